@@ -1,0 +1,49 @@
+#pragma once
+// The engine's one reporting channel. Every error, warning and log message
+// goes through DebugStringToFile; plain console output through printf_console.
+#include <cstdarg>
+#include <string>
+
+class Object;
+
+// Mode bits of a message. Only kLog/kScriptingLog (log channel) and
+// kDontPreprocess are interpreted here; the rest travel to the preprocessor.
+enum LogMode
+{
+	kError = 0x1,
+	kAssert = 0x2,
+	kLog = 0x4,
+	kDontPreprocess = 0x20,
+	kScriptCompileError = 0x800,
+	kScriptingException = 0x124,
+	kAssemblyLoadError = 0x44,
+	kScriptingLog = 0x4400,
+	kScriptingWarning = 0x4200,
+	kScriptingError = 0x4100,
+	kFatal = 0x8011,
+};
+
+void DebugStringToFile(const char* message, int errorNum, const char* file, int line, int mode, Object const* context = nullptr, int identifier = 0);
+void DebugStringToFile(const std::string& message, int errorNum, const char* file, int line, int mode, Object const* context = nullptr, int identifier = 0);
+
+void printf_console(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void printf_consolev(const char* format, va_list args);
+
+// Rewrites message, file and line before they are printed. Null removes it.
+typedef void (*LogPreprocessor)(std::string& message, int errorNum, std::string& file, int* line, int mode, Object const* context);
+void RegisterLogPreprocessor(LogPreprocessor fn);
+
+// The console keeps no messages, so there is nothing to remove.
+void RemoveErrorWithIdentifierFromConsole(int identifier);
+
+#define ErrorString(msg) DebugStringToFile(msg, 0, __FILE__, __LINE__, kError)
+#define ErrorStringObject(msg, obj) DebugStringToFile(msg, 0, __FILE__, __LINE__, kError, obj)
+#define WarningString(msg) DebugStringToFile(msg, 0, __FILE__, __LINE__, kLog)
+#define WarningStringObject(msg, obj) DebugStringToFile(msg, 0, __FILE__, __LINE__, kLog, obj)
+#define LogString(msg) DebugStringToFile(msg, 0, __FILE__, __LINE__, kLog)
+#define FatalErrorString(msg) DebugStringToFile(msg, 0, __FILE__, __LINE__, kFatal)
+
+// Programmer errors: the check is logged and the caller goes on (callers
+// follow it with a safe return).
+#define Assert(x) do { if (!(x)) DebugStringToFile("Assertion failed on expression: '" #x "'", 0, __FILE__, __LINE__, kAssert); } while (0)
+#define AssertString(msg) DebugStringToFile(msg, 0, __FILE__, __LINE__, kAssert)

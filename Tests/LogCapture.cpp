@@ -1,0 +1,47 @@
+#include "Tests/LogCapture.h"
+
+#include <algorithm>
+
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+LogCapture* gActive = nullptr;
+std::vector<CapturedLog>* gSink = nullptr;
+
+void Record(std::string& message, int errorNum, std::string& file, int* line, int mode, Object const*)
+{
+	if (gSink != nullptr)
+		gSink->push_back(CapturedLog{message, file, *line, mode, errorNum});
+}
+}
+
+LogCapture::LogCapture()
+{
+	gActive = this;
+	gSink = &m_Logs;
+	RegisterLogPreprocessor(Record);
+}
+
+LogCapture::~LogCapture()
+{
+	if (gActive == this)
+	{
+		RegisterLogPreprocessor(nullptr);
+		gActive = nullptr;
+		gSink = nullptr;
+	}
+}
+
+std::vector<std::string> LogCapture::Messages() const
+{
+	std::vector<std::string> out;
+	for (const CapturedLog& l : m_Logs)
+		out.push_back(l.message);
+	return out;
+}
+
+bool LogCapture::Contains(const std::string& text) const
+{
+	return std::any_of(m_Logs.begin(), m_Logs.end(), [&](const CapturedLog& l) { return l.message.find(text) != std::string::npos; });
+}

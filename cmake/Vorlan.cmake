@@ -1,0 +1,10 @@
+# Helpers shared by the test, benchmark and fuzz folders.
+
+# vorlan_add_test_executable(NAME SOURCES...): one GoogleTest executable per
+# subsystem, registered with CTest test by test.
+function(vorlan_add_test_executable name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE VorlanEngine VorlanTestSupport GTest::gtest GTest::gtest_main)
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
