@@ -1,0 +1,17 @@
+#pragma once
+// A ray: origin and direction. The direction need not be unit length; ray
+// parameters t are measured in units of the direction.
+#include "Runtime/Math/Vector3.h"
+
+class Ray
+{
+public:
+	Vector3f m_Origin;
+	Vector3f m_Direction;
+
+	Ray() {}
+	Ray(const Vector3f& origin, const Vector3f& direction) : m_Origin(origin), m_Direction(direction) {}
+
+	const Vector3f& GetOrigin() const { return m_Origin; }
+	const Vector3f& GetDirection() const { return m_Direction; }
+};
