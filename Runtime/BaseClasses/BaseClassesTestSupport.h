@@ -1,0 +1,64 @@
+#pragma once
+// Test helper: brings the object model up once per test program, in the
+// engine's start-up order: class hooks, registry and derived-from matrix,
+// message numbering, manager slot classes, initialize hooks, message table.
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+
+inline void InitializeObjectModelForTests()
+{
+	static const bool initialized = [] {
+		RegisterAllClasses();
+		Object::InitializeAllClasses();
+		Vorlan::InitializeMessageIdentifiers();
+		GetManagerContext().InitializeClasses();
+		Object::CallInitializeClass();
+		Vorlan::InitializeMessageHandlers();
+		return true;
+	}();
+	(void)initialized;
+}
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "Runtime/BaseClasses/PersistentManagerInterface.h"
+
+// A persistent manager over a table of "stored" objects: instance ID -> class
+// ID. Reading one produces it under that ID; everything else is unknown. It is
+// installed for its lifetime.
+class FakePersistentManager : public PersistentManagerInterface
+{
+public:
+	FakePersistentManager() { SetPersistentManagerInterface(this); }
+	~FakePersistentManager() override { SetPersistentManagerInterface(nullptr); }
+
+	Object* ReadObject(int instanceID) override
+	{
+		++m_ReadCount;
+		std::map<int, int>::const_iterator it = m_Stored.find(instanceID);
+		if (it == m_Stored.end())
+			return nullptr;
+		Object* object = Object::Produce(it->second, instanceID);
+		if (object != nullptr)
+			object->SetIsPersistent(true);
+		return object;
+	}
+	bool IsObjectAvailable(int instanceID) override { return m_Stored.count(instanceID) != 0; }
+	void MakeObjectUnpersistent(int instanceID, UnpersistMode mode) override { m_Unpersisted.push_back(std::make_pair(instanceID, mode)); }
+	// Stored objects sit in file 0 at file ID = instance ID / 2.
+	bool MemoryIDToFileID(long instanceID, long* localFileIndex, long* fileID) override
+	{
+		*localFileIndex = 0;
+		*fileID = instanceID / 2;
+		return true;
+	}
+	void FileIDToMemoryID(long, long fileID, long* instanceID) override { *instanceID = fileID * 2; }
+
+	std::map<int, int> m_Stored;
+	std::vector<std::pair<int, UnpersistMode>> m_Unpersisted;
+	int m_ReadCount = 0;
+};

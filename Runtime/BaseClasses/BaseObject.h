@@ -1,0 +1,303 @@
+#pragma once
+// Object, the base of every engine object, with the three process-wide tables
+// it rests on: the class registry (one record per class ID, the derived-from
+// matrix, the per-class start-up hooks), the instance table (every live object
+// under its instance ID) and the counters that hand out instance IDs. Also the
+// two plain bases under Object: EditorExtension and NamedObject.
+//
+// Instance IDs are always even; 0 means "no ID". Objects made at run time take
+// -2, -4, -6, ...; objects that belong to a file take positive IDs from the
+// persistent manager. Class IDs are those of ClassIDs.h.
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/Serialize/SerializationFwd.h"
+#include "Runtime/Utilities/Types.h"
+
+// The managed runtime's object type; opaque to the engine.
+typedef struct _MonoObject MonoObject;
+
+// The argument of every object constructor and factory. The default mode gives
+// the object a new (or the pregenerated) instance ID and enters it into the
+// instance table; any other mode leaves the ID 0 and the table untouched.
+enum ObjectCreationMode
+{
+	kCreateObjectDefault = 0,
+	kCreateObjectWithoutInstanceID = 1,
+};
+
+// The argument of AwakeFromLoad: bit 0 is set when the object was read from a
+// file; 0 is the plain mode (creation, cloning, a changed field).
+enum AwakeFromLoadMode
+{
+	kDefaultAwakeFromLoad = 0,
+	kDidLoadFromDisk = 1,
+};
+
+class Object
+{
+public:
+	typedef Object* (*FactoryFunction)(ObjectCreationMode mode);
+
+	// The record of one registered class.
+	struct RTTI
+	{
+		RTTI* base;              // the base class's record; null only for Object
+		FactoryFunction factory; // null only for Object; returns null for an abstract class
+		int classID;
+		std::string className;   // the registered name, without namespace
+		const char* typeID;      // the type-info name of a pointer to the class
+		int size;                // sizeof an instance (informational)
+		bool isAbstract;
+	};
+
+	// The instance table hashes an ID by ID / 2 (IDs are even).
+	struct InstanceIDHashFunctor
+	{
+		size_t operator()(int instanceID) const { return static_cast<size_t>(instanceID / 2); }
+	};
+	typedef std::unordered_map<int, Object*, InstanceIDHashFunctor> IDToPointerMap;
+
+	static constexpr int kClassID = ClassID::kObject;
+	static constexpr bool kIsAbstract = true;
+	static const char* GetClassStringStatic() { return "Object"; }
+	static const char* GetTypeString() { return "Object"; }
+
+	explicit Object(ObjectCreationMode mode);
+	Object(const Object&) = delete;
+	Object& operator=(const Object&) = delete;
+
+	// The virtual interface, in slot order.
+	virtual ~Object();
+	virtual void AwakeFromLoad(AwakeFromLoadMode) {}
+	virtual void AwakeFromLoadThreaded() {}
+	virtual void CheckConsistency() {}
+	virtual void Reset() {}
+	virtual const std::string& GetName() const;
+	virtual void SetName(const std::string&) {}
+	virtual void ClearPropertiesForCloning() { m_HideFlags = 0; }
+	virtual int GetClassID() const { return kClassID; }
+	virtual void SetHideFlags(int flags) { m_HideFlags = static_cast<UInt8>(flags & 0xF); }
+	virtual bool GetNeedsPerObjectTypeTree() const { return false; }
+	// One entry into the object's Transfer per transfer function. Object has
+	// no stored fields; serializable classes override all but the swapped
+	// write, which the engine never uses.
+	virtual void VirtualRedirectTransfer(ProxyTransfer&) {}
+	virtual void VirtualRedirectTransfer(SafeBinaryRead&) {}
+	virtual void VirtualRedirectTransfer(StreamedBinaryWrite<true>&) {}
+	virtual void VirtualRedirectTransfer(StreamedBinaryWrite<false>&) {}
+	virtual void VirtualRedirectTransfer(StreamedBinaryRead<true>&) {}
+	virtual void VirtualRedirectTransfer(StreamedBinaryRead<false>&) {}
+	virtual void VirtualRedirectTransfer(RemapPPtrTransfer&) {}
+
+	template<class TransferFunction> void Transfer(TransferFunction&) {}
+
+	int GetInstanceID() const { return m_InstanceID; }
+
+	// True when the object's class is classID or derives from it; false for a
+	// class ID that is not registered.
+	bool IsDerivedFrom(int classID) const { return IsDerivedFromClassID(GetClassID(), classID); }
+	const std::string& GetClassName() const { return ClassIDToString(GetClassID()); }
+
+	int GetHideFlags() const { return m_HideFlags; }
+	bool IsPersistent() const { return m_IsPersistent != 0; }
+	void SetIsPersistent(bool persistent) { m_IsPersistent = persistent ? 1 : 0; }
+
+	// The three change-tracking bits: SetDirty sets bits 0 and 1; a run-time
+	// object starts with bit 1; the loader clears bits 1 and 2 after waking a
+	// loaded object.
+	void SetDirty() { m_ChangeTrackingBits |= 3; }
+	int GetChangeTrackingBits() const { return m_ChangeTrackingBits; }
+	void SetChangeTrackingBits(int bits) { m_ChangeTrackingBits = static_cast<UInt8>(bits & 7); }
+
+	// A scratch byte that single algorithms use to mark objects while they run.
+	UInt8 GetTemporaryFlags() const { return m_TemporaryFlags; }
+	void SetTemporaryFlags(UInt8 flags) { m_TemporaryFlags = flags; }
+
+	// The cached managed wrapper. Setting one holds it by a pinned handle;
+	// setting null clears the wrapper's native pointer and frees the handle.
+	MonoObject* GetCachedMonoObject() const { return m_MonoObject; }
+	UInt32 GetCachedMonoReference() const { return m_MonoReference; }
+	void SetCachedMonoObject(MonoObject* wrapper);
+
+	// Class registry.
+	static void RegisterClass();
+	static void RegisterClass(int classID, int baseClassID, const std::string& name, const char* typeID, int size, FactoryFunction factory, bool isAbstract);
+	static void InitializeAllClasses();
+	static void CallInitializeClass();
+	static void CleanupAllClasses();
+	static RTTI* ClassIDToRTTI(int classID);
+	static const std::string& ClassIDToString(int classID);
+	static int StringToClassID(const std::string& name);
+	static int StringToClassID(const char* name);
+	static int TypeIDToClassID(const char* typeID);
+	static int GetSuperCassID(int classID);
+	static void FindAllDerivedClasses(int classID, std::vector<int>* out, bool onlyNonAbstract);
+	// One bit of the derived-from matrix; false when either ID is not below
+	// the class count.
+	static bool IsDerivedFromClassID(int classID, int baseClassID);
+
+	// Objects.
+	static Object* Produce(int classID, int instanceID = 0, ObjectCreationMode mode = kCreateObjectDefault);
+	static Object* IDToPointer(int instanceID);
+	static int FindObjectsOfType(int classID, std::vector<Object*>* out);
+	static int FindAllDerivedObjects(int classID, std::vector<int>* out);
+
+	// The highest registered class ID + 1 (0 until InitializeAllClasses).
+	static int ms_ClassIDCount;
+	// ms_ClassIDCount x ms_ClassIDCount bits; bit (c * count + b) is set when
+	// class c is b or derives from it.
+	static const UInt32* ms_IsDerivedFromBitMap;
+	static IDToPointerMap ms_IDToPointer;
+
+private:
+	SInt32 m_InstanceID;
+	UInt8 m_ChangeTrackingBits : 3;
+	UInt8 m_IsPersistent : 1;
+	UInt8 m_HideFlags : 4;
+	UInt8 m_TemporaryFlags;
+	UInt32 m_MonoReference;
+	MonoObject* m_MonoObject;
+};
+
+inline bool Object::IsDerivedFromClassID(int classID, int baseClassID)
+{
+	const unsigned count = static_cast<unsigned>(ms_ClassIDCount);
+	if (static_cast<unsigned>(classID) >= count || static_cast<unsigned>(baseClassID) >= count)
+		return false;
+	const unsigned bit = static_cast<unsigned>(classID) * count + static_cast<unsigned>(baseClassID);
+	return ((ms_IsDerivedFromBitMap[bit >> 5] >> (bit & 31)) & 1) != 0;
+}
+
+inline Object* Object::IDToPointer(int instanceID)
+{
+	IDToPointerMap::const_iterator it = ms_IDToPointer.find(instanceID);
+	return it == ms_IDToPointer.end() ? nullptr : it->second;
+}
+
+// Per-class start-up hooks. Each class's register hook enters it (and its
+// bases) into the registry; the initialize hooks run at the graphics start-up
+// and the cleanup hooks at shutdown, both in ascending class ID.
+typedef void RegisterClassCallback();
+void RegisterInitializeClassCallback(int classID, RegisterClassCallback* registerClass, RegisterClassCallback* initClass, RegisterClassCallback* cleanupClass);
+
+// Destroys an object at once: the persistent manager forgets it, then it is
+// deleted. Nothing for null.
+void DestroyObject(Object* object);
+// The object loaded from its file by the persistent manager, or null.
+Object* ReadObjectFromPersistentManager(int instanceID);
+// True when the object is live or can be loaded.
+bool IsObjectAvailable(int instanceID);
+bool MemoryIDToFileIDWrapper(long instanceID, long* fileID, long* pathID);
+void FileIDToMemoryIDWrapper(long fileID, long pathID, long* instanceID);
+
+// Set while physics sends its trigger and contact messages; the script API
+// refuses immediate destruction meanwhile.
+void SetDisableImmediateDestruction(bool disable);
+bool GetDisableImmediateDestruction();
+
+// Brackets around object creation and wrapper release; the engine is single
+// threaded, so both do nothing.
+inline void LockObjectCreation() {}
+inline void UnlockObjectCreation() {}
+
+// The managed runtime's side of SetCachedMonoObject. While none is installed,
+// wrappers are neither cached nor released.
+class ManagedWrapperInterface
+{
+public:
+	virtual ~ManagedWrapperInterface() {}
+	// A pinned GC handle for the wrapper (never 0).
+	virtual UInt32 CreatePinnedHandle(MonoObject* wrapper) = 0;
+	virtual void FreeHandle(UInt32 handle) = 0;
+	// Writes null into the wrapper's native-object field.
+	virtual void ClearNativePointer(MonoObject* wrapper) = 0;
+};
+// The caller keeps the interface alive while it is installed (null: none).
+void SetManagedWrapperInterface(ManagedWrapperInterface* runtime);
+
+// Factory and register hook shared by every class (used by the macros below).
+template<class T>
+Object* ProduceObject(ObjectCreationMode mode)
+{
+	if constexpr (T::kIsAbstract)
+	{
+		(void)mode;
+		return nullptr;
+	}
+	else
+		return new T(mode);
+}
+
+template<class T>
+void RegisterDerivedClass()
+{
+	typedef typename T::Super Base;
+	if (Object::ClassIDToRTTI(Base::kClassID) == nullptr)
+		Base::RegisterClass();
+	Object::RegisterClass(T::kClassID, Base::kClassID, T::GetClassStringStatic(), typeid(T*).name(), static_cast<int>(sizeof(T)), &T::PRODUCE, T::kIsAbstract);
+}
+
+// The registry members of a class TYPE derived from BASE: its class ID
+// (ClassID::k<TYPE>), registered name (TYPE without namespace), abstract flag,
+// register hook, factory and GetClassID. Leaves the access at public.
+#define REGISTER_DERIVED_CLASS_WITH_FLAG(TYPE, BASE, ABSTRACT) \
+public: \
+	typedef BASE Super; \
+	static constexpr int kClassID = ClassID::k##TYPE; \
+	static constexpr bool kIsAbstract = ABSTRACT; \
+	static const char* GetClassStringStatic() { return #TYPE; } \
+	static void RegisterClass() { RegisterDerivedClass<TYPE>(); } \
+	static Object* PRODUCE(ObjectCreationMode mode) { return ProduceObject<TYPE>(mode); } \
+	int GetClassID() const override { return kClassID; }
+
+#define REGISTER_DERIVED_CLASS(TYPE, BASE) REGISTER_DERIVED_CLASS_WITH_FLAG(TYPE, BASE, false)
+#define REGISTER_DERIVED_ABSTRACT_CLASS(TYPE, BASE) REGISTER_DERIVED_CLASS_WITH_FLAG(TYPE, BASE, true)
+
+// The serialization members of a class: its stored type name and its Transfer
+// template (defined by the class). Leaves the access at public.
+#define DECLARE_OBJECT_SERIALIZE(TYPE) \
+public: \
+	static const char* GetTypeString() { return #TYPE; } \
+	template<class TransferFunction> void Transfer(TransferFunction& transfer);
+
+// The base of every serializable class.
+class EditorExtension : public Object
+{
+	REGISTER_DERIVED_CLASS(EditorExtension, Object)
+	DECLARE_OBJECT_SERIALIZE(EditorExtension)
+
+	explicit EditorExtension(ObjectCreationMode mode) : Object(mode) {}
+	virtual bool IsDataTemplate() const { return false; }
+};
+
+template<class TransferFunction>
+void EditorExtension::Transfer(TransferFunction& transfer)
+{
+	Super::Transfer(transfer);
+}
+
+// The base of named assets; the name is its one stored field.
+class NamedObject : public EditorExtension
+{
+	REGISTER_DERIVED_ABSTRACT_CLASS(NamedObject, EditorExtension)
+	DECLARE_OBJECT_SERIALIZE(NamedObject)
+
+	explicit NamedObject(ObjectCreationMode mode) : EditorExtension(mode) {}
+	const std::string& GetName() const override { return m_Name; }
+	// Marks the object dirty only when the name changes.
+	void SetName(const std::string& name) override;
+
+protected:
+	std::string m_Name;
+};
+
+template<class TransferFunction>
+void NamedObject::Transfer(TransferFunction& transfer)
+{
+	Super::Transfer(transfer);
+	transfer.Transfer(m_Name, "m_Name", 1);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The few calls through which the object model reaches the persistent manager
+// (the owner of the mapping between live objects and stored ones). The object
+// model knows only this interface; the persistent manager installs itself with
+// SetPersistentManagerInterface. While none is installed, no file holds
+// anything: reads give null, nothing is available, unpersisting does nothing,
+// and the ID conversions map nothing.
+
+class Object;
+
+// How MakeObjectUnpersistent treats the object's stored copy.
+enum UnpersistMode
+{
+	kDontDestroyFromFile = 0,           // only forget the mapping
+	kDestroyFromFile = 1,               // mark the stored object destroyed, forget the mapping
+	kDestroyFromFileKeepInstanceID = 2, // as 1, and give the same instance ID when it is mapped again
+};
+
+class PersistentManagerInterface
+{
+public:
+	virtual ~PersistentManagerInterface() {}
+
+	// Loads the object from its file and returns it, or null.
+	virtual Object* ReadObject(int instanceID) = 0;
+	// True when the object can be loaded from a file.
+	virtual bool IsObjectAvailable(int instanceID) = 0;
+	virtual void MakeObjectUnpersistent(int instanceID, UnpersistMode mode) = 0;
+	// Reference conversions used while object data is written or read.
+	virtual bool MemoryIDToFileID(long instanceID, long* localFileIndex, long* fileID) = 0;
+	virtual void FileIDToMemoryID(long localFileIndex, long fileID, long* instanceID) = 0;
+};
+
+// The installed interface (null: none). The caller keeps it alive while it is
+// installed.
+void SetPersistentManagerInterface(PersistentManagerInterface* manager);
+PersistentManagerInterface* GetPersistentManagerInterface();

@@ -1,0 +1,160 @@
+#pragma once
+// Stand-ins for the engine classes whose subsystems are not built yet. Each
+// has its real class ID, registered name, base class and abstract flag, so the
+// class registry, the derived-from matrix and everything keyed by class ID are
+// complete; none has members or stored fields yet.
+//
+// One line per class, grouped by subsystem, each base before the classes
+// derived from it. A real class replaces its line here: its header is
+// included by ClassRegistration.cpp instead (and here, where a stand-in below
+// derives from it).
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameManager.h"
+
+#define PLACEHOLDER_CLASS_WITH_FLAG(TYPE, BASE, ABSTRACT) \
+	class TYPE : public BASE \
+	{ \
+		REGISTER_DERIVED_CLASS_WITH_FLAG(TYPE, BASE, ABSTRACT) \
+		static const char* GetTypeString() { return #TYPE; } \
+		template<class TransferFunction> void Transfer(TransferFunction&) {} \
+		explicit TYPE(ObjectCreationMode mode) : BASE(mode) {} \
+	};
+
+#define PLACEHOLDER_CLASS(TYPE, BASE) PLACEHOLDER_CLASS_WITH_FLAG(TYPE, BASE, false)
+#define PLACEHOLDER_ABSTRACT_CLASS(TYPE, BASE) PLACEHOLDER_CLASS_WITH_FLAG(TYPE, BASE, true)
+
+// Foundation: game objects and components, transforms, behaviours and their
+// managers, delayed calls, tags and layers.
+namespace Vorlan
+{
+	PLACEHOLDER_CLASS(GameObject, EditorExtension)
+	PLACEHOLDER_CLASS(Component, EditorExtension)
+}
+PLACEHOLDER_CLASS(Transform, Vorlan::Component)
+PLACEHOLDER_ABSTRACT_CLASS(Behaviour, Vorlan::Component)
+PLACEHOLDER_ABSTRACT_CLASS(BaseBehaviourManager, LevelGameManager)
+PLACEHOLDER_CLASS(BehaviourManager, BaseBehaviourManager)
+PLACEHOLDER_CLASS(LateBehaviourManager, BaseBehaviourManager)
+PLACEHOLDER_CLASS(FixedBehaviourManager, BaseBehaviourManager)
+PLACEHOLDER_CLASS(UpdateManager, BaseBehaviourManager)
+PLACEHOLDER_CLASS(DelayedCallManager, GlobalGameManager)
+PLACEHOLDER_CLASS(TagManager, GlobalGameManager)
+
+// Serialization and asset loading: text assets, resources, asset bundles.
+PLACEHOLDER_CLASS(TextAsset, NamedObject)
+PLACEHOLDER_CLASS(AssetBundle, NamedObject)
+PLACEHOLDER_CLASS(ResourceManager, GlobalGameManager)
+
+// Player shell, main loop and input: time, input and settings managers.
+PLACEHOLDER_CLASS(TimeManager, GlobalGameManager)
+PLACEHOLDER_CLASS(InputManager, GlobalGameManager)
+PLACEHOLDER_CLASS(Pipeline, Vorlan::Component)
+PLACEHOLDER_CLASS(PipelineManager, LevelGameManager)
+PLACEHOLDER_CLASS(NotificationManager, GlobalGameManager)
+PLACEHOLDER_CLASS(PlayerSettings, GlobalGameManager)
+PLACEHOLDER_CLASS(BuildSettings, GlobalGameManager)
+PLACEHOLDER_CLASS(QualitySettings, GlobalGameManager)
+PLACEHOLDER_CLASS(MasterServerInterface, GlobalGameManager)
+
+// Script host.
+PLACEHOLDER_CLASS(MonoBehaviour, Behaviour)
+PLACEHOLDER_CLASS(MonoScript, TextAsset)
+PLACEHOLDER_CLASS(MonoManager, GlobalGameManager)
+
+// Immediate-mode GUI, fonts and text; RenderLayer is also the base of the
+// camera layers below.
+PLACEHOLDER_ABSTRACT_CLASS(RenderLayer, Behaviour)
+PLACEHOLDER_ABSTRACT_CLASS(GUIElement, Behaviour)
+PLACEHOLDER_CLASS(GUILayer, RenderLayer)
+PLACEHOLDER_CLASS(GUITexture, GUIElement)
+PLACEHOLDER_CLASS(GUIText, GUIElement)
+PLACEHOLDER_CLASS(TextMesh, Vorlan::Component)
+PLACEHOLDER_CLASS(Font, NamedObject)
+
+// Graphics device and textures.
+PLACEHOLDER_ABSTRACT_CLASS(Texture, NamedObject)
+PLACEHOLDER_CLASS(Texture2D, Texture)
+PLACEHOLDER_CLASS(RenderTexture, Texture)
+PLACEHOLDER_CLASS(Cubemap, Texture2D)
+PLACEHOLDER_CLASS(TextureRect, Texture2D)
+PLACEHOLDER_CLASS(Texture3D, Texture2D)
+PLACEHOLDER_CLASS(LightmapSettings, LevelGameManager)
+
+// Cameras, lights and the render loop.
+PLACEHOLDER_CLASS(Camera, Behaviour)
+PLACEHOLDER_ABSTRACT_CLASS(Renderer, Vorlan::Component)
+namespace Vorlan
+{
+	PLACEHOLDER_CLASS(Scene, LevelGameManager)
+}
+PLACEHOLDER_CLASS(RenderManager, GlobalGameManager)
+PLACEHOLDER_CLASS(Skybox, RenderLayer)
+PLACEHOLDER_CLASS(RenderSettings, LevelGameManager)
+PLACEHOLDER_CLASS(Light, Behaviour)
+PLACEHOLDER_CLASS(Projector, Behaviour)
+PLACEHOLDER_CLASS(Flare, NamedObject)
+PLACEHOLDER_CLASS(Halo, Behaviour)
+PLACEHOLDER_CLASS(LensFlare, Behaviour)
+PLACEHOLDER_CLASS(FlareLayer, RenderLayer)
+PLACEHOLDER_CLASS(HaloLayer, RenderLayer)
+PLACEHOLDER_CLASS(HaloManager, LevelGameManager)
+
+// Shaders and materials.
+namespace Vorlan
+{
+	PLACEHOLDER_CLASS(Material, NamedObject)
+}
+PLACEHOLDER_CLASS(Shader, TextAsset)
+PLACEHOLDER_CLASS(CGProgram, TextAsset)
+PLACEHOLDER_CLASS(ScriptMapper, GlobalGameManager)
+
+// Meshes and skinning.
+PLACEHOLDER_ABSTRACT_CLASS(Filter, Vorlan::Component)
+PLACEHOLDER_CLASS(MeshRenderer, Renderer)
+PLACEHOLDER_CLASS(MeshFilter, Vorlan::Component)
+PLACEHOLDER_CLASS(Mesh, NamedObject)
+PLACEHOLDER_CLASS(SkinnedMeshRenderer, Renderer)
+
+// Animation.
+PLACEHOLDER_CLASS(AnimationManager, GlobalGameManager)
+PLACEHOLDER_CLASS(AnimationClip, NamedObject)
+PLACEHOLDER_CLASS(Animation, Behaviour)
+
+// Physics integration.
+PLACEHOLDER_CLASS(Rigidbody, Vorlan::Component)
+PLACEHOLDER_CLASS(PhysicsManager, GlobalGameManager)
+PLACEHOLDER_ABSTRACT_CLASS(Collider, Vorlan::Component)
+namespace Vorlan
+{
+	PLACEHOLDER_ABSTRACT_CLASS(Joint, Component)
+	PLACEHOLDER_CLASS(HingeJoint, Joint)
+	PLACEHOLDER_CLASS(FixedJoint, Joint)
+	PLACEHOLDER_CLASS(CharacterJoint, Joint)
+	PLACEHOLDER_CLASS(SpringJoint, Joint)
+	PLACEHOLDER_CLASS(ConfigurableJoint, Joint)
+}
+PLACEHOLDER_CLASS(MeshCollider, Collider)
+PLACEHOLDER_CLASS(BoxCollider, Collider)
+PLACEHOLDER_CLASS(ConstantForce, Behaviour)
+PLACEHOLDER_CLASS(PhysicMaterial, NamedObject)
+PLACEHOLDER_CLASS(SphereCollider, Collider)
+PLACEHOLDER_CLASS(CapsuleCollider, Collider)
+PLACEHOLDER_CLASS(RaycastCollider, Collider)
+PLACEHOLDER_CLASS(CharacterController, Collider)
+PLACEHOLDER_CLASS(WheelCollider, Collider)
+
+// Audio.
+PLACEHOLDER_CLASS(AudioManager, GlobalGameManager)
+PLACEHOLDER_CLASS(AudioListener, Behaviour)
+PLACEHOLDER_CLASS(AudioSource, Behaviour)
+PLACEHOLDER_CLASS(AudioClip, NamedObject)
+
+// Particles, lines and trails.
+PLACEHOLDER_CLASS(ParticleAnimator, Vorlan::Component)
+PLACEHOLDER_ABSTRACT_CLASS(ParticleEmitter, Vorlan::Component)
+PLACEHOLDER_CLASS(EllipsoidParticleEmitter, ParticleEmitter)
+PLACEHOLDER_CLASS(MeshParticleEmitter, ParticleEmitter)
+PLACEHOLDER_CLASS(ParticleRenderer, Renderer)
+PLACEHOLDER_CLASS(WorldParticleCollider, Vorlan::Component)
+PLACEHOLDER_CLASS(TrailRenderer, Renderer)
+PLACEHOLDER_CLASS(LineRenderer, Renderer)

@@ -1,0 +1,15 @@
+list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/BaseClasses/BaseObject.cpp
+  Runtime/BaseClasses/ClassRegistration.cpp
+  Runtime/BaseClasses/EngineMessages.cpp
+  Runtime/BaseClasses/GameManager.cpp
+  Runtime/BaseClasses/MessageHandler.cpp
+  Runtime/BaseClasses/MessageIdentifier.cpp
+  Runtime/BaseClasses/PPtr.cpp
+)
+list(APPEND VORLAN_FOUNDATION_TEST_SOURCES
+  Runtime/BaseClasses/BaseObjectTests.cpp
+  Runtime/BaseClasses/GameManagerTests.cpp
+  Runtime/BaseClasses/MessageHandlerTests.cpp
+  Runtime/BaseClasses/PPtrTests.cpp
+)
