@@ -12,6 +12,7 @@
 #include "Runtime/Serialize/FileCache.h"
 #include "Runtime/Utilities/File.h"
 #include "Tests/LogCapture.h"
+#include "Tests/TemporaryFolder.h"
 
 namespace
 {
@@ -24,29 +25,12 @@ unsigned char PatternByte(int i)
 class FileCacheTest : public LogCaptureTest
 {
 protected:
-	void SetUp() override
-	{
-		char folder[] = "/tmp/vorlan-filecache-XXXXXX";
-		ASSERT_NE(mkdtemp(folder), nullptr);
-		m_Folder = folder;
-	}
-
-	void TearDown() override
-	{
-		for (const std::string& path : m_Files)
-			std::remove(path.c_str());
-		rmdir(m_Folder.c_str());
-	}
-
 	std::string MakeFile(const std::string& name, int length)
 	{
-		const std::string path = m_Folder + "/" + name;
-		FILE* file = std::fopen(path.c_str(), "wb");
+		std::string bytes;
 		for (int i = 0; i < length; i++)
-			std::fputc(PatternByte(i), file);
-		std::fclose(file);
-		m_Files.push_back(path);
-		return path;
+			bytes.push_back(static_cast<char>(PatternByte(i)));
+		return m_Folder.WriteFile(name, bytes);
 	}
 
 	// Whether this process holds an open descriptor on path.
@@ -64,8 +48,7 @@ protected:
 		return false;
 	}
 
-	std::string m_Folder;
-	std::vector<std::string> m_Files;
+	TemporaryFolder m_Folder;
 };
 
 struct LockedBlock
@@ -224,11 +207,11 @@ TEST_F(FileCacheTest, ResizeIsRefusedAndThePathIsAbsolute)
 {
 	const std::string previous = File::GetCurrentDirectory();
 	MakeFile("relative", 8);
-	File::SetCurrentDirectory(m_Folder);
+	File::SetCurrentDirectory(m_Folder.Path());
 	FileCacherRead cache("relative", 16, 2);
 	File::SetCurrentDirectory(previous);
 
-	EXPECT_EQ(cache.GetPathName(), m_Folder + "/relative");
+	EXPECT_EQ(cache.GetPathName(), m_Folder.Path("relative"));
 	EXPECT_EQ(cache.GetFileLength(), 8);
 	cache.Resize(100);
 	EXPECT_TRUE(m_Log.Contains("Never to be called"));

@@ -8,6 +8,7 @@
 
 #include "Runtime/Utilities/File.h"
 #include "Tests/LogCapture.h"
+#include "Tests/TemporaryFolder.h"
 
 namespace
 {
@@ -18,9 +19,7 @@ class FileTest : public LogCaptureTest
 protected:
 	void SetUp() override
 	{
-		char pattern[] = "/tmp/vorlan-file-XXXXXX";
-		ASSERT_NE(mkdtemp(pattern), nullptr);
-		m_Dir = pattern;
+		m_Dir = m_Folder.Path();
 		m_SavedDirectory = File::GetCurrentDirectory();
 		File::SetCurrentDirectory(m_Dir);
 		WriteFile("data.bin", "0123456789");
@@ -30,20 +29,11 @@ protected:
 	void TearDown() override
 	{
 		File::SetCurrentDirectory(m_SavedDirectory);
-		std::remove((m_Dir + "/data.bin").c_str());
-		std::remove((m_Dir + "/empty.txt").c_str());
-		rmdir((m_Dir + "/sub").c_str());
-		rmdir(m_Dir.c_str());
 	}
 
-	void WriteFile(const std::string& name, const std::string& contents)
-	{
-		FILE* file = fopen((m_Dir + "/" + name).c_str(), "wb");
-		ASSERT_NE(file, nullptr);
-		fwrite(contents.data(), 1, contents.size(), file);
-		fclose(file);
-	}
+	void WriteFile(const std::string& name, const std::string& contents) { m_Folder.WriteFile(name, contents); }
 
+	TemporaryFolder m_Folder;
 	std::string m_Dir;
 	std::string m_SavedDirectory;
 };
