@@ -1,11 +1,13 @@
 #pragma once
 // Test helper: brings the object model up once per test program, in the
 // engine's start-up order: class hooks, registry and derived-from matrix,
-// message numbering, manager slot classes, initialize hooks, message table.
+// message numbering, manager slot classes, default tags and layers,
+// initialize hooks, message table.
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/Tags.h"
 
 inline void InitializeObjectModelForTests()
 {
@@ -14,6 +16,7 @@ inline void InitializeObjectModelForTests()
 		Object::InitializeAllClasses();
 		Vorlan::InitializeMessageIdentifiers();
 		GetManagerContext().InitializeClasses();
+		RegisterDefaultTagsAndLayerMasks();
 		Object::CallInitializeClass();
 		Vorlan::InitializeMessageHandlers();
 		return true;

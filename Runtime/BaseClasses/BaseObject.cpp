@@ -5,6 +5,7 @@
 #include <map>
 
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -449,3 +450,6 @@ bool GetDisableImmediateDestruction()
 {
 	return gDisableImmediateDestruction;
 }
+
+IMPLEMENT_OBJECT_SERIALIZE(EditorExtension)
+IMPLEMENT_OBJECT_SERIALIZE(NamedObject)

@@ -257,12 +257,31 @@ public: \
 #define REGISTER_DERIVED_CLASS(TYPE, BASE) REGISTER_DERIVED_CLASS_WITH_FLAG(TYPE, BASE, false)
 #define REGISTER_DERIVED_ABSTRACT_CLASS(TYPE, BASE) REGISTER_DERIVED_CLASS_WITH_FLAG(TYPE, BASE, true)
 
-// The serialization members of a class: its stored type name and its Transfer
-// template (defined by the class). Leaves the access at public.
+// The entries of a class into its own Transfer: one VirtualRedirectTransfer
+// override per transfer function (the byte-swapping writer has none). They
+// are defined, and the class's Transfer instantiated for every transfer
+// function, by IMPLEMENT_OBJECT_SERIALIZE(TYPE) in the class's .cpp
+// (Runtime/Serialize/TransferFunctions/SerializeObject.h). Leaves the access
+// at public.
+#define DECLARE_VIRTUAL_REDIRECT_TRANSFER() \
+public: \
+	using Object::VirtualRedirectTransfer; \
+	void VirtualRedirectTransfer(ProxyTransfer& transfer) override; \
+	void VirtualRedirectTransfer(SafeBinaryRead& transfer) override; \
+	void VirtualRedirectTransfer(StreamedBinaryWrite<false>& transfer) override; \
+	void VirtualRedirectTransfer(StreamedBinaryRead<true>& transfer) override; \
+	void VirtualRedirectTransfer(StreamedBinaryRead<false>& transfer) override; \
+	void VirtualRedirectTransfer(RemapPPtrTransfer& transfer) override;
+
+// The serialization members of a class: its stored type name, its Transfer
+// template (defined by the class) and its VirtualRedirectTransfer overrides
+// (defined by IMPLEMENT_OBJECT_SERIALIZE(TYPE) in its .cpp). Leaves the
+// access at public.
 #define DECLARE_OBJECT_SERIALIZE(TYPE) \
 public: \
 	static const char* GetTypeString() { return #TYPE; } \
-	template<class TransferFunction> void Transfer(TransferFunction& transfer);
+	template<class TransferFunction> void Transfer(TransferFunction& transfer); \
+	DECLARE_VIRTUAL_REDIRECT_TRANSFER()
 
 // The base of every serializable class.
 class EditorExtension : public Object

@@ -401,7 +401,7 @@ TEST_F(ObjectTest, FindObjectsOfTypeCountsDerivedLiveObjects)
 
 TEST_F(ObjectTest, FlagsAndNames)
 {
-	Object* transform = Make(ClassID::kTransform);
+	Object* transform = Make(ClassID::kEditorExtension);
 	EXPECT_EQ(transform->GetChangeTrackingBits(), 2);
 	EXPECT_FALSE(transform->IsPersistent());
 	EXPECT_EQ(transform->GetHideFlags(), 0);
@@ -417,7 +417,7 @@ TEST_F(ObjectTest, FlagsAndNames)
 	// A plain object has no name and ignores one.
 	transform->SetName("x");
 	EXPECT_EQ(transform->GetName(), "");
-	EXPECT_EQ(transform->GetClassName(), "Transform");
+	EXPECT_EQ(transform->GetClassName(), "EditorExtension");
 
 	// A named asset is marked dirty only when its name changes.
 	Object* texture = Make(ClassID::kTexture2D);

@@ -1,8 +1,19 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/Behaviour.h"
+#include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/Placeholders.h"
+#include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/MasterServerInterface.h"
+#include "Runtime/Misc/NotificationManager.h"
+#include "Runtime/Misc/Pipeline.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/TimeManager.h"
 
 // A class with only a register hook.
 #define REGISTER_CLASS(TYPE) RegisterInitializeClassCallback(TYPE::kClassID, &TYPE::RegisterClass, nullptr, nullptr)
@@ -44,7 +55,7 @@ void RegisterAllClasses()
 	REGISTER_CLASS(Mesh);
 	REGISTER_CLASS(Skybox);
 	REGISTER_CLASS(FixedBehaviourManager);
-	REGISTER_CLASS(QualitySettings);
+	REGISTER_CLASS_WITH_HOOKS(QualitySettings);
 	REGISTER_CLASS(Shader);
 	REGISTER_CLASS(TextAsset);
 	REGISTER_CLASS(NotificationManager);

@@ -1,5 +1,6 @@
 #include "Runtime/BaseClasses/GameManager.h"
 
+#include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -77,3 +78,7 @@ ManagerContext& GetManagerContext()
 {
 	return gContext;
 }
+
+IMPLEMENT_OBJECT_SERIALIZE(GameManager)
+IMPLEMENT_OBJECT_SERIALIZE(GlobalGameManager)
+IMPLEMENT_OBJECT_SERIALIZE(LevelGameManager)

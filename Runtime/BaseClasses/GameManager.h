@@ -48,6 +48,7 @@ class LevelGameManager : public GameManager
 	// Stored under its base's type name, "GameManager".
 	static const char* GetTypeString() { return "GameManager"; }
 	template<class TransferFunction> void Transfer(TransferFunction& transfer);
+	DECLARE_VIRTUAL_REDIRECT_TRANSFER()
 
 	explicit LevelGameManager(ObjectCreationMode mode) : GameManager(mode) {}
 	const std::string& GetName() const override { return GetClassName(); }

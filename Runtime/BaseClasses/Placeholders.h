@@ -2,21 +2,29 @@
 // Stand-ins for the engine classes whose subsystems are not built yet. Each
 // has its real class ID, registered name, base class and abstract flag, so the
 // class registry, the derived-from matrix and everything keyed by class ID are
-// complete; none has members or stored fields yet.
+// complete; none has members or stored fields of its own yet: each stores
+// what its base class stores and can be written, read, described and
+// remapped like any class.
 //
 // One line per class, grouped by subsystem, each base before the classes
 // derived from it. A real class replaces its line here: its header is
 // included by ClassRegistration.cpp instead (and here, where a stand-in below
 // derives from it).
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 
 #define PLACEHOLDER_CLASS_WITH_FLAG(TYPE, BASE, ABSTRACT) \
 	class TYPE : public BASE \
 	{ \
 		REGISTER_DERIVED_CLASS_WITH_FLAG(TYPE, BASE, ABSTRACT) \
 		static const char* GetTypeString() { return #TYPE; } \
-		template<class TransferFunction> void Transfer(TransferFunction&) {} \
+		template<class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); } \
+		DEFINE_VIRTUAL_REDIRECT_TRANSFER_INLINE() \
 		explicit TYPE(ObjectCreationMode mode) : BASE(mode) {} \
 	};
 
@@ -25,20 +33,7 @@
 
 // Foundation: game objects and components, transforms, behaviours and their
 // managers, delayed calls, tags and layers.
-namespace Vorlan
-{
-	PLACEHOLDER_CLASS(GameObject, EditorExtension)
-	PLACEHOLDER_CLASS(Component, EditorExtension)
-}
-PLACEHOLDER_CLASS(Transform, Vorlan::Component)
-PLACEHOLDER_ABSTRACT_CLASS(Behaviour, Vorlan::Component)
-PLACEHOLDER_ABSTRACT_CLASS(BaseBehaviourManager, LevelGameManager)
-PLACEHOLDER_CLASS(BehaviourManager, BaseBehaviourManager)
-PLACEHOLDER_CLASS(LateBehaviourManager, BaseBehaviourManager)
-PLACEHOLDER_CLASS(FixedBehaviourManager, BaseBehaviourManager)
-PLACEHOLDER_CLASS(UpdateManager, BaseBehaviourManager)
 PLACEHOLDER_CLASS(DelayedCallManager, GlobalGameManager)
-PLACEHOLDER_CLASS(TagManager, GlobalGameManager)
 
 // Serialization and asset loading: text assets, resources, asset bundles.
 PLACEHOLDER_CLASS(TextAsset, NamedObject)
@@ -46,15 +41,7 @@ PLACEHOLDER_CLASS(AssetBundle, NamedObject)
 PLACEHOLDER_CLASS(ResourceManager, GlobalGameManager)
 
 // Player shell, main loop and input: time, input and settings managers.
-PLACEHOLDER_CLASS(TimeManager, GlobalGameManager)
 PLACEHOLDER_CLASS(InputManager, GlobalGameManager)
-PLACEHOLDER_CLASS(Pipeline, Vorlan::Component)
-PLACEHOLDER_CLASS(PipelineManager, LevelGameManager)
-PLACEHOLDER_CLASS(NotificationManager, GlobalGameManager)
-PLACEHOLDER_CLASS(PlayerSettings, GlobalGameManager)
-PLACEHOLDER_CLASS(BuildSettings, GlobalGameManager)
-PLACEHOLDER_CLASS(QualitySettings, GlobalGameManager)
-PLACEHOLDER_CLASS(MasterServerInterface, GlobalGameManager)
 
 // Script host.
 PLACEHOLDER_CLASS(MonoBehaviour, Behaviour)

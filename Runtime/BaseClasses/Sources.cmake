@@ -1,15 +1,22 @@
 list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/BaseClasses/BaseObject.cpp
+  Runtime/BaseClasses/Behaviour.cpp
+  Runtime/BaseClasses/BehaviourManager.cpp
   Runtime/BaseClasses/ClassRegistration.cpp
   Runtime/BaseClasses/EngineMessages.cpp
   Runtime/BaseClasses/GameManager.cpp
+  Runtime/BaseClasses/GameObject.cpp
   Runtime/BaseClasses/MessageHandler.cpp
   Runtime/BaseClasses/MessageIdentifier.cpp
   Runtime/BaseClasses/PPtr.cpp
+  Runtime/BaseClasses/Tags.cpp
 )
 list(APPEND VORLAN_FOUNDATION_TEST_SOURCES
   Runtime/BaseClasses/BaseObjectTests.cpp
+  Runtime/BaseClasses/BehaviourTests.cpp
   Runtime/BaseClasses/GameManagerTests.cpp
+  Runtime/BaseClasses/GameObjectTests.cpp
   Runtime/BaseClasses/MessageHandlerTests.cpp
   Runtime/BaseClasses/PPtrTests.cpp
+  Runtime/BaseClasses/TagsTests.cpp
 )

@@ -61,16 +61,19 @@ public:
 	// Stored as one 32-bit field holding the four bytes in memory order r, g,
 	// b, a whatever the byte order of the file. A reader of a byte-swapped file
 	// swaps the value it reads; swapping it back restores the stored bytes.
+	// The field is declared `unsigned long`, the type stored as "UInt32".
 	template<class TransferFunction>
 	void Transfer(TransferFunction& transfer)
 	{
 		transfer.SetVersion(2);
-		UInt32 rgba;
-		std::memcpy(&rgba, this, sizeof(rgba));
+		UInt32 bytes;
+		std::memcpy(&bytes, this, sizeof(bytes));
+		unsigned long rgba = bytes;
 		transfer.Transfer(rgba, "rgba");
+		bytes = static_cast<UInt32>(rgba);
 		if (transfer.IsReading() && transfer.ConvertEndianess())
-			rgba = ((rgba & 0xFFu) << 24) | ((rgba & 0xFF00u) << 8) | ((rgba >> 8) & 0xFF00u) | (rgba >> 24);
-		std::memcpy(this, &rgba, sizeof(rgba));
+			bytes = ((bytes & 0xFFu) << 24) | ((bytes & 0xFF00u) << 8) | ((bytes >> 8) & 0xFF00u) | (bytes >> 24);
+		std::memcpy(this, &bytes, sizeof(bytes));
 	}
 
 	static const char* GetTypeString() { return "ColorRGBA"; }

@@ -37,12 +37,14 @@ struct ByteTransfer
 	bool IsReading() const { return reading; }
 	bool ConvertEndianess() const { return swapped; }
 	void SetVersion(int v) { version = v; }
-	void Transfer(UInt32& value, const char*)
+	// The field is an `unsigned long` stored as its low 4 bytes ("UInt32").
+	void Transfer(unsigned long& value, const char*)
 	{
 		UInt8 b[4];
+		UInt32 stored = static_cast<UInt32>(value);
 		if (!reading)
 		{
-			std::memcpy(b, &value, 4);
+			std::memcpy(b, &stored, 4);
 			bytes.insert(bytes.end(), b, b + 4);
 			return;
 		}
@@ -53,7 +55,8 @@ struct ByteTransfer
 			std::swap(b[0], b[3]);
 			std::swap(b[1], b[2]);
 		}
-		std::memcpy(&value, b, 4);
+		std::memcpy(&stored, b, 4);
+		value = stored;
 	}
 };
 

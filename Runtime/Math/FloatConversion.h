@@ -18,3 +18,10 @@ inline unsigned char FastNormalizedToByte(float value)
 		value = 1.0f;
 	return static_cast<unsigned char>(value * 255.0f + 0.5f);
 }
+
+// 1 / f, or 0 when |f| is not above 0.00001: a vanishing scale maps to 0
+// instead of dividing by (almost) zero.
+inline float InverseSafe(float f)
+{
+	return std::fabs(f) > 0.00001f ? 1.0f / f : 0.0f;
+}

@@ -79,6 +79,22 @@ inline float SqrMagnitude(const Quaternionf& q) { return Dot(q, q); }
 inline float Magnitude(const Quaternionf& q) { return std::sqrt(SqrMagnitude(q)); }
 // Divides all four components by the length; no check for zero.
 inline Quaternionf Normalize(const Quaternionf& q) { return q / Magnitude(q); }
+// The normalized quaternion, or the identity when its length is below
+// Vector3f::epsilon (a zero quaternion has no direction to keep).
+inline Quaternionf NormalizeSafe(const Quaternionf& q)
+{
+	const float length = Magnitude(q);
+	if (length < Vector3f::epsilon)
+		return Quaternionf::identity();
+	return q / length;
+}
+// The rotation by angle radians about axis: (axis * sin(angle / 2),
+// cos(angle / 2)). The axis is not normalized here.
+inline Quaternionf AxisAngleToQuaternion(const Vector3f& axis, float angle)
+{
+	const float s = std::sin(angle * 0.5f);
+	return Quaternionf(axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f));
+}
 // (-x, -y, -z, w): the inverse rotation of a unit quaternion.
 inline Quaternionf Conjugate(const Quaternionf& q) { return Quaternionf(-q.x, -q.y, -q.z, q.w); }
 

@@ -83,6 +83,12 @@ inline Vector3f max(const Vector3f& a, const Vector3f& b)
 	return Vector3f(a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z);
 }
 
+// InverseSafe of each component: 1 / c, or 0 where |c| is not above 0.00001.
+inline Vector3f InverseSafe(const Vector3f& v)
+{
+	return Vector3f(std::fabs(v.x) > 0.00001f ? 1.0f / v.x : 0.0f, std::fabs(v.y) > 0.00001f ? 1.0f / v.y : 0.0f, std::fabs(v.z) > 0.00001f ? 1.0f / v.z : 0.0f);
+}
+
 // Moves the scalar from toward to by at most maxDelta (maxDelta >= 0).
 inline float ClampedMove(float from, float to, float maxDelta)
 {

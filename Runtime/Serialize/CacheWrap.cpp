@@ -118,6 +118,21 @@ void CacheWrap::SetPosition(int position)
 	m_Cursor = m_CacheBegin + offset;
 }
 
+SInt64 CacheWrap::GetReadBytesLeft() const
+{
+	if (m_Cache == nullptr || m_OutOfBounds || !m_Read)
+		return 0;
+	const SInt64 end = std::min<SInt64>(m_RangeEnd, m_Cache->GetFileLength());
+	return std::max<SInt64>(end - GetPosition(), 0);
+}
+
+void CacheWrap::FailRead()
+{
+	const SInt64 position = GetPosition();
+	m_OutOfBounds = true;
+	Detach(position);
+}
+
 bool CacheWrap::OutOfBoundsError(SInt64 position, SInt64 size)
 {
 	if (m_OutOfBounds)

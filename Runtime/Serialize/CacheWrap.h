@@ -103,6 +103,14 @@ public:
 
 	bool IsOutOfBounds() const { return m_OutOfBounds; }
 
+	// Read mode: the bytes from the position to the end of the read range (and
+	// of the store); 0 when there are none or the wrap is out of bounds.
+	SInt64 GetReadBytesLeft() const;
+	// Fails the read of corrupt data that the caller has already reported:
+	// sets the out-of-bounds flag without a message and releases the block, so
+	// every later read yields zeros and the position stays where it is.
+	void FailRead();
+
 	// The locked block, for transfer functions that copy inline. Between
 	// calls the cursor may be read and advanced by callers within
 	// [cursor, valid end) when reading and [cursor, capacity end) when writing.

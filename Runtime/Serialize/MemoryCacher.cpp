@@ -27,11 +27,18 @@ void CopyOut(const unsigned char* data, SInt64 length, void* dst, int position, 
 	if (size <= 0)
 		return;
 	unsigned char* out = static_cast<unsigned char*>(dst);
+	const SInt64 end = static_cast<SInt64>(position) + size;
 	const SInt64 from = std::clamp<SInt64>(position, 0, length);
-	const SInt64 to = std::clamp<SInt64>(static_cast<SInt64>(position) + size, from, length);
-	std::memset(out, 0, size);
-	if (to > from)
-		std::memcpy(out + (from - position), data + from, static_cast<size_t>(to - from));
+	const SInt64 to = std::clamp<SInt64>(end, from, length);
+	if (to <= from)
+	{
+		std::memset(out, 0, size);
+		return;
+	}
+	// Only the bytes outside the range are cleared: a large read is one copy.
+	std::memset(out, 0, static_cast<size_t>(from - position));
+	std::memcpy(out + (from - position), data + from, static_cast<size_t>(to - from));
+	std::memset(out + (to - position), 0, static_cast<size_t>(end - to));
 }
 }
 

@@ -2,10 +2,29 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Serialize/CacheWrap.cpp
   Runtime/Serialize/FileCache.cpp
   Runtime/Serialize/MemoryCacher.cpp
+  Runtime/Serialize/PersistentManager.cpp
+  Runtime/Serialize/SerializedFile.cpp
+  Runtime/Serialize/SerializedFileWriter.cpp
+  Runtime/Serialize/TransferFunctions/ProxyTransfer.cpp
+  Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.cpp
+  Runtime/Serialize/TransferFunctions/SafeBinaryRead.cpp
+  Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.cpp
+  Runtime/Serialize/TransferFunctions/StreamedBinaryRead.cpp
+  Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.cpp
+  Runtime/Serialize/TransferUtility.cpp
   Runtime/Serialize/TypeTree.cpp
 )
 list(APPEND VORLAN_SERIALIZE_TEST_SOURCES
   Runtime/Serialize/CacheWrapTests.cpp
   Runtime/Serialize/FileCacheTests.cpp
+  Runtime/Serialize/PersistentManagerTests.cpp
+  Runtime/Serialize/SerializedFileTests.cpp
+  Runtime/Serialize/TransferFunctions/ProxyTransferTests.cpp
+  Runtime/Serialize/TransferFunctions/RemapPPtrTransferTests.cpp
+  Runtime/Serialize/TransferFunctions/SafeBinaryReadTests.cpp
+  Runtime/Serialize/TransferFunctions/SerializeObjectTests.cpp
+  Runtime/Serialize/TransferFunctions/SerializeTraitsTests.cpp
+  Runtime/Serialize/TransferFunctions/StreamedBinaryTests.cpp
+  Runtime/Serialize/TransferUtilityTests.cpp
   Runtime/Serialize/TypeTreeTests.cpp
 )

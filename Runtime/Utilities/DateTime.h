@@ -8,7 +8,7 @@ struct DateTime
 {
 	UInt16 highSeconds = 0;
 	UInt16 fraction = 0;
-	UInt32 lowSeconds = 0;
+	unsigned long lowSeconds = 0; // stored as "UInt32"; holds 32 bits
 
 	static const char* GetTypeString() { return "DateTime"; }
 

@@ -30,6 +30,7 @@ TEST(DateTime, NewIsZeroAndTransfersThreeFieldsInOrder)
 	RecordingTransfer transfer;
 	time.Transfer(transfer);
 	EXPECT_EQ(transfer.names, (std::vector<std::string>{"highSeconds", "fraction", "lowSeconds"}));
-	EXPECT_EQ(transfer.sizes, (std::vector<size_t>{2, 2, 4}));
+	// lowSeconds is declared `unsigned long`: stored as a 4-byte "UInt32".
+	EXPECT_EQ(transfer.sizes, (std::vector<size_t>{2, 2, sizeof(unsigned long)}));
 	EXPECT_STREQ(DateTime::GetTypeString(), "DateTime");
 }

@@ -14,11 +14,13 @@ list(APPEND VORLAN_FOUNDATION_TEST_SOURCES
   Runtime/Utilities/LogAssertTests.cpp
   Runtime/Utilities/BitUtilityTests.cpp
   Runtime/Utilities/DateTimeTests.cpp
+  Runtime/Utilities/delayed_setTests.cpp
   Runtime/Utilities/FileTests.cpp
   Runtime/Utilities/LinkedListTests.cpp
   Runtime/Utilities/MemoryPoolTests.cpp
   Runtime/Utilities/PathNameUtilityTests.cpp
   Runtime/Utilities/ThreadTests.cpp
   Runtime/Utilities/UTF8Tests.cpp
+  Runtime/Utilities/vector_setTests.cpp
   Runtime/Utilities/WordTests.cpp
 )

@@ -1,0 +1,81 @@
+#pragma once
+// The per-scene behaviour managers. Each holds a set of behaviours and, once
+// per pass of the main loop, calls one method on each running behaviour of
+// the set, in ascending instance ID (behaviours made at run time, the newest
+// first, before those loaded from files).
+//
+// Joining and leaving are deferred: requests accumulate until the start of
+// the manager's next pass, so behaviours may enable, disable, create and
+// destroy one another freely while a pass runs. A behaviour that stops
+// running during a pass is skipped for the rest of it; one that starts is
+// first called in the next pass.
+#include <set>
+
+#include "Runtime/BaseClasses/Behaviour.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Utilities/delayed_set.h"
+
+class BaseBehaviourManager : public LevelGameManager
+{
+	REGISTER_DERIVED_ABSTRACT_CLASS(BaseBehaviourManager, LevelGameManager)
+
+	typedef delayed_set<PPtr<Behaviour>, std::set<PPtr<Behaviour>>> BehaviourSet;
+
+	explicit BaseBehaviourManager(ObjectCreationMode mode) : LevelGameManager(mode) {}
+
+	// One pass.
+	virtual void Update() = 0;
+
+	// Requests that take effect at the start of the next pass.
+	void AddBehaviour(const PPtr<Behaviour>& behaviour) { m_Behaviours.add_delayed(behaviour); }
+	void RemoveBehaviour(const PPtr<Behaviour>& behaviour) { m_Behaviours.remove_delayed(behaviour); }
+
+	const BehaviourSet& GetBehaviours() const { return m_Behaviours; }
+
+protected:
+	// Applies the pending requests, then calls method on every entry that
+	// resolves to a running behaviour.
+	void CommonUpdate(void (Behaviour::*method)());
+
+private:
+	BehaviourSet m_Behaviours;
+};
+
+// Calls Update once per frame. Slot 18.
+class BehaviourManager : public BaseBehaviourManager
+{
+	REGISTER_DERIVED_CLASS(BehaviourManager, BaseBehaviourManager)
+	explicit BehaviourManager(ObjectCreationMode mode) : BaseBehaviourManager(mode) {}
+	void Update() override;
+};
+
+// Calls FixedUpdate once per fixed time step. Slot 19.
+class FixedBehaviourManager : public BaseBehaviourManager
+{
+	REGISTER_DERIVED_CLASS(FixedBehaviourManager, BaseBehaviourManager)
+	explicit FixedBehaviourManager(ObjectCreationMode mode) : BaseBehaviourManager(mode) {}
+	void Update() override;
+};
+
+// Calls LateUpdate once per frame. Slot 20.
+class LateBehaviourManager : public BaseBehaviourManager
+{
+	REGISTER_DERIVED_CLASS(LateBehaviourManager, BaseBehaviourManager)
+	explicit LateBehaviourManager(ObjectCreationMode mode) : BaseBehaviourManager(mode) {}
+	void Update() override;
+};
+
+// Calls Update once per frame, after the skinned meshes. Slot 21.
+class UpdateManager : public BaseBehaviourManager
+{
+	REGISTER_DERIVED_CLASS(UpdateManager, BaseBehaviourManager)
+	explicit UpdateManager(ObjectCreationMode mode) : BaseBehaviourManager(mode) {}
+	void Update() override;
+};
+
+// The managers of the manager context; null while the slot is empty.
+BehaviourManager* GetBehaviourManager();
+FixedBehaviourManager* GetFixedBehaviourManager();
+LateBehaviourManager* GetLateBehaviourManager();
+UpdateManager* GetUpdateManager();

@@ -1,0 +1,563 @@
+#include "Runtime/BaseClasses/GameObject.h"
+
+#include <typeinfo>
+
+#include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace Vorlan
+{
+namespace
+{
+NotificationSender gNotificationSender = nullptr;
+
+// Handlers and component callbacks may destroy the game object that is
+// calling them. Every such walk keeps a guard on this stack; the destructor
+// marks the guards of its game object, and the walk stops instead of touching
+// freed memory.
+struct DestructionGuard
+{
+	explicit DestructionGuard(const GameObject* go) : m_GameObject(go), m_Destroyed(false), m_Previous(ms_Top) { ms_Top = this; }
+	~DestructionGuard() { ms_Top = m_Previous; }
+	DestructionGuard(const DestructionGuard&) = delete;
+	DestructionGuard& operator=(const DestructionGuard&) = delete;
+
+	static void MarkDestroyed(const GameObject* go)
+	{
+		for (DestructionGuard* guard = ms_Top; guard != nullptr; guard = guard->m_Previous)
+		{
+			if (guard->m_GameObject == go)
+				guard->m_Destroyed = true;
+		}
+	}
+
+	const GameObject* m_GameObject;
+	bool m_Destroyed;
+	DestructionGuard* m_Previous;
+	static DestructionGuard* ms_Top;
+};
+DestructionGuard* DestructionGuard::ms_Top = nullptr;
+
+const char* ComponentPointerType()
+{
+	return typeid(Component*).name();
+}
+}
+
+// GameObject
+
+GameObject::GameObject(ObjectCreationMode mode)
+	: EditorExtension(mode)
+	, m_Layer(0)
+	, m_Tag(0)
+	, m_IsActive(1)
+	, m_IsDestroying(false)
+	, m_SupportedMessages(0)
+	, m_ActiveGONode(this)
+{
+	UpdateActiveGONode();
+}
+
+GameObject::~GameObject()
+{
+	DestructionGuard::MarkDestroyed(this);
+	m_ActiveGONode.RemoveFromList();
+
+	// Components of a file are unloaded with the file, like its other objects.
+	if (IsPersistent())
+		return;
+
+	const bool wasActive = IsActive();
+	m_IsDestroying = true;
+	m_IsActive = 0;
+	while (!m_Component.empty())
+	{
+		Component* component = m_Component.back().second;
+		if (component != nullptr)
+		{
+			if (wasActive)
+				component->Deactivate(kNormalDeactivate);
+			component->SetGameObject(nullptr);
+		}
+		// Remove every entry of the component before destroying it (the
+		// callbacks above may have changed the list, and a list naming one
+		// component twice must not destroy it twice).
+		bool erased = false;
+		for (size_t i = m_Component.size(); i-- > 0;)
+		{
+			if (static_cast<Component*>(m_Component[i].second) == component)
+			{
+				m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+				erased = true;
+			}
+		}
+		if (!erased)
+			continue; // a callback took it out already and owns its fate
+		DestroyObject(component);
+	}
+}
+
+void GameObject::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+	Super::AwakeFromLoad(mode);
+	// A game object read from a file is always checked, whatever options the
+	// loader runs with: a broken component entry must never reach dispatch.
+	if ((mode & kDidLoadFromDisk) != 0)
+		CheckConsistency();
+	SetSupportedMessagesDirty();
+	UpdateActiveGONode();
+}
+
+void GameObject::CheckConsistency()
+{
+	Super::CheckConsistency();
+
+	for (size_t i = 0; i < m_Component.size();)
+	{
+		if (!IsObjectAvailable(m_Component[i].second.GetInstanceID()))
+		{
+			ErrorStringObject("Component could not be loaded. Cleaning up!", this);
+			m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+		}
+		else
+			++i;
+	}
+
+	// Resolving loads the components.
+	for (size_t i = 0; i < m_Component.size(); ++i)
+		(void)static_cast<Component*>(m_Component[i].second);
+
+	for (size_t i = 0; i < m_Component.size();)
+	{
+		const int recordedClassID = static_cast<int>(m_Component[i].first);
+		Component* component = m_Component[i].second;
+		if (component == nullptr)
+		{
+			ErrorStringObject("Failed to load component (" + Object::ClassIDToString(recordedClassID) + ")! Removing it!", this);
+			m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+			continue;
+		}
+		GameObject* owner = component->GetGameObjectPtr();
+		if (owner != nullptr && owner != this)
+		{
+			ErrorStringObject("Failed to load component (" + component->GetClassName() + ")! Removing it!", this);
+			component->SetHideFlags(13);
+			m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+			continue;
+		}
+		// Dispatch calls the recorded class's handlers on the component: an
+		// entry whose recorded class is not the component's would run them on
+		// an object of another class. The component is let go and hidden like
+		// one that belongs elsewhere.
+		if (component->GetClassID() != recordedClassID)
+		{
+			ErrorStringObject("Failed to load component (" + component->GetClassName() + ")! Removing it!", this);
+			if (owner == this)
+				component->SetGameObject(nullptr);
+			component->SetHideFlags(13);
+			m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+			continue;
+		}
+		++i;
+	}
+
+	SetSupportedMessagesDirty();
+}
+
+void GameObject::Reset()
+{
+	Super::Reset();
+	m_Layer = static_cast<unsigned long>(GetDefaultLayer());
+	m_Tag = 0;
+	UpdateActiveGONode();
+}
+
+void GameObject::SetName(const std::string& name)
+{
+	m_Name = name;
+	SetDirty();
+}
+
+void GameObject::ClearPropertiesForCloning()
+{
+	Super::ClearPropertiesForCloning();
+	m_Component.clear();
+}
+
+void GameObject::SetHideFlags(int flags)
+{
+	Super::SetHideFlags(flags);
+	for (size_t i = 0; i < m_Component.size(); ++i)
+	{
+		Component* component = m_Component[i].second;
+		if (component != nullptr)
+			component->SetHideFlags(flags);
+	}
+}
+
+// Components
+
+void GameObject::AddComponent(Component* component)
+{
+	if (component == nullptr)
+	{
+		AssertString("AddComponent: the component is null");
+		return;
+	}
+	Assert(component->GetGameObjectPtr() == nullptr);
+
+	DestructionGuard guard(this);
+	m_Component.push_back(ComponentPair(component->GetClassID(), component));
+	component->SetGameObject(this);
+	if (IsActive())
+		component->Activate();
+	else
+		component->AwakeFromLoad(kDefaultAwakeFromLoad);
+	if (guard.m_Destroyed)
+		return;
+	component->SetHideFlags(GetHideFlags());
+	component->SetDirty();
+	SetDirty();
+
+	MessageData data(component, ComponentPointerType());
+	SendMessageAny(kDidAddComponent, data);
+	if (guard.m_Destroyed)
+		return;
+	SetSupportedMessagesDirty();
+}
+
+void GameObject::RemoveComponent(Component* component)
+{
+	DestructionGuard guard(this);
+	bool found = false;
+	for (size_t i = 0; i < m_Component.size() && !found; ++i)
+		found = static_cast<Component*>(m_Component[i].second) == component;
+
+	// Sent before the removal, and also when the component is not listed.
+	MessageData data(component, ComponentPointerType());
+	SendMessageAny(kWillRemoveComponent, data);
+	if (guard.m_Destroyed || !found)
+		return;
+
+	// The handlers may have changed the list: find the entry again.
+	for (size_t i = 0; i < m_Component.size(); ++i)
+	{
+		if (static_cast<Component*>(m_Component[i].second) == component)
+		{
+			RemoveComponentAtIndex(static_cast<int>(i));
+			return;
+		}
+	}
+}
+
+void GameObject::RemoveComponentAtIndex(int index)
+{
+	if (index < 0 || static_cast<size_t>(index) >= m_Component.size())
+	{
+		AssertString("RemoveComponentAtIndex: index out of range");
+		return;
+	}
+	DestructionGuard guard(this);
+	size_t position = static_cast<size_t>(index);
+	Component* component = m_Component[position].second;
+	if (IsActive() && component != nullptr)
+	{
+		component->Deactivate(kNormalDeactivate);
+		if (guard.m_Destroyed)
+			return;
+		// Deactivate may have changed the list.
+		if (position >= m_Component.size() || static_cast<Component*>(m_Component[position].second) != component)
+		{
+			for (position = 0; position < m_Component.size(); ++position)
+			{
+				if (static_cast<Component*>(m_Component[position].second) == component)
+					break;
+			}
+			if (position == m_Component.size())
+				return;
+		}
+	}
+	m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(position));
+	if (component != nullptr)
+	{
+		component->SetGameObject(nullptr);
+		component->SetDirty();
+	}
+	SetDirty();
+	SetSupportedMessagesDirty();
+}
+
+Component* GameObject::QueryComponentImplementation(int classID) const
+{
+	for (const ComponentPair& entry : m_Component)
+	{
+		if (Object::IsDerivedFromClassID(static_cast<int>(entry.first), classID))
+			return entry.second;
+	}
+	return nullptr;
+}
+
+int GameObject::CountDerivedComponents(int classID) const
+{
+	int count = 0;
+	for (const ComponentPair& entry : m_Component)
+	{
+		if (Object::IsDerivedFromClassID(static_cast<int>(entry.first), classID))
+			++count;
+	}
+	return count;
+}
+
+Component* GameObject::GetComponentAtIndex(int index) const
+{
+	if (index < 0 || static_cast<size_t>(index) >= m_Component.size())
+	{
+		AssertString("GetComponentAtIndex: index out of range");
+		return nullptr;
+	}
+	return m_Component[static_cast<size_t>(index)].second;
+}
+
+// Activation
+
+void GameObject::Activate()
+{
+	if (IsActive())
+		return;
+	DestructionGuard guard(this);
+	m_IsActive = 1;
+	for (size_t i = 0; i < m_Component.size(); ++i)
+	{
+		Component* component = m_Component[i].second;
+		if (component == nullptr)
+			continue;
+		component->SetGameObject(this);
+		component->Activate();
+		if (guard.m_Destroyed)
+			return;
+	}
+	UpdateActiveGONode();
+	SetDirty();
+}
+
+void GameObject::Deactivate(DeactivateOperation operation)
+{
+	if (!IsActive())
+		return;
+	DestructionGuard guard(this);
+	m_IsActive = 0;
+	for (size_t i = 0; i < m_Component.size(); ++i)
+	{
+		Component* component = m_Component[i].second;
+		if (component == nullptr)
+			continue;
+		component->Deactivate(operation);
+		if (guard.m_Destroyed)
+			return;
+		component->SetGameObject(this);
+	}
+	m_ActiveGONode.RemoveFromList();
+	SetDirty();
+}
+
+void ClearActiveBitHack(GameObject& go)
+{
+	go.m_IsActive = 0;
+	go.UpdateActiveGONode();
+}
+
+// Layer and tag
+
+void GameObject::SetLayer(int layer)
+{
+	if (static_cast<unsigned>(layer) >= static_cast<unsigned>(kLayerCount))
+	{
+		ErrorStringObject("A game object can only be in one layer. The layer needs to be in the range [0...32]", this);
+		return;
+	}
+	m_Layer = static_cast<unsigned long>(layer);
+	// Marked before sending: a handler may destroy the game object.
+	SetDirty();
+	MessageData none;
+	SendMessageAny(kLayerChanged, none);
+}
+
+void GameObject::SetTag(unsigned long tag)
+{
+	m_Tag = static_cast<UInt16>(tag & 0xFFFF);
+	UpdateActiveGONode();
+	SetDirty();
+	MessageData none;
+	SendMessageAny(kLayerChanged, none);
+}
+
+// Supported messages
+
+int GameObject::GetSupportedMessages()
+{
+	if (m_SupportedMessages != -1)
+		return m_SupportedMessages;
+	int mask = 0;
+	for (size_t i = 0; i < m_Component.size(); ++i)
+	{
+		Component* component = m_Component[i].second;
+		if (component != nullptr)
+			mask |= component->CalculateSupportedMessages();
+	}
+	m_SupportedMessages = mask;
+	return mask;
+}
+
+void GameObject::SetSupportedMessagesDirty()
+{
+	const int oldMask = m_SupportedMessages;
+	m_SupportedMessages = -1;
+	if (m_IsDestroying || !IsActive())
+		return;
+	const int newMask = GetSupportedMessages();
+	if (newMask == oldMask)
+		return;
+	DestructionGuard guard(this);
+	for (size_t i = 0; i < m_Component.size(); ++i)
+	{
+		Component* component = m_Component[i].second;
+		if (component == nullptr)
+			continue;
+		component->SupportedMessagesDidChange(newMask);
+		if (guard.m_Destroyed)
+			return;
+	}
+}
+
+void GameObject::UpdateActiveGONode()
+{
+	m_ActiveGONode.RemoveFromList();
+	if (!IsActive())
+		return;
+	GameObjectManager& manager = GetGameObjectManager();
+	if (m_Tag != 0)
+		manager.m_TaggedNodes.push_back(m_ActiveGONode);
+	else
+		manager.m_ActiveNodes.push_back(m_ActiveGONode);
+}
+
+// Messages
+
+void GameObject::SendMessageAny(const MessageIdentifier& message, MessageData& data)
+{
+	const int messageID = message.messageID;
+	const MessageHandler& handler = Vorlan::GetMessageHandler();
+	DestructionGuard guard(this);
+	for (size_t i = 0; i < m_Component.size(); ++i)
+	{
+		const int classID = static_cast<int>(m_Component[i].first);
+		if (!handler.HasMessageCallback(classID, messageID))
+			continue;
+		Component* component = m_Component[i].second;
+		if (component == nullptr)
+			continue;
+		handler.HandleMessage(static_cast<Object*>(component), classID, messageID, data);
+		if (guard.m_Destroyed)
+			return;
+	}
+}
+
+bool GameObject::WillHandleMessage(const MessageIdentifier& message)
+{
+	const int messageID = message.messageID;
+	const MessageHandler& handler = Vorlan::GetMessageHandler();
+	for (size_t i = 0; i < m_Component.size(); ++i)
+	{
+		const int classID = static_cast<int>(m_Component[i].first);
+		if (!handler.HasMessageCallback(classID, messageID))
+			continue;
+		Component* component = m_Component[i].second;
+		if (component != nullptr && handler.WillHandleMessage(static_cast<Object*>(component), classID, messageID))
+			return true;
+	}
+	return false;
+}
+
+void GameObject::RegisterMessageHandler(int classID, const MessageIdentifier& message, MessagePtr handler, const char* parameterType)
+{
+	Vorlan::RegisterMessageHandler(classID, message, handler, parameterType);
+}
+
+void GameObject::RegisterAllMessagesHandler(int classID, MessagePtr handler, CanHandleMessagePtr canHandle)
+{
+	Vorlan::RegisterAllMessagesHandler(classID, handler, canHandle);
+}
+
+void GameObject::InitializeMessageIdentifiers()
+{
+	Vorlan::InitializeMessageIdentifiers();
+}
+
+void GameObject::InitializeMessageHandlers()
+{
+	Vorlan::InitializeMessageHandlers();
+}
+
+MessageHandler& GameObject::GetMessageHandler()
+{
+	return Vorlan::GetMessageHandler();
+}
+
+// Component
+
+Component::~Component()
+{
+	if (gNotificationSender != nullptr)
+		gNotificationSender(kDestroyedComponentNotification, *this);
+}
+
+const std::string& Component::GetName() const
+{
+	GameObject* go = GetGameObjectPtr();
+	return go != nullptr ? go->GetName() : GetClassName();
+}
+
+void Component::SetName(const std::string& name)
+{
+	GameObject* go = GetGameObjectPtr();
+	if (go != nullptr)
+		go->SetName(name);
+}
+
+void Component::ClearPropertiesForCloning()
+{
+	Super::ClearPropertiesForCloning();
+	m_GameObject = nullptr;
+}
+
+bool Component::IsActive() const
+{
+	GameObject* go = GetGameObjectPtr();
+	return go != nullptr && go->IsActive();
+}
+
+void Component::SendMessageAny(const MessageIdentifier& message, MessageData& data)
+{
+	GameObject* go = GetGameObjectPtr();
+	if (go != nullptr)
+		go->SendMessageAny(message, data);
+}
+
+// The manager and the notification hook
+
+GameObjectManager& GetGameObjectManager()
+{
+	static GameObjectManager gManager;
+	return gManager;
+}
+
+void SetNotificationSender(NotificationSender sender)
+{
+	gNotificationSender = sender;
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(GameObject)
+IMPLEMENT_OBJECT_SERIALIZE(Component)
+}

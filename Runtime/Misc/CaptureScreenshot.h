@@ -1,0 +1,17 @@
+#pragma once
+// Screenshots on request: a request names a file, and the end of the current
+// frame writes the screen into it as PNG.
+#include <string>
+
+// The requested file; empty when none is requested.
+extern std::string gCaptureScreenshotPath;
+
+// Requests a screenshot into the file; a later request in the same frame
+// replaces it.
+void QueueScreenshot(const std::string& path);
+
+// Serves the request, once per frame after drawing: reads the render
+// manager's window rectangle from the screen and writes it as an RGB PNG.
+// When the screen cannot be read, reports "Failed to capture screen shot".
+// The request is cleared either way.
+void UpdateCaptureScreenshot();

@@ -1,0 +1,66 @@
+#pragma once
+// The few calls through which the settings, the screen manager and the
+// screenshot code reach the graphics device, the textures and the render
+// manager. The graphics side installs its implementation with
+// SetPlayerGraphicsInterface; until then a default one answers as this
+// device does: it remembers the texture limits and the window rectangle,
+// cannot switch to full screen and cannot read the screen back.
+#include <string>
+
+#include "Runtime/Geometry/Rect.h"
+#include "Runtime/Utilities/Types.h"
+
+class PlayerGraphicsInterface
+{
+public:
+	virtual ~PlayerGraphicsInterface() {}
+
+	// The global anisotropic filtering limit; every texture's filtering is
+	// applied again.
+	virtual void SetAnisoLimit(int limit) { m_AnisoLimit = limit; }
+	virtual int GetAnisoLimit() const { return m_AnisoLimit; }
+	// The global texture resolution limit (0 full size, each step halves);
+	// every loaded texture is uploaded again.
+	virtual void SetMasterTextureLimit(int limit) { m_MasterTextureLimit = limit; }
+	virtual int GetMasterTextureLimit() const { return m_MasterTextureLimit; }
+
+	// The render manager's window rectangle in pixels, and the second
+	// rectangle the cameras are told about.
+	virtual void SetWindowRect(const Rectf& window, const Rectf& second)
+	{
+		m_WindowRect = window;
+		m_SecondWindowRect = second;
+	}
+	virtual Rectf GetWindowRect() const { return m_WindowRect; }
+
+	// Whether the device can leave full-screen mode; the screen manager then
+	// re-applies the resolution when asked to go full screen.
+	virtual bool CanSwitchFullScreen() const { return false; }
+
+	// Reads width x height pixels at (x, y) of the screen into rgba (4 bytes
+	// per pixel, rows from the bottom); false when the device cannot.
+	virtual bool CaptureScreenshot(int x, int y, int width, int height, UInt8* rgba)
+	{
+		(void)x, (void)y, (void)width, (void)height, (void)rgba;
+		return false;
+	}
+	// Writes width x height RGB pixels (3 bytes each, rows from the bottom)
+	// as a PNG file; false on failure.
+	virtual bool WritePNG(const std::string& path, const UInt8* rgb, int width, int height)
+	{
+		(void)path, (void)rgb, (void)width, (void)height;
+		return false;
+	}
+
+protected:
+	int m_AnisoLimit = 1;
+	int m_MasterTextureLimit = 0;
+	Rectf m_WindowRect = Rectf(0.0F, 0.0F, 320.0F, 480.0F);
+	Rectf m_SecondWindowRect = Rectf(0.0F, 0.0F, 320.0F, 480.0F);
+};
+
+// The installed interface, or the default one. Never null.
+PlayerGraphicsInterface& GetPlayerGraphics();
+// Installs an interface (null: the default again). The caller keeps it alive
+// while it is installed.
+void SetPlayerGraphicsInterface(PlayerGraphicsInterface* graphics);

@@ -1,0 +1,28 @@
+list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/Misc/BuildSettings.cpp
+  Runtime/Misc/CaptureScreenshot.cpp
+  Runtime/Misc/DeviceSettings.cpp
+  Runtime/Misc/MasterServerInterface.cpp
+  Runtime/Misc/NotificationManager.cpp
+  Runtime/Misc/Ping.cpp
+  Runtime/Misc/Pipeline.cpp
+  Runtime/Misc/PlayerGraphicsInterface.cpp
+  Runtime/Misc/PlayerPrefs.cpp
+  Runtime/Misc/PlayerSettings.cpp
+  Runtime/Misc/QualitySettings.cpp
+  Runtime/Misc/ScreenManager.cpp
+  Runtime/Misc/TimeManager.cpp
+  Runtime/Misc/TimeSinceStartup.cpp
+)
+list(APPEND VORLAN_PLAYER_TEST_SOURCES
+  Runtime/Misc/BuildSettingsTests.cpp
+  Runtime/Misc/CaptureScreenshotTests.cpp
+  Runtime/Misc/InactiveManagersTests.cpp
+  Runtime/Misc/NotificationManagerTests.cpp
+  Runtime/Misc/PlayerPrefsTests.cpp
+  Runtime/Misc/PlayerSettingsTests.cpp
+  Runtime/Misc/QualitySettingsTests.cpp
+  Runtime/Misc/ScreenManagerTests.cpp
+  Runtime/Misc/SettingsSerializationTests.cpp
+  Runtime/Misc/TimeManagerTests.cpp
+)

@@ -1,0 +1,501 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Tests/LogCapture.h"
+#include "Tests/TemporaryFolder.h"
+
+namespace
+{
+// A reference as stored: (local file index, file ID).
+template<class T>
+struct StoredPPtr
+{
+	long m_FileID = 0;
+	long m_PathID = 0;
+
+	StoredPPtr() {}
+	StoredPPtr(long fileIndex, long fileID) : m_FileID(fileIndex), m_PathID(fileID) {}
+
+	static const char* GetTypeString() { return PPtr<T>::GetTypeString(); }
+
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer)
+	{
+		transfer.Transfer(m_FileID, "m_FileID");
+		transfer.Transfer(m_PathID, "m_PathID");
+	}
+};
+
+// A transform's stored fields with references given as stored pairs.
+struct StoredTransform
+{
+	StoredPPtr<Vorlan::GameObject> m_GameObject;
+	Quaternionf m_LocalRotation = Quaternionf::identity();
+	Vector3f m_LocalPosition = Vector3f::zero;
+	Vector3f m_LocalScale = Vector3f::one;
+	std::vector<StoredPPtr<Transform>> m_Children;
+	StoredPPtr<Transform> m_Father;
+
+	static const char* GetTypeString() { return "Transform"; }
+
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer)
+	{
+		transfer.Transfer(m_GameObject, "m_GameObject");
+		transfer.Transfer(m_LocalRotation, "m_LocalRotation");
+		transfer.Transfer(m_LocalPosition, "m_LocalPosition");
+		transfer.Transfer(m_LocalScale, "m_LocalScale");
+		transfer.Transfer(m_Children, "m_Children");
+		transfer.Transfer(m_Father, "m_Father");
+	}
+};
+
+FileIdentifier Reference(const std::string& path)
+{
+	FileIdentifier reference;
+	reference.pathName = path;
+	return reference;
+}
+
+class PersistentManagerTest : public LogCaptureTest
+{
+protected:
+	static void SetUpTestSuite() { InitializeObjectModelForTests(); }
+
+	void SetUp() override { m_Manager.reset(new PathNamePersistentManager(0, 2)); }
+
+	void TearDown() override
+	{
+		// The loaded objects go with the files; the manager forgets them.
+		std::vector<int> live;
+		for (const auto& entry : m_Manager->GetRemapper().m_SerializedObjectToInstanceID)
+		{
+			if (Object::IDToPointer(entry.second) != nullptr)
+				live.push_back(entry.second);
+		}
+		for (int id : live)
+			delete Object::IDToPointer(id);
+		m_Manager.reset();
+	}
+
+	// A file of text assets named "text<fileID>" at the given file IDs.
+	std::string WriteTextAssets(const std::string& name, const std::vector<int>& fileIDs)
+	{
+		SerializedFileWriter writer(name);
+		for (int fileID : fileIDs)
+		{
+			Object* text = Object::Produce(TextAsset::kClassID);
+			text->SetName("text" + std::to_string(fileID));
+			EXPECT_TRUE(writer.AddObject(*text, fileID));
+			DestroyObject(text);
+		}
+		const std::string path = m_Folder.Path(name);
+		EXPECT_TRUE(writer.WriteToFile(path));
+		return path;
+	}
+
+	int InstanceID(const std::string& path, int fileID) { return m_Manager->GetInstanceIDFromPathAndFileID(path, fileID); }
+
+	TemporaryFolder m_Folder;
+	std::unique_ptr<PathNamePersistentManager> m_Manager;
+};
+
+TEST_F(PersistentManagerTest, InstallsItselfWhileItLives)
+{
+	EXPECT_EQ(m_Manager.get(), GetPersistentManagerPtr());
+	EXPECT_EQ(m_Manager.get(), GetPersistentManagerInterface());
+	{
+		m_Manager.reset();
+		EXPECT_EQ(nullptr, GetPersistentManagerPtr());
+		EXPECT_EQ(nullptr, GetPersistentManagerInterface());
+	}
+	m_Manager.reset(new PathNamePersistentManager(0, 2));
+}
+
+// Paths are told apart without regard to letter case and keep the first
+// spelling; instance IDs are handed out 2, 4, ... in order of first mention.
+TEST_F(PersistentManagerTest, PathsAndInstanceIDs)
+{
+	EXPECT_EQ(-1, m_Manager->InsertPathName("Unknown", false));
+	const int scene = m_Manager->InsertPathName("Assets/Scene", true);
+	EXPECT_EQ(0, scene);
+	EXPECT_EQ(scene, m_Manager->InsertPathName("assets/SCENE", true));
+	EXPECT_EQ(scene, m_Manager->InsertPathName("ASSETS/scene", false));
+	EXPECT_EQ("Assets/Scene", m_Manager->PathIDToPathName(scene));
+	EXPECT_EQ(1, m_Manager->InsertFileIdentifier(Reference("other"), true));
+	EXPECT_EQ("other", m_Manager->PathIDToFileIdentifier(1).pathName);
+	EXPECT_EQ(0, m_Manager->PathIDToFileIdentifier(1).type);
+	EXPECT_EQ("", m_Manager->PathIDToPathName(7));
+
+	EXPECT_EQ(2, InstanceID("assets/scene", 5));
+	EXPECT_EQ(4, InstanceID("other", 5));
+	EXPECT_EQ(6, InstanceID("new", 1));
+	EXPECT_EQ(2, InstanceID("Assets/Scene", 5));
+	EXPECT_EQ("Assets/Scene", m_Manager->GetPathName(2));
+	EXPECT_EQ("", m_Manager->GetPathName(8));
+	// Nothing was loaded, and none of these paths has a file.
+	EXPECT_EQ(nullptr, Object::IDToPointer(2));
+	EXPECT_EQ(nullptr, ReadObjectFromPersistentManager(2));
+	EXPECT_FALSE(IsObjectAvailable(2));
+	EXPECT_EQ(-1, m_Manager->GetSerializedClassID(2));
+	EXPECT_EQ(0u, m_Log.Count());
+}
+
+// A reference into another file loads that file when the reference is first
+// resolved; what the writer stored as references between two files comes
+// back as the same links between the loaded objects.
+TEST_F(PersistentManagerTest, ReferencesAcrossFilesLoadOnDemand)
+{
+	const std::string scenePath = m_Folder.Path("scene");
+	const std::string assetsPath = m_Folder.Path("assets");
+	{
+		Vorlan::GameObject* go = static_cast<Vorlan::GameObject*>(Object::Produce(ClassID::kGameObject));
+		go->Reset();
+		go->SetName("Lamp");
+		Transform* transform = static_cast<Transform*>(Object::Produce(ClassID::kTransform));
+		transform->Reset();
+		transform->SetLocalPosition(Vector3f(4.f, 5.f, 6.f));
+		go->AddComponent(transform);
+
+		const int goID = go->GetInstanceID();
+		const int transformID = transform->GetInstanceID();
+		auto resolver = [&](int instanceID, std::string* path, int* fileID) {
+			if (instanceID == goID)
+				*path = assetsPath, *fileID = 7;
+			else if (instanceID == transformID)
+				*path = scenePath, *fileID = 1;
+			else
+				return false;
+			return true;
+		};
+		SerializedFileWriter scene(scenePath);
+		scene.SetReferenceResolver(resolver);
+		ASSERT_TRUE(scene.AddObject(*transform, 1));
+		ASSERT_EQ(1u, scene.GetExternalRefs().size());
+		EXPECT_EQ(assetsPath, scene.GetExternalRefs()[0].pathName);
+		ASSERT_TRUE(scene.WriteToFile(scenePath));
+		SerializedFileWriter assets(assetsPath, 6, true);
+		assets.SetReferenceResolver(resolver);
+		ASSERT_TRUE(assets.AddObject(*go, 7));
+		ASSERT_TRUE(assets.WriteToFile(assetsPath));
+		DestroyObject(go);
+	}
+
+	const int transformID = InstanceID(scenePath, 1);
+	Transform* transform = PPtr<Transform>::FromInstanceID(transformID);
+	ASSERT_TRUE(transform != nullptr);
+	EXPECT_TRUE(transform->IsPersistent());
+	EXPECT_EQ(Vector3f(4.f, 5.f, 6.f), transform->GetLocalPosition());
+	EXPECT_EQ(0, transform->GetChangeTrackingBits() & 6);
+
+	// The assets file is known by now, but nothing of it is loaded yet.
+	const int assetsPathID = m_Manager->InsertPathName(assetsPath, false);
+	ASSERT_NE(-1, assetsPathID);
+	const int goID = InstanceID(assetsPath, 7);
+	EXPECT_EQ(nullptr, Object::IDToPointer(goID));
+	std::set<long> loaded;
+	m_Manager->GetLoadedObjectIDsAtPath(assetsPath, &loaded);
+	EXPECT_TRUE(loaded.empty());
+
+	Vorlan::GameObject* go = transform->GetGameObject();
+	ASSERT_TRUE(go != nullptr);
+	EXPECT_EQ(goID, go->GetInstanceID());
+	EXPECT_TRUE(go->IsPersistent());
+	EXPECT_EQ("Lamp", go->GetName());
+	ASSERT_EQ(1, go->GetComponentCount());
+	EXPECT_EQ(transform, go->GetComponentAtIndex(0));
+	m_Manager->GetLoadedObjectIDsAtPath(assetsPath, &loaded);
+	EXPECT_EQ(std::set<long>({ goID }), loaded);
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+
+// A reference to an object that its file does not hold resolves to null with
+// a log line; references to a local file index beyond the table, with file ID
+// 0, or into a file that does not exist resolve to null silently.
+TEST_F(PersistentManagerTest, UnresolvableReferencesGiveNull)
+{
+	const std::string assetsPath = WriteTextAssets("assets", { 1 });
+	const std::string scenePath = m_Folder.Path("scene");
+	SerializedFileWriter scene(scenePath);
+	scene.AddExternalRef(Reference(assetsPath));
+	scene.AddExternalRef(Reference(m_Folder.Path("no such file")));
+	StoredTransform stored;
+	stored.m_GameObject = StoredPPtr<Vorlan::GameObject>(1, 99);
+	stored.m_Father = StoredPPtr<Transform>(2, 3);
+	stored.m_Children = { StoredPPtr<Transform>(5, 3), StoredPPtr<Transform>(1, 0), StoredPPtr<Transform>(0, 2) };
+	AddStoredLayout(scene, 1, ClassID::kTransform, stored);
+	StoredTransform child;
+	child.m_Father = StoredPPtr<Transform>(0, 1);
+	AddStoredLayout(scene, 2, ClassID::kTransform, child);
+	ASSERT_TRUE(scene.WriteToFile(scenePath));
+
+	Transform* transform = PPtr<Transform>::FromInstanceID(InstanceID(scenePath, 1));
+	ASSERT_TRUE(transform != nullptr);
+	EXPECT_EQ(nullptr, transform->GetParent());
+	ASSERT_EQ(1, transform->GetChildrenCount());
+	EXPECT_EQ(InstanceID(scenePath, 2), transform->GetChild(0).GetInstanceID());
+	EXPECT_EQ(transform, transform->GetChild(0).GetParent());
+	// The transform drops the two children that resolve to null itself.
+	EXPECT_EQ(std::vector<std::string>(2, "CheckConsistency: Transform child cant be loaded"), m_Log.Messages());
+	m_Log.Clear();
+
+	EXPECT_EQ(nullptr, transform->GetGameObject());
+	EXPECT_EQ(std::vector<std::string>{ "The referenced object with file ID 99 is missing from '" + assetsPath + "'." }, m_Log.Messages());
+}
+
+// Loading a whole file reads every producible object not yet in memory, in
+// file ID order, waking each before the next; objects loaded by a wake-up
+// are not read again.
+TEST_F(PersistentManagerTest, LoadFileCompletely)
+{
+	const std::string path = m_Folder.Path("level0");
+	SerializedFileWriter writer(path);
+	StoredTransform first;
+	first.m_Father = StoredPPtr<Transform>(0, 3);
+	AddStoredLayout(writer, 1, ClassID::kTransform, first);
+	StoredTransform second;
+	second.m_LocalPosition = Vector3f(0.f, 2.f, 0.f);
+	AddStoredLayout(writer, 2, ClassID::kTransform, second);
+	StoredTransform third;
+	third.m_Children = { StoredPPtr<Transform>(0, 1) };
+	AddStoredLayout(writer, 3, ClassID::kTransform, third);
+	ASSERT_TRUE(writer.WriteToFile(path));
+
+	long onlySecond[] = { 2 };
+	EXPECT_EQ(0, m_Manager->LoadFileCompletely(path, onlySecond, 1));
+	std::set<long> loaded;
+	m_Manager->GetLoadedObjectIDsAtPath(path, &loaded);
+	EXPECT_EQ(std::set<long>({ InstanceID(path, 2) }), loaded);
+
+	EXPECT_EQ(0, m_Manager->LoadFileCompletely(path, nullptr, -1));
+	loaded.clear();
+	m_Manager->GetLoadedObjectIDsAtPath(path, &loaded);
+	EXPECT_EQ(3u, loaded.size());
+	Transform* one = static_cast<Transform*>(Object::IDToPointer(InstanceID(path, 1)));
+	Transform* three = static_cast<Transform*>(Object::IDToPointer(InstanceID(path, 3)));
+	ASSERT_TRUE(one != nullptr && three != nullptr);
+	EXPECT_TRUE(one->IsPersistent() && three->IsPersistent());
+	EXPECT_EQ(three, one->GetParent());
+	ASSERT_EQ(1, three->GetChildrenCount());
+	EXPECT_EQ(one, &three->GetChild(0));
+	EXPECT_EQ(Vector3f(0.f, 2.f, 0.f), static_cast<Transform*>(Object::IDToPointer(InstanceID(path, 2)))->GetLocalPosition());
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+
+	EXPECT_EQ(1, m_Manager->LoadFileCompletely(m_Folder.Path("missing"), nullptr, -1));
+	EXPECT_EQ(0u, m_Log.Count());
+}
+
+// What the queries tell about the objects of a file.
+TEST_F(PersistentManagerTest, ObjectQueries)
+{
+	const std::string path = m_Folder.Path("queries");
+	SerializedFileWriter writer(path);
+	Object* text = Object::Produce(TextAsset::kClassID);
+	ASSERT_TRUE(writer.AddObject(*text, 1));
+	std::vector<UInt8> data;
+	WriteObjectToVector(*text, &data, 0);
+	DestroyObject(text);
+	writer.AddObjectData(2, TextAsset::kClassID, TextAsset::kClassID, data, true);
+	writer.AddObjectData(3, ClassID::kNamedObject, TextAsset::kClassID, data);
+	writer.AddObjectData(4, 4000, TextAsset::kClassID, data);
+	writer.AddObjectData(5, TextAsset::kClassID, TextAsset::kClassID, data);
+	ASSERT_TRUE(writer.WriteToFile(path));
+
+	std::vector<long> fileIDs = { 9 };
+	m_Manager->GetAllFileIDs(path, &fileIDs);
+	EXPECT_EQ((std::vector<long>{ 1, 5 }), fileIDs);
+	m_Manager->GetAllFileIDs(m_Folder.Path("missing"), &fileIDs);
+	EXPECT_TRUE(fileIDs.empty());
+
+	const int one = InstanceID(path, 1);
+	EXPECT_TRUE(m_Manager->IsObjectAvailable(one));
+	EXPECT_EQ(TextAsset::kClassID, m_Manager->GetSerializedClassID(one));
+	EXPECT_FALSE(m_Manager->IsObjectAvailable(InstanceID(path, 2)));
+	EXPECT_EQ(-1, m_Manager->GetSerializedClassID(InstanceID(path, 2)));
+	EXPECT_FALSE(m_Manager->IsObjectAvailable(InstanceID(path, 3)));
+	EXPECT_EQ(ClassID::kNamedObject, m_Manager->GetSerializedClassID(InstanceID(path, 3)));
+	EXPECT_FALSE(m_Manager->IsObjectAvailable(InstanceID(path, 4)));
+	EXPECT_EQ(4000, m_Manager->GetSerializedClassID(InstanceID(path, 4)));
+	EXPECT_EQ(nullptr, ReadObjectFromPersistentManager(InstanceID(path, 2)));
+	EXPECT_TRUE(m_Log.Contains("The referenced object with file ID 2 is missing"));
+
+	std::set<long> ids;
+	m_Manager->GetLoadedObjectIDsAtPath(path, &ids);
+	EXPECT_TRUE(ids.empty());
+	ASSERT_TRUE(ReadObjectFromPersistentManager(one) != nullptr);
+	EXPECT_EQ(Object::IDToPointer(one), ReadObjectFromPersistentManager(one));
+	m_Manager->GetLoadedObjectIDsAtPath(path, &ids);
+	EXPECT_EQ(std::set<long>({ one }), ids);
+	ids.clear();
+	m_Manager->GetObjectIDsAtPath(path, &ids);
+	EXPECT_EQ(std::set<long>({ one, InstanceID(path, 5) }), ids);
+	EXPECT_EQ(2, m_Manager->CountObjectIDsAtPath(path));
+
+	long localFileIndex = 5, fileID = 5;
+	EXPECT_TRUE(m_Manager->MemoryIDToFileID(0, &localFileIndex, &fileID));
+	EXPECT_EQ(0, localFileIndex);
+	EXPECT_EQ(0, fileID);
+	EXPECT_FALSE(m_Manager->MemoryIDToFileID(1000, &localFileIndex, &fileID));
+}
+
+// Unpersisting forgets the mapping; modes 1 and 2 also mark the stored
+// object destroyed, and mode 2 keeps its instance ID for the next mention.
+TEST_F(PersistentManagerTest, MakeObjectUnpersistentModes)
+{
+	const std::string path = WriteTextAssets("assets", { 3 });
+	const struct
+	{
+		UnpersistMode mode;
+		bool sameInstanceID;
+		bool availableAfter;
+	} cases[] = {
+		{ kDontDestroyFromFile, false, true },
+		{ kDestroyFromFile, false, false },
+		{ kDestroyFromFileKeepInstanceID, true, false },
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.mode);
+		m_Manager->UnloadStream(path); // a fresh table of destroyed flags
+		const int id = InstanceID(path, 3);
+		EXPECT_TRUE(m_Manager->IsObjectAvailable(id));
+		m_Manager->MakeObjectUnpersistent(id, c.mode);
+		EXPECT_EQ("", m_Manager->GetPathName(id));
+		const int again = InstanceID(path, 3);
+		EXPECT_EQ(c.sameInstanceID, again == id);
+		EXPECT_EQ(c.availableAfter, m_Manager->IsObjectAvailable(again));
+	}
+
+	// A live object that is not persistent is left alone.
+	Object* runtime = Object::Produce(TextAsset::kClassID);
+	m_Manager->MakeObjectUnpersistent(runtime->GetInstanceID(), kDestroyFromFile);
+	EXPECT_FALSE(runtime->IsPersistent());
+	DestroyObject(runtime);
+}
+
+// Live objects become stored objects of a path; file ID 0 takes the next one
+// above the file's highest.
+TEST_F(PersistentManagerTest, MakeObjectsPersistent)
+{
+	const std::string path = WriteTextAssets("assets", { 1, 10 });
+	Object* a = Object::Produce(TextAsset::kClassID);
+	Object* b = Object::Produce(TextAsset::kClassID);
+	Object* c = Object::Produce(TextAsset::kClassID);
+	a->SetChangeTrackingBits(0);
+	const int ids[] = { a->GetInstanceID(), b->GetInstanceID() };
+	int fileIDs[] = { 0, 0 };
+	m_Manager->MakeObjectsPersistent(ids, fileIDs, 2, path);
+	EXPECT_EQ(11, fileIDs[0]);
+	EXPECT_EQ(12, fileIDs[1]);
+	EXPECT_TRUE(a->IsPersistent());
+	EXPECT_EQ(6, a->GetChangeTrackingBits());
+	EXPECT_EQ(path, m_Manager->GetPathName(a->GetInstanceID()));
+	EXPECT_EQ(a->GetInstanceID(), InstanceID(path, 11));
+
+	m_Manager->MakeObjectPersistentAtFileID(c->GetInstanceID(), 0, path);
+	EXPECT_EQ(c->GetInstanceID(), InstanceID(path, 13));
+	// Moving an object to another path detaches it from the first.
+	m_Manager->MakeObjectPersistentAtFileID(b->GetInstanceID(), 4, m_Folder.Path("other"));
+	EXPECT_EQ(m_Folder.Path("other"), m_Manager->GetPathName(b->GetInstanceID()));
+	EXPECT_NE(b->GetInstanceID(), InstanceID(path, 12));
+	// Binding a file ID of the file takes it over.
+	m_Manager->MakeObjectPersistentAtFileID(c->GetInstanceID(), 1, path);
+	EXPECT_EQ(c->GetInstanceID(), InstanceID(path, 1));
+
+	for (Object* object : { a, b, c })
+	{
+		m_Manager->MakeObjectUnpersistent(object->GetInstanceID(), kDontDestroyFromFile);
+		EXPECT_FALSE(object->IsPersistent());
+		DestroyObject(object);
+	}
+}
+
+// Unloading closes the file; the next question opens it again, and the
+// instance IDs still name the same stored objects.
+TEST_F(PersistentManagerTest, UnloadStreamReopensOnTheNextQuestion)
+{
+	const std::string path = WriteTextAssets("assets", { 1, 2 });
+	const int one = InstanceID(path, 1);
+	Object* loaded = ReadObjectFromPersistentManager(one);
+	ASSERT_TRUE(loaded != nullptr);
+	delete loaded;
+
+	m_Manager->UnloadStream(path);
+	m_Manager->UnloadStream(m_Folder.Path("never inserted"));
+	EXPECT_EQ(-1, m_Manager->InsertPathName(m_Folder.Path("never inserted"), false));
+	EXPECT_EQ(one, InstanceID(path, 1));
+	loaded = ReadObjectFromPersistentManager(one);
+	ASSERT_TRUE(loaded != nullptr);
+	EXPECT_EQ("text1", loaded->GetName());
+	EXPECT_EQ(4, InstanceID(path, 2));
+}
+
+// The built-in resource path, in any letter case, opens the file at the
+// location it is remapped to.
+TEST_F(PersistentManagerTest, BuiltInResourcePathIsRemapped)
+{
+	ASSERT_EQ(0, mkdir(m_Folder.Path("Data").c_str(), 0755));
+	const std::string location = WriteTextAssets(kDefaultResourcePath, { 5 });
+	m_Manager->SetPathRemap("library/vorlan default resources", location);
+	EXPECT_EQ(location, m_Manager->RemapToAbsolutePath("LIBRARY/Vorlan Default Resources"));
+	EXPECT_EQ(PathToAbsolutePath("Library/other"), m_Manager->RemapToAbsolutePath("Library/other"));
+
+	std::vector<long> fileIDs;
+	m_Manager->GetAllFileIDs("Library/Vorlan Default Resources", &fileIDs);
+	EXPECT_EQ(std::vector<long>{ 5 }, fileIDs);
+	Object* text = ReadObjectFromPersistentManager(InstanceID(kResourcePath, 5));
+	ASSERT_TRUE(text != nullptr);
+	EXPECT_EQ("text5", text->GetName());
+}
+
+// A memory stream replaces the stream open under its path (the old one is
+// closed, not leaked); an invalid buffer leaves the path without a file.
+TEST_F(PersistentManagerTest, LoadMemoryStream)
+{
+	std::vector<UInt8> first;
+	std::vector<UInt8> second;
+	{
+		SerializedFileWriter writer("bundle");
+		Object* text = Object::Produce(TextAsset::kClassID);
+		text->SetName("first");
+		writer.AddObject(*text, 1);
+		first = WriteFileBytes(writer);
+		text->SetName("second");
+		writer.AddObject(*text, 2);
+		second = WriteFileBytes(writer);
+		DestroyObject(text);
+	}
+
+	m_Manager->LoadMemoryStream("bundle", first.data(), static_cast<int>(first.size()));
+	std::vector<long> fileIDs;
+	m_Manager->GetAllFileIDs("bundle", &fileIDs);
+	EXPECT_EQ(std::vector<long>{ 1 }, fileIDs);
+
+	m_Manager->LoadMemoryStream("BUNDLE", second.data(), static_cast<int>(second.size()));
+	m_Manager->GetAllFileIDs("bundle", &fileIDs);
+	EXPECT_EQ((std::vector<long>{ 1, 2 }), fileIDs);
+	Object* text = ReadObjectFromPersistentManager(InstanceID("bundle", 2));
+	ASSERT_TRUE(text != nullptr);
+	EXPECT_EQ("second", text->GetName());
+
+	std::vector<UInt8> broken(second.begin(), second.begin() + 20);
+	m_Manager->LoadMemoryStream("bundle", broken.data(), static_cast<int>(broken.size()));
+	m_Manager->GetAllFileIDs("bundle", &fileIDs);
+	EXPECT_TRUE(fileIDs.empty());
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+}

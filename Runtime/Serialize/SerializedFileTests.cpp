@@ -1,0 +1,483 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Tests/LogCapture.h"
+#include "Tests/TemporaryFolder.h"
+
+namespace
+{
+// Deletes an object read by a test (no persistent manager is installed).
+struct ObjectDeleter
+{
+	void operator()(Object* object) const { DestroyObject(object); }
+};
+typedef std::unique_ptr<Object, ObjectDeleter> ObjectHandle;
+
+// GameObject as an older build stored it: the fields in another order, the
+// name under an old field name, a field the class no longer has, other basic
+// types for the layer, tag and active flag, and no component list.
+struct OldGameObject
+{
+	std::string m_Label;
+	int m_Obsolete = 0;
+	short m_Layer = 0;       // now "UInt32"
+	int m_Tag = 0;           // now "UInt16"
+	bool m_IsActive = false; // now "UInt8"
+
+	static const char* GetTypeString() { return "GameObject"; }
+
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer)
+	{
+		transfer.SetVersion(3);
+		transfer.Transfer(m_IsActive, "m_IsActive");
+		transfer.Align();
+		transfer.Transfer(m_Label, "m_Label");
+		transfer.Transfer(m_Obsolete, "m_Obsolete");
+		transfer.Transfer(m_Tag, "m_Tag");
+		transfer.Transfer(m_Layer, "m_Layer");
+	}
+};
+
+struct DoubleVector3
+{
+	double x = 0.0, y = 0.0, z = 0.0;
+
+	static const char* GetTypeString() { return "Vector3f"; }
+
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer)
+	{
+		transfer.Transfer(x, "x");
+		transfer.Transfer(y, "y");
+		transfer.Transfer(z, "z");
+	}
+};
+
+// Transform stored before its scale existed, with a position of doubles and
+// no links.
+struct OldTransform
+{
+	Quaternionf m_LocalRotation = Quaternionf(0.f, 0.6f, 0.f, 0.8f);
+	DoubleVector3 m_LocalPosition;
+
+	static const char* GetTypeString() { return "Transform"; }
+
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer)
+	{
+		transfer.Transfer(m_LocalPosition, "m_LocalPosition");
+		transfer.Transfer(m_LocalRotation, "m_LocalRotation");
+	}
+};
+
+class SerializedFileTest : public LogCaptureTest
+{
+protected:
+	static void SetUpTestSuite()
+	{
+		InitializeObjectModelForTests();
+		InitializeStdConverters();
+		static const bool registered = [] {
+			SafeBinaryRead::RegisterAllowNameConversion("GameObject", "m_Label", "m_Name");
+			return true;
+		}();
+		(void)registered;
+	}
+
+	static ObjectHandle Read(SerializedFile& file, int fileID, bool* readSafely = nullptr, TypeTree** storedType = nullptr)
+	{
+		bool safe = false;
+		TypeTree* stored = nullptr;
+		ObjectHandle object(file.ReadObject(fileID, 0, kCreateObjectDefault, &stored, &safe));
+		if (readSafely != nullptr)
+			*readSafely = safe;
+		if (storedType != nullptr)
+			*storedType = stored;
+		return object;
+	}
+
+	// A file with a named text asset (file ID 1) and a transform (file ID 2).
+	static SerializedFileWriter SampleWriter(bool bigEndian, int version = SerializedFile::kCurrentFileVersion)
+	{
+		SerializedFileWriter writer("sample", version, bigEndian);
+		ObjectHandle text(Object::Produce(TextAsset::kClassID));
+		text->SetName("hello");
+		EXPECT_TRUE(writer.AddObject(*text, 1));
+		ObjectHandle transform(Object::Produce(Transform::kClassID));
+		Transform& t = static_cast<Transform&>(*transform);
+		t.Reset();
+		t.SetLocalPosition(Vector3f(1.f, 2.f, 3.f));
+		t.SetLocalRotationSafe(Quaternionf(0.f, 0.6f, 0.f, 0.8f));
+		t.SetLocalScale(Vector3f(2.f, 0.5f, 4.f));
+		EXPECT_TRUE(writer.AddObject(t, 2));
+		return writer;
+	}
+};
+
+class SerializedFileByteOrderTest : public SerializedFileTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+// What the writer writes, the reader reads back field by field in order:
+// the header is big-endian in both byte orders, each object sits at a
+// 4-byte boundary with its exact size recorded.
+TEST_P(SerializedFileByteOrderTest, WrittenObjectsReadBackThroughTheStreamedReader)
+{
+	const bool bigEndian = GetParam();
+	SerializedFileWriter::Layout layout;
+	MemoryFile memory(WriteFileBytes(SampleWriter(bigEndian), &layout));
+	ASSERT_TRUE(memory.opened);
+	SerializedFile& file = memory.file;
+
+	const std::vector<UInt8>& bytes = memory.bytes;
+	EXPECT_EQ(bytes.size(), ReadWord(bytes, 4, true));
+	EXPECT_EQ(bytes.size() - layout.metadataStart, ReadWord(bytes, 0, true));
+	EXPECT_EQ(6u, ReadWord(bytes, 8, true));
+	EXPECT_EQ(layout.metadataStart, file.GetDataEnd());
+	EXPECT_EQ(bigEndian, file.IsFileBigEndian());
+	EXPECT_EQ(bigEndian ? 1 : 0, bytes[layout.metadataStart]);
+	// The name's length leads the text asset's data, in the file's order.
+	EXPECT_EQ(5u, ReadWord(bytes, layout.objectStart[1], bigEndian));
+
+	std::vector<UInt8> written;
+	ObjectHandle probe(Object::Produce(TextAsset::kClassID));
+	probe->SetName("hello");
+	WriteObjectToVector(*probe, &written, 0);
+	for (const auto& [fileID, info] : file.GetObjects())
+	{
+		EXPECT_EQ(0, info.byteStart % 4) << fileID;
+		EXPECT_EQ(layout.objectStart[fileID], info.byteStart);
+	}
+	EXPECT_EQ(static_cast<SInt32>(written.size()), file.GetObjects().at(1).byteSize);
+
+	bool readSafely = true;
+	TypeTree* stored = nullptr;
+	ObjectHandle text = Read(file, 1, &readSafely, &stored);
+	ASSERT_TRUE(text != nullptr);
+	EXPECT_EQ("hello", text->GetName());
+	EXPECT_FALSE(readSafely);
+	ASSERT_TRUE(stored != nullptr);
+	EXPECT_EQ("TextAsset", stored->m_Type);
+
+	ObjectHandle transform = Read(file, 2, &readSafely);
+	ASSERT_TRUE(transform != nullptr);
+	EXPECT_FALSE(readSafely);
+	Transform& t = static_cast<Transform&>(*transform);
+	EXPECT_EQ(Vector3f(1.f, 2.f, 3.f), t.GetLocalPosition());
+	EXPECT_EQ(Vector3f(2.f, 0.5f, 4.f), t.GetLocalScale());
+	EXPECT_FLOAT_EQ(0.6f, t.GetLocalRotation().y);
+	EXPECT_FLOAT_EQ(0.8f, t.GetLocalRotation().w);
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+
+// Stored layouts that differ from the running class are read by name: the
+// fields in another order, under an old name, with other basic types, with
+// a field the class lost and without one it gained (which keeps its reset
+// value).
+TEST_P(SerializedFileByteOrderTest, ChangedLayoutsAreReadSafelyByName)
+{
+	const bool bigEndian = GetParam();
+	SerializedFileWriter writer("old", SerializedFile::kCurrentFileVersion, bigEndian);
+	OldGameObject oldGameObject;
+	oldGameObject.m_Label = "Lamp";
+	oldGameObject.m_Obsolete = 77;
+	oldGameObject.m_Layer = 5;
+	oldGameObject.m_Tag = 70000;
+	oldGameObject.m_IsActive = true;
+	AddStoredLayout(writer, 1, ClassID::kGameObject, oldGameObject);
+	OldTransform oldTransform;
+	oldTransform.m_LocalPosition.x = 1.5;
+	oldTransform.m_LocalPosition.y = -2.25;
+	oldTransform.m_LocalPosition.z = 0.1;
+	AddStoredLayout(writer, 2, ClassID::kTransform, oldTransform);
+	MemoryFile memory(WriteFileBytes(writer));
+	ASSERT_TRUE(memory.opened);
+
+	bool readSafely = false;
+	ObjectHandle object = Read(memory.file, 1, &readSafely);
+	ASSERT_TRUE(object != nullptr);
+	EXPECT_TRUE(readSafely);
+	Vorlan::GameObject& go = static_cast<Vorlan::GameObject&>(*object);
+	EXPECT_EQ("Lamp", go.GetName());
+	EXPECT_EQ(5, go.GetLayer());
+	EXPECT_EQ(70000 & 0xFFFF, go.GetTag()); // low bits kept
+	EXPECT_TRUE(go.IsActive());
+	EXPECT_EQ(0, go.GetComponentCount());
+
+	ObjectHandle transform = Read(memory.file, 2, &readSafely);
+	ASSERT_TRUE(transform != nullptr);
+	EXPECT_TRUE(readSafely);
+	Transform& t = static_cast<Transform&>(*transform);
+	EXPECT_EQ(Vector3f(1.5f, -2.25f, static_cast<float>(0.1)), t.GetLocalPosition());
+	EXPECT_FLOAT_EQ(0.6f, t.GetLocalRotation().y);
+	EXPECT_EQ(Vector3f(1.f, 1.f, 1.f), t.GetLocalScale()); // from Reset
+	EXPECT_EQ(nullptr, t.GetParent());
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteOrders, SerializedFileByteOrderTest, ::testing::Values(false, true),
+	[](const ::testing::TestParamInfo<bool>& info) { return info.param ? "BigEndian" : "LittleEndian"; });
+
+// Every accepted version stores its own form of the type trees and of the
+// external references; versions 1 and 7 are refused.
+TEST_F(SerializedFileTest, VersionsAndTheirExternalReferences)
+{
+	FileIdentifier reference;
+	reference.pathName = "library/assets";
+	reference.type = 3;
+	reference.guid[0] = 0x01020304;
+	reference.guid[3] = 0xA0B0C0D0;
+	reference.auxiliaryPath = "aux";
+
+	for (int version : { 0, 2, 3, 4, 5, 6 })
+	{
+		SCOPED_TRACE(version);
+		SerializedFileWriter writer = SampleWriter(false, version);
+		writer.AddExternalRef(reference);
+		writer.SetTrailingString("trail");
+		MemoryFile memory(WriteFileBytes(writer));
+		ASSERT_TRUE(memory.opened);
+		EXPECT_EQ(version, memory.file.GetFileVersion());
+		ASSERT_EQ(1u, memory.file.GetExternalRefs().size());
+		const FileIdentifier& read = memory.file.GetExternalRefs()[0];
+		EXPECT_EQ("library/assets", read.pathName);
+		EXPECT_EQ(version > 4 ? 3 : 0, read.type);
+		EXPECT_EQ(version > 4 ? 0x01020304u : 0u, read.guid[0]);
+		EXPECT_EQ(version > 4 ? 0xA0B0C0D0u : 0u, read.guid[3]);
+		EXPECT_EQ(version > 5 ? "aux" : "", read.auxiliaryPath);
+		EXPECT_EQ(version > 4 ? "trail" : "", memory.file.GetTrailingString());
+
+		ObjectHandle text = Read(memory.file, 1);
+		ASSERT_TRUE(text != nullptr);
+		EXPECT_EQ("hello", text->GetName());
+		ObjectHandle transform = Read(memory.file, 2);
+		ASSERT_TRUE(transform != nullptr);
+		EXPECT_EQ(Vector3f(2.f, 0.5f, 4.f), static_cast<Transform&>(*transform).GetLocalScale());
+	}
+
+	for (UInt32 version : { 1u, 7u, 0x7FFFFFFFu })
+	{
+		std::vector<UInt8> bytes = WriteFileBytes(SampleWriter(false));
+		PatchWord(bytes, 8, version, true);
+		EXPECT_FALSE(MemoryFile(bytes).opened) << version;
+	}
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+
+// A damaged header or metadata block refuses the whole file without reading
+// outside it.
+TEST_F(SerializedFileTest, DamagedFilesAreRefused)
+{
+	struct Damage
+	{
+		const char* name;
+		std::function<void(std::vector<UInt8>&, const SerializedFileWriter::Layout&)> apply;
+		bool opens;
+	};
+	const Damage damages[] = {
+		{ "intact", [](auto&, auto&) {}, true },
+		{ "11 bytes", [](auto& b, auto&) { b.resize(11); }, false },
+		{ "12-byte header, no metadata", [](auto& b, auto&) { b.resize(12); PatchWord(b, 0, 0, true); PatchWord(b, 4, 12, true); }, false },
+		{ "12-byte header, 1 byte of metadata", [](auto& b, auto&) { b.resize(13); b[12] = 0; PatchWord(b, 0, 1, true); PatchWord(b, 4, 13, true); }, false },
+		{ "truncated by one byte", [](auto& b, auto&) { b.pop_back(); }, false },
+		{ "truncated to half", [](auto& b, auto&) { b.resize(b.size() / 2); }, false },
+		{ "file size one too large", [](auto& b, auto&) { PatchWord(b, 4, static_cast<UInt32>(b.size() + 1), true); }, false },
+		{ "file size one too small", [](auto& b, auto&) { PatchWord(b, 4, static_cast<UInt32>(b.size() - 1), true); }, false },
+		{ "metadata size 0xFFFFFFFF", [](auto& b, auto&) { PatchWord(b, 0, 0xFFFFFFFFu, true); }, false },
+		{ "metadata size past the start", [](auto& b, auto&) { PatchWord(b, 0, static_cast<UInt32>(b.size() + 4), true); }, false },
+		{ "metadata size 0", [](auto& b, auto&) { PatchWord(b, 0, 0, true); }, false },
+		{ "metadata one byte short", [](auto& b, auto&) { PatchWord(b, 0, ReadWord(b, 0, true) - 1, true); }, false },
+		{ "byte order 2", [](auto& b, auto& l) { b[l.metadataStart] = 2; }, false },
+		{ "type count past the block", [](auto& b, auto& l) { PatchWord(b, l.metadataStart + 1, 1000, false); }, false },
+		{ "type count 0x7FFFFFFF", [](auto& b, auto& l) { PatchWord(b, l.metadataStart + 1, 0x7FFFFFFF, false); }, false },
+		{ "object count past the block", [](auto& b, auto& l) { PatchWord(b, l.objectTableStart, 50, false); }, false },
+		{ "object count 0x7FFFFFFF", [](auto& b, auto& l) { PatchWord(b, l.objectTableStart, 0x7FFFFFFF, false); }, false },
+		{ "external count -1", [](auto& b, auto& l) { PatchWord(b, l.externalsStart, 0xFFFFFFFFu, false); }, false },
+		{ "external count 0x10000000", [](auto& b, auto& l) { PatchWord(b, l.externalsStart, 0x10000000, false); }, false },
+		{ "trailing string without terminator", [](auto& b, auto&) { b.back() = 'x'; }, false },
+	};
+	for (const Damage& damage : damages)
+	{
+		SCOPED_TRACE(damage.name);
+		SerializedFileWriter::Layout layout;
+		std::vector<UInt8> bytes = WriteFileBytes(SampleWriter(false), &layout);
+		damage.apply(bytes, layout);
+		MemoryFile memory(bytes);
+		EXPECT_EQ(damage.opens, memory.opened);
+	}
+}
+
+// A negative type or object count reads as no entries.
+TEST_F(SerializedFileTest, NegativeCountsReadAsNoEntries)
+{
+	SerializedFileWriter writer("empty");
+	SerializedFileWriter::Layout layout;
+	std::vector<UInt8> bytes = WriteFileBytes(writer, &layout);
+	PatchWord(bytes, layout.metadataStart + 1, 0xFFFFFFFEu, false);
+	PatchWord(bytes, layout.objectTableStart, 0x80000000u, false);
+	MemoryFile memory(bytes);
+	ASSERT_TRUE(memory.opened);
+	EXPECT_TRUE(memory.file.GetTypes().empty());
+	EXPECT_TRUE(memory.file.GetObjects().empty());
+	EXPECT_EQ(0, memory.file.GetHighestID());
+}
+
+// Destroyed objects and objects of classes that cannot be produced are not
+// listed; reading them gives null, the unproducible ones with a log line.
+TEST_F(SerializedFileTest, ObjectTableQueries)
+{
+	SerializedFileWriter writer("table");
+	ObjectHandle text(Object::Produce(TextAsset::kClassID));
+	text->SetName("x");
+	std::vector<UInt8> data;
+	WriteObjectToVector(*text, &data, 0);
+	TypeTree tree;
+	GenerateTypeTree(*text, &tree, 0x2000);
+	writer.SetType(TextAsset::kClassID, tree);
+	writer.SetType(4000, tree);
+	writer.SetType(ClassID::kNamedObject, tree);
+	writer.AddObjectData(3, TextAsset::kClassID, TextAsset::kClassID, data);
+	writer.AddObjectData(5, TextAsset::kClassID, TextAsset::kClassID, data, true);
+	writer.AddObjectData(8, 4000, 4000, data);
+	writer.AddObjectData(9, ClassID::kNamedObject, ClassID::kNamedObject, data);
+	writer.AddObjectData(-4, 0xFFFF, TextAsset::kClassID, data); // class ID -1
+	MemoryFile memory(WriteFileBytes(writer));
+	ASSERT_TRUE(memory.opened);
+	SerializedFile& file = memory.file;
+
+	std::vector<long> ids = { 100 };
+	file.GetAllFileIDs(&ids);
+	EXPECT_EQ((std::vector<long>{ 100, 3 }), ids);
+	EXPECT_EQ(9, file.GetHighestID());
+	EXPECT_TRUE(file.IsAvailable(3));
+	EXPECT_FALSE(file.IsAvailable(5));
+	EXPECT_TRUE(file.IsAvailable(8));
+	EXPECT_FALSE(file.IsAvailable(6));
+	EXPECT_EQ(4000, file.GetClassID(8));
+	EXPECT_EQ(-1, file.GetClassID(-4));
+
+	EXPECT_EQ(nullptr, Read(file, 5));
+	EXPECT_EQ(nullptr, Read(file, 6));
+	EXPECT_EQ(0u, m_Log.Count());
+	EXPECT_EQ(nullptr, Read(file, 8));
+	EXPECT_TRUE(m_Log.Contains("Could not produce class with ID 4000"));
+	EXPECT_EQ(nullptr, Read(file, 9));
+	EXPECT_TRUE(m_Log.Contains("Could not produce class with ID " + std::to_string(ClassID::kNamedObject)));
+	EXPECT_EQ(nullptr, Read(file, -4));
+	EXPECT_TRUE(m_Log.Contains("Could not produce class with ID -1"));
+	ObjectHandle read = Read(file, 3);
+	ASSERT_TRUE(read != nullptr);
+	EXPECT_EQ("x", read->GetName());
+
+	EXPECT_TRUE(file.DestroyObject(3));
+	EXPECT_FALSE(file.IsAvailable(3));
+	EXPECT_EQ(nullptr, Read(file, 3));
+	EXPECT_FALSE(file.DestroyObject(20));
+	EXPECT_FALSE(file.IsAvailable(20));
+	EXPECT_EQ(20, file.GetHighestID());
+	EXPECT_EQ(0, file.GetObjects().at(20).classID);
+
+	SerializedFile empty;
+	EXPECT_EQ(0, empty.GetHighestID());
+}
+
+// A damaged object is skipped with a log line, or read as far as its data
+// reaches with a log line; nothing is read outside its byte range.
+TEST_F(SerializedFileTest, DamagedObjectsAreSkippedOrReportedWithALogLine)
+{
+	struct Case
+	{
+		const char* name;
+		bool storedLayoutDiffers;
+		int extraBytes; // written beyond the object's fields
+		std::function<void(std::vector<UInt8>&, const SerializedFileWriter::Layout&)> damage;
+		bool read;
+		const char* message; // expected in the log; null: nothing logged
+	};
+	auto field = [](int f, SInt32 value) {
+		return [f, value](std::vector<UInt8>& b, const SerializedFileWriter::Layout& l) { PatchWord(b, ObjectTableField(l, 0, f), static_cast<UInt32>(value), false); };
+	};
+	auto none = [](std::vector<UInt8>&, const SerializedFileWriter::Layout&) {};
+	const Case cases[] = {
+		{ "intact", false, 0, none, true, nullptr },
+		{ "no type entry", false, 0, field(3, 999), false, "has no type tree (type ID 999)" },
+		{ "negative start", false, 0, field(1, -8), false, "has an invalid byte range" },
+		{ "start past the data", false, 0, field(1, 0x7FFFFFF0), false, "has an invalid byte range" },
+		{ "negative size", false, 0, field(2, -1), false, "has an invalid byte range" },
+		{ "size past the data", false, 0, field(2, 0x7FFFFFFF), false, "has an invalid byte range" },
+		{ "size 4 too large, streamed", false, 4, none, true, "position - info.byteStart != info.byteSize" },
+		{ "size 4 too large, safe", true, 4, none, true, nullptr },
+		{ "size too small, streamed", false, 0, field(2, 6), true, "position - info.byteStart != info.byteSize" },
+		{ "size 0, safe", true, 0, field(2, 0), true, "is corrupted" },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		m_Log.Clear();
+		SerializedFileWriter writer("damaged");
+		ObjectHandle text(Object::Produce(TextAsset::kClassID));
+		text->SetName("abcdefgh");
+		std::vector<UInt8> data;
+		WriteObjectToVector(*text, &data, 0);
+		data.resize(data.size() + c.extraBytes, 0);
+		TypeTree tree;
+		GenerateTypeTree(*text, &tree, 0x2000);
+		if (c.storedLayoutDiffers)
+			tree.m_Version = 2;
+		writer.SetType(TextAsset::kClassID, tree);
+		writer.AddObjectData(1, TextAsset::kClassID, TextAsset::kClassID, data);
+		SerializedFileWriter::Layout layout;
+		std::vector<UInt8> bytes = WriteFileBytes(writer, &layout);
+		c.damage(bytes, layout);
+		MemoryFile memory(bytes);
+		ASSERT_TRUE(memory.opened);
+
+		bool readSafely = false;
+		ObjectHandle object = Read(memory.file, 1, &readSafely);
+		EXPECT_EQ(c.read, object != nullptr);
+		if (object != nullptr)
+		{
+			EXPECT_EQ(c.storedLayoutDiffers, readSafely);
+		}
+		if (c.message != nullptr)
+			EXPECT_TRUE(m_Log.Contains(c.message)) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "nothing logged");
+		else
+			EXPECT_EQ(0u, m_Log.Count()) << m_Log.Messages()[0];
+	}
+}
+
+// Files on disk go through the block cache; a write open is refused.
+TEST_F(SerializedFileTest, FilesOnDisk)
+{
+	TemporaryFolder folder;
+	const std::string path = folder.Path("scene");
+	ASSERT_TRUE(SampleWriter(true).WriteToFile(path));
+
+	SerializedFile file;
+	ASSERT_TRUE(file.Initialize(path, 16, 2, true, 0));
+	ObjectHandle transform = Read(file, 2);
+	ASSERT_TRUE(transform != nullptr);
+	EXPECT_EQ(Vector3f(1.f, 2.f, 3.f), static_cast<Transform&>(*transform).GetLocalPosition());
+
+	SerializedFile missing;
+	EXPECT_FALSE(missing.Initialize(folder.Path("none"), 16384, 2, true, 0));
+
+	SerializedFile writing;
+	EXPECT_TRUE(writing.Initialize(path, 16384, 2, false, 0));
+	EXPECT_TRUE(m_Log.Contains("Write serialize not supported"));
+	EXPECT_TRUE(writing.GetObjects().empty());
+	EXPECT_EQ(nullptr, Read(writing, 2));
+}
+}

@@ -1,0 +1,462 @@
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+typedef std::pair<const char*, const char*> CStringPair;
+typedef std::set<const char*, smaller_cstring> OldNameSet;
+
+// The process-wide registries, filled at start-up and only read afterwards.
+// Keys and values point to the strings given at registration.
+std::map<CStringPair, ConversionFunction*, smaller_cstring_pair> gConverterFunctions;
+std::map<CStringPair, OldNameSet, smaller_cstring_pair> gAllowNameConversion;
+std::multimap<const char*, const char*, smaller_cstring> gAllowTypeNameConversions;
+
+const SInt64 kMaxPosition = 0x7fffffff;
+
+SInt32 ClampPosition(SInt64 position)
+{
+	return static_cast<SInt32>(std::clamp<SInt64>(position, -1, kMaxPosition));
+}
+
+// Each stored value of the node takes exactly its byte size.
+bool HasFixedStoredLength(const TypeTree& node)
+{
+	return node.m_ByteSize >= 0 && (node.m_MetaFlag & (kAlignBytesFlag | kAnyChildUsesAlignBytesFlag)) == 0;
+}
+
+// The byte size gives the stored length, up to the padding of the node's
+// own alignment. A byte size below 0 (not just -1) is taken as variable, so
+// that positions only ever move forward.
+bool ByteSizeGivesStoredLength(const TypeTree& node)
+{
+	return node.m_ByteSize >= 0 && (node.m_MetaFlag & kAnyChildUsesAlignBytesFlag) == 0;
+}
+
+// The element node of an array: its last child, when it has one besides the
+// count.
+const TypeTree* ArrayElementNode(const TypeTree& array)
+{
+	return array.m_Children.size() >= 2 ? &array.m_Children.back() : nullptr;
+}
+
+// The fewest bytes one stored value of the node occupies: a lower bound for
+// checking element counts. Capped, so that no sum overflows.
+SInt64 MinimumStoredNodeSize(const TypeTree& node)
+{
+	const SInt64 kCap = SInt64(1) << 40;
+	if (ByteSizeGivesStoredLength(node))
+		return node.m_ByteSize;
+	if (node.m_IsArray != 0)
+		return 4;
+	SInt64 size = 0;
+	for (const TypeTree& child : node.m_Children)
+	{
+		size += MinimumStoredNodeSize(child);
+		if (size >= kCap)
+			return kCap;
+	}
+	return size;
+}
+
+// Walk on 64-bit positions. Stops early once the position has passed
+// dataEnd (the rest would be read from beyond the data); the result never
+// exceeds the 32-bit range, so sums of stored sizes cannot overflow.
+SInt64 WalkStored(const TypeTree& type, CacheWrap& cache, SInt64 position, SInt64 dataEnd, bool swap)
+{
+	if (ByteSizeGivesStoredLength(type))
+		position += type.m_ByteSize;
+	else if (type.m_IsArray != 0)
+	{
+		SInt32 count = 0;
+		cache.Read(count, ClampPosition(position));
+		if (swap)
+			SwapEndianBytes(count);
+		position += 4;
+		const TypeTree* element = ArrayElementNode(type);
+		if (element != nullptr && count > 0)
+		{
+			if (HasFixedStoredLength(*element))
+				position += static_cast<SInt64>(count) * element->m_ByteSize;
+			else
+			{
+				for (SInt32 i = 0; i < count; ++i)
+				{
+					const SInt64 before = position;
+					position = WalkStored(*element, cache, position, dataEnd, swap);
+					// An element that occupies no bytes leaves every later
+					// one at the same place.
+					if (position == before || position > dataEnd)
+						break;
+				}
+			}
+		}
+	}
+	else
+	{
+		for (const TypeTree& child : type.m_Children)
+		{
+			position = WalkStored(child, cache, position, dataEnd, swap);
+			if (position > dataEnd)
+				break;
+		}
+	}
+	if ((type.m_MetaFlag & kAlignBytesFlag) != 0)
+		position = (position + 3) & ~SInt64(3);
+	return std::min(position, kMaxPosition);
+}
+}
+
+void Walk(const TypeTree& type, CacheWrap& cache, SInt32* bytePosition, bool swap)
+{
+	const SInt64 dataEnd = static_cast<SInt64>(cache.GetPosition()) + cache.GetReadBytesLeft();
+	*bytePosition = ClampPosition(WalkStored(type, cache, *bytePosition, dataEnd, swap));
+}
+
+SafeBinaryRead::SafeBinaryRead()
+	: m_ReadCache(&m_Cache)
+{
+}
+
+SafeBinaryRead::~SafeBinaryRead()
+{
+}
+
+void SafeBinaryRead::Init(const TypeTree& oldBase, int bytePosition, int byteSize, std::nullptr_t, int flags)
+{
+	m_OldBaseType = &oldBase;
+	m_ObjectStart = bytePosition;
+	m_ObjectSize = byteSize;
+	m_Flags = flags;
+}
+
+void SafeBinaryRead::Init(SafeBinaryRead& parent)
+{
+	Assert(parent.m_CurrentInfo != nullptr);
+	if (parent.m_CurrentInfo == nullptr)
+		return;
+	m_OldBaseType = parent.m_CurrentInfo->type;
+	m_ObjectStart = parent.m_CurrentInfo->position;
+	m_ObjectSize = ClampPosition(static_cast<SInt64>(parent.m_ObjectSize) - (static_cast<SInt64>(m_ObjectStart) - parent.m_ObjectStart));
+	m_Flags = parent.m_Flags;
+	m_ReadCache = parent.m_ReadCache;
+	m_DataEnd = parent.m_DataEnd;
+}
+
+void SafeBinaryRead::CacheBegin(CacheBase& cache, int byteStart, int byteSize, const TypeTree& storedTree, int flags)
+{
+	Init(storedTree, byteStart, byteSize, nullptr, flags);
+	m_Cache.InitRead(cache, byteStart, byteSize);
+}
+
+void SafeBinaryRead::PushInfo(const TypeTree& type, const char* typeString, SInt64 position)
+{
+	StackedInfo info;
+	info.type = &type;
+	info.typeString = typeString;
+	info.position = ClampPosition(position);
+	info.version = 1;
+	info.resumePosition = info.position;
+	info.resumeChild = type.m_Children.begin();
+	m_InfoStack.push_back(info);
+	m_CurrentInfo = &m_InfoStack.back();
+}
+
+int SafeBinaryRead::BeginTransfer(const char* name, const char* typeString, ConversionFunction** converter)
+{
+	if (converter != nullptr)
+		*converter = nullptr;
+	CacheWrap& cache = *m_ReadCache;
+	// A failed read has been reported; nothing after it is trusted.
+	if (cache.IsOutOfBounds())
+		return 0;
+
+	if (m_InfoStack.empty())
+	{
+		Assert(m_OldBaseType != nullptr);
+		if (m_OldBaseType == nullptr)
+			return 0;
+		if (m_OldBaseType->m_Name != name)
+			ErrorString("name != m_OldBaseType->m_Name");
+		if (m_ReadCache == &m_Cache)
+		{
+			// The cache was just opened on the object's range: its cursor is
+			// at the start and the bytes left end at the object's end or the
+			// store's, whichever comes first.
+			const SInt64 objectEnd = static_cast<SInt64>(m_ObjectStart) + std::max(m_ObjectSize, 0);
+			m_DataEnd = std::min(objectEnd, static_cast<SInt64>(cache.GetPosition()) + cache.GetReadBytesLeft());
+		}
+		PushInfo(*m_OldBaseType, typeString, m_ObjectStart);
+		return 1;
+	}
+
+	const size_t parentField = m_InfoStack.size() - 1;
+	StackedInfo& parent = *m_CurrentInfo;
+	const TypeTree& parentNode = *parent.type;
+	const bool swap = ConvertEndianess();
+	typedef TypeTree::TypeTreeList::const_iterator Iterator;
+	const Iterator end = parentNode.m_Children.end();
+
+	// From the child matched last to the end.
+	SInt64 position = parent.resumePosition;
+	Iterator match = end;
+	for (Iterator it = parent.resumeChild; it != end; ++it)
+	{
+		if (it->m_Name == name)
+		{
+			match = it;
+			break;
+		}
+		position = WalkStored(*it, cache, position, m_DataEnd, swap);
+	}
+
+	// From the first child, accepting the old names registered for the field.
+	if (match == end)
+	{
+		const OldNameSet* oldNames = nullptr;
+		if (parent.typeString != nullptr)
+		{
+			auto found = gAllowNameConversion.find(CStringPair(parent.typeString, name));
+			if (found != gAllowNameConversion.end())
+				oldNames = &found->second;
+		}
+		position = parent.position;
+		for (Iterator it = parentNode.m_Children.begin(); it != end; ++it)
+		{
+			if (it->m_Name == name || (oldNames != nullptr && oldNames->count(it->m_Name.c_str()) != 0))
+			{
+				match = it;
+				break;
+			}
+			position = WalkStored(*it, cache, position, m_DataEnd, swap);
+		}
+		if (match == end)
+			return 0;
+	}
+
+	parent.resumeChild = match;
+	parent.resumePosition = ClampPosition(position);
+
+	// An element of the array begun last: locate element nextIndex. The
+	// array's own entry must be the parent, so that a stored node marked as
+	// an array that was not begun as one is read as a plain field.
+	if (parentNode.m_IsArray != 0 && match != parentNode.m_Children.begin() && !m_ArrayStack.empty() &&
+		m_ArrayStack.back().arrayField == parentField)
+	{
+		ArrayPositionInfo& array = m_ArrayStack.back();
+		const SInt32 index = array.nextIndex;
+		if (HasFixedStoredLength(*match))
+			position += static_cast<SInt64>(match->m_ByteSize) * index;
+		else
+		{
+			SInt32 walked = 0;
+			if (index >= array.walkedIndex)
+			{
+				walked = array.walkedIndex;
+				position = array.walkedPosition;
+			}
+			for (; walked < index; ++walked)
+			{
+				const SInt64 before = position;
+				position = WalkStored(*match, cache, position, m_DataEnd, swap);
+				if (position == before || position > m_DataEnd)
+					break;
+			}
+			array.walkedIndex = index;
+			array.walkedPosition = ClampPosition(position);
+		}
+		++array.nextIndex;
+	}
+
+	// Invalidates parent.
+	PushInfo(*match, typeString, position);
+	const TypeTree& child = *match;
+
+	bool accepted = child.m_Type == typeString;
+	if (!accepted)
+	{
+		auto range = gAllowTypeNameConversions.equal_range(child.m_Type.c_str());
+		for (auto it = range.first; it != range.second && !accepted; ++it)
+			accepted = std::strcmp(it->second, typeString) == 0;
+	}
+	// A reference to a script class accepts any stored reference.
+	if (!accepted)
+		accepted = std::strncmp(typeString, "PPtr<$", 6) == 0 && child.m_Type.compare(0, 5, "PPtr<") == 0;
+	if (accepted)
+		return HasFixedStoredLength(child) ? 2 : 1;
+
+	if (converter != nullptr)
+	{
+		auto found = gConverterFunctions.find(CStringPair(child.m_Type.c_str(), typeString));
+		if (found != gConverterFunctions.end())
+			*converter = found->second;
+	}
+	return -1;
+}
+
+void SafeBinaryRead::EndTransfer()
+{
+	Assert(!m_InfoStack.empty());
+	if (m_InfoStack.empty())
+		return;
+	m_InfoStack.pop_back();
+	m_CurrentInfo = m_InfoStack.empty() ? nullptr : &m_InfoStack.back();
+}
+
+SInt64 SafeBinaryRead::PositionAfterCount(const StackedInfo& arrayInfo) const
+{
+	// After the count lookup the array resumes at its "size" child.
+	const TypeTree::TypeTreeList::const_iterator count = arrayInfo.resumeChild;
+	SInt64 size = 4;
+	if (count != arrayInfo.type->m_Children.end() && ByteSizeGivesStoredLength(*count))
+		size = count->m_ByteSize;
+	return static_cast<SInt64>(arrayInfo.resumePosition) + size;
+}
+
+bool SafeBinaryRead::IsValidCount(SInt32 count, size_t arrayField, const char* what)
+{
+	const StackedInfo& array = m_InfoStack[arrayField];
+	const SInt64 bytesLeft = std::max<SInt64>(m_DataEnd - PositionAfterCount(array), 0);
+	const TypeTree* element = ArrayElementNode(*array.type);
+	const SInt64 elementSize = element != nullptr ? std::max<SInt64>(MinimumStoredNodeSize(*element), 1) : 1;
+	if (count >= 0 && static_cast<SInt64>(count) * elementSize <= bytesLeft)
+		return true;
+
+	// A corrupt count: never allocate for it.
+	std::string message = "Invalid " + std::string(what) + " " + std::to_string(count) + " while reading serialized data at position " +
+		std::to_string(array.resumePosition) + " (" + std::to_string(bytesLeft) + " bytes left).";
+	ErrorString(message);
+	m_ReadCache->FailRead();
+	return false;
+}
+
+bool SafeBinaryRead::BeginArrayTransfer(const char* name, const char* typeString, SInt32& size)
+{
+	if (BeginTransfer(name, typeString, nullptr) == 0)
+		return false;
+	const size_t arrayField = m_InfoStack.size() - 1;
+	const char* what = std::strcmp(typeString, "TypelessData") == 0 ? "typeless data size" : "array size";
+	const FieldResult count = ReadField(size, "size", "SInt32");
+	if (m_ReadCache->IsOutOfBounds() || (count == kFieldRead && !IsValidCount(size, arrayField, what)))
+	{
+		EndTransfer();
+		return false;
+	}
+
+	ArrayPositionInfo array;
+	array.nextIndex = 0;
+	array.walkedPosition = -1;
+	array.walkedIndex = 0x7fffffff;
+	array.arrayField = arrayField;
+	m_ArrayStack.push_back(array);
+	m_CurrentArrayIndex = &m_ArrayStack.back().nextIndex;
+	return true;
+}
+
+void SafeBinaryRead::EndArrayTransfer()
+{
+	Assert(!m_ArrayStack.empty());
+	if (!m_ArrayStack.empty())
+		m_ArrayStack.pop_back();
+	m_CurrentArrayIndex = m_ArrayStack.empty() ? nullptr : &m_ArrayStack.back().nextIndex;
+	EndTransfer();
+}
+
+void SafeBinaryRead::TransferTypeless(int* byteSize, int* dataPosition, const char* name, int)
+{
+	SInt32 count = 0;
+	if (!BeginArrayTransfer(name, "TypelessData", count))
+	{
+		*byteSize = 0;
+		*dataPosition = -6666;
+		return;
+	}
+	*byteSize = count;
+	*dataPosition = ClampPosition(PositionAfterCount(*m_CurrentInfo));
+	EndArrayTransfer();
+}
+
+void SafeBinaryRead::TransferTypelessData(int dataPosition, int offset, int byteSize, void* copyData, int)
+{
+	if (byteSize == 0 || copyData == nullptr)
+		return;
+	CacheWrap& cache = *m_ReadCache;
+	const int position = cache.GetPosition();
+	cache.SetPosition(ClampPosition(static_cast<SInt64>(dataPosition) + offset));
+	cache.Read(copyData, byteSize);
+	cache.SetPosition(position);
+}
+
+bool SafeBinaryRead::TransferInstanceID(int& instanceID, void*)
+{
+	long fileID = 0;
+	long pathID = 0;
+	const FieldResult found = ReadField(fileID, "m_FileID", "SInt32");
+	ReadField(pathID, "m_PathID", "SInt32");
+	if (found != kFieldRead)
+		return false;
+	if ((m_Flags & kReadWriteFromSerializedFile) != 0)
+	{
+		long memoryID = 0;
+		FileIDToMemoryIDWrapper(fileID, pathID, &memoryID);
+		instanceID = static_cast<int>(memoryID);
+	}
+	else
+		instanceID = static_cast<int>(fileID);
+	return true;
+}
+
+void SafeBinaryRead::SetVersion(int version)
+{
+	if (m_CurrentInfo != nullptr)
+		m_CurrentInfo->version = version;
+}
+
+bool SafeBinaryRead::IsCurrentVersion() const
+{
+	return m_CurrentInfo != nullptr && m_CurrentInfo->version == m_CurrentInfo->type->m_Version;
+}
+
+bool SafeBinaryRead::IsOldVersion(int version) const
+{
+	return m_CurrentInfo != nullptr && m_CurrentInfo->type->m_Version == version;
+}
+
+bool SafeBinaryRead::CompareVersion(int version) const
+{
+	return IsOldVersion(version);
+}
+
+const TypeTree& SafeBinaryRead::GetActiveOldTypeTree() const
+{
+	Assert(m_CurrentInfo != nullptr);
+	static const TypeTree kNoField;
+	return m_CurrentInfo != nullptr ? *m_CurrentInfo->type : kNoField;
+}
+
+void SafeBinaryRead::RegisterConverter(const char* storedType, const char* requestedType, ConversionFunction* fn)
+{
+	gConverterFunctions[CStringPair(storedType, requestedType)] = fn;
+}
+
+void SafeBinaryRead::RegisterAllowNameConversion(const char* typeString, const char* oldName, const char* newName)
+{
+	gAllowNameConversion[CStringPair(typeString, newName)].insert(oldName);
+}
+
+void SafeBinaryRead::RegisterAllowTypeNameConversion(const char* oldTypeName, const char* newTypeName)
+{
+	// A repeated registration (start-up run twice) adds nothing.
+	auto range = gAllowTypeNameConversions.equal_range(oldTypeName);
+	for (auto it = range.first; it != range.second; ++it)
+		if (std::strcmp(it->second, newTypeName) == 0)
+			return;
+	gAllowTypeNameConversions.insert(std::make_pair(oldTypeName, newTypeName));
+}

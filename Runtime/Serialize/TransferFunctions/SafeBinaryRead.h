@@ -1,0 +1,356 @@
+#pragma once
+// Reads an object whose stored layout differs from the layout its class has
+// now. The reader walks the stored type tree alongside the class's Transfer:
+// each field the Transfer asks for is looked up by name among the stored
+// children of the current field and read from the position the stored tree
+// gives it. Stored fields nobody asks for are stepped over by sizes computed
+// from the tree; a requested field that is not stored keeps its value. A
+// field stored under an old name or an old type name is found through the
+// registered conversions, and a basic value stored with another basic type is
+// converted by a registered conversion function (the standard set is
+// InitializeStdConverters, SafeBinaryReadConversions.h). None of this is
+// reported: an old file loads as far as its data reaches.
+//
+// How a maker drives it (one reader per object, never copied or reused):
+//   SafeBinaryRead reader;
+//   reader.CacheBegin(cache, byteStart, byteSize, storedTree, flags);
+//       // the same as reader.Init(storedTree, byteStart, byteSize, nullptr, flags)
+//       // followed by reader.m_Cache.InitRead(cache, byteStart, byteSize)
+//   object.Reset();                           // absent fields keep defaults
+//   object.VirtualRedirectTransfer(reader);   // enters as "Base"
+//   int end = reader.CacheEnd();              // = reader.m_Cache.End()
+// The stored tree is borrowed for the read. flags are the transfer flags:
+// kReadWriteFromSerializedFile (0x1) maps stored references through the
+// persistent manager, kSwapEndianess (0x200) marks opposite-order bytes.
+//
+// Damaged data: every element count is checked against the bytes left in the
+// object before a container is resized (a negative count, or one whose stored
+// elements cannot fit, is logged once and fails the read); every position is
+// kept within 32 bits; reads go through the cache, which bounds them by the
+// object's byte range. Once the read has failed (a bad count, or a read the
+// cache found out of bounds), every later field is treated as absent and
+// keeps its value.
+#include <cstddef>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "Runtime/Serialize/CacheWrap.h"
+#include "Runtime/Serialize/SerializationFwd.h"
+#include "Runtime/Serialize/TransferFunctions/SwapEndianBytes.h"
+#include "Runtime/Serialize/TransferFunctions/TransferBase.h"
+#include "Runtime/Serialize/TypeTree.h"
+
+// Reads the stored value of the reader's current field and stores it,
+// converted, at data. The result is ignored by every caller. A function
+// registered for a requested type name writes exactly one value of the type
+// that name stands for (at most 8 bytes).
+typedef bool ConversionFunction(void* data, SafeBinaryRead& transfer);
+
+// Orders C strings by content (strcmp), byte for byte and case-sensitive.
+struct smaller_cstring
+{
+	bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
+};
+
+// Orders pairs of C strings by the first string's content, then the second's.
+struct smaller_cstring_pair
+{
+	bool operator()(const std::pair<const char*, const char*>& a, const std::pair<const char*, const char*>& b) const
+	{
+		const int first = std::strcmp(a.first, b.first);
+		if (first != 0)
+			return first < 0;
+		return std::strcmp(a.second, b.second) < 0;
+	}
+};
+
+// Advances *bytePosition over one stored value of type, reading the element
+// counts of arrays through cache (reversed when swap is set). A count of zero
+// or less walks nothing. The walk stops early once the position has passed
+// the end of cache's read range; positions never exceed the 32-bit range.
+void Walk(const TypeTree& type, CacheWrap& cache, SInt32* bytePosition, bool swap);
+
+class SafeBinaryRead : public TransferBase
+{
+public:
+	// One field being read.
+	struct StackedInfo
+	{
+		const TypeTree* type;      // the stored node of the field
+		const char* typeString;    // as requested; the caller keeps it alive while the field is read
+		SInt32 position;           // absolute position of the field's stored data
+		SInt32 version;            // declared by the class with SetVersion; 1 when begun
+		SInt32 resumePosition;     // position of resumeChild
+		TypeTree::TypeTreeList::const_iterator resumeChild; // where the next child lookup starts
+	};
+
+	// One array being read.
+	struct ArrayPositionInfo
+	{
+		SInt32 nextIndex;      // element the next "data" lookup locates
+		SInt32 walkedPosition; // position of element walkedIndex
+		SInt32 walkedIndex;    // last element located by walking; 0x7fffffff before any
+		size_t arrayField;     // index in m_InfoStack of the array's own field
+	};
+
+	SafeBinaryRead();
+	~SafeBinaryRead();
+	SafeBinaryRead(const SafeBinaryRead&) = delete;
+	SafeBinaryRead& operator=(const SafeBinaryRead&) = delete;
+
+	// Sets the stored root, the object's byte range and the transfer flags;
+	// nothing else. The caller then opens m_Cache on the same range. No mask
+	// of readable stored nodes is supported: every stored node may be read,
+	// so the override set is always null.
+	void Init(const TypeTree& oldBase, int bytePosition, int byteSize, std::nullptr_t overrideSet, int flags);
+	// A sub-reader whose root is the parent's current field, from its
+	// position to the end of the parent's object, with the parent's flags.
+	// It reads through the parent's cache wrapper (the parent reads at
+	// absolute positions only, so the shared cursor does not matter); the
+	// parent must outlive it.
+	void Init(SafeBinaryRead& parent);
+	// Init, then m_Cache.InitRead(cache, byteStart, byteSize).
+	void CacheBegin(CacheBase& cache, int byteStart, int byteSize, const TypeTree& storedTree, int flags);
+	// Ends m_Cache and returns its final position.
+	int CacheEnd() { return m_Cache.End(); }
+
+	bool IsReading() const { return true; }
+	CacheWrap& GetCache() { return *m_ReadCache; }
+
+	// Begins a field. 0: not stored (nothing pushed); 1: stored with an
+	// accepted type; 2: the same with a fixed stored length, so that its data
+	// may be read directly; -1: stored with a type that is not accepted (the
+	// field is pushed). converter, when given, receives the registered
+	// conversion function for a result of -1 and null otherwise.
+	int BeginTransfer(const char* name, const char* typeString, ConversionFunction** converter);
+	// Ends the field begun last (after every result other than 0).
+	void EndTransfer();
+	// Begins an array field and reads its stored element count into size
+	// (kept when the count is not stored). False when the array is absent or
+	// its count is invalid; nothing then stays pushed.
+	bool BeginArrayTransfer(const char* name, const char* typeString, SInt32& size);
+	// Ends the array begun last and its field.
+	void EndArrayTransfer();
+
+	// One field of the type T names.
+	template<class T>
+	void Transfer(T& data, const char* name, int metaFlags = 0)
+	{
+		TransferWithTypeString(data, name, SerializeTraits<T>::GetTypeString(), metaFlags);
+	}
+
+	// One field requested with an explicit type name; metaFlags is not used.
+	template<class T>
+	void TransferWithTypeString(T& data, const char* name, const char* typeString, int metaFlags)
+	{
+		(void)metaFlags;
+		ReadField(data, name, typeString);
+	}
+
+	// A vector or string: resized to the stored count, then each element.
+	template<class Container>
+	void TransferSTLStyleArray(Container& data, int metaFlags = 0);
+	// A set, map or multimap: emptied, then the stored elements inserted in
+	// order (sets and maps keep the first of equal keys, multimaps all).
+	template<class Container>
+	void TransferSTLStyleMap(Container& data, int metaFlags = 0);
+
+	// Locates a block of raw bytes stored as "TypelessData": its byte count
+	// into *byteSize and the position of its first byte into *dataPosition.
+	// An absent block gives 0 and -6666.
+	void TransferTypeless(int* byteSize, int* dataPosition, const char* name, int metaFlags = 0);
+	// Copies byteSize bytes of a located block, from dataPosition + offset,
+	// into copyData, as stored (not swapped). Nothing for 0 bytes or null.
+	void TransferTypelessData(int dataPosition, int offset, int byteSize, void* copyData, int metaFlags = 0);
+
+	// Reads "m_FileID" and "m_PathID" by name; with kReadWriteFromSerializedFile
+	// the persistent manager maps them to an instance ID, otherwise m_FileID
+	// is the instance ID. False (instanceID kept) when m_FileID is not stored.
+	bool TransferInstanceID(int& instanceID, void* fieldAddress);
+
+	// The version the class declares for the current field.
+	void SetVersion(int version);
+	// True when the declared version equals the stored one.
+	bool IsCurrentVersion() const;
+	// True when the stored version equals version (both).
+	bool IsOldVersion(int version) const;
+	bool CompareVersion(int version) const;
+	// Padding is taken from the stored alignment flags.
+	void Align() {}
+
+	// The stored node of the field begun last.
+	const TypeTree& GetActiveOldTypeTree() const;
+
+	// Start-up registrations. The strings are kept by pointer (pass literals).
+	// (storedType, requestedType) -> fn, replacing an earlier function.
+	static void RegisterConverter(const char* storedType, const char* requestedType, ConversionFunction* fn);
+	// oldName is accepted for the field newName of a node of type typeString.
+	static void RegisterAllowNameConversion(const char* typeString, const char* oldName, const char* newName);
+	// A stored oldTypeName is accepted where newTypeName is requested.
+	static void RegisterAllowTypeNameConversion(const char* oldTypeName, const char* newTypeName);
+
+	CacheWrap m_Cache;
+
+private:
+	enum FieldResult
+	{
+		kFieldAbsent,  // not stored
+		kFieldRead,    // read, directly or converted
+		kFieldSkipped, // stored with a type that is neither accepted nor convertible
+	};
+
+	template<class T>
+	FieldResult ReadField(T& data, const char* name, const char* typeString)
+	{
+		ConversionFunction* converter;
+		const int result = BeginTransfer(name, typeString, &converter);
+		if (result == 0)
+			return kFieldAbsent;
+		FieldResult read = kFieldRead;
+		if (result > 0)
+			ReadValue(data);
+		else if (converter != nullptr)
+			Convert(data, converter);
+		else
+			read = kFieldSkipped;
+		EndTransfer();
+		return read;
+	}
+
+	// The value of the current field, whose type was accepted.
+	template<class T>
+	void ReadValue(T& data)
+	{
+		if constexpr (kIsBasicSerializeType<T>)
+		{
+			typename SerializeTraits<T>::StoredType stored;
+			CacheWrap& cache = *m_ReadCache;
+			cache.Read(stored, m_CurrentInfo->position);
+			// Past the object's bytes the cache reports and yields zeros;
+			// the field keeps its value instead.
+			if (cache.IsOutOfBounds())
+				return;
+			if (ConvertEndianess())
+				SwapEndianBytes(stored);
+			SerializeTraits<T>::FromStored(data, stored);
+		}
+		else
+			SerializeTraits<T>::Transfer(data, *this);
+	}
+
+	template<class T>
+	void Convert(T& data, ConversionFunction* converter)
+	{
+		if constexpr (kIsBasicSerializeType<T>)
+		{
+			// The function writes a value of the requested type name, which
+			// may be narrower or wider in memory than T (a "SInt32" is 4
+			// bytes, a `long` 8): it writes into a buffer that holds any of
+			// them, read back as T's stored type.
+			typedef typename SerializeTraits<T>::StoredType Stored;
+			static_assert(sizeof(Stored) <= 8, "conversion buffer");
+			alignas(8) unsigned char buffer[8] = {};
+			converter(buffer, *this);
+			if (m_ReadCache->IsOutOfBounds())
+				return;
+			Stored stored;
+			std::memcpy(&stored, buffer, sizeof(Stored));
+			SerializeTraits<T>::FromStored(data, stored);
+		}
+		else
+			converter(&data, *this);
+	}
+
+	void PushInfo(const TypeTree& type, const char* typeString, SInt64 position);
+	// Checks a stored element count of the array field at arrayField; logs
+	// and fails the read when it is negative or its elements cannot fit.
+	bool IsValidCount(SInt32 count, size_t arrayField, const char* what);
+	// The position just after the stored count of the array field.
+	SInt64 PositionAfterCount(const StackedInfo& arrayInfo) const;
+
+	SInt32 m_ObjectStart = 0;
+	SInt32 m_ObjectSize = 0;
+	const TypeTree* m_OldBaseType = nullptr; // borrowed from the maker
+	StackedInfo* m_CurrentInfo = nullptr;     // top of m_InfoStack, or null
+	SInt32* m_CurrentArrayIndex = nullptr;    // nextIndex of the top of m_ArrayStack, or null
+	std::vector<StackedInfo> m_InfoStack;
+	std::vector<ArrayPositionInfo> m_ArrayStack;
+	CacheWrap* m_ReadCache;                   // m_Cache, or the parent's for a sub-reader
+	// End of the readable stored data: the object's end, or the store's
+	// when that comes first. Set when the root is begun.
+	SInt64 m_DataEnd = 0;
+};
+
+template<class Container>
+void SafeBinaryRead::TransferSTLStyleArray(Container& data, int)
+{
+	typedef typename Container::value_type Element;
+	constexpr bool kIsString = requires { data.c_str(); };
+
+	SInt32 count = static_cast<SInt32>(data.size());
+	if (!BeginArrayTransfer("Array", "Array", count))
+		return;
+	// The count is valid: at most the bytes left in the object.
+	if constexpr (kIsString)
+		data.resize(static_cast<size_t>(count), static_cast<Element>(1));
+	else
+		resize_trimmed(data, static_cast<size_t>(count));
+
+	if (count != 0)
+	{
+		const char* elementType = SerializeTraits<Element>::GetTypeString();
+		const int result = BeginTransfer("data", elementType, nullptr);
+		// The lookup counted element 0.
+		*m_CurrentArrayIndex = 0;
+		if (result == 2)
+		{
+			// Fixed-length elements at computed positions.
+			const size_t elementField = m_InfoStack.size() - 1;
+			const SInt64 base = m_CurrentInfo->position;
+			const SInt64 stride = m_CurrentInfo->type->m_ByteSize;
+			SInt64 index = 0;
+			for (auto it = data.begin(); it != data.end(); ++it, ++index)
+			{
+				if (m_ReadCache->IsOutOfBounds())
+					break;
+				StackedInfo& element = m_InfoStack[elementField];
+				const SInt64 position = base + stride * index;
+				element.position = element.resumePosition = position < 0x7fffffff ? static_cast<SInt32>(position) : 0x7fffffff;
+				element.resumeChild = element.type->m_Children.begin();
+				++*m_CurrentArrayIndex;
+				ReadValue(*it);
+			}
+			EndTransfer();
+		}
+		else
+		{
+			if (result != 0)
+				EndTransfer();
+			for (auto it = data.begin(); it != data.end(); ++it)
+				TransferWithTypeString(*it, "data", elementType, 0);
+		}
+	}
+	EndArrayTransfer();
+}
+
+template<class Container>
+void SafeBinaryRead::TransferSTLStyleMap(Container& data, int)
+{
+	typedef typename ContainerElement<Container>::type Element;
+
+	SInt32 count = static_cast<SInt32>(data.size());
+	if (!BeginArrayTransfer("Array", "Array", count))
+		return;
+	// One value serves every element: a part the stored data lacks keeps the
+	// previous element's value.
+	Element element{};
+	data.clear();
+	const char* elementType = SerializeTraits<Element>::GetTypeString();
+	for (SInt32 i = 0; i < count && !m_ReadCache->IsOutOfBounds(); ++i)
+	{
+		TransferWithTypeString(element, "data", elementType, 0);
+		data.insert(data.end(), element);
+	}
+	EndArrayTransfer();
+}

@@ -1,0 +1,1211 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "Fuzz/SafeBinaryReadFuzzFixture.h"
+#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/BaseClasses/Placeholders.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
+#include "Runtime/Serialize/TransferFunctions/TransferTestHelpers.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Tests/LogCapture.h"
+
+namespace
+{
+// Reads data ("Base") from all of bytes against the stored tree. Returns
+// whether the read failed (the cache went out of bounds).
+template<class T>
+bool SafeReadFromBytes(T& data, const TypeTree& stored, std::vector<UInt8>& bytes, int flags = 0)
+{
+	MemoryCacherRead cacher(bytes.data(), static_cast<int>(bytes.size()));
+	SafeBinaryRead reader;
+	reader.CacheBegin(cacher, 0, static_cast<int>(bytes.size()), stored, flags);
+	reader.TransferWithTypeString(data, "Base", SerializeTraits<T>::GetTypeString(), 0);
+	const bool failed = reader.GetCache().IsOutOfBounds();
+	reader.CacheEnd();
+	return failed;
+}
+
+// The stored layout of a value: its type tree and its bytes.
+template<class T>
+void StoreLayout(T& data, TypeTree& tree, std::vector<UInt8>& bytes)
+{
+	tree = BuildTypeTree(data);
+	bytes = WriteToBytes(data);
+}
+
+TypeTree* FindNode(TypeTree& root, const char* path)
+{
+	TypeTree* node = const_cast<TypeTree*>(FindAttributeInTypeTree(root, path));
+	EXPECT_TRUE(node != nullptr) << path;
+	return node;
+}
+
+// Hand-built trees.
+TypeTree Leaf(const char* type, const char* name, int byteSize, int metaFlags = 0)
+{
+	TypeTree node;
+	node.m_Type = type;
+	node.m_Name = name;
+	node.m_ByteSize = byteSize;
+	node.m_MetaFlag = metaFlags;
+	return node;
+}
+
+TypeTree Struct(const char* type, const char* name, const std::vector<TypeTree>& children, int metaFlags = 0)
+{
+	TypeTree node = Leaf(type, name, 0, metaFlags);
+	for (const TypeTree& child : children)
+	{
+		node.m_Children.push_back(child);
+		node.m_Children.back().m_Father = &node;
+		const SInt64 sum = static_cast<SInt64>(node.m_ByteSize) + child.m_ByteSize;
+		if (node.m_ByteSize < 0 || child.m_ByteSize < 0 || sum > 0x7fffffff)
+			node.m_ByteSize = -1;
+		else
+			node.m_ByteSize = static_cast<SInt32>(sum);
+		if ((child.m_MetaFlag & (kAlignBytesFlag | kAnyChildUsesAlignBytesFlag)) != 0)
+			node.m_MetaFlag |= kAnyChildUsesAlignBytesFlag;
+	}
+	return TypeTree(node);
+}
+
+TypeTree ArrayOf(TypeTree element, const char* type = "Array", const char* name = "Array")
+{
+	element.m_Name = "data";
+	TypeTree array = Struct(type, name, { Leaf("SInt32", "size", 4), element });
+	array.m_IsArray = 1;
+	array.m_ByteSize = -1;
+	return array;
+}
+
+// Stored bytes in either byte order.
+struct Bytes
+{
+	explicit Bytes(bool bigEndian = false) : m_BigEndian(bigEndian) {}
+
+	Bytes& Value(UInt64 bits, int width)
+	{
+		for (int i = 0; i < width; ++i)
+		{
+			const int shift = 8 * (m_BigEndian ? width - 1 - i : i);
+			m_Data.push_back(static_cast<UInt8>(bits >> shift));
+		}
+		return *this;
+	}
+	Bytes& I32(SInt32 v) { return Value(static_cast<UInt32>(v), 4); }
+	Bytes& U8(UInt8 v) { return Value(v, 1); }
+	Bytes& Raw(std::initializer_list<UInt8> bytes)
+	{
+		m_Data.insert(m_Data.end(), bytes);
+		return *this;
+	}
+
+	bool m_BigEndian;
+	std::vector<UInt8> m_Data;
+};
+
+template<class T>
+struct One
+{
+	T value;
+	static const char* GetTypeString() { return "One"; }
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer) { transfer.Transfer(value, "value"); }
+};
+
+// The tree of a "One" whose field is stored as one basic value.
+TypeTree OneStoredAs(const char* type, int width)
+{
+	return Struct("One", "Base", { Leaf(type, "value", width) });
+}
+
+class SafeBinaryReadTest : public LogCaptureTest
+{
+protected:
+	void SetUp() override { InitializeStdConverters(); }
+};
+
+// ---------------------------------------------------------------------------
+// Layouts
+
+// An element with a string and a byte followed by alignment.
+struct Item
+{
+	int id = 0;
+	std::string label;
+	bool flag = false;
+	static const char* GetTypeString() { return "Item"; }
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer)
+	{
+		transfer.Transfer(id, "id");
+		transfer.Transfer(label, "label");
+		transfer.Transfer(flag, "flag");
+		transfer.Align();
+	}
+	bool operator==(const Item& o) const { return id == o.id && label == o.label && flag == o.flag; }
+};
+
+// The stored layout: fields the current class no longer has sit between the
+// ones it keeps.
+struct OldLayout
+{
+	int m_A = 11;
+	std::vector<std::string> m_DroppedStrings{ "x", "yyyyy", "" };
+	std::string m_B = "abc";
+	std::vector<Item> m_DroppedItems{ { 1, "one", true }, { 2, "three", false } };
+	float m_C = 2.5F;
+	std::vector<UInt8> m_D{ 9, 8, 7 };
+	bool m_E = true;
+	short m_F = -300;
+	std::map<int, std::string> m_G{ { 1, "p" }, { 5, "qq" } };
+	PPtr<Object> m_H = PPtr<Object>::FromInstanceID(-12);
+	std::vector<Item> m_Items{ { 3, "it", true }, { 4, "", false }, { 5, "items", true } };
+
+	static const char* GetTypeString() { return "Layout"; }
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer)
+	{
+		transfer.Transfer(m_A, "m_A");
+		transfer.Transfer(m_DroppedStrings, "m_DroppedStrings");
+		transfer.Transfer(m_B, "m_B");
+		transfer.Transfer(m_DroppedItems, "m_DroppedItems");
+		transfer.Transfer(m_C, "m_C");
+		transfer.Transfer(m_D, "m_D");
+		transfer.Transfer(m_E, "m_E");
+		transfer.Align();
+		transfer.Transfer(m_F, "m_F");
+		transfer.Transfer(m_G, "m_G");
+		transfer.Transfer(m_H, "m_H");
+		transfer.Transfer(m_Items, "m_Items");
+	}
+};
+
+// The current class: a subset of the stored fields plus one that is not
+// stored, asked for in stored order or in reverse.
+template<bool kReverse>
+struct NewLayout
+{
+	int m_A = 0;
+	std::string m_B;
+	float m_C = 0;
+	std::vector<UInt8> m_D;
+	bool m_E = false;
+	short m_F = 0;
+	std::map<int, std::string> m_G;
+	PPtr<Object> m_H;
+	std::vector<Item> m_Items;
+	int m_Added = 77;
+
+	static const char* GetTypeString() { return "Layout"; }
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer)
+	{
+		if (!kReverse)
+		{
+			transfer.Transfer(m_A, "m_A");
+			transfer.Transfer(m_B, "m_B");
+			transfer.Transfer(m_C, "m_C");
+			transfer.Transfer(m_D, "m_D");
+			transfer.Transfer(m_Added, "m_Added");
+			transfer.Transfer(m_E, "m_E");
+			transfer.Align();
+			transfer.Transfer(m_F, "m_F");
+			transfer.Transfer(m_G, "m_G");
+			transfer.Transfer(m_H, "m_H");
+			transfer.Transfer(m_Items, "m_Items");
+		}
+		else
+		{
+			transfer.Transfer(m_Items, "m_Items");
+			transfer.Transfer(m_H, "m_H");
+			transfer.Transfer(m_G, "m_G");
+			transfer.Transfer(m_F, "m_F");
+			transfer.Transfer(m_E, "m_E");
+			transfer.Transfer(m_Added, "m_Added");
+			transfer.Transfer(m_D, "m_D");
+			transfer.Transfer(m_C, "m_C");
+			transfer.Transfer(m_B, "m_B");
+			transfer.Transfer(m_A, "m_A");
+		}
+	}
+};
+
+template<bool kReverse>
+void ExpectLayoutRead()
+{
+	OldLayout old;
+	TypeTree tree;
+	std::vector<UInt8> bytes;
+	StoreLayout(old, tree, bytes);
+
+	NewLayout<kReverse> current;
+	EXPECT_FALSE(SafeReadFromBytes(current, tree, bytes));
+	EXPECT_EQ(old.m_A, current.m_A);
+	EXPECT_EQ(old.m_B, current.m_B);
+	EXPECT_EQ(old.m_C, current.m_C);
+	EXPECT_EQ(old.m_D, current.m_D);
+	EXPECT_EQ(old.m_E, current.m_E);
+	EXPECT_EQ(old.m_F, current.m_F);
+	EXPECT_EQ(old.m_G, current.m_G);
+	EXPECT_EQ(old.m_H, current.m_H);
+	EXPECT_EQ(old.m_Items, current.m_Items);
+	EXPECT_EQ(77, current.m_Added);
+}
+
+TEST_F(SafeBinaryReadTest, FieldsAreFoundByNameInStoredAndInReverseOrder)
+{
+	ExpectLayoutRead<false>();
+	ExpectLayoutRead<true>();
+	EXPECT_EQ(0u, m_Log.Count());
+}
+
+TEST_F(SafeBinaryReadTest, GoldenFilesReadInBothByteOrders)
+{
+	TransferFixture sample = TransferFixture::Sample();
+	TypeTree tree = BuildTypeTree(sample);
+	std::vector<UInt8> native = LoadTestData("TransferFixture.bin");
+	std::vector<UInt8> swapped = LoadTestData("TransferFixtureSwapped.bin");
+
+	TransferFixture fromNative;
+	EXPECT_FALSE(SafeReadFromBytes(fromNative, tree, native));
+	EXPECT_TRUE(fromNative == sample);
+
+	TransferFixture fromSwapped;
+	EXPECT_FALSE(SafeReadFromBytes(fromSwapped, tree, swapped, kSwapEndianess));
+	EXPECT_TRUE(fromSwapped == sample);
+	EXPECT_EQ(0u, m_Log.Count());
+}
+
+TEST_F(SafeBinaryReadTest, SwapFlagReversesValuesAndTheCountsOfSteppedOverArrays)
+{
+	// A stepped-over vector<int> of two elements, then an int.
+	TypeTree tree = Struct("S", "Base", { Struct("vector", "skipped", { ArrayOf(Leaf("int", "data", 4)) }), Leaf("int", "value", 4) });
+	for (bool bigEndian : { false, true })
+	{
+		SCOPED_TRACE(bigEndian);
+		std::vector<UInt8> bytes = Bytes(bigEndian).I32(2).I32(10).I32(20).Raw({ 0, 0, 0, 1 }).m_Data;
+		One<int> read{ -1 };
+		tree.m_Type = "One";
+		SafeReadFromBytes(read, tree, bytes, bigEndian ? kSwapEndianess : 0);
+		EXPECT_EQ(bigEndian ? 1 : 16777216, read.value);
+	}
+}
+
+TEST_F(SafeBinaryReadTest, RootNameMismatchIsReportedAndTheReadGoesOn)
+{
+	TypeTree tree = OneStoredAs("int", 4);
+	tree.m_Name = "Other";
+	std::vector<UInt8> bytes = Bytes().I32(42).m_Data;
+	One<int> read{ 0 };
+	SafeReadFromBytes(read, tree, bytes);
+	EXPECT_EQ(42, read.value);
+	EXPECT_EQ((std::vector<std::string>{ "name != m_OldBaseType->m_Name" }), m_Log.Messages());
+}
+
+// ---------------------------------------------------------------------------
+// Renamed fields and type names
+
+struct Renamed
+{
+	int m_NewName = -1;
+	int m_Other = -1;
+	static const char* GetTypeString() { return "SafeReadRenamed"; }
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer)
+	{
+		transfer.Transfer(m_Other, "m_Other");
+		transfer.Transfer(m_NewName, "m_NewName");
+	}
+};
+
+TEST_F(SafeBinaryReadTest, OldFieldNamesAreTriedOnlyWhenTheNewNameIsNotFound)
+{
+	SafeBinaryRead::RegisterAllowNameConversion("SafeReadRenamed", "m_OldName", "m_NewName");
+	SafeBinaryRead::RegisterAllowNameConversion("SafeReadElsewhere", "m_Elsewhere", "m_NewName");
+
+	struct Case
+	{
+		const char* label;
+		std::vector<const char*> stored; // names of int fields holding 1, 2, 3, ...
+		int newName;
+		int other;
+	};
+	const Case cases[] = {
+		{ "old name", { "m_OldName", "m_Other" }, 1, 2 },
+		{ "new name first", { "m_NewName", "m_OldName" }, 1, -1 },
+		{ "old name first, new name found from the resume point", { "m_OldName", "m_Other", "m_NewName" }, 3, 2 },
+		{ "new name before the resume point", { "m_NewName", "m_Other", "m_OldName" }, 1, 2 },
+		{ "name differs in case", { "m_newname", "m_Other" }, -1, 2 },
+		{ "old name of another type", { "m_Elsewhere" }, -1, -1 },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.label);
+		std::vector<TypeTree> children;
+		Bytes bytes;
+		for (size_t i = 0; i < c.stored.size(); ++i)
+		{
+			children.push_back(Leaf("int", c.stored[i], 4));
+			bytes.I32(static_cast<SInt32>(i + 1));
+		}
+		TypeTree tree = Struct("SafeReadRenamed", "Base", children);
+		Renamed read;
+		SafeReadFromBytes(read, tree, bytes.m_Data);
+		EXPECT_EQ(c.newName, read.m_NewName);
+		EXPECT_EQ(c.other, read.m_Other);
+	}
+}
+
+// A reference requested with an explicit type string.
+struct TypedReference
+{
+	const char* requested;
+	PPtr<Object> ref;
+	static const char* GetTypeString() { return "TypedReference"; }
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer) { transfer.TransferWithTypeString(ref, "m_Ref", requested, 0); }
+};
+
+TEST_F(SafeBinaryReadTest, StoredReferenceTypesAcceptedByTypeNameConversions)
+{
+	struct Case
+	{
+		const char* stored;
+		const char* requested;
+		bool accepted;
+	};
+	const Case cases[] = {
+		{ "PPtr<FileTexture>", "PPtr<Texture2D>", true },
+		{ "PPtr<FileTexture>", "PPtr<Texture>", true },
+		{ "PPtr<TransformComponent>", "PPtr<Transform>", true },
+		{ "PPtr<Script>", "PPtr<TextAsset>", true },
+		{ "PPtr<Mesh>", "PPtr<Texture2D>", false },
+		{ "PPtr<Texture2D>", "PPtr<FileTexture>", false },
+		{ "PPtr<Mesh>", "PPtr<$MyScript>", true },
+		{ "int", "PPtr<$MyScript>", false },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(std::string(c.stored) + " as " + c.requested);
+		TypeTree tree = Struct("TypedReference", "Base",
+			{ Struct(c.stored, "m_Ref", { Leaf("SInt32", "m_FileID", 4, 1), Leaf("SInt32", "m_PathID", 4, 1) }) });
+		if (std::string(c.stored) == "int")
+			tree.m_Children.front() = Leaf("int", "m_Ref", 4);
+		std::vector<UInt8> bytes = Bytes().I32(-8).I32(0).m_Data;
+		TypedReference read{ c.requested, PPtr<Object>::FromInstanceID(-2) };
+		SafeReadFromBytes(read, tree, bytes);
+		EXPECT_EQ(c.accepted ? -8 : -2, read.ref.GetInstanceID());
+	}
+}
+
+template<class Container>
+struct Holder
+{
+	Container value;
+	static const char* GetTypeString() { return "Holder"; }
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer) { transfer.Transfer(value, "value"); }
+};
+
+TEST_F(SafeBinaryReadTest, ContainerTypeNameConversionsAreNotChained)
+{
+	// A stored container of two ints {3, 4} under several type names.
+	struct Case
+	{
+		const char* stored;
+		bool intoVector;
+		bool accepted;
+	};
+	const Case cases[] = {
+		{ "set", true, true },
+		{ "list", true, true },
+		{ "deque", true, true },
+		{ "vector_set", true, false },
+		{ "vector_set", false, true },
+		{ "set", false, true },
+		{ "map", true, false },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(std::string(c.stored) + (c.intoVector ? " as vector" : " as set"));
+		TypeTree tree = Struct("Holder", "Base", { Struct(c.stored, "value", { ArrayOf(Leaf("int", "data", 4)) }) });
+		std::vector<UInt8> bytes = Bytes().I32(2).I32(3).I32(4).m_Data;
+		if (c.intoVector)
+		{
+			Holder<std::vector<int>> read{ { 9 } };
+			SafeReadFromBytes(read, tree, bytes);
+			EXPECT_EQ(c.accepted ? std::vector<int>({ 3, 4 }) : std::vector<int>({ 9 }), read.value);
+		}
+		else
+		{
+			Holder<std::set<int>> read{ { 9 } };
+			SafeReadFromBytes(read, tree, bytes);
+			EXPECT_EQ(c.accepted ? std::set<int>({ 3, 4 }) : std::set<int>({ 9 }), read.value);
+		}
+	}
+}
+
+TEST_F(SafeBinaryReadTest, StoredVectorMapIsReadAsMapAndVector3fAsVector2f)
+{
+	TypeTree mapTree = Struct("Holder", "Base",
+		{ Struct("vector_map", "value", { ArrayOf(Struct("pair", "data", { Leaf("int", "first", 4), Leaf("float", "second", 4) })) }) });
+	std::vector<UInt8> mapBytes = Bytes().I32(1).I32(7).Raw({ 0, 0, 0x80, 0x3F }).m_Data;
+	Holder<std::map<int, float>> map;
+	SafeReadFromBytes(map, mapTree, mapBytes);
+	EXPECT_EQ((std::map<int, float>{ { 7, 1.0F } }), map.value);
+
+	One<Vector3f> stored{ Vector3f(1.0F, 2.0F, 3.0F) };
+	TypeTree vectorTree;
+	std::vector<UInt8> vectorBytes;
+	StoreLayout(stored, vectorTree, vectorBytes);
+	One<Vector2f> read{ Vector2f(0.0F, 0.0F) };
+	SafeReadFromBytes(read, vectorTree, vectorBytes);
+	EXPECT_EQ(1.0F, read.value.x);
+	EXPECT_EQ(2.0F, read.value.y);
+}
+
+// ---------------------------------------------------------------------------
+// Standard conversions
+
+struct IntegerType
+{
+	const char* name;
+	int width;
+	bool isSigned;
+};
+
+// In the order of the conversion grid.
+const IntegerType kIntegerTypes[10] = {
+	{ "SInt32", 4, true }, { "UInt32", 4, false }, { "int", 4, true }, { "unsigned int", 4, false }, { "UInt16", 2, false },
+	{ "SInt16", 2, true }, { "UInt8", 1, false }, { "SInt8", 1, true }, { "char", 1, true }, { "bool", 1, false },
+};
+
+// Stored name in the rows, requested name in the columns: = same-width bits,
+// T low bits kept, S sign-extended, Z zero-extended, B not zero gives 1.
+const char* const kConversionGrid[10] = {
+	"====TTTTTB",
+	"====TTTTTB",
+	"====TTTTTB",
+	"====TTTTTB",
+	"ZZZZ==TTTB",
+	"SSSS==TTTB",
+	"ZZZZZZ===B",
+	"SSSSSS===B",
+	"SSSSSS===B",
+	"ZZZZZZ====",
+};
+
+UInt64 Mask(int width)
+{
+	return width == 8 ? ~UInt64(0) : (UInt64(1) << (8 * width)) - 1;
+}
+
+SInt64 SignExtend(UInt64 bits, int width)
+{
+	const int shift = 64 - 8 * width;
+	return static_cast<SInt64>(bits << shift) >> shift;
+}
+
+SInt64 ExpectedConversion(char rule, UInt64 stored, const IntegerType& from, const IntegerType& to)
+{
+	UInt64 bits = 0;
+	switch (rule)
+	{
+		case '=':
+		case 'Z': bits = stored; break;
+		case 'T': bits = stored & Mask(to.width); break;
+		case 'S': bits = static_cast<UInt64>(SignExtend(stored, from.width)) & Mask(to.width); break;
+		case 'B': bits = stored != 0 ? 1 : 0; break;
+	}
+	return to.isSigned ? SignExtend(bits, to.width) : static_cast<SInt64>(bits);
+}
+
+// Reads a field stored as `from` with `bytes` into a field of C++ type T;
+// the value it ends with, widened.
+template<class T>
+SInt64 ReadAs(const IntegerType& from, std::vector<UInt8>& bytes, int flags)
+{
+	TypeTree tree = OneStoredAs(from.name, from.width);
+	One<T> read{ T() };
+	SafeReadFromBytes(read, tree, bytes, flags);
+	return static_cast<SInt64>(read.value);
+}
+
+SInt64 ReadAsColumn(int column, const IntegerType& from, std::vector<UInt8>& bytes, int flags)
+{
+	switch (column)
+	{
+		case 0: return ReadAs<long>(from, bytes, flags); // "SInt32", wider than 4 bytes in memory
+		case 1: return ReadAs<unsigned long>(from, bytes, flags);
+		case 2: return ReadAs<int>(from, bytes, flags);
+		case 3: return ReadAs<unsigned int>(from, bytes, flags);
+		case 4: return ReadAs<unsigned short>(from, bytes, flags);
+		case 5: return ReadAs<short>(from, bytes, flags);
+		case 6: return ReadAs<unsigned char>(from, bytes, flags);
+		case 7: return ReadAs<signed char>(from, bytes, flags);
+		case 8: return ReadAs<char>(from, bytes, flags);
+		default: return ReadAs<bool>(from, bytes, flags);
+	}
+}
+
+TEST_F(SafeBinaryReadTest, IntegerAndBooleanConversionGridInBothByteOrders)
+{
+	static_assert(std::is_signed_v<char>, "plain char is signed on the device");
+	const UInt64 samples[] = { 0, 1, 0x7F, 0x80, 200, 0xFF, 256, 300, 0x8000, 0xFFFF, 0x10000, 0x80000000, 0xFFFFFFFF };
+	for (int row = 0; row < 10; ++row)
+	{
+		const IntegerType& from = kIntegerTypes[row];
+		for (int column = 0; column < 10; ++column)
+		{
+			const IntegerType& to = kIntegerTypes[column];
+			for (UInt64 sample : samples)
+			{
+				// A stored bool is 0 or 1 as the engine writes it.
+				const UInt64 stored = sample & Mask(from.width);
+				if (row == 9 && stored > 1)
+					continue;
+				for (bool bigEndian : { false, true })
+				{
+					std::vector<UInt8> bytes = Bytes(bigEndian).Value(stored, from.width).m_Data;
+					const SInt64 expected = ExpectedConversion(kConversionGrid[row][column], stored, from, to);
+					EXPECT_EQ(expected, ReadAsColumn(column, from, bytes, bigEndian ? kSwapEndianess : 0))
+						<< from.name << " " << stored << " as " << to.name << (bigEndian ? " (swapped)" : "");
+				}
+			}
+		}
+	}
+	EXPECT_EQ(0u, m_Log.Count());
+}
+
+TEST_F(SafeBinaryReadTest, FloatingPointConversionsAndValuesThatAreNotConverted)
+{
+	double fromDouble = 0.1;
+	std::vector<UInt8> doubleBytes(8);
+	std::memcpy(doubleBytes.data(), &fromDouble, 8);
+	One<float> asFloat{ 0.0F };
+	SafeReadFromBytes(asFloat, OneStoredAs("double", 8), doubleBytes);
+	EXPECT_EQ(0.1F, asFloat.value);
+
+	float fromFloat = 0.1F;
+	std::vector<UInt8> floatBytes(4);
+	std::memcpy(floatBytes.data(), &fromFloat, 4);
+	One<double> asDouble{ 0.0 };
+	SafeReadFromBytes(asDouble, OneStoredAs("float", 4), floatBytes);
+	EXPECT_EQ(static_cast<double>(0.1F), asDouble.value);
+
+	// No conversion between floating-point and integer values, nor from or
+	// to 64-bit integers: the field keeps its value.
+	std::vector<UInt8> four = Bytes().I32(5).m_Data;
+	std::vector<UInt8> eight = Bytes().I32(5).I32(0).m_Data;
+	One<int> intFromFloat{ -7 };
+	SafeReadFromBytes(intFromFloat, OneStoredAs("float", 4), floatBytes);
+	EXPECT_EQ(-7, intFromFloat.value);
+	One<float> floatFromSInt32{ -7.0F };
+	SafeReadFromBytes(floatFromSInt32, OneStoredAs("SInt32", 4), four);
+	EXPECT_EQ(-7.0F, floatFromSInt32.value);
+	One<long long> wideFromInt{ -7 };
+	SafeReadFromBytes(wideFromInt, OneStoredAs("int", 4), four);
+	EXPECT_EQ(-7, wideFromInt.value);
+	One<int> intFromWide{ -7 };
+	SafeReadFromBytes(intFromWide, OneStoredAs("SInt64", 8), eight);
+	EXPECT_EQ(-7, intFromWide.value);
+}
+
+TEST_F(SafeBinaryReadTest, ArrayElementsAndCountsAreConverted)
+{
+	// Stored as vector<UInt8> {1, 200}, with its count stored as "int".
+	One<std::vector<UInt8>> stored{ { 1, 200 } };
+	TypeTree tree;
+	std::vector<UInt8> bytes;
+	StoreLayout(stored, tree, bytes);
+	FindNode(tree, "value.Array.size")->m_Type = "int";
+
+	One<std::vector<int>> asInts{ { 5, 5, 5 } };
+	SafeReadFromBytes(asInts, tree, bytes);
+	EXPECT_EQ((std::vector<int>{ 1, 200 }), asInts.value);
+	EXPECT_EQ(2u, asInts.value.capacity());
+
+	One<std::vector<float>> asFloats{ { 5.0F } };
+	SafeReadFromBytes(asFloats, tree, bytes);
+	// Resized to the stored count; the existing element is kept.
+	EXPECT_EQ((std::vector<float>{ 5.0F, 0.0F }), asFloats.value);
+}
+
+// ---------------------------------------------------------------------------
+// Arrays, maps, versions, typeless data
+
+struct Inner
+{
+	std::vector<int> values;
+	int after = 0;
+	static const char* GetTypeString() { return "Inner"; }
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer)
+	{
+		transfer.Transfer(values, "values");
+		transfer.Transfer(after, "after");
+	}
+	bool operator==(const Inner& o) const { return values == o.values && after == o.after; }
+};
+
+TEST_F(SafeBinaryReadTest, NestedArraysKeepTheOuterElementIndex)
+{
+	One<std::vector<Inner>> stored{ { { { 1, 2, 3 }, 10 }, { {}, 20 }, { { 4 }, 30 } } };
+	TypeTree tree;
+	std::vector<UInt8> bytes;
+	StoreLayout(stored, tree, bytes);
+	One<std::vector<Inner>> read{ { { { 9 }, 9 } } };
+	EXPECT_FALSE(SafeReadFromBytes(read, tree, bytes));
+	EXPECT_EQ(stored.value, read.value);
+
+	One<std::vector<std::vector<std::string>>> strings{ { { "a", "bcdef" }, {}, { "", "gh" } } };
+	StoreLayout(strings, tree, bytes);
+	One<std::vector<std::vector<std::string>>> readStrings{};
+	EXPECT_FALSE(SafeReadFromBytes(readStrings, tree, bytes));
+	EXPECT_EQ(strings.value, readStrings.value);
+}
+
+TEST_F(SafeBinaryReadTest, StoredEmptyArrayEmptiesTheContainer)
+{
+	One<std::vector<int>> stored{};
+	TypeTree tree;
+	std::vector<UInt8> bytes;
+	StoreLayout(stored, tree, bytes);
+	One<std::vector<int>> read{ { 1, 2, 3 } };
+	SafeReadFromBytes(read, tree, bytes);
+	EXPECT_TRUE(read.value.empty());
+	EXPECT_EQ(0u, read.value.capacity());
+}
+
+TEST_F(SafeBinaryReadTest, MapKeepsTheFirstOfEqualKeysAndMultimapKeepsAll)
+{
+	// Stored as pairs with a repeated key.
+	One<std::vector<std::pair<int, std::string>>> stored{ { { 1, "a" }, { 1, "b" }, { 2, "c" } } };
+	TypeTree tree;
+	std::vector<UInt8> bytes;
+	StoreLayout(stored, tree, bytes);
+	FindNode(tree, "value")->m_Type = "map";
+
+	One<std::map<int, std::string>> map{};
+	SafeReadFromBytes(map, tree, bytes);
+	EXPECT_EQ((std::map<int, std::string>{ { 1, "a" }, { 2, "c" } }), map.value);
+
+	One<std::multimap<int, std::string>> multimap{};
+	SafeReadFromBytes(multimap, tree, bytes);
+	EXPECT_EQ((std::multimap<int, std::string>{ { 1, "a" }, { 1, "b" }, { 2, "c" } }), multimap.value);
+}
+
+struct Versioned
+{
+	bool declare = true;
+	bool isOld1 = false;
+	bool isCurrent = false;
+	bool compare2 = false;
+	int value = 0;
+	static const char* GetTypeString() { return "Versioned"; }
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer)
+	{
+		if (declare)
+			transfer.SetVersion(2);
+		if constexpr (std::is_same_v<TransferFunction, SafeBinaryRead>)
+		{
+			isOld1 = transfer.IsOldVersion(1);
+			isCurrent = transfer.IsCurrentVersion();
+			compare2 = transfer.CompareVersion(2);
+		}
+		transfer.Transfer(value, "value");
+	}
+};
+
+TEST_F(SafeBinaryReadTest, VersionQueriesCompareWithTheStoredVersion)
+{
+	struct Case
+	{
+		int storedVersion;
+		bool declare;
+		bool isOld1;
+		bool isCurrent;
+		bool compare2;
+	};
+	const Case cases[] = {
+		{ 1, true, true, false, false },
+		{ 2, true, false, true, true },
+		{ 1, false, true, true, false },
+		{ 2, false, false, false, true },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.storedVersion * 10 + c.declare);
+		TypeTree tree = Struct("Versioned", "Base", { Leaf("int", "value", 4) });
+		tree.m_Version = c.storedVersion;
+		std::vector<UInt8> bytes = Bytes().I32(3).m_Data;
+		Versioned read;
+		read.declare = c.declare;
+		SafeReadFromBytes(read, tree, bytes);
+		EXPECT_EQ(c.isOld1, read.isOld1);
+		EXPECT_EQ(c.isCurrent, read.isCurrent);
+		EXPECT_EQ(c.compare2, read.compare2);
+		EXPECT_EQ(3, read.value);
+	}
+}
+
+// A raw block named "image data" between two ints; the reader reports where
+// it found the block.
+struct Blob
+{
+	int before = 0;
+	std::vector<UInt8> bytes;
+	int after = 0;
+	int byteSize = -1;
+	int dataPosition = -1;
+	static const char* GetTypeString() { return "Blob"; }
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer)
+	{
+		transfer.Transfer(before, "before");
+		byteSize = static_cast<int>(bytes.size());
+		transfer.TransferTypeless(&byteSize, &dataPosition, "image data", 0);
+		if (transfer.IsReading())
+			bytes.resize(static_cast<size_t>(std::max(byteSize, 0)));
+		transfer.TransferTypelessData(dataPosition, 0, byteSize, bytes.empty() ? nullptr : bytes.data(), 0);
+		transfer.Transfer(after, "after");
+	}
+};
+
+TEST_F(SafeBinaryReadTest, TypelessDataIsLocatedAndCopiedAsStored)
+{
+	Blob stored;
+	stored.before = 5;
+	stored.bytes = { 1, 2, 3, 4, 5 };
+	stored.after = 6;
+	TypeTree tree;
+	std::vector<UInt8> bytes;
+	StoreLayout(stored, tree, bytes);
+
+	// The same data in the opposite byte order: the ints and the count are
+	// swapped, the block's bytes are not.
+	std::vector<UInt8> swapped = bytes;
+	for (size_t at : { 0, 4, 16 })
+		std::reverse(swapped.begin() + at, swapped.begin() + at + 4);
+	for (bool swap : { false, true })
+	{
+		Blob read;
+		SafeReadFromBytes(read, tree, swap ? swapped : bytes, swap ? kSwapEndianess : 0);
+		EXPECT_EQ(5, read.before);
+		EXPECT_EQ(5, read.byteSize);
+		EXPECT_EQ(8, read.dataPosition);
+		EXPECT_EQ(stored.bytes, read.bytes);
+		EXPECT_EQ(6, read.after);
+	}
+
+	// A block the stored tree does not hold.
+	TypeTree without = Struct("Blob", "Base", { Leaf("int", "before", 4) });
+	Blob absent;
+	absent.bytes = { 7 };
+	SafeReadFromBytes(absent, without, bytes);
+	EXPECT_EQ(0, absent.byteSize);
+	EXPECT_EQ(-6666, absent.dataPosition);
+	EXPECT_TRUE(absent.bytes.empty());
+}
+
+// ---------------------------------------------------------------------------
+// Registered classes
+
+class SafeBinaryReadObjectTest : public SafeBinaryReadTest
+{
+protected:
+	void SetUp() override
+	{
+		SafeBinaryReadTest::SetUp();
+		InitializeObjectModelForTests();
+	}
+};
+
+std::vector<UInt8> WriteObject(Object& object)
+{
+	std::vector<UInt8> bytes;
+	MemoryCacher cacher(&bytes, 0);
+	StreamedBinaryWrite<false> writer;
+	writer.Init(0);
+	writer.m_Cache.InitWrite(cacher, 0);
+	object.VirtualRedirectTransfer(writer);
+	writer.m_Cache.End();
+	return bytes;
+}
+
+TEST_F(SafeBinaryReadObjectTest, EveryRegisteredClassReadsItsOwnLayout)
+{
+	int classes = 0;
+	for (int classID = 0; classID < Object::ms_ClassIDCount; ++classID)
+	{
+		const Object::RTTI* rtti = Object::ClassIDToRTTI(classID);
+		if (rtti == nullptr || rtti->isAbstract)
+			continue;
+		SCOPED_TRACE(rtti->className);
+		++classes;
+		Object* source = Object::Produce(classID);
+		Object* target = Object::Produce(classID);
+		ASSERT_TRUE(source != nullptr && target != nullptr);
+		source->SetName("stored name");
+
+		TypeTree tree;
+		GenerateTypeTree(*source, &tree, 0);
+		std::vector<UInt8> bytes = WriteObject(*source);
+		MemoryCacherRead cacher(bytes.data(), static_cast<int>(bytes.size()));
+		SafeBinaryRead reader;
+		reader.CacheBegin(cacher, 0, static_cast<int>(bytes.size()), tree, 0);
+		target->VirtualRedirectTransfer(reader);
+		EXPECT_FALSE(reader.GetCache().IsOutOfBounds());
+		reader.CacheEnd();
+		EXPECT_EQ(bytes, WriteObject(*target));
+		DestroyObject(source);
+		DestroyObject(target);
+	}
+	EXPECT_GT(classes, 80);
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+
+TEST_F(SafeBinaryReadObjectTest, NamedObjectStoredWithAnExtraFieldKeepsItsName)
+{
+	TypeTree tree = Struct("TextAsset", "Base",
+		{ Leaf("int", "m_Dropped", 4), Struct("string", "m_Name", { ArrayOf(Leaf("char", "data", 1, 1)) }) });
+	FindNode(tree, "m_Name.Array")->m_MetaFlag |= kAlignBytesFlag;
+	std::vector<UInt8> bytes = Bytes().I32(-1).I32(2).Raw({ 'h', 'i', 0, 0 }).m_Data;
+	TextAsset* asset = static_cast<TextAsset*>(Object::Produce(TextAsset::kClassID));
+	MemoryCacherRead cacher(bytes.data(), static_cast<int>(bytes.size()));
+	SafeBinaryRead reader;
+	reader.CacheBegin(cacher, 0, static_cast<int>(bytes.size()), tree, 0);
+	asset->VirtualRedirectTransfer(reader);
+	reader.CacheEnd();
+	EXPECT_EQ("hi", asset->GetName());
+	DestroyObject(asset);
+}
+
+// ---------------------------------------------------------------------------
+// Damaged data
+
+struct Damaged
+{
+	std::vector<int> ints{ 1, 2 };
+	std::string text = "keep";
+	std::map<int, int> map{ { 1, 1 } };
+	int value = -5;
+	int byteSize = -1;
+	int dataPosition = -1;
+	static const char* GetTypeString() { return "Damaged"; }
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer)
+	{
+		transfer.Transfer(ints, "ints");
+		transfer.Transfer(text, "text");
+		transfer.Transfer(map, "map");
+		transfer.TransferTypeless(&byteSize, &dataPosition, "blob", 0);
+		transfer.Transfer(value, "value");
+	}
+};
+
+TEST_F(SafeBinaryReadTest, DamagedCountsAndPositionsNeverReadOutOfBoundsOrAllocateHugely)
+{
+	const TypeTree intArray = Struct("vector", "ints", { ArrayOf(Leaf("int", "data", 4)) });
+	const TypeTree text = Struct("string", "text", { ArrayOf(Leaf("char", "data", 1)) });
+	const TypeTree map = Struct("map", "map", { ArrayOf(Struct("pair", "data", { Leaf("int", "first", 4), Leaf("int", "second", 4) })) });
+	const TypeTree blob = ArrayOf(Leaf("UInt8", "data", 1), "TypelessData", "blob");
+	const TypeTree value = Leaf("int", "value", 4);
+	// Elements that occupy no bytes, in an array nobody asks for.
+	const TypeTree emptyElements = Struct("vector", "skipped", { ArrayOf(Leaf("Empty", "data", -1)) });
+	const TypeTree strings = Struct("vector", "skipped", { ArrayOf(Struct("string", "data", { ArrayOf(Leaf("char", "data", 1)) })) });
+	const TypeTree huge = Leaf("Huge", "skipped", 0x7fffffff);
+	const TypeTree hugeArray = Struct("vector", "skipped", { ArrayOf(Leaf("Huge", "data", 0x7fffffff)) });
+	const TypeTree negative = Leaf("Odd", "skipped", -5);
+	const char* const kCorrupt = "The file 'none' is corrupted! Remove it and launch vorlan again!\n[Position out of bounds!]";
+
+	struct Case
+	{
+		const char* label;
+		std::vector<TypeTree> stored;
+		std::vector<UInt8> bytes;
+		const char* log; // null: nothing logged
+		int value;       // the int "value" afterwards
+		bool intsKept;
+		bool textKept;
+		bool mapKept;
+	};
+	const Case cases[] = {
+		{ "negative count", { intArray, value }, Bytes().I32(-1).I32(3).m_Data,
+			"Invalid array size -1 while reading serialized data at position 0 (4 bytes left).", -5, true, true, true },
+		{ "count beyond the bytes left", { intArray, value }, Bytes().I32(3).I32(7).I32(8).m_Data,
+			"Invalid array size 3 while reading serialized data at position 0 (8 bytes left).", -5, true, true, true },
+		{ "string count", { text, value }, Bytes().I32(0x7fffffff).I32(9).m_Data,
+			"Invalid array size 2147483647 while reading serialized data at position 0 (4 bytes left).", -5, true, true, true },
+		{ "map count", { map, value }, Bytes().I32(2).I32(1).I32(2).I32(3).m_Data,
+			"Invalid array size 2 while reading serialized data at position 0 (12 bytes left).", -5, true, true, true },
+		{ "typeless count", { blob, value }, Bytes().I32(100).I32(9).m_Data,
+			"Invalid typeless data size 100 while reading serialized data at position 0 (4 bytes left).", -5, true, true, true },
+		{ "elements without bytes, stepped over", { emptyElements, value }, Bytes().I32(0x7fffffff).I32(9).m_Data, nullptr, 9, true, true, true },
+		{ "strings past the data, stepped over", { strings, value }, Bytes().I32(0x7fffffff).I32(1).U8('a').m_Data, kCorrupt, -5, true, true, true },
+		{ "field larger than the data, stepped over", { huge, value }, Bytes().I32(1).m_Data, kCorrupt, -5, true, true, true },
+		{ "array of huge elements, stepped over", { hugeArray, value }, Bytes().I32(0x7fffffff).I32(1).m_Data, kCorrupt, -5, true, true, true },
+		{ "negative byte size", { negative, value }, Bytes().I32(4).m_Data, nullptr, 4, true, true, true },
+		{ "fields past the data", { intArray, text, value }, Bytes().I32(1).I32(6).m_Data, kCorrupt, -5, false, true, true },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.label);
+		m_Log.Clear();
+		TypeTree tree = Struct("Damaged", "Base", c.stored);
+		std::vector<UInt8> bytes = c.bytes;
+		Damaged read;
+		SafeReadFromBytes(read, tree, bytes);
+		EXPECT_EQ(c.value, read.value);
+		EXPECT_EQ(c.intsKept, read.ints == std::vector<int>({ 1, 2 }));
+		EXPECT_EQ(c.textKept, read.text == "keep");
+		EXPECT_EQ(c.mapKept, read.map == (std::map<int, int>{ { 1, 1 } }));
+		if (c.log == nullptr)
+			EXPECT_EQ(0u, m_Log.Count());
+		else
+			EXPECT_TRUE(m_Log.Contains(c.log)) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "nothing logged");
+	}
+}
+
+struct SizeAndData
+{
+	int size = 0;
+	int data = 0;
+	static const char* GetTypeString() { return "Pair"; }
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer)
+	{
+		transfer.Transfer(size, "size");
+		transfer.Transfer(data, "data");
+	}
+};
+
+TEST_F(SafeBinaryReadTest, StoredNodeMarkedAsArrayIsReadAsAPlainField)
+{
+	// A structure whose stored node claims to be an array: its "data" child
+	// is a plain field, not an element.
+	TypeTree tree = Struct("Holder", "Base", { Struct("Pair", "value", { Leaf("int", "size", 4), Leaf("int", "data", 4) }) });
+	tree.m_Children.front().m_IsArray = 1;
+	std::vector<UInt8> bytes = Bytes().I32(3).I32(4).m_Data;
+	Holder<SizeAndData> read{};
+	SafeReadFromBytes(read, tree, bytes);
+	EXPECT_EQ(3, read.value.size);
+	EXPECT_EQ(4, read.value.data);
+}
+
+// ---------------------------------------------------------------------------
+// The fuzz target's corpus: run with --gtest_also_run_disabled_tests to
+// rewrite Fuzz/corpus/SafeBinaryRead.
+
+// Reverses the byte order of every stored value of the node in place (counts
+// included; single bytes, typeless blocks and the bytes of a ColorRGBA32
+// stay), as a writer of the opposite byte order would have stored them.
+void SwapStoredBytes(const TypeTree& node, std::vector<UInt8>& bytes, size_t& position)
+{
+	if (node.m_Type == "ColorRGBA" && node.m_ByteSize == 4)
+		position += 4;
+	else if (node.m_IsArray != 0)
+	{
+		SInt32 count;
+		std::memcpy(&count, bytes.data() + position, 4);
+		std::reverse(bytes.begin() + position, bytes.begin() + position + 4);
+		position += 4;
+		for (SInt32 i = 0; i < count; ++i)
+			SwapStoredBytes(node.m_Children.back(), bytes, position);
+	}
+	else if (node.m_Children.empty())
+	{
+		if (node.m_ByteSize > 1)
+			std::reverse(bytes.begin() + position, bytes.begin() + position + node.m_ByteSize);
+		position += static_cast<size_t>(node.m_ByteSize);
+	}
+	else
+	{
+		for (const TypeTree& child : node.m_Children)
+			SwapStoredBytes(child, bytes, position);
+	}
+	if ((node.m_MetaFlag & kAlignBytesFlag) != 0)
+		position = (position + 3) & ~size_t(3);
+}
+
+// An older layout of the fuzz fixture: other field order, old names, other
+// basic types, a field since dropped, version 1 of the versioned part.
+struct SafeReadFuzzFixtureOld
+{
+	std::string m_OldName = "old name";
+	short m_Int = -3;
+	std::vector<SafeReadFuzzItem> m_Dropped{ { 1, "dropped", true, { 1 } } };
+	Vector3f m_Uv = Vector3f(0.25F, 0.5F, 0.75F);
+	std::vector<UInt8> m_Ints{ 4, 5, 6 };
+	std::map<int, std::string> m_Labels{ { 1, "a" }, { 2, "b" } };
+	UInt8 m_Enabled = 1;
+	SafeReadFuzzVersioned m_Versioned;
+	std::vector<SafeReadFuzzItem> m_Items{ { 7, "item", false, { 8, 9 } } };
+
+	static const char* GetTypeString() { return "SafeReadFuzzFixture"; }
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer)
+	{
+		transfer.Transfer(m_OldName, "m_OldName");
+		transfer.Transfer(m_Int, "m_Int");
+		transfer.Transfer(m_Dropped, "m_Dropped");
+		transfer.Transfer(m_Uv, "m_Uv");
+		transfer.Transfer(m_Ints, "m_Ints");
+		transfer.Transfer(m_Labels, "m_Labels");
+		transfer.Transfer(m_Enabled, "m_Enabled");
+		transfer.Transfer(m_Versioned, "m_Versioned");
+		transfer.Transfer(m_Items, "m_Items");
+	}
+};
+
+SafeReadFuzzFixture FuzzFixtureSample()
+{
+	SafeReadFuzzFixture f;
+	f.m_Enabled = true;
+	f.m_Int = -7;
+	f.m_Long = 123456;
+	f.m_ULong = 4000000000UL;
+	f.m_Short = -2;
+	f.m_UShort = 65000;
+	f.m_Byte = 200;
+	f.m_Char = 'c';
+	f.m_Float = 1.5F;
+	f.m_Double = -0.25;
+	f.m_Wide = -5000000000LL;
+	f.m_Name = "fixture";
+	f.m_Bytes = { 1, 2, 3, 4, 5 };
+	f.m_Ints = { 10, -20 };
+	f.m_Strings = { "", "ab", "cdefg" };
+	f.m_Points = { Vector3f(1, 2, 3) };
+	f.m_Uv = Vector2f(0.5F, 0.75F);
+	f.m_Color = ColorRGBA32(1, 2, 3, 4);
+	f.m_Rect = Rectf(1, 2, 3, 4);
+	f.m_Labels = { { 1, "one" }, { 3, "three" } };
+	f.m_Pairs = { { 1, 1 }, { 1, 2 } };
+	f.m_Tags = { "t1", "t2" };
+	f.m_Pair = std::make_pair(3, 0.5F);
+	f.m_PairList = { { 1, 1.0F }, { 2, 2.0F } };
+	f.m_Nested = { { 1 }, {}, { 2, 3 } };
+	f.m_Items = { { 1, "x", true, { 5 } }, { 2, "yy", false, {} } };
+	f.m_Ref = PPtr<Object>::FromInstanceID(-4);
+	f.m_Versioned.value = 9;
+	f.m_Image = { 9, 8, 7 };
+	return f;
+}
+
+class SafeBinaryReadFuzzCorpus : public SafeBinaryReadObjectTest
+{
+protected:
+	void Write(const char* name, int options, const TypeTree& tree, const std::vector<UInt8>& data)
+	{
+		std::string path = __FILE__;
+		path = path.substr(0, path.find("/Runtime/")) + "/Fuzz/corpus/SafeBinaryRead/" + name;
+		std::ofstream file(path, std::ios::binary);
+		ASSERT_TRUE(file.good()) << path;
+		const std::vector<UInt8> input = MakeSafeReadFuzzInput(options, tree, data);
+		file.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+	}
+
+	template<class T>
+	void WriteValue(const char* name, int options, T& value)
+	{
+		TypeTree tree;
+		std::vector<UInt8> bytes;
+		StoreLayout(value, tree, bytes);
+		Write(name, options, tree, bytes);
+	}
+
+	void WriteObject(const char* name, int target, Object& object)
+	{
+		TypeTree tree;
+		GenerateTypeTree(object, &tree, 0);
+		Write(name, target << kSafeReadFuzzTargetShift, tree, ::WriteObject(object));
+	}
+};
+
+TEST_F(SafeBinaryReadFuzzCorpus, DISABLED_WriteCorpus)
+{
+	SafeReadFuzzFixture sample = FuzzFixtureSample();
+	WriteValue("fixture", 0, sample);
+	WriteValue("fixture-references", kSafeReadFuzzFileReferences, sample);
+
+	TypeTree tree = BuildTypeTree(sample);
+	std::vector<UInt8> swapped = WriteToBytes(sample);
+	size_t position = 0;
+	SwapStoredBytes(tree, swapped, position);
+	ASSERT_EQ(swapped.size(), position);
+	Write("fixture-swapped", kSafeReadFuzzSwap, tree, swapped);
+
+	SafeReadFuzzFixtureOld old;
+	old.m_Versioned.storedVersion = 1;
+	old.m_Versioned.value = 11;
+	TypeTree oldTree = BuildTypeTree(old);
+	FindNode(oldTree, "m_Labels")->m_Type = "vector_map";
+	Write("fixture-old-layout", 0, oldTree, WriteToBytes(old));
+
+	TextAsset* asset = static_cast<TextAsset*>(Object::Produce(TextAsset::kClassID));
+	asset->SetName("asset");
+	WriteObject("textasset", kSafeReadFuzzTargetTextAsset, *asset);
+	DestroyObject(asset);
+	Object* transform = Object::Produce(Transform::kClassID);
+	WriteObject("transform", kSafeReadFuzzTargetTransform, *transform);
+	DestroyObject(transform);
+}
+
+// The corpus inputs are what their names say: the fixture reads back whole
+// from both byte orders, and the old layout through the conversions.
+TEST_F(SafeBinaryReadFuzzCorpus, FixtureReadsBackFromBothByteOrdersAndTheOldLayout)
+{
+	SafeBinaryRead::RegisterAllowNameConversion("SafeReadFuzzFixture", "m_OldName", "m_Name");
+	SafeReadFuzzFixture sample = FuzzFixtureSample();
+	TypeTree tree = BuildTypeTree(sample);
+	std::vector<UInt8> native = WriteToBytes(sample);
+	std::vector<UInt8> swapped = native;
+	size_t position = 0;
+	SwapStoredBytes(tree, swapped, position);
+
+	for (bool swap : { false, true })
+	{
+		SafeReadFuzzFixture read;
+		EXPECT_FALSE(SafeReadFromBytes(read, tree, swap ? swapped : native, swap ? kSwapEndianess : 0));
+		EXPECT_EQ(WriteToBytes(sample), WriteToBytes(read));
+	}
+
+	SafeReadFuzzFixtureOld old;
+	old.m_Versioned.storedVersion = 1;
+	old.m_Versioned.value = 11;
+	TypeTree oldTree = BuildTypeTree(old);
+	FindNode(oldTree, "m_Labels")->m_Type = "vector_map";
+	std::vector<UInt8> oldBytes = WriteToBytes(old);
+	SafeReadFuzzFixture read;
+	read.m_Double = 8.0;
+	EXPECT_FALSE(SafeReadFromBytes(read, oldTree, oldBytes));
+	EXPECT_EQ("old name", read.m_Name);
+	EXPECT_EQ(-3, read.m_Int);
+	EXPECT_EQ(0.25F, read.m_Uv.x);
+	EXPECT_EQ(0.5F, read.m_Uv.y);
+	EXPECT_EQ((std::vector<int>{ 4, 5, 6 }), read.m_Ints);
+	EXPECT_EQ(old.m_Labels, read.m_Labels);
+	EXPECT_TRUE(read.m_Enabled);
+	EXPECT_EQ(11, read.m_Versioned.value);
+	ASSERT_EQ(1u, read.m_Items.size());
+	EXPECT_EQ((std::vector<int>{ 8, 9 }), read.m_Items[0].values);
+	EXPECT_EQ(8.0, read.m_Double);
+	EXPECT_EQ(0u, m_Log.Count());
+}
+}
