@@ -1,5 +1,7 @@
 #include "Runtime/BaseClasses/BehaviourManager.h"
 
+#include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
+
 void BaseBehaviourManager::CommonUpdate(void (Behaviour::*method)())
 {
 	m_Behaviours.apply_delayed();
@@ -52,3 +54,9 @@ UpdateManager* GetUpdateManager()
 {
 	return static_cast<UpdateManager*>(GetManagerFromContext(ManagerContext::kUpdateManager));
 }
+
+IMPLEMENT_OBJECT_SERIALIZE(BaseBehaviourManager)
+IMPLEMENT_OBJECT_SERIALIZE(BehaviourManager)
+IMPLEMENT_OBJECT_SERIALIZE(FixedBehaviourManager)
+IMPLEMENT_OBJECT_SERIALIZE(LateBehaviourManager)
+IMPLEMENT_OBJECT_SERIALIZE(UpdateManager)

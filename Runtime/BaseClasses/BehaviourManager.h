@@ -19,6 +19,7 @@
 class BaseBehaviourManager : public LevelGameManager
 {
 	REGISTER_DERIVED_ABSTRACT_CLASS(BaseBehaviourManager, LevelGameManager)
+	DECLARE_OBJECT_SERIALIZE(BaseBehaviourManager)
 
 	typedef delayed_set<PPtr<Behaviour>, std::set<PPtr<Behaviour>>> BehaviourSet;
 
@@ -46,6 +47,7 @@ private:
 class BehaviourManager : public BaseBehaviourManager
 {
 	REGISTER_DERIVED_CLASS(BehaviourManager, BaseBehaviourManager)
+	DECLARE_OBJECT_SERIALIZE(BehaviourManager)
 	explicit BehaviourManager(ObjectCreationMode mode) : BaseBehaviourManager(mode) {}
 	void Update() override;
 };
@@ -54,6 +56,7 @@ class BehaviourManager : public BaseBehaviourManager
 class FixedBehaviourManager : public BaseBehaviourManager
 {
 	REGISTER_DERIVED_CLASS(FixedBehaviourManager, BaseBehaviourManager)
+	DECLARE_OBJECT_SERIALIZE(FixedBehaviourManager)
 	explicit FixedBehaviourManager(ObjectCreationMode mode) : BaseBehaviourManager(mode) {}
 	void Update() override;
 };
@@ -62,6 +65,7 @@ class FixedBehaviourManager : public BaseBehaviourManager
 class LateBehaviourManager : public BaseBehaviourManager
 {
 	REGISTER_DERIVED_CLASS(LateBehaviourManager, BaseBehaviourManager)
+	DECLARE_OBJECT_SERIALIZE(LateBehaviourManager)
 	explicit LateBehaviourManager(ObjectCreationMode mode) : BaseBehaviourManager(mode) {}
 	void Update() override;
 };
@@ -70,9 +74,42 @@ class LateBehaviourManager : public BaseBehaviourManager
 class UpdateManager : public BaseBehaviourManager
 {
 	REGISTER_DERIVED_CLASS(UpdateManager, BaseBehaviourManager)
+	DECLARE_OBJECT_SERIALIZE(UpdateManager)
 	explicit UpdateManager(ObjectCreationMode mode) : BaseBehaviourManager(mode) {}
 	void Update() override;
 };
+
+// The managers store nothing of their own; each is described under its own
+// class name.
+template<class TransferFunction>
+void BaseBehaviourManager::Transfer(TransferFunction& transfer)
+{
+	Super::Transfer(transfer);
+}
+
+template<class TransferFunction>
+void BehaviourManager::Transfer(TransferFunction& transfer)
+{
+	Super::Transfer(transfer);
+}
+
+template<class TransferFunction>
+void FixedBehaviourManager::Transfer(TransferFunction& transfer)
+{
+	Super::Transfer(transfer);
+}
+
+template<class TransferFunction>
+void LateBehaviourManager::Transfer(TransferFunction& transfer)
+{
+	Super::Transfer(transfer);
+}
+
+template<class TransferFunction>
+void UpdateManager::Transfer(TransferFunction& transfer)
+{
+	Super::Transfer(transfer);
+}
 
 // The managers of the manager context; null while the slot is empty.
 BehaviourManager* GetBehaviourManager();
