@@ -32,8 +32,9 @@ class Behaviour : public Vorlan::Component
 	REGISTER_DERIVED_ABSTRACT_CLASS(Behaviour, Vorlan::Component)
 	DECLARE_OBJECT_SERIALIZE(Behaviour)
 
-	// Disabled and not running.
-	explicit Behaviour(ObjectCreationMode mode) : Vorlan::Component(mode), m_Enabled(0), m_AddedToManager(false) {}
+	// Enabled, and not running until it is attached to an active game
+	// object (or woken on one).
+	explicit Behaviour(ObjectCreationMode mode) : Vorlan::Component(mode), m_Enabled(1), m_AddedToManager(false) {}
 
 	// After loading, cloning and AddComponent: runs when enabled and active.
 	void AwakeFromLoad(AwakeFromLoadMode mode) override;

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/BaseClasses/GameObjectTestSupport.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
+#include "Tests/LogCapture.h"
 
 namespace BehaviourTesting
 {
@@ -88,15 +91,17 @@ private:
 	Object::FactoryFunction m_Saved;
 };
 
-// Puts a new manager of each listed slot into the manager context for one
-// test, and the previous ones back afterwards. Registry-produced
-// TestBehaviours come from ClassID::kAnimation.
-class BehaviourFixture : public GameObjectTesting::GameObjectFixture
+// Puts a new manager of each behaviour-manager slot into the manager context
+// for one test, and the previous ones back afterwards; destroys what the
+// test made through the helpers. Unlike GameObjectTesting's fixture it
+// installs no probe handlers, so every engine class can be used as itself.
+class BehaviourFixture : public LogCaptureTest
 {
 protected:
+	static void SetUpTestSuite() { InitializeObjectModelForTests(); }
+
 	void SetUp() override
 	{
-		GameObjectTesting::GameObjectFixture::SetUp();
 		Calls().clear();
 		InstallManager(ManagerContext::kBehaviourManager, ClassID::kBehaviourManager);
 		InstallManager(ManagerContext::kFixedBehaviourManager, ClassID::kFixedBehaviourManager);
@@ -106,7 +111,6 @@ protected:
 
 	void TearDown() override
 	{
-		GameObjectTesting::GameObjectFixture::TearDown();
 		for (int id : m_OwnedObjects)
 			DestroyObject(Object::IDToPointer(id));
 		m_OwnedObjects.clear();
@@ -118,6 +122,28 @@ protected:
 		}
 		m_Installed.clear();
 		Calls().clear();
+	}
+
+	// A reset, named, active game object, destroyed after the test unless the
+	// test destroyed it; with a transform when asked.
+	Vorlan::GameObject& MakeGameObject(const std::string& name, bool withTransform = false)
+	{
+		Vorlan::GameObject* go = static_cast<Vorlan::GameObject*>(Object::Produce(ClassID::kGameObject));
+		go->Reset();
+		go->SetName(name);
+		if (withTransform)
+		{
+			Transform* transform = static_cast<Transform*>(Object::Produce(ClassID::kTransform));
+			transform->Reset();
+			go->AddComponent(transform);
+		}
+		m_OwnedObjects.push_back(go->GetInstanceID());
+		return *go;
+	}
+
+	static Transform& TransformOf(Vorlan::GameObject& go)
+	{
+		return *static_cast<Transform*>(go.QueryComponentImplementation(ClassID::kTransform));
 	}
 
 	Object* InstallManager(int slot, int classID)

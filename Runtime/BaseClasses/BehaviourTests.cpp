@@ -47,6 +47,7 @@ TEST_F(BehaviourTest, HooksFollowEnabledAndActive)
 		bool inSetAfterPass;
 	};
 	const Case cases[] = {
+		{ "a new behaviour is enabled", true, { "attach" }, { "B.Add" }, true },
 		{ "enable on an inactive object waits for activation", false, { "enable" }, {}, false },
 		{ "activation of an enabled behaviour adds it", false, { "enable", "activate" }, { "B.Add" }, true },
 		{ "enabling twice adds once", true, { "enable", "enable" }, { "B.Add" }, true },
@@ -65,11 +66,18 @@ TEST_F(BehaviourTest, HooksFollowEnabledAndActive)
 			go.Deactivate(Vorlan::kNormalDeactivate);
 		TestBehaviour* behaviour = new TestBehaviour();
 		behaviour->m_Label = "B";
-		go.AddComponent(behaviour);
+		const bool attachEnabled = c.steps[0] == "attach";
+		if (!attachEnabled)
+		{
+			behaviour->SetEnabled(false);
+			go.AddComponent(behaviour);
+		}
 		Calls().clear();
 		for (const std::string& step : c.steps)
 		{
-			if (step == "enable")
+			if (step == "attach")
+				go.AddComponent(behaviour);
+			else if (step == "enable")
 				behaviour->SetEnabled(true);
 			else if (step == "disable")
 				behaviour->SetEnabled(false);
@@ -96,13 +104,16 @@ TEST_F(BehaviourTest, HooksFollowEnabledAndActive)
 TEST_F(BehaviourTest, SetEnabledMarksDirtyOnChangeOnly)
 {
 	TestBehaviour& b = MakeBehaviour("B");
+	EXPECT_TRUE(b.GetEnabled()) << "enabled after construction";
 	b.SetChangeTrackingBits(0);
-	b.SetEnabled(false);
-	EXPECT_EQ(0, b.GetChangeTrackingBits());
 	b.SetEnabled(true);
+	EXPECT_EQ(0, b.GetChangeTrackingBits());
+	b.SetEnabled(false);
 	EXPECT_EQ(3, b.GetChangeTrackingBits());
-	EXPECT_TRUE(b.GetEnabled());
+	EXPECT_FALSE(b.GetEnabled());
+	b.SetEnabled(true);
 	EXPECT_FALSE(b.IsAddedToManager()) << "no game object: not active";
+	EXPECT_TRUE(Calls().empty());
 }
 
 // Run-time behaviours (negative IDs, newest first) come before loaded ones

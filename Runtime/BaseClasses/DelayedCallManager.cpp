@@ -197,14 +197,16 @@ bool DelayedCallManager::HasDelayedCall(PPtr<Object> object, DelayedCall call, S
 
 void DelayedCallManager::ClearAll()
 {
+	const bool hasRunningCopy = m_RunningCopy != m_CallObjects.end();
+	const iterator runningCopy = m_RunningCopy;
 	Container calls;
 	calls.swap(m_CallObjects);
-	const iterator runningCopy = m_RunningCopy;
 	m_NextIterator = m_CallObjects.end();
 	m_RunningCopy = m_CallObjects.end();
-	// After the swap the old iterators point into `calls`.
+	// Iterators to elements stay valid across the swap: they now point into
+	// `calls`.
 	for (iterator it = calls.begin(); it != calls.end(); ++it)
-		CleanupOrDefer(*it, it == runningCopy);
+		CleanupOrDefer(*it, hasRunningCopy && it == runningCopy);
 }
 
 DelayedCallManager* GetDelayedCallManager()

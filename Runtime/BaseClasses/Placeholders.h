@@ -31,10 +31,6 @@
 #define PLACEHOLDER_CLASS(TYPE, BASE) PLACEHOLDER_CLASS_WITH_FLAG(TYPE, BASE, false)
 #define PLACEHOLDER_ABSTRACT_CLASS(TYPE, BASE) PLACEHOLDER_CLASS_WITH_FLAG(TYPE, BASE, true)
 
-// Foundation: game objects and components, transforms, behaviours and their
-// managers, delayed calls, tags and layers.
-PLACEHOLDER_CLASS(DelayedCallManager, GlobalGameManager)
-
 // Serialization and asset loading: text assets, resources, asset bundles.
 PLACEHOLDER_CLASS(TextAsset, NamedObject)
 PLACEHOLDER_CLASS(AssetBundle, NamedObject)

@@ -3,6 +3,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/BaseClasses/Behaviour.cpp
   Runtime/BaseClasses/BehaviourManager.cpp
   Runtime/BaseClasses/ClassRegistration.cpp
+  Runtime/BaseClasses/DelayedCallManager.cpp
   Runtime/BaseClasses/EngineMessages.cpp
   Runtime/BaseClasses/GameManager.cpp
   Runtime/BaseClasses/GameObject.cpp
@@ -14,6 +15,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
 list(APPEND VORLAN_FOUNDATION_TEST_SOURCES
   Runtime/BaseClasses/BaseObjectTests.cpp
   Runtime/BaseClasses/BehaviourTests.cpp
+  Runtime/BaseClasses/DelayedCallManagerTests.cpp
   Runtime/BaseClasses/GameManagerTests.cpp
   Runtime/BaseClasses/GameObjectTests.cpp
   Runtime/BaseClasses/MessageHandlerTests.cpp

@@ -26,3 +26,12 @@ list(APPEND VORLAN_PLAYER_TEST_SOURCES
   Runtime/Misc/SettingsSerializationTests.cpp
   Runtime/Misc/TimeManagerTests.cpp
 )
+
+list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/Misc/ComponentRequirement.cpp
+  Runtime/Misc/GameObjectUtility.cpp
+)
+list(APPEND VORLAN_FOUNDATION_TEST_SOURCES
+  Runtime/Misc/ComponentRequirementTests.cpp
+  Runtime/Misc/GameObjectUtilityTests.cpp
+)

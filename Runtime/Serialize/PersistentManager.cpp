@@ -1,8 +1,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 
-#include <chrono>
-
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Misc/TimeSinceStartup.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -15,11 +14,6 @@ const char* const kPersistentManagerSource = "Runtime/Serialize/PersistentManage
 const int kCacheBlockSize = 16384;
 
 PersistentManager* gPersistentManager = nullptr;
-
-double SecondsNow()
-{
-	return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 }
 
 PersistentManager* GetPersistentManagerPtr()
@@ -272,7 +266,7 @@ Object* PersistentManager::ReadObject(int instanceID)
 
 int PersistentManager::LoadFileCompletely(const std::string& path, long* fileIDs, int count)
 {
-	const double start = SecondsNow();
+	const double start = GetTimeSinceStartup();
 	const int pathID = InsertPathName(path, true);
 	if (GetStreamNameSpace(pathID).stream == nullptr)
 		return 1;
@@ -307,7 +301,7 @@ int PersistentManager::LoadFileCompletely(const std::string& path, long* fileIDs
 	}
 	m_ActiveNameSpace.pop_back();
 
-	printf_console("\n\nEnd Load File completely %f\n\n", (SecondsNow() - start) * 1000.0);
+	printf_console("\n\nEnd Load File completely %f\n\n", (GetTimeSinceStartup() - start) * 1000.0);
 	return 0;
 }
 

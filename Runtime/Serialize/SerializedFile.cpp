@@ -15,9 +15,6 @@ namespace
 {
 const char* const kSerializedFileSource = "Runtime/Serialize/SerializedFile";
 
-// The flags under which the reader generates the current type tree of a
-// class it compares stored trees with.
-const int kSerializedFileTypeTreeFlags = 0x2000;
 // Transfer flag of a read whose object was produced without an instance ID
 // (creation mode 1).
 const int kReadWithoutInstanceIDFlag = 0x800000;
@@ -266,7 +263,7 @@ Object* SerializedFile::ReadObject(int fileID, int instanceID, ObjectCreationMod
 	if (type.newType == nullptr && !object->GetNeedsPerObjectTypeTree())
 	{
 		TypeTree* current = new TypeTree();
-		GenerateTypeTree(*object, current, kSerializedFileTypeTreeFlags);
+		GenerateTypeTree(*object, current, kTypeTreeFlags);
 		type.SetNewType(current);
 	}
 

@@ -40,6 +40,9 @@ public:
 	enum { kCurrentFileVersion = 6 };
 	// Header size in bytes: three big-endian 32-bit words.
 	enum { kHeaderSize = 12 };
+	// The flags under which the current type tree of a class is generated
+	// for comparison with stored trees (and stored by the writer).
+	enum { kTypeTreeFlags = 0x2000 };
 
 	// One entry of the object table.
 	struct ObjectInfo

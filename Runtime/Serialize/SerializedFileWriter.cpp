@@ -16,9 +16,6 @@
 namespace
 {
 const char* const kWriterSource = "Runtime/Serialize/SerializedFileWriter";
-// The flags under which the reader generates the current type trees it
-// compares stored ones with; the writer stores trees generated the same way.
-const int kSerializedFileTypeTreeFlags = 0x2000;
 const SInt32 kAlignBytes = 0x4000;
 
 bool IsReferenceNode(const TypeTree& node)
@@ -196,7 +193,7 @@ bool SerializedFileWriter::AddObject(Object& object, int fileID)
 	if (GetType(classID) == nullptr)
 	{
 		TypeTree tree;
-		GenerateTypeTree(object, &tree, kSerializedFileTypeTreeFlags);
+		GenerateTypeTree(object, &tree, SerializedFile::kTypeTreeFlags);
 		SetType(classID, tree);
 	}
 

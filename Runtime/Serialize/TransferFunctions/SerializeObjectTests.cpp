@@ -20,7 +20,9 @@ std::vector<UInt8> WriteObject(Object& object)
 	writer.Init(0);
 	writer.m_Cache.InitWrite(cacher, 0);
 	object.VirtualRedirectTransfer(writer);
-	EXPECT_EQ(static_cast<int>(bytes.size()), writer.m_Cache.End());
+	// End trims the buffer to what was written.
+	const int end = writer.m_Cache.End();
+	EXPECT_EQ(static_cast<int>(bytes.size()), end);
 	return bytes;
 }
 
