@@ -259,8 +259,12 @@ TEST(PreferencesStore, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewWholeStore)
 	std::mt19937 random(20240611);
 	int killedMidWrite = 0;
 	int lastRound = 0;
+	// At least 30 kills; on a loaded machine more, until one lands inside a
+	// write (bounded, so a broken writer still ends the test).
 	const int kKills = 30;
-	for (int kill = 0; kill < kKills; ++kill)
+	const int kMaxKills = 300;
+	int kill = 0;
+	for (; kill < kMaxKills && (kill < kKills || killedMidWrite == 0); ++kill)
 	{
 		int ready[2];
 		ASSERT_EQ(pipe(ready), 0);
@@ -319,6 +323,6 @@ TEST(PreferencesStore, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewWholeStore)
 	// The writer got on between kills, and kills did land inside writes.
 	EXPECT_GT(lastRound, 0);
 	EXPECT_GT(killedMidWrite, 0);
-	std::printf("%d kills, %d of them during a write, %d rounds written\n", kKills, killedMidWrite, lastRound);
+	std::printf("%d kills, %d of them during a write, %d rounds written\n", kill, killedMidWrite, lastRound);
 }
 }

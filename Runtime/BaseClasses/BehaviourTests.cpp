@@ -130,6 +130,7 @@ TEST_F(BehaviourTest, PassOrderIsAscendingInstanceID)
 	TestBehaviour& c = MakeRunning("C");
 	ASSERT_GT(a.GetInstanceID(), b.GetInstanceID());
 	ASSERT_GT(b.GetInstanceID(), c.GetInstanceID());
+	std::vector<TestBehaviour*> all { &a, &b, &c };
 	for (int id : { 4, 2 })
 	{
 		Vorlan::GameObject& go = MakeGameObject("loaded");
@@ -137,9 +138,28 @@ TEST_F(BehaviourTest, PassOrderIsAscendingInstanceID)
 		ASSERT_NE(nullptr, loaded);
 		loaded->m_Label = "L" + std::to_string(id);
 		go.AddComponent(loaded);
-		loaded->SetEnabled(true);
+		all.push_back(loaded);
 	}
 	EXPECT_EQ((Strings { "C.Update", "B.Update", "A.Update", "L2.Update", "L4.Update" }), Pass());
+
+	// The same order in the fixed and late passes.
+	struct Case
+	{
+		BaseBehaviourManager* manager;
+		const char* method;
+	};
+	const Case cases[] = { { GetFixedBehaviourManager(), "FixedUpdate" }, { GetLateBehaviourManager(), "LateUpdate" } };
+	for (const Case& m : cases)
+	{
+		for (TestBehaviour* behaviour : all)
+			m.manager->AddBehaviour(behaviour);
+		Calls().clear();
+		m.manager->Update();
+		Strings expected;
+		for (const char* label : { "C", "B", "A", "L2", "L4" })
+			expected.push_back(std::string(label) + "." + m.method);
+		EXPECT_EQ(expected, Calls());
+	}
 }
 
 // Changes made by the behaviours during a pass.

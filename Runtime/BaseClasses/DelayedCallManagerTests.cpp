@@ -398,4 +398,26 @@ TEST_F(DelayedCallTest, RepeatingCallClearingTheQueueKeepsItsData)
 	EXPECT_EQ((Strings { "after.cleanup", "ran with 7", "cleanup" }), Log());
 	EXPECT_EQ(1, cleanups);
 }
+// A clean-up run by a cancel may itself cancel calls: every matching call is
+// taken out before any clean-up runs, and each clean-up runs once.
+int gNestedCancelObjectID = 0;
+
+void CancelAgainCleanup(void* userData)
+{
+	CountCleanup(userData);
+	GetDelayedCallManager()->CancelCallDelayed(PPtr<Object>::FromInstanceID(gNestedCancelObjectID), &RecordCall, nullptr, nullptr);
+}
+
+TEST_F(DelayedCallTest, CleanupThatCancelsDuringACancel)
+{
+	Data first { "first" }, second { "second" };
+	CallDelayed(&RecordCall, m_Object, 1.0F, &first, 0.0F, &CancelAgainCleanup, 3);
+	Schedule(second, 2.0F, 3, 0.0F, true);
+	gNestedCancelObjectID = m_Object->GetInstanceID();
+	m_Manager->CancelCallDelayed(m_Object, &RecordCall, nullptr, nullptr);
+	gNestedCancelObjectID = 0;
+	EXPECT_EQ((Strings { "first.cleanup", "second.cleanup" }), Log());
+	EXPECT_EQ(1, second.cleanups);
+	EXPECT_TRUE(m_Manager->GetCallObjects().empty());
+}
 }
