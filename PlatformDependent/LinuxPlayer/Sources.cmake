@@ -6,3 +6,12 @@ list(APPEND VORLAN_PLAYER_TEST_SOURCES
   PlatformDependent/LinuxPlayer/OpenURLTests.cpp
   PlatformDependent/LinuxPlayer/PreferencesStoreTests.cpp
 )
+list(APPEND VORLAN_ENGINE_SOURCES
+  PlatformDependent/LinuxPlayer/AppController.cpp
+  PlatformDependent/LinuxPlayer/ClassGroups.cpp
+  PlatformDependent/LinuxPlayer/EntryPoints.cpp
+  PlatformDependent/LinuxPlayer/GLContext.cpp
+)
+list(APPEND VORLAN_PLAYER_TEST_SOURCES
+  PlatformDependent/LinuxPlayer/GLContextTests.cpp
+)

@@ -8,13 +8,17 @@
 #include "Runtime/BaseClasses/Placeholders.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/MasterServerInterface.h"
 #include "Runtime/Misc/NotificationManager.h"
 #include "Runtime/Misc/Pipeline.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Mono/MonoScript.h"
 
 // A class with only a register hook.
 #define REGISTER_CLASS(TYPE) RegisterInitializeClassCallback(TYPE::kClassID, &TYPE::RegisterClass, nullptr, nullptr)

@@ -16,6 +16,8 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/TextAsset.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 
 #define PLACEHOLDER_CLASS_WITH_FLAG(TYPE, BASE, ABSTRACT) \
@@ -31,17 +33,11 @@
 #define PLACEHOLDER_CLASS(TYPE, BASE) PLACEHOLDER_CLASS_WITH_FLAG(TYPE, BASE, false)
 #define PLACEHOLDER_ABSTRACT_CLASS(TYPE, BASE) PLACEHOLDER_CLASS_WITH_FLAG(TYPE, BASE, true)
 
-// Serialization and asset loading: text assets, resources, asset bundles.
-PLACEHOLDER_CLASS(TextAsset, NamedObject)
-PLACEHOLDER_CLASS(AssetBundle, NamedObject)
-PLACEHOLDER_CLASS(ResourceManager, GlobalGameManager)
-
 // Player shell, main loop and input: time, input and settings managers.
 PLACEHOLDER_CLASS(InputManager, GlobalGameManager)
 
 // Script host.
 PLACEHOLDER_CLASS(MonoBehaviour, Behaviour)
-PLACEHOLDER_CLASS(MonoScript, TextAsset)
 PLACEHOLDER_CLASS(MonoManager, GlobalGameManager)
 
 // Immediate-mode GUI, fonts and text; RenderLayer is also the base of the

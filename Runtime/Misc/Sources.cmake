@@ -35,3 +35,27 @@ list(APPEND VORLAN_FOUNDATION_TEST_SOURCES
   Runtime/Misc/ComponentRequirementTests.cpp
   Runtime/Misc/GameObjectUtilityTests.cpp
 )
+
+list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/Misc/AssetBundle.cpp
+  Runtime/Misc/ResourceManager.cpp
+  Runtime/Misc/SaveAndLoadHelper.cpp
+  Runtime/Misc/TextAsset.cpp
+)
+list(APPEND VORLAN_SERIALIZE_TEST_SOURCES
+  Runtime/Misc/AssetBundleTests.cpp
+  Runtime/Misc/ResourceManagerTests.cpp
+  Runtime/Misc/TextAssetTests.cpp
+)
+
+list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/Misc/LevelLoading.cpp
+  Runtime/Misc/Player.cpp
+  Runtime/Misc/PlayerLoop.cpp
+)
+list(APPEND VORLAN_PLAYER_TEST_SOURCES
+  Runtime/Misc/LevelLoadingTests.cpp
+  Runtime/Misc/PlayerLoopTests.cpp
+  Runtime/Misc/PlayerTests.cpp
+  Runtime/Misc/SaveAndLoadHelperTests.cpp
+)

@@ -28,3 +28,11 @@ list(APPEND VORLAN_SERIALIZE_TEST_SOURCES
   Runtime/Serialize/TransferUtilityTests.cpp
   Runtime/Serialize/TypeTreeTests.cpp
 )
+
+list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/Serialize/VorlanWebStream.cpp
+  Runtime/Serialize/VorlanWebStreamWriter.cpp
+)
+list(APPEND VORLAN_SERIALIZE_TEST_SOURCES
+  Runtime/Serialize/VorlanWebStreamTests.cpp
+)

@@ -26,6 +26,14 @@ SInt32 ClampPosition(SInt64 position)
 	return static_cast<SInt32>(std::clamp<SInt64>(position, -1, kMaxPosition));
 }
 
+// Exact, case-sensitive equality of a stored name with a C string of known
+// length. Lengths are compared first, so that most mismatches cost one
+// integer comparison.
+inline bool EqualsCString(const std::string& stored, const char* text, size_t length)
+{
+	return stored.size() == length && std::memcmp(stored.data(), text, length) == 0;
+}
+
 // Each stored value of the node takes exactly its byte size.
 bool HasFixedStoredLength(const TypeTree& node)
 {
@@ -112,6 +120,14 @@ SInt64 WalkStored(const TypeTree& type, CacheWrap& cache, SInt64 position, SInt6
 		position = (position + 3) & ~SInt64(3);
 	return std::min(position, kMaxPosition);
 }
+
+// WalkStored with its most common case inline: a node of fixed stored length.
+inline SInt64 StepOver(const TypeTree& type, CacheWrap& cache, SInt64 position, SInt64 dataEnd, bool swap)
+{
+	if (HasFixedStoredLength(type))
+		return std::min(position + type.m_ByteSize, kMaxPosition);
+	return WalkStored(type, cache, position, dataEnd, swap);
+}
 }
 
 void Walk(const TypeTree& type, CacheWrap& cache, SInt32* bytePosition, bool swap)
@@ -121,8 +137,13 @@ void Walk(const TypeTree& type, CacheWrap& cache, SInt32* bytePosition, bool swa
 }
 
 SafeBinaryRead::SafeBinaryRead()
-	: m_ReadCache(&m_Cache)
+	: m_StackMemory(m_StackBuffer, sizeof(m_StackBuffer), std::pmr::new_delete_resource())
+	, m_InfoStack(&m_StackMemory)
+	, m_ArrayStack(&m_StackMemory)
+	, m_ReadCache(&m_Cache)
 {
+	m_InfoStack.reserve(kInlineFields);
+	m_ArrayStack.reserve(kInlineArrays);
 }
 
 SafeBinaryRead::~SafeBinaryRead()
@@ -156,20 +177,7 @@ void SafeBinaryRead::CacheBegin(CacheBase& cache, int byteStart, int byteSize, c
 	m_Cache.InitRead(cache, byteStart, byteSize);
 }
 
-void SafeBinaryRead::PushInfo(const TypeTree& type, const char* typeString, SInt64 position)
-{
-	StackedInfo info;
-	info.type = &type;
-	info.typeString = typeString;
-	info.position = ClampPosition(position);
-	info.version = 1;
-	info.resumePosition = info.position;
-	info.resumeChild = type.m_Children.begin();
-	m_InfoStack.push_back(info);
-	m_CurrentInfo = &m_InfoStack.back();
-}
-
-int SafeBinaryRead::BeginTransfer(const char* name, const char* typeString, ConversionFunction** converter)
+int SafeBinaryRead::BeginField(const char* name, size_t nameLength, const char* typeString, size_t typeLength, ConversionFunction** converter)
 {
 	if (converter != nullptr)
 		*converter = nullptr;
@@ -183,7 +191,7 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeString, Conv
 		Assert(m_OldBaseType != nullptr);
 		if (m_OldBaseType == nullptr)
 			return 0;
-		if (m_OldBaseType->m_Name != name)
+		if (!EqualsCString(m_OldBaseType->m_Name, name, nameLength))
 			ErrorString("name != m_OldBaseType->m_Name");
 		if (m_ReadCache == &m_Cache)
 		{
@@ -193,7 +201,7 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeString, Conv
 			const SInt64 objectEnd = static_cast<SInt64>(m_ObjectStart) + std::max(m_ObjectSize, 0);
 			m_DataEnd = std::min(objectEnd, static_cast<SInt64>(cache.GetPosition()) + cache.GetReadBytesLeft());
 		}
-		PushInfo(*m_OldBaseType, typeString, m_ObjectStart);
+		PushInfo(*m_OldBaseType, typeString, ClampPosition(m_ObjectStart));
 		return 1;
 	}
 
@@ -206,15 +214,11 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeString, Conv
 
 	// From the child matched last to the end.
 	SInt64 position = parent.resumePosition;
-	Iterator match = end;
-	for (Iterator it = parent.resumeChild; it != end; ++it)
+	Iterator match = parent.resumeChild;
+	while (match != end && !EqualsCString(match->m_Name, name, nameLength))
 	{
-		if (it->m_Name == name)
-		{
-			match = it;
-			break;
-		}
-		position = WalkStored(*it, cache, position, m_DataEnd, swap);
+		position = StepOver(*match, cache, position, m_DataEnd, swap);
+		++match;
 	}
 
 	// From the first child, accepting the old names registered for the field.
@@ -230,12 +234,12 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeString, Conv
 		position = parent.position;
 		for (Iterator it = parentNode.m_Children.begin(); it != end; ++it)
 		{
-			if (it->m_Name == name || (oldNames != nullptr && oldNames->count(it->m_Name.c_str()) != 0))
+			if (EqualsCString(it->m_Name, name, nameLength) || (oldNames != nullptr && oldNames->count(it->m_Name.c_str()) != 0))
 			{
 				match = it;
 				break;
 			}
-			position = WalkStored(*it, cache, position, m_DataEnd, swap);
+			position = StepOver(*it, cache, position, m_DataEnd, swap);
 		}
 		if (match == end)
 			return 0;
@@ -276,10 +280,10 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeString, Conv
 	}
 
 	// Invalidates parent.
-	PushInfo(*match, typeString, position);
+	PushInfo(*match, typeString, ClampPosition(position));
 	const TypeTree& child = *match;
 
-	bool accepted = child.m_Type == typeString;
+	bool accepted = EqualsCString(child.m_Type, typeString, typeLength);
 	if (!accepted)
 	{
 		auto range = gAllowTypeNameConversions.equal_range(child.m_Type.c_str());
@@ -301,13 +305,9 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeString, Conv
 	return -1;
 }
 
-void SafeBinaryRead::EndTransfer()
+void SafeBinaryRead::ReportEndWithoutField()
 {
-	Assert(!m_InfoStack.empty());
-	if (m_InfoStack.empty())
-		return;
-	m_InfoStack.pop_back();
-	m_CurrentInfo = m_InfoStack.empty() ? nullptr : &m_InfoStack.back();
+	AssertString("EndTransfer without a field begun");
 }
 
 SInt64 SafeBinaryRead::PositionAfterCount(const StackedInfo& arrayInfo) const

@@ -32,6 +32,7 @@
 // keeps its value.
 #include <cstddef>
 #include <cstring>
+#include <memory_resource>
 #include <utility>
 #include <vector>
 
@@ -123,9 +124,22 @@ public:
 	// may be read directly; -1: stored with a type that is not accepted (the
 	// field is pushed). converter, when given, receives the registered
 	// conversion function for a result of -1 and null otherwise.
-	int BeginTransfer(const char* name, const char* typeString, ConversionFunction** converter);
+	int BeginTransfer(const char* name, const char* typeString, ConversionFunction** converter)
+	{
+		// Inline, so that the lengths of literal names fold to constants.
+		return BeginField(name, std::strlen(name), typeString, std::strlen(typeString), converter);
+	}
 	// Ends the field begun last (after every result other than 0).
-	void EndTransfer();
+	void EndTransfer()
+	{
+		if (m_InfoStack.empty())
+		{
+			ReportEndWithoutField();
+			return;
+		}
+		m_InfoStack.pop_back();
+		m_CurrentInfo = m_InfoStack.empty() ? nullptr : &m_InfoStack.back();
+	}
 	// Begins an array field and reads its stored element count into size
 	// (kept when the count is not stored). False when the array is absent or
 	// its count is invalid; nothing then stays pushed.
@@ -145,7 +159,8 @@ public:
 	void TransferWithTypeString(T& data, const char* name, const char* typeString, int metaFlags)
 	{
 		(void)metaFlags;
-		ReadField(data, name, typeString);
+		// Inline, so that the lengths of literal names fold to constants.
+		ReadField(data, name, std::strlen(name), typeString, std::strlen(typeString));
 	}
 
 	// A vector or string: resized to the stored count, then each element.
@@ -203,8 +218,14 @@ private:
 	template<class T>
 	FieldResult ReadField(T& data, const char* name, const char* typeString)
 	{
+		return ReadField(data, name, std::strlen(name), typeString, std::strlen(typeString));
+	}
+
+	template<class T>
+	FieldResult ReadField(T& data, const char* name, size_t nameLength, const char* typeString, size_t typeLength)
+	{
 		ConversionFunction* converter;
-		const int result = BeginTransfer(name, typeString, &converter);
+		const int result = BeginField(name, nameLength, typeString, typeLength, &converter);
 		if (result == 0)
 			return kFieldAbsent;
 		FieldResult read = kFieldRead;
@@ -262,20 +283,35 @@ private:
 			converter(&data, *this);
 	}
 
-	void PushInfo(const TypeTree& type, const char* typeString, SInt64 position);
+	// BeginTransfer with the lengths of name and typeString.
+	int BeginField(const char* name, size_t nameLength, const char* typeString, size_t typeLength, ConversionFunction** converter);
+	// EndTransfer with no field begun: a programmer error.
+	void ReportEndWithoutField();
+	// Begins the field of the stored node type at position.
+	void PushInfo(const TypeTree& type, const char* typeString, SInt32 position)
+	{
+		m_CurrentInfo = &m_InfoStack.emplace_back(StackedInfo{ &type, typeString, position, 1, position, type.m_Children.begin() });
+	}
 	// Checks a stored element count of the array field at arrayField; logs
 	// and fails the read when it is negative or its elements cannot fit.
 	bool IsValidCount(SInt32 count, size_t arrayField, const char* what);
 	// The position just after the stored count of the array field.
 	SInt64 PositionAfterCount(const StackedInfo& arrayInfo) const;
 
+	// The stacks live in a buffer inside the reader, so that reading an
+	// object allocates nothing: the info stack is as deep as the stored tree
+	// (plus one), the array stack no deeper. A deeper tree spills to the heap.
+	enum { kInlineFields = 16, kInlineArrays = 8 };
+
 	SInt32 m_ObjectStart = 0;
 	SInt32 m_ObjectSize = 0;
 	const TypeTree* m_OldBaseType = nullptr; // borrowed from the maker
 	StackedInfo* m_CurrentInfo = nullptr;     // top of m_InfoStack, or null
 	SInt32* m_CurrentArrayIndex = nullptr;    // nextIndex of the top of m_ArrayStack, or null
-	std::vector<StackedInfo> m_InfoStack;
-	std::vector<ArrayPositionInfo> m_ArrayStack;
+	alignas(std::max_align_t) unsigned char m_StackBuffer[kInlineFields * sizeof(StackedInfo) + kInlineArrays * sizeof(ArrayPositionInfo)];
+	std::pmr::monotonic_buffer_resource m_StackMemory;
+	std::pmr::vector<StackedInfo> m_InfoStack;
+	std::pmr::vector<ArrayPositionInfo> m_ArrayStack;
 	CacheWrap* m_ReadCache;                   // m_Cache, or the parent's for a sub-reader
 	// End of the readable stored data: the object's end, or the store's
 	// when that comes first. Set when the root is begun.

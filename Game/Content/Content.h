@@ -1,0 +1,26 @@
+#pragma once
+// The game's data files and the content function that fills each one. The
+// builder makes every file of the list, in list order, then writes them all.
+#include <string>
+#include <vector>
+
+class ContentFile;
+class DataBuilder;
+
+struct ContentFileRecipe
+{
+	std::string pathName; // how the engine knows the file (references name it so)
+	std::string fileName; // where it is written, relative to the data folder
+	void (*build)(ContentFile& file);
+};
+
+// The global managers at file ID slot + 1, the scene managers likewise, then
+// the first scene.
+void BuildMainData(ContentFile& file);
+// The built-in resources at their fixed file IDs.
+void BuildBuiltinResources(ContentFile& file);
+
+// Every data file of the game.
+std::vector<ContentFileRecipe> GetContentFileRecipes();
+// Adds every file of the list to the builder and runs its content function.
+void BuildAllContent(DataBuilder& builder);

@@ -1,0 +1,43 @@
+#pragma once
+// The names that the game's content gives its objects, tags and layers, each
+// defined once here. Content functions use these constants, never literals,
+// so a name that scripts also use has one spelling.
+
+namespace ContentNames
+{
+// The player settings.
+inline constexpr const char* kCompanyName = "Vorlan";
+inline constexpr const char* kProductName = "Vorlan";
+
+// The build's levels, in build order: level 0 is the scene stored in
+// "mainData".
+inline constexpr const char* kLevels[] = { "Street" };
+
+// The project's own tags, numbered from the first user tag (20000) in this
+// order: the tag manager stores them as a list and gives stored tag i the
+// number 20000 + i when it is read.
+inline constexpr const char* kTagZombie = "Zombie";
+inline constexpr const char* kTagHouse = "House";
+inline constexpr const char* kTagStreetProp = "StreetProp";
+inline constexpr const char* kUserTags[] = { kTagZombie, kTagHouse, kTagStreetProp };
+
+// The built-in tags the content uses.
+inline constexpr const char* kTagPlayer = "Player";
+inline constexpr const char* kTagMainCamera = "MainCamera";
+
+// The built-in layer the content uses.
+inline constexpr const char* kLayerDefault = "Default";
+
+// The project's named layers, from the first user layer (8) in this order.
+inline constexpr const char* kLayerCharacters = "Characters";
+inline constexpr const char* kLayerProps = "Props";
+inline constexpr const char* kUserLayers[] = { kLayerCharacters, kLayerProps };
+
+// The game objects of the first scene.
+inline constexpr const char* kStreetObject = "Street";
+inline constexpr const char* kPlayerObject = "Player";
+inline constexpr const char* kHouseObject = "House";
+inline constexpr const char* kHouseDoorObject = "Door";
+inline constexpr const char* kStreetLampObject = "Street Lamp";
+inline constexpr const char* kMainCameraObject = "Main Camera";
+}

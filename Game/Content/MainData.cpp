@@ -1,0 +1,141 @@
+// "mainData": the global managers, the scene managers and the first scene.
+//
+// The manager of context slot i is stored at file ID i + 1: the global
+// managers at 1 to 17 (start-up reads them by that rule), then the scene
+// managers at 18 to 26, so the file begins with its head of managers as the
+// scene loader expects. A slot whose class is not registered leaves its file
+// ID unused. The scene's objects follow the managers, each game object right
+// before its components.
+#include "Game/Content/Content.h"
+#include "Game/Content/ContentNames.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Tools/DataBuilder/DataBuilder.h"
+
+namespace
+{
+// The tag and layer tables as the tag manager will store them: the built-in
+// entries, then the project's own.
+void DefineTagsAndLayers()
+{
+	RegisterDefaultTagsAndLayerMasks();
+	int tag = kFirstUserTag;
+	for (const char* name : ContentNames::kUserTags)
+		RegisterTag(static_cast<unsigned long>(tag++), name);
+	int layer = kFirstUserLayer;
+	for (const char* name : ContentNames::kUserLayers)
+		RegisterLayer(static_cast<unsigned long>(layer++), name);
+}
+
+void ConfigureManager(Object& manager)
+{
+	switch (manager.GetClassID())
+	{
+	case ClassID::kPlayerSettings:
+	{
+		PlayerSettings& settings = static_cast<PlayerSettings&>(manager);
+		settings.m_CompanyName = ContentNames::kCompanyName;
+		settings.m_ProductName = ContentNames::kProductName;
+		break;
+	}
+	case ClassID::kBuildSettings:
+	{
+		BuildSettings& settings = static_cast<BuildSettings&>(manager);
+		settings.m_Levels.assign(std::begin(ContentNames::kLevels), std::end(ContentNames::kLevels));
+		break;
+	}
+	default:
+		break;
+	}
+}
+
+// Every manager slot whose class is registered, at file ID slot + 1, made the
+// way the engine makes a missing manager (produced, reset, named after its
+// class) and then given the content's settings.
+void AddManagers(ContentFile& file)
+{
+	const ManagerContext& context = GetManagerContext();
+	for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
+	{
+		const int classID = context.m_ManagerClassIDs[slot];
+		if (classID == -1)
+			continue;
+		Object* manager = file.GetBuilder().Create(classID);
+		if (manager == nullptr)
+			continue;
+		manager->SetName(Object::ClassIDToString(classID));
+		ConfigureManager(*manager);
+		file.Add(*manager, slot + 1);
+	}
+}
+
+Transform* GetTransform(Vorlan::GameObject& go)
+{
+	return static_cast<Transform*>(go.QueryComponentImplementation(ClassID::kTransform));
+}
+
+void Place(Vorlan::GameObject& go, const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale)
+{
+	Transform* transform = GetTransform(go);
+	transform->SetLocalPosition(position);
+	transform->SetLocalRotationSafe(rotation);
+	transform->SetLocalScale(scale);
+}
+
+void Tag(Vorlan::GameObject& go, const char* tag, const char* layer)
+{
+	const int tagNumber = StringToTag(tag);
+	const int layerNumber = StringToLayer(layer);
+	Assert(tagNumber != -1 && layerNumber != -1);
+	go.SetTag(static_cast<unsigned long>(tagNumber));
+	go.SetLayer(layerNumber);
+}
+
+// The first scene: a street with the player, a house (with its door) and a
+// lamp under it, and a camera beside it.
+void AddFirstScene(ContentFile& file)
+{
+	using namespace ContentNames;
+	DataBuilder& builder = file.GetBuilder();
+	const Vector3f one(1.0f, 1.0f, 1.0f);
+	// A half turn about y, exactly representable.
+	const Quaternionf halfTurn(0.0f, 1.0f, 0.0f, 0.0f);
+
+	Vorlan::GameObject& street = builder.CreateGameObject(kStreetObject, nullptr);
+	Vorlan::GameObject& player = builder.CreateGameObject(kPlayerObject, GetTransform(street));
+	Tag(player, kTagPlayer, kLayerCharacters);
+	Place(player, Vector3f(0.0f, 1.0f, 0.0f), Quaternionf::identity(), one);
+
+	Vorlan::GameObject& house = builder.CreateGameObject(kHouseObject, GetTransform(street));
+	Tag(house, kTagHouse, kLayerProps);
+	Place(house, Vector3f(12.0f, 0.0f, 6.0f), halfTurn, Vector3f(2.0f, 3.0f, 2.0f));
+	Vorlan::GameObject& door = builder.CreateGameObject(kHouseDoorObject, GetTransform(house));
+	Tag(door, kTagStreetProp, kLayerProps);
+	Place(door, Vector3f(0.0f, 0.5f, -1.0f), Quaternionf::identity(), Vector3f(0.25f, 0.5f, 0.125f));
+
+	Vorlan::GameObject& lamp = builder.CreateGameObject(kStreetLampObject, GetTransform(street));
+	Tag(lamp, kTagStreetProp, kLayerProps);
+	Place(lamp, Vector3f(-8.0f, 0.0f, 4.0f), Quaternionf::identity(), one);
+
+	Vorlan::GameObject& camera = builder.CreateGameObject(kMainCameraObject, nullptr);
+	Tag(camera, kTagMainCamera, kLayerDefault);
+	Place(camera, Vector3f(0.0f, 2.0f, -10.0f), Quaternionf::identity(), one);
+	if (Vorlan::Component* component = static_cast<Vorlan::Component*>(builder.Create(ClassID::kCamera)))
+		camera.AddComponent(component);
+
+	file.AddHierarchy(street);
+	file.AddHierarchy(camera);
+}
+}
+
+void BuildMainData(ContentFile& file)
+{
+	DefineTagsAndLayers();
+	AddManagers(file);
+	AddFirstScene(file);
+}

@@ -1,0 +1,136 @@
+#include "PlatformDependent/LinuxPlayer/AppController.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "PlatformDependent/LinuxPlayer/EntryPoints.h"
+#include "PlatformDependent/LinuxPlayer/GLContext.h"
+#include "PlatformDependent/LinuxPlayer/OpenURL.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Misc/TimeSinceStartup.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+// The frame timer's interval.
+const double kTimerInterval = 1.0 / 120.0;
+
+std::atomic<bool> gTerminateRequested{false};
+
+void RequestTermination(int)
+{
+	gTerminateRequested = true;
+}
+
+// What the run did, printed at the end.
+struct RunCounts
+{
+	int frames = 0;
+	long long fixedSteps = 0;
+};
+
+void ApplicationDidFinishLaunching(const ShellOptions& options)
+{
+	printf_console("-> applicationDidFinishLaunching()\n");
+	VorlanInitApplication(options.bundlePath.c_str(), options.dataPath.c_str());
+}
+
+// One timer tick.
+void Repaint(RunCounts& counts)
+{
+	VorlanInputProcess();
+	const bool paused = GetPlayerPause();
+	VorlanPlayerLoop();
+	if (!paused)
+	{
+		++counts.frames;
+		counts.fixedSteps += GetFrameStats()->fixedStepCount;
+	}
+}
+
+// The life-cycle events of a window that leaves and regains the foreground:
+// the player is paused meanwhile (the timer keeps ticking, doing nothing).
+void ApplicationWillResignActive()
+{
+	printf_console("-> applicationDidResignActive()\n");
+	VorlanPause(true);
+}
+
+void ApplicationDidBecomeActive()
+{
+	printf_console("-> applicationDidBecomeActive()\n");
+	VorlanPause(false);
+}
+
+void ApplicationWillTerminate()
+{
+	printf_console("-> applicationWillTerminate()\n");
+	VorlanCleanup();
+}
+
+// The screen goes last: the surface, the context, the window.
+void Dealloc()
+{
+	CloseShellContext();
+	DestroyGfxDevice();
+}
+}
+
+int RunApplication(const ShellOptions& options)
+{
+	// The fake clock starts at 0 before anything reads the time.
+	static ManualStartupClock fakeClock;
+	const bool fakeTime = options.fixedDeltaTime > 0.0;
+	if (fakeTime)
+		SetStartupClock(&fakeClock);
+
+	SetShellWindowed(options.windowed);
+	SetOpenURLHeadless(!options.windowed);
+	signal(SIGINT, RequestTermination);
+	signal(SIGTERM, RequestTermination);
+
+	ApplicationDidFinishLaunching(options);
+
+	RunCounts counts;
+	typedef std::chrono::steady_clock Clock;
+	const Clock::duration interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kTimerInterval));
+	Clock::time_point nextTick = Clock::now() + interval;
+	int ticks = 0;
+	while (options.frames < 0 || ticks < options.frames)
+	{
+		const ShellWindowEvents events = PumpShellWindowEvents();
+		if (events.resignActive)
+			ApplicationWillResignActive();
+		if (events.becomeActive)
+			ApplicationDidBecomeActive();
+		if (gTerminateRequested || events.close)
+			break;
+		if (fakeTime)
+			fakeClock.Advance(options.fixedDeltaTime);
+		else
+		{
+			// A late tick is not made up for: the timer fires at most once per
+			// interval.
+			const Clock::time_point now = Clock::now();
+			if (now < nextTick)
+				std::this_thread::sleep_until(nextTick);
+			nextTick = std::max(nextTick + interval, now);
+		}
+		Repaint(counts);
+		++ticks;
+	}
+
+	ApplicationWillTerminate();
+	Dealloc();
+
+	const TimeManager* time = GetTimeManager();
+	printf_console("-> %d frames run, %lld fixed steps, game time %.4f s\n", counts.frames, counts.fixedSteps, time != nullptr ? time->GetCurTime() : 0.0);
+	if (fakeTime)
+		SetStartupClock(nullptr);
+	return 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The process entry's first steps: the eight groups of engine classes, each
+// naming every class of its group so that the class's module (and with it
+// its registration) is part of the program, and the managed modules.
+//
+// Each group function prints "Vorlan runtime class registered <n>" once per
+// class, n being the address of the class's register hook (as an int).
+
+void RegisterAnimationClasses();
+void RegisterAudioClasses();
+void RegisterManagerClasses();
+void RegisterDynamicsClasses();
+void RegisterRenderingClasses();
+void RegisterAuxClasses();
+void RegisterParticleClasses();
+void RegisterGUIClasses();
+
+// The managed modules are compiled by the runtime's JIT from the assemblies
+// in the data folder when the script host loads them: there are no
+// ahead-of-time modules to register, so this does nothing.
+void RegisterMonoModules();

@@ -1,0 +1,97 @@
+#include "PlatformDependent/LinuxPlayer/EntryPoints.h"
+
+#include <stdlib.h>
+
+#include "PlatformDependent/LinuxPlayer/GLContext.h"
+#include "Runtime/Input/InputInterface.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerGraphicsInterface.h"
+#include "Runtime/Mono/ScriptRuntimeInterface.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+
+namespace
+{
+std::string gApplicationPath;
+
+// A failed start-up step: its text, then the process ends.
+[[noreturn]] void FailInitialization(const char* text)
+{
+	printf_console("%s", text);
+	exit(1);
+}
+}
+
+void VorlanInitApplication(const char* bundlePath, const char* dataPath)
+{
+	gApplicationPath = bundlePath;
+	const std::string data = dataPath != nullptr ? std::string(dataPath) : AppendPathName(bundlePath, "Data");
+
+	const char* monoArguments[] = {""};
+	if (!GetScriptRuntimeInterface().InitializeMonoFromMain(data, data, 0, monoArguments))
+		FailInitialization("   mono intialization failed\n");
+	if (!PlayerInitEngineNoGraphics(data, bundlePath))
+		FailInitialization("   engine intialization failed\n");
+	if (!InitializeGfxDevice())
+		FailInitialization("   gfx device intialization failed\n");
+	if (!PlayerInitEngineGraphics(false))
+		FailInitialization("   gfx intialization failed\n");
+	GetInputInterface().InputInit();
+	PlayerLoadFirstLevel();
+}
+
+void VorlanPlayerLoop()
+{
+	if (!GetPlayerPause())
+		PlayerLoop(false);
+}
+
+void VorlanInputProcess()
+{
+	if (!GetPlayerPause())
+		GetInputInterface().InputProcess();
+}
+
+void VorlanPause(bool pause)
+{
+	SetPlayerPause(pause);
+}
+
+void VorlanCleanup()
+{
+	PlayerCleanup(false, true);
+}
+
+GfxDevice* CreateGLESGfxDevice()
+{
+	gGraphicsCaps.InitGLES();
+	int width = 0;
+	int height = 0;
+	if (!OpenEAGL_VorlanCallback(&width, &height))
+		return nullptr;
+	GetPlayerGraphics().SetWindowRect(Rectf(0.0F, 0.0F, static_cast<float>(width), static_cast<float>(height)), Rectf());
+	return new GfxDevice();
+}
+
+void PresentContextGLES()
+{
+	VorlanFrameStats stats;
+	stats.player = *GetFrameStats();
+	const GfxDeviceStats& device = GetGfxDevice().GetFrameStats();
+	stats.drawCalls = device.drawCalls;
+	stats.triangles = device.triangles;
+	stats.vertices = device.vertices;
+	stats.batches = device.batches;
+	stats.stateChanges = device.stateChanges;
+	PresentContext_VorlanCallback(&stats);
+}
+
+std::string GetApplicationPath()
+{
+	return gApplicationPath;
+}
+
+std::string GetApplicationFolder()
+{
+	return DeleteLastPathNameComponent(GetApplicationPath());
+}

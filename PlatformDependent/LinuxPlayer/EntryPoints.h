@@ -1,0 +1,42 @@
+#pragma once
+// The engine's side of the application shell: the plain functions the shell
+// calls (start-up, one tick's input and player loop, pause, clean-up), the
+// graphics device's creation and presentation, which call back into the
+// shell's screen (GLContext.h), and the process-wide application path.
+#include <string>
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Misc/PlayerLoop.h"
+
+// What the engine hands the shell with each presented frame: the player's
+// frame statistics and the device's draw statistics. The shell does not read
+// it.
+struct VorlanFrameStats
+{
+	FrameStats player;
+	UInt32 drawCalls;
+	UInt32 triangles;
+	UInt32 vertices;
+	UInt32 batches;
+	UInt32 stateChanges;
+};
+
+// Initialises the whole player from the bundle at bundlePath, whose "Data"
+// folder holds the data files (dataPath, when given, names the data folder
+// instead): the managed runtime, the engine without graphics, the graphics
+// device, the engine's graphics, input, the first scene. A failing step
+// prints its text and ends the process with exit status 1.
+void VorlanInitApplication(const char* bundlePath, const char* dataPath = nullptr);
+// One player loop, unless the player is paused.
+void VorlanPlayerLoop();
+// One tick's input processing, unless the player is paused.
+void VorlanInputProcess();
+void VorlanPause(bool pause);
+// The clean-up at termination: preferences written, input shut down, the
+// persistent manager deleted; neither the engine nor the managed runtime is
+// cleaned up.
+void VorlanCleanup();
+
+// The bundle path given at start-up, and the folder that holds the bundle.
+std::string GetApplicationPath();
+std::string GetApplicationFolder();

@@ -1,0 +1,406 @@
+#include "PlatformDependent/LinuxPlayer/GLContext.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+#include <SDL.h>
+
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+// The device's screen in pixels.
+const int kScreenWidth = 320;
+const int kScreenHeight = 480;
+
+bool gWindowed = false;
+
+// Headless: the EGL display and context.
+EGLDisplay gDisplay = EGL_NO_DISPLAY;
+EGLContext _context = EGL_NO_CONTEXT;
+
+// Windowed: the SDL window and its GL context.
+SDL_Window* _window = nullptr;
+SDL_GLContext gWindowContext = nullptr;
+
+MyEAGLSurface _surface;
+bool gSurfaceCreated = false;
+
+// The OES framebuffer-object entry points; libGLESv1_CM exports no extension
+// functions, so they are looked up once the context is current.
+struct FramebufferFunctions
+{
+	PFNGLGENFRAMEBUFFERSOESPROC genFramebuffers = nullptr;
+	PFNGLDELETEFRAMEBUFFERSOESPROC deleteFramebuffers = nullptr;
+	PFNGLBINDFRAMEBUFFEROESPROC bindFramebuffer = nullptr;
+	PFNGLGENRENDERBUFFERSOESPROC genRenderbuffers = nullptr;
+	PFNGLDELETERENDERBUFFERSOESPROC deleteRenderbuffers = nullptr;
+	PFNGLBINDRENDERBUFFEROESPROC bindRenderbuffer = nullptr;
+	PFNGLRENDERBUFFERSTORAGEOESPROC renderbufferStorage = nullptr;
+	PFNGLFRAMEBUFFERRENDERBUFFEROESPROC framebufferRenderbuffer = nullptr;
+	PFNGLCHECKFRAMEBUFFERSTATUSOESPROC checkFramebufferStatus = nullptr;
+
+	bool Load()
+	{
+		genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSOESPROC>(eglGetProcAddress("glGenFramebuffersOES"));
+		deleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSOESPROC>(eglGetProcAddress("glDeleteFramebuffersOES"));
+		bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFEROESPROC>(eglGetProcAddress("glBindFramebufferOES"));
+		genRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSOESPROC>(eglGetProcAddress("glGenRenderbuffersOES"));
+		deleteRenderbuffers = reinterpret_cast<PFNGLDELETERENDERBUFFERSOESPROC>(eglGetProcAddress("glDeleteRenderbuffersOES"));
+		bindRenderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFEROESPROC>(eglGetProcAddress("glBindRenderbufferOES"));
+		renderbufferStorage = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEOESPROC>(eglGetProcAddress("glRenderbufferStorageOES"));
+		framebufferRenderbuffer = reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFEROESPROC>(eglGetProcAddress("glFramebufferRenderbufferOES"));
+		checkFramebufferStatus = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSOESPROC>(eglGetProcAddress("glCheckFramebufferStatusOES"));
+		const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+		return extensions != nullptr && strstr(extensions, "GL_OES_framebuffer_object") != nullptr
+			&& genFramebuffers != nullptr && deleteFramebuffers != nullptr && bindFramebuffer != nullptr
+			&& genRenderbuffers != nullptr && deleteRenderbuffers != nullptr && bindRenderbuffer != nullptr
+			&& renderbufferStorage != nullptr && framebufferRenderbuffer != nullptr && checkFramebufferStatus != nullptr;
+	}
+};
+FramebufferFunctions gFBO;
+
+void PrintGLError(const char* where)
+{
+	const GLenum error = glGetError();
+	if (error != GL_NO_ERROR)
+		printf_console("OpenGLES error 0x%04X in %s\n", static_cast<unsigned>(error), where);
+}
+
+bool HasExtension(const char* extensions, const char* name)
+{
+	if (extensions == nullptr)
+		return false;
+	const size_t length = strlen(name);
+	for (const char* at = strstr(extensions, name); at != nullptr; at = strstr(at + 1, name))
+	{
+		const bool startsWord = at == extensions || at[-1] == ' ';
+		const bool endsWord = at[length] == ' ' || at[length] == '\0';
+		if (startsWord && endsWord)
+			return true;
+	}
+	return false;
+}
+
+bool IsContextCurrent()
+{
+	if (gWindowed)
+		return gWindowContext != nullptr && SDL_GL_GetCurrentContext() == gWindowContext;
+	return _context != EGL_NO_CONTEXT && eglGetCurrentContext() == _context;
+}
+
+bool MakeContextCurrent()
+{
+	if (gWindowed)
+		return gWindowContext != nullptr && SDL_GL_MakeCurrent(_window, gWindowContext) == 0;
+	return _context != EGL_NO_CONTEXT && eglMakeCurrent(gDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, _context) == EGL_TRUE;
+}
+
+// The display stays initialised for the rest of the process: terminating it
+// unloads Mesa's driver, and the memory its globals still hold would be lost
+// track of; a later context reuses it.
+void ReleaseHeadlessContext()
+{
+	if (gDisplay == EGL_NO_DISPLAY)
+		return;
+	eglMakeCurrent(gDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+	if (_context != EGL_NO_CONTEXT)
+		eglDestroyContext(gDisplay, _context);
+	_context = EGL_NO_CONTEXT;
+	eglReleaseThread();
+}
+
+void ReleaseWindowContext()
+{
+	if (gWindowContext != nullptr)
+		SDL_GL_DeleteContext(gWindowContext);
+	gWindowContext = nullptr;
+	if (_window != nullptr)
+		SDL_DestroyWindow(_window);
+	_window = nullptr;
+	if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+		SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool CreateHeadlessContext();
+
+// An OpenGL ES 1 context on Mesa's surfaceless platform, current without a
+// surface: everything is drawn into the framebuffer object.
+bool OpenHeadlessContext()
+{
+	if (gDisplay != EGL_NO_DISPLAY)
+		return CreateHeadlessContext();
+	setenv("EGL_PLATFORM", "surfaceless", 0);
+	const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+	PFNEGLGETPLATFORMDISPLAYEXTPROC getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+	if (getPlatformDisplay != nullptr && HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless"))
+		gDisplay = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+	else
+		gDisplay = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+	if (gDisplay == EGL_NO_DISPLAY)
+		return false;
+	if (eglInitialize(gDisplay, nullptr, nullptr) != EGL_TRUE)
+	{
+		gDisplay = EGL_NO_DISPLAY;
+		return false;
+	}
+	return CreateHeadlessContext();
+}
+
+// A GL ES 1 context on the initialised display, made current without a
+// surface.
+bool CreateHeadlessContext()
+{
+	if (eglBindAPI(EGL_OPENGL_ES_API) != EGL_TRUE)
+		return false;
+
+	const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_SURFACE_TYPE, 0, EGL_NONE};
+	EGLConfig config = nullptr;
+	EGLint configCount = 0;
+	if (eglChooseConfig(gDisplay, configAttributes, &config, 1, &configCount) != EGL_TRUE || configCount == 0)
+	{
+		if (!HasExtension(eglQueryString(gDisplay, EGL_EXTENSIONS), "EGL_KHR_no_config_context"))
+		{
+			ReleaseHeadlessContext();
+			return false;
+		}
+		config = EGL_NO_CONFIG_KHR;
+	}
+
+	const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
+	_context = eglCreateContext(gDisplay, config, EGL_NO_CONTEXT, contextAttributes);
+	if (_context == EGL_NO_CONTEXT)
+	{
+		ReleaseHeadlessContext();
+		return false;
+	}
+	if (eglMakeCurrent(gDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, _context) != EGL_TRUE)
+	{
+		ReleaseHeadlessContext();
+		return false;
+	}
+	return true;
+}
+
+// A 320 x 480 window with a 16-bit GL ES 1 context.
+bool OpenWindowContext()
+{
+	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+		return false;
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+	SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+	SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6);
+	SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+	SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+	SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+	_window = SDL_CreateWindow("Vorlan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth, kScreenHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+	if (_window == nullptr)
+	{
+		ReleaseWindowContext();
+		return false;
+	}
+	gWindowContext = SDL_GL_CreateContext(_window);
+	if (gWindowContext == nullptr)
+	{
+		ReleaseWindowContext();
+		return false;
+	}
+	if (SDL_GL_MakeCurrent(_window, gWindowContext) != 0)
+	{
+		ReleaseWindowContext();
+		return false;
+	}
+	return true;
+}
+}
+
+void SetShellWindowed(bool windowed)
+{
+	gWindowed = windowed;
+}
+
+bool IsShellWindowed()
+{
+	return gWindowed;
+}
+
+bool CreateWindowSurface(unsigned colorFormat, unsigned depthFormat, bool retained, MyEAGLSurface* surface)
+{
+	(void)retained;
+	surface->colorFormat = colorFormat;
+	surface->depthFormat = depthFormat;
+	surface->framebuffer = 0;
+	surface->colorRenderbuffer = 0;
+	surface->depthRenderbuffer = 0;
+
+	if (gWindowed)
+	{
+		// The window's own framebuffer, 16-bit colour and depth as asked at
+		// context creation.
+		int width = 0;
+		int height = 0;
+		SDL_GL_GetDrawableSize(_window, &width, &height);
+		if (width <= 0 || height <= 0)
+			return false;
+		surface->width = static_cast<float>(width);
+		surface->height = static_cast<float>(height);
+		PrintGLError("CreateWindowSurface");
+		return true;
+	}
+
+	if (!gFBO.Load())
+		return false;
+	const GLsizei width = kScreenWidth;
+	const GLsizei height = kScreenHeight;
+
+	GLint previousRenderbuffer = 0;
+	glGetIntegerv(GL_RENDERBUFFER_BINDING_OES, &previousRenderbuffer);
+	// Errors left from before are not the surface's.
+	while (glGetError() != GL_NO_ERROR)
+	{
+	}
+
+	gFBO.genRenderbuffers(1, &surface->colorRenderbuffer);
+	gFBO.bindRenderbuffer(GL_RENDERBUFFER_OES, surface->colorRenderbuffer);
+	gFBO.renderbufferStorage(GL_RENDERBUFFER_OES, colorFormat, width, height);
+	if (glGetError() != GL_NO_ERROR)
+	{
+		gFBO.deleteRenderbuffers(1, &surface->colorRenderbuffer);
+		surface->colorRenderbuffer = 0;
+		gFBO.bindRenderbuffer(GL_RENDERBUFFER_OES, static_cast<GLuint>(previousRenderbuffer));
+		return false;
+	}
+
+	gFBO.genFramebuffers(1, &surface->framebuffer);
+	gFBO.bindFramebuffer(GL_FRAMEBUFFER_OES, surface->framebuffer);
+	gFBO.framebufferRenderbuffer(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, surface->colorRenderbuffer);
+	if (depthFormat != 0)
+	{
+		gFBO.genRenderbuffers(1, &surface->depthRenderbuffer);
+		gFBO.bindRenderbuffer(GL_RENDERBUFFER_OES, surface->depthRenderbuffer);
+		gFBO.renderbufferStorage(GL_RENDERBUFFER_OES, depthFormat, width, height);
+		gFBO.framebufferRenderbuffer(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES, surface->depthRenderbuffer);
+	}
+	surface->width = static_cast<float>(width);
+	surface->height = static_cast<float>(height);
+	gFBO.bindRenderbuffer(GL_RENDERBUFFER_OES, static_cast<GLuint>(previousRenderbuffer));
+	PrintGLError("CreateWindowSurface");
+
+	// A framebuffer the GL cannot draw into is no surface.
+	if (gFBO.checkFramebufferStatus(GL_FRAMEBUFFER_OES) != GL_FRAMEBUFFER_COMPLETE_OES)
+	{
+		DestroySurface(surface);
+		return false;
+	}
+	return true;
+}
+
+void DestroySurface(MyEAGLSurface* surface)
+{
+	if (!IsContextCurrent() && !MakeContextCurrent())
+		return;
+	if (gFBO.deleteRenderbuffers != nullptr)
+	{
+		if (surface->depthRenderbuffer != 0)
+			gFBO.deleteRenderbuffers(1, &surface->depthRenderbuffer);
+		surface->depthRenderbuffer = 0;
+		if (surface->colorRenderbuffer != 0)
+			gFBO.deleteRenderbuffers(1, &surface->colorRenderbuffer);
+		surface->colorRenderbuffer = 0;
+		if (surface->framebuffer != 0)
+			gFBO.deleteFramebuffers(1, &surface->framebuffer);
+		surface->framebuffer = 0;
+	}
+}
+
+void PresentSurface(MyEAGLSurface& surface)
+{
+	if (!IsContextCurrent() && !MakeContextCurrent())
+		return;
+	PrintGLError("PresentSurface");
+	if (gWindowed)
+	{
+		SDL_GL_SwapWindow(_window);
+		return;
+	}
+	// Nothing shows a headless frame: it is finished and stays readable in
+	// the colour renderbuffer until the next frame draws over it.
+	gFBO.bindRenderbuffer(GL_RENDERBUFFER_OES, surface.colorRenderbuffer);
+	glFlush();
+	if (glGetError() != GL_NO_ERROR)
+		printf_console("Failed to %s. Called from %s\n", "swap renderbuffer", "PresentSurface");
+}
+
+bool OpenEAGL_VorlanCallback(int* width, int* height)
+{
+	if (gSurfaceCreated)
+		CloseShellContext();
+	const bool opened = gWindowed ? OpenWindowContext() : OpenHeadlessContext();
+	if (!opened)
+		return false;
+	if (!CreateWindowSurface(GL_RGB565_OES, GL_DEPTH_COMPONENT16_OES, false, &_surface))
+	{
+		CloseShellContext();
+		return false;
+	}
+	gSurfaceCreated = true;
+	glViewport(0, 0, static_cast<GLsizei>(_surface.width), static_cast<GLsizei>(_surface.height));
+	if (gWindowed)
+		SDL_ShowWindow(_window);
+	*width = static_cast<int>(_surface.width);
+	*height = static_cast<int>(_surface.height);
+	return true;
+}
+
+void PresentContext_VorlanCallback(VorlanFrameStats* stats)
+{
+	(void)stats;
+	if (gSurfaceCreated)
+		PresentSurface(_surface);
+}
+
+MyEAGLSurface* GetShellSurface()
+{
+	return gSurfaceCreated ? &_surface : nullptr;
+}
+
+void CloseShellContext()
+{
+	if (gSurfaceCreated)
+		DestroySurface(&_surface);
+	gSurfaceCreated = false;
+	_surface = MyEAGLSurface();
+	if (gWindowed)
+		ReleaseWindowContext();
+	else
+		ReleaseHeadlessContext();
+}
+
+ShellWindowEvents PumpShellWindowEvents()
+{
+	ShellWindowEvents events;
+	if (!gWindowed || _window == nullptr)
+		return events;
+	SDL_Event event;
+	while (SDL_PollEvent(&event) != 0)
+	{
+		if (event.type == SDL_QUIT)
+			events.close = true;
+		else if (event.type == SDL_WINDOWEVENT)
+		{
+			if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+				events.close = true;
+			else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+				events.resignActive = true;
+			else if (event.window.event == SDL_WINDOWEVENT_RESTORED)
+				events.becomeActive = true;
+		}
+	}
+	return events;
+}

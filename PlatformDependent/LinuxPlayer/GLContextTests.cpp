@@ -1,0 +1,119 @@
+#include "PlatformDependent/LinuxPlayer/GLContext.h"
+
+#include <gtest/gtest.h>
+
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+
+#include <string>
+
+#include "PlatformDependent/LinuxPlayer/EntryPoints.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Misc/PlayerGraphicsInterface.h"
+#include "Tests/LogCapture.h"
+
+namespace
+{
+// These tests need Mesa's headless EGL; without it they fail, so a machine
+// that cannot render is noticed.
+class GLContextTest : public LogCaptureTest
+{
+protected:
+	void TearDown() override
+	{
+		DestroyGfxDevice();
+		CloseShellContext();
+	}
+
+	// The colour of the surface's pixel (x, y) as RGBA bytes.
+	static std::vector<int> ReadPixel(int x, int y)
+	{
+		GLubyte rgba[4] = {};
+		glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+		return {rgba[0], rgba[1], rgba[2], rgba[3]};
+	}
+};
+
+TEST_F(GLContextTest, HeadlessScreenIsAnOpenGLES11SurfaceOfTheDeviceSize)
+{
+	ASSERT_FALSE(IsShellWindowed());
+	int width = 0;
+	int height = 0;
+	ASSERT_TRUE(OpenEAGL_VorlanCallback(&width, &height)) << "no headless OpenGL ES 1.1 context (EGL surfaceless, Mesa)";
+	EXPECT_EQ(320, width);
+	EXPECT_EQ(480, height);
+
+	const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+	EXPECT_EQ(0U, version.find("OpenGL ES-CM 1.1")) << version;
+
+	MyEAGLSurface* surface = GetShellSurface();
+	ASSERT_NE(nullptr, surface);
+	EXPECT_EQ(static_cast<unsigned>(GL_RGB565_OES), surface->colorFormat);
+	EXPECT_EQ(static_cast<unsigned>(GL_DEPTH_COMPONENT16_OES), surface->depthFormat);
+	EXPECT_NE(0U, surface->framebuffer);
+	EXPECT_NE(0U, surface->colorRenderbuffer);
+	EXPECT_NE(0U, surface->depthRenderbuffer);
+	GLint bound = 0;
+	glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
+	EXPECT_EQ(static_cast<GLint>(surface->framebuffer), bound);
+	GLint viewport[4] = {};
+	glGetIntegerv(GL_VIEWPORT, viewport);
+	EXPECT_EQ((std::vector<int>{0, 0, 320, 480}), std::vector<int>(viewport, viewport + 4));
+	GLint depthBits = 0;
+	glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+	EXPECT_EQ(16, depthBits);
+	GLint greenBits = 0;
+	glGetIntegerv(GL_GREEN_BITS, &greenBits);
+	EXPECT_EQ(6, greenBits);
+}
+
+TEST_F(GLContextTest, DrawnPixelsAreReadBackAfterPresenting)
+{
+	int width = 0;
+	int height = 0;
+	ASSERT_TRUE(OpenEAGL_VorlanCallback(&width, &height));
+	glClearColor(1.0F, 0.0F, 1.0F, 1.0F);
+	glClear(GL_COLOR_BUFFER_BIT);
+	glEnable(GL_SCISSOR_TEST);
+	glScissor(0, 0, 10, 10);
+	glClearColor(0.0F, 1.0F, 0.0F, 1.0F);
+	glClear(GL_COLOR_BUFFER_BIT);
+	glDisable(GL_SCISSOR_TEST);
+
+	PresentContext_VorlanCallback(nullptr);
+
+	EXPECT_EQ((std::vector<int>{0, 255, 0, 255}), ReadPixel(5, 5));
+	EXPECT_EQ((std::vector<int>{255, 0, 255, 255}), ReadPixel(319, 479));
+	EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+	EXPECT_EQ(0U, m_Log.Count());
+}
+
+TEST_F(GLContextTest, TheDeviceIsCreatedOverTheShellsScreenAndPresentsThroughIt)
+{
+	ASSERT_TRUE(InitializeGfxDevice());
+	ASSERT_NE(nullptr, GetGfxDevicePtr());
+	ASSERT_NE(nullptr, GetShellSurface());
+	const Rectf window = GetPlayerGraphics().GetWindowRect();
+	EXPECT_EQ(320.0F, window.width);
+	EXPECT_EQ(480.0F, window.height);
+	// A second initialisation keeps the device.
+	GfxDevice* device = GetGfxDevicePtr();
+	EXPECT_TRUE(InitializeGfxDevice());
+	EXPECT_EQ(device, GetGfxDevicePtr());
+	GetGfxDevice().PresentFrame();
+	EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+}
+
+TEST_F(GLContextTest, TheScreenCanBeClosedAndOpenedAgain)
+{
+	int width = 0;
+	int height = 0;
+	ASSERT_TRUE(OpenEAGL_VorlanCallback(&width, &height));
+	CloseShellContext();
+	EXPECT_EQ(nullptr, GetShellSurface());
+	// Presenting without a screen does nothing.
+	PresentContext_VorlanCallback(nullptr);
+	ASSERT_TRUE(OpenEAGL_VorlanCallback(&width, &height));
+	EXPECT_NE(nullptr, GetShellSurface());
+}
+}

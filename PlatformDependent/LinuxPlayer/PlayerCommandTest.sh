@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Runs vorlan-player end to end, headless, and checks what it prints and how
+# it exits.
+#   PlayerCommandTest.sh no-main-data PLAYER WORKDIR  an empty data folder: the
+#       two failure texts, exit status 1
+#   PlayerCommandTest.sh built-data PLAYER DATADIR    the built data, a fake
+#       clock of 0.02 s: the start-up lines in order, the first scene loaded,
+#       120 frames with one fixed step each, the termination, exit status 0
+#   PlayerCommandTest.sh options PLAYER WORKDIR       --help and bad options
+set -uo pipefail
+
+mode=$1
+player=$2
+folder=$3
+
+fail() {
+	echo "FAIL: $*"
+	echo "--- output ---"
+	cat "$out"
+	exit 1
+}
+
+# Each pattern must appear on a line after the line of the previous one.
+expect_in_order() {
+	local line=0 pattern found
+	for pattern in "$@"; do
+		found=$(tail -n +"$((line + 1))" "$out" | grep -n -F -m1 -- "$pattern" | cut -d: -f1)
+		[ -n "$found" ] || fail "missing, or out of order: '$pattern'"
+		line=$((line + found))
+	done
+}
+
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+
+case "$mode" in
+no-main-data)
+	rm -rf "$folder/EmptyData"
+	mkdir -p "$folder/EmptyData"
+	"$player" --data "$folder/EmptyData" --frames 5 >"$out" 2>&1
+	status=$?
+	[ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+	expect_in_order "-> registered vorlan classes" "-> applicationDidFinishLaunching()" \
+		"No mainData file was found, quitting player!" "   engine intialization failed"
+	grep -q -F "frames run" "$out" && fail "a frame ran after a failed start-up"
+	;;
+built-data)
+	[ -f "$folder/mainData" ] || fail "no built data at $folder/mainData"
+	(cd "$folder/.." && "$player" --data "$(basename "$folder")" --frames 120 --fixed-dt 0.02) >"$out" 2>&1
+	status=$?
+	[ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+	classes=$(grep -c "^Vorlan runtime class registered -\?[0-9]*$" "$out")
+	[ "$classes" -eq 86 ] || fail "$classes class registration lines, expected 86"
+	expect_in_order "Vorlan runtime class registered" "-> registered vorlan classes" \
+		"-> registered mono modules" "-> applicationDidFinishLaunching()" \
+		"End Load File completely" "-> applicationWillTerminate()" \
+		"-> 120 frames run, 120 fixed steps, game time 2.3800 s"
+	grep -q -F "intialization failed" "$out" && fail "a start-up step failed"
+	grep -q -F "OpenGLES error" "$out" && fail "a GL error was reported"
+	;;
+options)
+	"$player" --help >"$out" 2>&1
+	[ $? -eq 0 ] || fail "--help did not exit with 0"
+	expect_in_order "Usage: vorlan-player" "--data DIR" "--frames N" "--fixed-dt SECONDS" "--window"
+	for bad in "--frames" "--frames x" "--frames -3" "--fixed-dt 0" "--fixed-dt nan" "--bogus"; do
+		# shellcheck disable=SC2086
+		"$player" $bad >"$out" 2>&1
+		status=$?
+		[ "$status" -eq 2 ] || fail "'$bad' exited with $status, expected 2"
+		grep -q -F "Usage: vorlan-player" "$out" || fail "'$bad' printed no usage"
+	done
+	;;
+*)
+	echo "unknown mode $mode"
+	exit 2
+	;;
+esac
+echo "PASS: $mode"

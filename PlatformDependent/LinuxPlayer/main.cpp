@@ -1,0 +1,121 @@
+// vorlan-player: the player executable.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "PlatformDependent/LinuxPlayer/AppController.h"
+#include "PlatformDependent/LinuxPlayer/ClassGroups.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+
+#ifndef VORLAN_DEFAULT_DATA_DIR
+#define VORLAN_DEFAULT_DATA_DIR "Data"
+#endif
+
+namespace
+{
+void PrintUsage(FILE* out)
+{
+	fprintf(out,
+		"Usage: vorlan-player [options]\n"
+		"\n"
+		"Runs the game from its data folder. Headless by default: the frames are\n"
+		"drawn with OpenGL ES 1.1 into an off-screen 320 x 480 surface.\n"
+		"\n"
+		"Options:\n"
+		"  --help              print this text and exit\n"
+		"  --data DIR          the data folder holding mainData (default: %s)\n"
+		"  --frames N          stop after N frames, then quit as the device does\n"
+		"  --fixed-dt SECONDS  a fake clock that advances SECONDS per frame, frames\n"
+		"                      run back to back (deterministic runs)\n"
+		"  --window            show the frames in a window instead\n",
+		VORLAN_DEFAULT_DATA_DIR);
+}
+
+bool ParseInt(const char* text, int* value)
+{
+	char* end = nullptr;
+	const long parsed = strtol(text, &end, 10);
+	if (end == text || *end != '\0' || parsed < 0 || parsed > 2000000000L)
+		return false;
+	*value = static_cast<int>(parsed);
+	return true;
+}
+
+bool ParseSeconds(const char* text, double* value)
+{
+	char* end = nullptr;
+	const double parsed = strtod(text, &end);
+	if (end == text || *end != '\0' || !(parsed > 0.0) || parsed > 10.0)
+		return false;
+	*value = parsed;
+	return true;
+}
+
+// Exits with status 2 after a usage message.
+[[noreturn]] void UsageError(const char* message, const char* argument)
+{
+	fprintf(stderr, "vorlan-player: %s%s\n\n", message, argument);
+	PrintUsage(stderr);
+	exit(2);
+}
+}
+
+int main(int argc, char** argv)
+{
+	ShellOptions options;
+	std::string dataPath = VORLAN_DEFAULT_DATA_DIR;
+	for (int i = 1; i < argc; ++i)
+	{
+		const char* option = argv[i];
+		const bool hasValue = i + 1 < argc;
+		if (strcmp(option, "--help") == 0)
+		{
+			PrintUsage(stdout);
+			return 0;
+		}
+		else if (strcmp(option, "--window") == 0)
+			options.windowed = true;
+		else if (strcmp(option, "--data") == 0 && hasValue)
+			dataPath = argv[++i];
+		else if (strcmp(option, "--frames") == 0 && hasValue)
+		{
+			if (!ParseInt(argv[++i], &options.frames))
+				UsageError("--frames takes a whole number of frames, not ", argv[i]);
+		}
+		else if (strcmp(option, "--fixed-dt") == 0 && hasValue)
+		{
+			if (!ParseSeconds(argv[++i], &options.fixedDeltaTime))
+				UsageError("--fixed-dt takes seconds above 0 and at most 10, not ", argv[i]);
+		}
+		else
+			UsageError("unknown option or missing value: ", option);
+	}
+	// A relative data folder is taken from the directory the player started in.
+	char workingDirectory[4096];
+	if (getcwd(workingDirectory, sizeof(workingDirectory)) != nullptr)
+		File::SetCurrentDirectory(workingDirectory);
+	options.dataPath = PathToAbsolutePath(dataPath);
+	options.bundlePath = DeleteLastPathNameComponent(options.dataPath);
+
+	// Every engine class is part of the program and registered.
+	RegisterAllClasses();
+	RegisterAnimationClasses();
+	RegisterAudioClasses();
+	RegisterManagerClasses();
+	RegisterDynamicsClasses();
+	RegisterRenderingClasses();
+	RegisterAuxClasses();
+	RegisterParticleClasses();
+	RegisterGUIClasses();
+	printf_console("-> registered vorlan classes\n");
+	RegisterMonoModules();
+	printf_console("-> registered mono modules\n");
+
+	return RunApplication(options);
+}

@@ -1,0 +1,3 @@
+list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/Animation/AnimationInterface.cpp
+)

@@ -1,0 +1,32 @@
+#pragma once
+// What the player reaches of the physics integration: the per-step and
+// per-frame updates of the physics manager and the character controllers,
+// and the scene rebuild after the world was destroyed. The physics subsystem
+// installs its implementation; until then every call does nothing.
+
+class PhysicsInterface
+{
+public:
+	virtual ~PhysicsInterface() {}
+
+	// Puts interpolated rigid bodies back at their last simulated pose; before the first fixed step of a frame.
+	virtual void ResetInterpolatedTransformPosition() {}
+
+	// PhysicsManager::FixedUpdate: one simulation step of the fixed time step, with its trigger and contact messages.
+	virtual void FixedUpdate() {}
+
+	// PhysicsManager::DynamicUpdate: rigid-body interpolation, once per frame after the fixed steps.
+	virtual void DynamicUpdate() {}
+
+	// PhysicsManager::RecreateScene: rebuilds the physics scene after the world was destroyed, keeping every physic material's settings.
+	virtual void RecreateScene() {}
+
+	// CharacterController::UpdateControllers: once per frame after the animations.
+	virtual void UpdateControllers() {}
+};
+
+// The installed physics implementation, or one that does nothing. Never null.
+PhysicsInterface& GetPhysicsInterface();
+// Installs an implementation (null: the empty one again). The caller keeps it
+// alive while it is installed.
+void SetPhysicsInterface(PhysicsInterface* implementation);

@@ -1,0 +1,4 @@
+list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/Filters/Mesh/SkinningInterface.cpp
+  Runtime/Filters/Particles/ParticleInterface.cpp
+)

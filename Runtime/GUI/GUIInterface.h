@@ -1,0 +1,28 @@
+#pragma once
+// What the player and the scene loader reach of the immediate-mode GUI and
+// the text meshes. The GUI subsystem installs its implementation; until then
+// there are no GUI scripts and no cached text meshes.
+
+class GUIInterface
+{
+public:
+	virtual ~GUIInterface() {}
+
+	// GUIManager::SendQueuedEvents: delivers the queued input events to the GUI scripts.
+	virtual void SendQueuedEvents() {}
+
+	// GUIManager::Repaint: sends a repaint event to the GUI scripts.
+	virtual void Repaint() {}
+
+	// TextMeshGenerator2::Flush: frees every cached text-mesh generator.
+	virtual void TextMeshGeneratorFlush() {}
+
+	// TextMeshGenerator2::GarbageCollect: frees the text-mesh generators not used recently.
+	virtual void TextMeshGeneratorGarbageCollect() {}
+};
+
+// The installed GUI implementation, or one that does nothing. Never null.
+GUIInterface& GetGUIInterface();
+// Installs an implementation (null: the empty one again). The caller keeps it
+// alive while it is installed.
+void SetGUIInterface(GUIInterface* implementation);

@@ -1,0 +1,4 @@
+list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/GfxDevice/GfxDevice.cpp
+  Runtime/GfxDevice/RenderTextureInterface.cpp
+)

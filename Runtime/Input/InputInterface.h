@@ -1,0 +1,47 @@
+#pragma once
+// What the shell and the player loop reach of input: the touch table's
+// start-up, per-tick processing and shutdown, and the input manager's
+// per-frame steps, its simulated mouse position and its quit flag. The input
+// subsystem installs its implementation; until then no touch or key ever
+// arrives, the mouse stays at the origin and the quit flag is only what the
+// player itself sets.
+#include "Runtime/Math/Vector3.h"
+
+class InputInterface
+{
+public:
+	virtual ~InputInterface() {}
+
+	// InputInit: empty touch slots, event frame 1; once, after the graphics
+	// start-up.
+	virtual void InputInit() {}
+	// InputProcess: once per tick before the player loop (not while paused):
+	// ages the touches, advances the event frame, simulates the mouse.
+	virtual void InputProcess() {}
+	// InputShutdown: at termination.
+	virtual void InputShutdown() {}
+	// ResetInput (after a scene load) and ResetInputAfterPause (on resume).
+	virtual void ResetInput() {}
+	virtual void ResetInputAfterPause() {}
+
+	// InputManager::ProcessInput: feeds the frame's events to the axes.
+	virtual void ProcessInput() {}
+	// InputManager::InputEndFrame: clears the per-frame edges.
+	virtual void InputEndFrame() {}
+	// The input manager's mouse position in pixels from the bottom-left.
+	virtual Vector3f GetMousePosition() { return Vector3f(0.0F, 0.0F, 0.0F); }
+
+	// The input manager's quit flag: set when the player is asked to quit,
+	// cleared by a script that cancels the quit.
+	virtual bool GetShouldQuit() { return m_ShouldQuit; }
+	virtual void SetShouldQuit(bool quit) { m_ShouldQuit = quit; }
+
+private:
+	bool m_ShouldQuit = false;
+};
+
+// The installed input implementation, or the idle one. Never null.
+InputInterface& GetInputInterface();
+// Installs an implementation (null: the idle one again). The caller keeps it
+// alive while it is installed.
+void SetInputInterface(InputInterface* implementation);

@@ -1,0 +1,34 @@
+#pragma once
+// What start-up, the scene loader and shutdown reach of the shader library
+// and the materials. The shaders subsystem installs its implementation;
+// until then there are no shaders and no material property sheets.
+
+class Object;
+
+class ShaderInterface
+{
+public:
+	virtual ~ShaderInterface() {}
+
+	// DuvaveViz::InitDuvaveViz: once per run, the shader library's global state.
+	virtual void InitDuvaveViz() {}
+
+	// Shader::GetDefault: the default shader, created on the first call; null
+	// while there is no shader library.
+	virtual Object* GetDefaultShader() { return nullptr; }
+
+	// CleanupShaders: destroys the default shader's compiled form and the shader library's state at exit.
+	virtual void CleanupShaders() {}
+
+	// DuvaveViz::R2TPass::DidClearAllTempRenderTextures: forgets the temporary render textures of render-to-texture passes.
+	virtual void DidClearAllTempRenderTextures() {}
+
+	// Vorlan::Material::ClearProperties: frees the material's property sheet.
+	virtual void ClearProperties(Object&) {}
+};
+
+// The installed shaders implementation, or one that does nothing. Never null.
+ShaderInterface& GetShaderInterface();
+// Installs an implementation (null: the empty one again). The caller keeps it
+// alive while it is installed.
+void SetShaderInterface(ShaderInterface* implementation);

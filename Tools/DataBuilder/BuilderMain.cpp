@@ -1,0 +1,41 @@
+// vorlan-build DATA_FOLDER: builds every data file of the game from its
+// content function and writes them into the data folder (made when missing).
+// Exit status 0 when every file was written, 1 when anything went wrong (an
+// error or a failed assertion logged while building or writing: the data
+// would not be what the content describes), 2 on a wrong command line.
+#include <cstdio>
+
+#include "Game/Content/Content.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Tools/DataBuilder/DataBuilder.h"
+
+namespace
+{
+int gErrorCount = 0;
+
+// Counts errors and failed assertions; the message is printed as usual.
+void CountErrors(std::string&, int, std::string&, int*, int mode, Object const*)
+{
+	if ((mode & (kError | kAssert)) != 0)
+		++gErrorCount;
+}
+}
+
+int main(int argc, char** argv)
+{
+	if (argc != 2)
+	{
+		std::fprintf(stderr, "usage: vorlan-build DATA_FOLDER\n");
+		return 2;
+	}
+	RegisterLogPreprocessor(&CountErrors);
+	DataBuilder::InitializeEngine();
+	DataBuilder builder;
+	BuildAllContent(builder);
+	if (gErrorCount != 0 || !builder.WriteAll(argv[1]) || gErrorCount != 0)
+	{
+		std::fprintf(stderr, "vorlan-build: the data was not written\n");
+		return 1;
+	}
+	return 0;
+}

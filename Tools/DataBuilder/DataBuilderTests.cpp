@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Game/Content/Content.h"
+#include "Game/Content/ContentNames.h"
+#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Tests/LogCapture.h"
+#include "Tests/TemporaryFolder.h"
+#include "Tools/DataBuilder/DataBuilder.h"
+
+namespace
+{
+Transform* TransformOf(Vorlan::GameObject& go)
+{
+	return static_cast<Transform*>(go.QueryComponentImplementation(ClassID::kTransform));
+}
+
+// Compares two game-object hierarchies: names, tags, layers, activity, the
+// class of every component in order, local poses and the children in order.
+void ExpectSameHierarchy(Vorlan::GameObject& built, Vorlan::GameObject& loaded)
+{
+	SCOPED_TRACE(built.GetName());
+	EXPECT_EQ(built.GetName(), loaded.GetName());
+	EXPECT_EQ(built.GetTag(), loaded.GetTag());
+	EXPECT_EQ(built.GetLayer(), loaded.GetLayer());
+	EXPECT_EQ(built.IsActive(), loaded.IsActive());
+	ASSERT_EQ(built.GetComponentCount(), loaded.GetComponentCount());
+	for (int i = 0; i < built.GetComponentCount(); ++i)
+	{
+		EXPECT_EQ(built.GetComponentClassIDAtIndex(i), loaded.GetComponentClassIDAtIndex(i));
+		ASSERT_TRUE(loaded.GetComponentAtIndex(i) != nullptr);
+		EXPECT_EQ(&loaded, loaded.GetComponentAtIndex(i)->GetGameObjectPtr());
+	}
+	Transform* builtTransform = TransformOf(built);
+	Transform* loadedTransform = TransformOf(loaded);
+	ASSERT_TRUE(builtTransform != nullptr && loadedTransform != nullptr);
+	EXPECT_EQ(builtTransform->GetLocalPosition(), loadedTransform->GetLocalPosition());
+	EXPECT_EQ(builtTransform->GetLocalScale(), loadedTransform->GetLocalScale());
+	const Quaternionf a = builtTransform->GetLocalRotation();
+	const Quaternionf b = loadedTransform->GetLocalRotation();
+	EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w);
+	ASSERT_EQ(builtTransform->GetChildrenCount(), loadedTransform->GetChildrenCount());
+	for (int i = 0; i < builtTransform->GetChildrenCount(); ++i)
+	{
+		Transform& loadedChild = loadedTransform->GetChild(i);
+		EXPECT_EQ(loadedTransform, loadedChild.GetParent());
+		ASSERT_TRUE(loadedChild.GetGameObjectPtr() != nullptr);
+		ExpectSameHierarchy(*builtTransform->GetChild(i).GetGameObjectPtr(), *loadedChild.GetGameObjectPtr());
+	}
+}
+
+// The game object of that name in the hierarchy under go, or null.
+Vorlan::GameObject* FindByName(Vorlan::GameObject& go, const std::string& name)
+{
+	if (go.GetName() == name)
+		return &go;
+	Transform* transform = TransformOf(go);
+	for (int i = 0; transform != nullptr && i < transform->GetChildrenCount(); ++i)
+	{
+		if (Vorlan::GameObject* child = transform->GetChild(i).GetGameObjectPtr())
+		{
+			if (Vorlan::GameObject* found = FindByName(*child, name))
+				return found;
+		}
+	}
+	return nullptr;
+}
+
+// The root game objects of a built file, in file ID order.
+std::vector<Vorlan::GameObject*> RootGameObjects(const ContentFile& file)
+{
+	std::vector<Vorlan::GameObject*> roots;
+	for (const auto& entry : file.GetObjects())
+	{
+		Object* object = Object::IDToPointer(entry.second);
+		if (object == nullptr || !object->IsDerivedFrom(ClassID::kGameObject))
+			continue;
+		Vorlan::GameObject* go = static_cast<Vorlan::GameObject*>(object);
+		if (TransformOf(*go) != nullptr && TransformOf(*go)->GetParent() == nullptr)
+			roots.push_back(go);
+	}
+	return roots;
+}
+
+class DataBuilderTest : public LogCaptureTest
+{
+protected:
+	void SetUp() override { InitializeObjectModelForTests(); }
+	// Building and loading both replace the process-wide tag and layer tables.
+	void TearDown() override { RegisterDefaultTagsAndLayerMasks(); }
+
+	// Every content file's bytes, by file name.
+	std::map<std::string, std::vector<UInt8>> BuildContent()
+	{
+		std::map<std::string, std::vector<UInt8>> files;
+		DataBuilder builder;
+		BuildAllContent(builder);
+		for (const std::unique_ptr<ContentFile>& file : builder.GetFiles())
+			EXPECT_TRUE(builder.Write(*file, &files[file->GetFileName()])) << file->GetFileName();
+		return files;
+	}
+};
+
+TEST_F(DataBuilderTest, WritesTheMainDataAndTheBuiltinResourcesWhereThePlayerLooksForThem)
+{
+	TemporaryFolder folder;
+	{
+		DataBuilder builder;
+		BuildAllContent(builder);
+		ASSERT_TRUE(builder.WriteAll(folder.Path()));
+		ASSERT_TRUE(builder.FindFile(kMainData) != nullptr);
+		ASSERT_TRUE(builder.FindFile("library/VORLAN default resources") != nullptr);
+	}
+	// The data folder holds "mainData" and, as the bundle's
+	// "Data/vorlan default resources", the built-in resource file.
+	for (const char* name : { "mainData", "vorlan default resources" })
+	{
+		SerializedFile file;
+		EXPECT_TRUE(file.Initialize(folder.Path(name), 16384, 2, true, 0)) << name;
+		EXPECT_FALSE(file.GetObjects().empty()) << name;
+	}
+	EXPECT_FALSE(IsFileCreated(folder.Path("mainData.tmp")));
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+
+TEST_F(DataBuilderTest, MainDataHoldsTheManagersAtSlotPlusOneBeforeTheScene)
+{
+	MemoryFile mainData(BuildContent()[kMainData]);
+	ASSERT_TRUE(mainData.opened);
+	const ManagerContext& context = GetManagerContext();
+	for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
+	{
+		SCOPED_TRACE(slot);
+		const int classID = context.m_ManagerClassIDs[slot];
+		if (classID == -1)
+		{
+			EXPECT_FALSE(mainData.file.IsAvailable(slot + 1));
+			continue;
+		}
+		ASSERT_TRUE(mainData.file.IsAvailable(slot + 1));
+		EXPECT_EQ(classID, mainData.file.GetClassID(slot + 1));
+	}
+	// The managers start-up cannot do without.
+	for (int slot : { ManagerContext::kPlayerSettings, ManagerContext::kInputManager, ManagerContext::kBuildSettings, ManagerContext::kRenderManager,
+			 ManagerContext::kQualitySettings, ManagerContext::kTagManager, ManagerContext::kTimeManager })
+		EXPECT_TRUE(mainData.file.IsAvailable(slot + 1)) << slot;
+	EXPECT_EQ(-1, context.m_ManagerClassIDs[ManagerContext::kNetworkManager]);
+
+	// The head of managers, then the scene: no manager after the first
+	// object that is not one.
+	bool inScene = false;
+	int sceneObjects = 0;
+	for (const auto& [fileID, info] : mainData.file.GetObjects())
+	{
+		const bool isManager = Object::IsDerivedFromClassID(info.classID, ClassID::kGameManager);
+		EXPECT_FALSE(inScene && isManager) << fileID;
+		inScene = inScene || !isManager;
+		sceneObjects += isManager ? 0 : 1;
+	}
+	EXPECT_GT(sceneObjects, 10);
+	EXPECT_TRUE(mainData.file.GetExternalRefs().empty());
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+
+// The reader loads the tag manager and the scene back into the hierarchy the
+// builder made, with the tags and layers the tag manager defines.
+TEST_F(DataBuilderTest, TheReaderFindsTheBuiltHierarchyInMainData)
+{
+	TemporaryFolder folder;
+	DataBuilder builder;
+	BuildAllContent(builder);
+	ASSERT_TRUE(builder.WriteAll(folder.Path()));
+	std::vector<Vorlan::GameObject*> builtRoots = RootGameObjects(*builder.FindFile(kMainData));
+	ASSERT_EQ(2u, builtRoots.size());
+	RegisterDefaultTagsAndLayerMasks();
+	ASSERT_EQ(-1, StringToTag(ContentNames::kTagHouse));
+
+	PathNamePersistentManager manager(0, 2);
+	const std::string path = folder.Path("mainData");
+	std::vector<long> all;
+	manager.GetAllFileIDs(path, &all);
+	std::vector<long> load = { ManagerContext::kTagManager + 1 };
+	for (long fileID : all)
+	{
+		const int instanceID = manager.GetInstanceIDFromPathAndFileID(path, static_cast<int>(fileID));
+		if (!Object::IsDerivedFromClassID(manager.GetSerializedClassID(instanceID), ClassID::kGameManager))
+			load.push_back(fileID);
+	}
+	ASSERT_EQ(0, manager.LoadFileCompletely(path, load.data(), static_cast<int>(load.size())));
+
+	// The tag manager defined the project's tags and layers again.
+	for (size_t i = 0; i < std::size(ContentNames::kUserTags); ++i)
+		EXPECT_EQ(kFirstUserTag + static_cast<int>(i), StringToTag(ContentNames::kUserTags[i]));
+	for (size_t i = 0; i < std::size(ContentNames::kUserLayers); ++i)
+		EXPECT_EQ(kFirstUserLayer + static_cast<int>(i), StringToLayer(ContentNames::kUserLayers[i]));
+
+	std::vector<Vorlan::GameObject*> loadedRoots;
+	std::set<long> loaded;
+	manager.GetLoadedObjectIDsAtPath(path, &loaded);
+	for (long id : loaded)
+	{
+		Object* object = Object::IDToPointer(static_cast<int>(id));
+		ASSERT_TRUE(object != nullptr);
+		EXPECT_TRUE(object->IsPersistent());
+		if (object->IsDerivedFrom(ClassID::kGameObject) && TransformOf(*static_cast<Vorlan::GameObject*>(object))->GetParent() == nullptr)
+			loadedRoots.push_back(static_cast<Vorlan::GameObject*>(object));
+	}
+	ASSERT_EQ(builtRoots.size(), loadedRoots.size());
+	for (size_t i = 0; i < builtRoots.size(); ++i)
+		ExpectSameHierarchy(*builtRoots[i], *loadedRoots[i]);
+	// The tag and layer numbers name what the content gave them.
+	Vorlan::GameObject* house = FindByName(*loadedRoots[0], ContentNames::kHouseObject);
+	ASSERT_TRUE(house != nullptr);
+	EXPECT_EQ(ContentNames::kTagHouse, TagToString(static_cast<unsigned long>(house->GetTag())));
+	EXPECT_EQ(ContentNames::kLayerProps, LayerToString(static_cast<unsigned long>(house->GetLayer())));
+
+	for (long id : loaded)
+		DestroyObject(Object::IDToPointer(static_cast<int>(id)));
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+
+TEST_F(DataBuilderTest, BuildingAgainGivesTheSameBytes)
+{
+	const std::map<std::string, std::vector<UInt8>> first = BuildContent();
+	const std::map<std::string, std::vector<UInt8>> second = BuildContent();
+	ASSERT_EQ(2u, first.size());
+	EXPECT_TRUE(first == second);
+}
+
+TEST_F(DataBuilderTest, AReferenceToAnObjectNoFileHoldsFailsTheWrite)
+{
+	DataBuilder builder;
+	ContentFile& file = builder.AddFile("scene", "scene");
+	Vorlan::GameObject& parent = builder.CreateGameObject("parent", nullptr);
+	Vorlan::GameObject& child = builder.CreateGameObject("child", TransformOf(parent));
+	file.Add(child);
+	file.Add(*TransformOf(child));
+	std::vector<UInt8> bytes;
+	EXPECT_FALSE(builder.Write(file, &bytes));
+	EXPECT_TRUE(bytes.empty());
+	EXPECT_TRUE(m_Log.Contains("A reference to a Transform object that no content file holds would load as null"));
+
+	// Stored, the parent is referenced by its file ID; from another file,
+	// through an external reference to that file's path name.
+	m_Log.Clear();
+	ContentFile& other = builder.AddFile("Library/other", "other");
+	other.Add(parent);
+	other.Add(*TransformOf(parent), 7);
+	ASSERT_TRUE(builder.Write(file, &bytes));
+	MemoryFile written(bytes);
+	ASSERT_TRUE(written.opened);
+	ASSERT_EQ(1u, written.file.GetExternalRefs().size());
+	EXPECT_EQ("Library/other", written.file.GetExternalRefs()[0].pathName);
+	EXPECT_EQ(0u, m_Log.Count());
+}
+
+// The stored tree of a class with one more field at its end than the class
+// transfers: data of that layout is not streamed-compatible, so the reader
+// must match its fields by name.
+TypeTree WithExtraTrailingField(const TypeTree& tree)
+{
+	TypeTree padded = tree;
+	TypeTree extra;
+	extra.m_Type = "SInt32";
+	extra.m_Name = "m_FieldOfANewerVersion";
+	extra.m_ByteSize = 4;
+	padded.m_Children.push_back(extra);
+	padded.m_Children.back().m_Father = &padded;
+	if (padded.m_ByteSize >= 0)
+		padded.m_ByteSize += 4;
+	return padded;
+}
+
+// Every class the engine can produce is writable by the builder: an object
+// made by class ID and written with the file writer reads back, through the
+// streamed reader when the stored layout is the class's own and through the
+// safe reader when it is not, into an object that writes the same bytes.
+TEST_F(DataBuilderTest, EveryClassReadsBackThroughTheStreamedAndTheSafePath)
+{
+	int classes = 0;
+	for (int classID = 0; classID < Object::ms_ClassIDCount; ++classID)
+	{
+		const Object::RTTI* rtti = Object::ClassIDToRTTI(classID);
+		if (rtti == nullptr || rtti->isAbstract)
+			continue;
+		SCOPED_TRACE(rtti->className);
+		++classes;
+		Object* source = Object::Produce(classID);
+		ASSERT_TRUE(source != nullptr);
+		std::vector<UInt8> expected;
+		WriteObjectToVector(*source, &expected, 0);
+
+		SerializedFileWriter streamed("streamed");
+		ASSERT_TRUE(streamed.AddObject(*source, 1));
+		SerializedFileWriter safe("safe");
+		safe.SetType(classID, WithExtraTrailingField(*streamed.GetType(classID)));
+		std::vector<UInt8> padded = expected;
+		padded.resize(padded.size() + 4, 0xAB);
+		safe.AddObjectData(1, classID, classID, padded);
+		DestroyObject(source);
+
+		for (SerializedFileWriter* writer : { &streamed, &safe })
+		{
+			const bool expectSafe = writer == &safe;
+			SCOPED_TRACE(expectSafe ? "safe" : "streamed");
+			MemoryFile file(WriteFileBytes(*writer));
+			ASSERT_TRUE(file.opened);
+			TypeTree* stored = nullptr;
+			bool readSafely = !expectSafe;
+			Object* read = file.file.ReadObject(1, 0, kCreateObjectDefault, &stored, &readSafely);
+			ASSERT_TRUE(read != nullptr);
+			EXPECT_EQ(classID, read->GetClassID());
+			EXPECT_EQ(expectSafe, readSafely);
+			std::vector<UInt8> again;
+			WriteObjectToVector(*read, &again, 0);
+			EXPECT_EQ(expected, again);
+			DestroyObject(read);
+		}
+	}
+	EXPECT_GT(classes, 80);
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+}

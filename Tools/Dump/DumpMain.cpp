@@ -1,0 +1,53 @@
+// vorlan-dump FILE: prints a serialized file readably (see
+// SerializedFileDump.h). Exit status 0 for a sound file; 1, with the reason on
+// standard error, for a file that cannot be read or whose objects are
+// damaged (what could be read is still printed); 2 on a wrong command line.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Tools/Dump/SerializedFileDump.h"
+
+int main(int argc, char** argv)
+{
+	if (argc != 2)
+	{
+		std::fprintf(stderr, "usage: vorlan-dump FILE\n");
+		return 2;
+	}
+	const std::string path = argv[1];
+	std::ifstream in(path, std::ios::binary);
+	if (!in)
+	{
+		std::fprintf(stderr, "vorlan-dump: cannot open '%s': %s\n", path.c_str(), std::strerror(errno));
+		return 1;
+	}
+	const std::vector<UInt8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	if (in.bad())
+	{
+		std::fprintf(stderr, "vorlan-dump: cannot read '%s'\n", path.c_str());
+		return 1;
+	}
+
+	// The class registry names the stored class IDs.
+	RegisterAllClasses();
+	Object::InitializeAllClasses();
+
+	std::string text = "Serialized file '" + path + "'\n";
+	std::string error;
+	const bool sound = DumpSerializedFile(bytes, &text, &error);
+	std::fwrite(text.data(), 1, text.size(), stdout);
+	std::fflush(stdout);
+	if (!sound)
+	{
+		std::fprintf(stderr, "vorlan-dump: '%s' is not a sound serialized file: %s\n", path.c_str(), error.c_str());
+		return 1;
+	}
+	return 0;
+}

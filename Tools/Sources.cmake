@@ -1,0 +1,16 @@
+# The data builder's framework with the game's content functions, and the
+# dump tool's library. The executables and the data they build are made in
+# Tools/CMakeLists.txt.
+set(VORLAN_DATA_BUILDER_SOURCES
+  Game/Content/BuiltinResources.cpp
+  Game/Content/Content.cpp
+  Game/Content/MainData.cpp
+  Tools/DataBuilder/DataBuilder.cpp
+)
+set(VORLAN_DUMP_SOURCES
+  Tools/Dump/SerializedFileDump.cpp
+)
+list(APPEND VORLAN_SERIALIZE_TEST_SOURCES
+  Tools/DataBuilder/DataBuilderTests.cpp
+  Tools/Dump/SerializedFileDumpTests.cpp
+)
