@@ -5,12 +5,15 @@ set(VORLAN_DATA_BUILDER_SOURCES
   Game/Content/BuiltinResources.cpp
   Game/Content/Content.cpp
   Game/Content/MainData.cpp
+  Game/Content/Resources.cpp
   Tools/DataBuilder/DataBuilder.cpp
+  Tools/DataBuilder/WebStreamPacker.cpp
 )
 set(VORLAN_DUMP_SOURCES
   Tools/Dump/SerializedFileDump.cpp
 )
 list(APPEND VORLAN_SERIALIZE_TEST_SOURCES
   Tools/DataBuilder/DataBuilderTests.cpp
+  Tools/DataBuilder/WebStreamPackerTests.cpp
   Tools/Dump/SerializedFileDumpTests.cpp
 )

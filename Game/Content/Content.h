@@ -19,6 +19,9 @@ struct ContentFileRecipe
 void BuildMainData(ContentFile& file);
 // The built-in resources at their fixed file IDs.
 void BuildBuiltinResources(ContentFile& file);
+// The loadable resources, added to "mainData" after its scene and listed in
+// its resource manager.
+void AddResources(ContentFile& file);
 
 // Every data file of the game.
 std::vector<ContentFileRecipe> GetContentFileRecipes();

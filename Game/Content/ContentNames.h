@@ -40,4 +40,17 @@ inline constexpr const char* kHouseObject = "House";
 inline constexpr const char* kHouseDoorObject = "Door";
 inline constexpr const char* kStreetLampObject = "Street Lamp";
 inline constexpr const char* kMainCameraObject = "Main Camera";
+
+// The loadable text resources: the path scripts load them by (stored in
+// lower case), the asset's name, its path name and its text.
+struct TextResource
+{
+	const char* resourcePath;
+	const char* name;
+	const char* pathName;
+	const char* text;
+};
+inline constexpr TextResource kTextResources[] = {
+	{ "texts/credits", "Credits", "Assets/Resources/Texts/Credits.txt", "Vorlan\nA street, a house and a lamp.\n" },
+};
 }

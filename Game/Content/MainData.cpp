@@ -138,4 +138,5 @@ void BuildMainData(ContentFile& file)
 	DefineTagsAndLayers();
 	AddManagers(file);
 	AddFirstScene(file);
+	AddResources(file);
 }

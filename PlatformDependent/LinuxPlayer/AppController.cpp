@@ -1,6 +1,8 @@
 #include "PlatformDependent/LinuxPlayer/AppController.h"
 
 #include <signal.h>
+#include <stdio.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -9,7 +11,10 @@
 
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
 #include "PlatformDependent/LinuxPlayer/GLContext.h"
+#include "PlatformDependent/LinuxPlayer/InputScript.h"
+#include "PlatformDependent/LinuxPlayer/InputStatePrinter.h"
 #include "PlatformDependent/LinuxPlayer/OpenURL.h"
+#include "PlatformDependent/LinuxPlayer/WindowTouchInput.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Misc/TimeSinceStartup.h"
@@ -19,6 +24,10 @@ namespace
 {
 // The frame timer's interval.
 const double kTimerInterval = 1.0 / 120.0;
+
+// The platform clock's reading at launch when the clock is fake: three days
+// of uptime, high enough that a touch timestamp needs double precision.
+const double kFakeUptimeAtLaunch = 259200.0;
 
 std::atomic<bool> gTerminateRequested{false};
 
@@ -40,16 +49,27 @@ void ApplicationDidFinishLaunching(const ShellOptions& options)
 	VorlanInitApplication(options.bundlePath.c_str(), options.dataPath.c_str());
 }
 
-// One timer tick.
-void Repaint(RunCounts& counts)
+double Uptime()
 {
-	VorlanInputProcess();
+	timespec now;
+	clock_gettime(CLOCK_MONOTONIC, &now);
+	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// One timer tick; the printer, when given, shows the frame's input.
+void Repaint(RunCounts& counts, int tick, InputStatePrinter* printer)
+{
 	const bool paused = GetPlayerPause();
+	VorlanInputProcess();
+	if (printer != nullptr && !paused)
+		printer->PrintAfterInputStep(tick);
 	VorlanPlayerLoop();
 	if (!paused)
 	{
 		++counts.frames;
 		counts.fixedSteps += GetFrameStats()->fixedStepCount;
+		if (printer != nullptr)
+			printer->PrintAfterPlayerLoop(tick);
 	}
 }
 
@@ -76,6 +96,7 @@ void ApplicationWillTerminate()
 // The screen goes last: the surface, the context, the window.
 void Dealloc()
 {
+	StopWindowTouchInput();
 	CloseShellContext();
 	DestroyGfxDevice();
 }
@@ -83,6 +104,15 @@ void Dealloc()
 
 int RunApplication(const ShellOptions& options)
 {
+	InputScript script;
+	std::string error;
+	if ((!options.touchScript.empty() && !script.LoadTouchScript(options.touchScript, &error))
+		|| (!options.accelerometerScript.empty() && !script.LoadAccelerometerScript(options.accelerometerScript, &error)))
+	{
+		fprintf(stderr, "vorlan-player: %s\n", error.c_str());
+		return 2;
+	}
+
 	// The fake clock starts at 0 before anything reads the time.
 	static ManualStartupClock fakeClock;
 	const bool fakeTime = options.fixedDeltaTime > 0.0;
@@ -95,6 +125,12 @@ int RunApplication(const ShellOptions& options)
 	signal(SIGTERM, RequestTermination);
 
 	ApplicationDidFinishLaunching(options);
+	if (options.windowed)
+		StartWindowTouchInput();
+	script.SetClock(fakeTime ? kFakeUptimeAtLaunch : Uptime() - GetTimeSinceStartup(), fakeTime ? options.fixedDeltaTime : kTimerInterval);
+	InputStatePrinter printer;
+	if (options.printInput)
+		printer.Install();
 
 	RunCounts counts;
 	typedef std::chrono::steady_clock Clock;
@@ -121,11 +157,13 @@ int RunApplication(const ShellOptions& options)
 				std::this_thread::sleep_until(nextTick);
 			nextTick = std::max(nextTick + interval, now);
 		}
-		Repaint(counts);
+		script.DeliverBeforeTick(ticks + 1);
+		Repaint(counts, ticks + 1, options.printInput ? &printer : nullptr);
 		++ticks;
 	}
 
 	ApplicationWillTerminate();
+	printer.Uninstall();
 	Dealloc();
 
 	const TimeManager* time = GetTimeManager();

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "PlatformDependent/LinuxPlayer/GLContext.h"
+#include "Runtime/Input/Accelerometer.h"
 #include "Runtime/Input/InputInterface.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerGraphicsInterface.h"
@@ -60,6 +61,31 @@ void VorlanPause(bool pause)
 void VorlanCleanup()
 {
 	PlayerCleanup(false, true);
+}
+
+void VorlanSendTouchesBegin(iphone::PlatformTouchSet touches, iphone::PlatformTouchSet allTouches)
+{
+	iphone::OnProcessTouchEvents(touches, allTouches);
+}
+
+void VorlanSendTouchesEnded(iphone::PlatformTouchSet touches, iphone::PlatformTouchSet allTouches)
+{
+	iphone::OnProcessTouchEvents(touches, allTouches);
+}
+
+void VorlanSendTouchesCancelled(iphone::PlatformTouchSet touches, iphone::PlatformTouchSet allTouches)
+{
+	iphone::OnProcessTouchEvents(touches, allTouches);
+}
+
+void VorlanSendTouchesMoved(iphone::PlatformTouchSet touches, iphone::PlatformTouchSet allTouches)
+{
+	iphone::OnProcessTouchEvents(touches, allTouches);
+}
+
+void VorlanDidAccelerate(float x, float y, float z, double timestamp)
+{
+	iphone::OnDidAccelerate(Vector3f(x, y, z), timestamp);
 }
 
 GfxDevice* CreateGLESGfxDevice()

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Input/TouchInput.h"
 #include "Runtime/Misc/PlayerLoop.h"
 
 // What the engine hands the shell with each presented frame: the player's
@@ -36,6 +37,17 @@ void VorlanPause(bool pause);
 // persistent manager deleted; neither the engine nor the managed runtime is
 // cleaned up.
 void VorlanCleanup();
+
+// The platform's touch callbacks, one per phase of the touches reported: all
+// four hand the callback's touches and every touch of the event to the touch
+// table (each touch carries its own phase). They run between ticks, also
+// while the player is paused.
+void VorlanSendTouchesBegin(iphone::PlatformTouchSet touches, iphone::PlatformTouchSet allTouches);
+void VorlanSendTouchesEnded(iphone::PlatformTouchSet touches, iphone::PlatformTouchSet allTouches);
+void VorlanSendTouchesCancelled(iphone::PlatformTouchSet touches, iphone::PlatformTouchSet allTouches);
+void VorlanSendTouchesMoved(iphone::PlatformTouchSet touches, iphone::PlatformTouchSet allTouches);
+// One accelerometer reading (in g) at the platform timestamp (seconds).
+void VorlanDidAccelerate(float x, float y, float z, double timestamp);
 
 // The bundle path given at start-up, and the folder that holds the bundle.
 std::string GetApplicationPath();

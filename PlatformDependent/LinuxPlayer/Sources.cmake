@@ -11,7 +11,13 @@ list(APPEND VORLAN_ENGINE_SOURCES
   PlatformDependent/LinuxPlayer/ClassGroups.cpp
   PlatformDependent/LinuxPlayer/EntryPoints.cpp
   PlatformDependent/LinuxPlayer/GLContext.cpp
+  PlatformDependent/LinuxPlayer/InputScript.cpp
+  PlatformDependent/LinuxPlayer/InputStatePrinter.cpp
+  PlatformDependent/LinuxPlayer/ShellTouches.cpp
+  PlatformDependent/LinuxPlayer/WindowTouchInput.cpp
 )
 list(APPEND VORLAN_PLAYER_TEST_SOURCES
   PlatformDependent/LinuxPlayer/GLContextTests.cpp
+  PlatformDependent/LinuxPlayer/InputScriptTests.cpp
+  PlatformDependent/LinuxPlayer/WindowTouchInputTests.cpp
 )

@@ -33,7 +33,16 @@ void PrintUsage(FILE* out)
 		"  --frames N          stop after N frames, then quit as the device does\n"
 		"  --fixed-dt SECONDS  a fake clock that advances SECONDS per frame, frames\n"
 		"                      run back to back (deterministic runs)\n"
-		"  --window            show the frames in a window instead\n",
+		"  --window            show the frames in a window instead; the mouse and a\n"
+		"                      touch screen feed touches\n"
+		"  --touch-script FILE play recorded touches, one per line:\n"
+		"                      TIME FINGER PHASE X Y [TAPS] (TIME in ticks; PHASE\n"
+		"                      began, moved, ended or cancelled; X Y window points\n"
+		"                      from the top-left of the 320 x 480 window)\n"
+		"  --accelerometer-script FILE\n"
+		"                      play recorded accelerometer readings: TIME X Y Z\n"
+		"  --print-input       print the input state of every frame (lines that\n"
+		"                      start with \"input\")\n",
 		VORLAN_DEFAULT_DATA_DIR);
 }
 
@@ -83,6 +92,12 @@ int main(int argc, char** argv)
 			options.windowed = true;
 		else if (strcmp(option, "--data") == 0 && hasValue)
 			dataPath = argv[++i];
+		else if (strcmp(option, "--touch-script") == 0 && hasValue)
+			options.touchScript = argv[++i];
+		else if (strcmp(option, "--accelerometer-script") == 0 && hasValue)
+			options.accelerometerScript = argv[++i];
+		else if (strcmp(option, "--print-input") == 0)
+			options.printInput = true;
 		else if (strcmp(option, "--frames") == 0 && hasValue)
 		{
 			if (!ParseInt(argv[++i], &options.frames))
@@ -96,11 +111,15 @@ int main(int argc, char** argv)
 		else
 			UsageError("unknown option or missing value: ", option);
 	}
-	// A relative data folder is taken from the directory the player started in.
+	// Relative paths are taken from the directory the player started in.
 	char workingDirectory[4096];
 	if (getcwd(workingDirectory, sizeof(workingDirectory)) != nullptr)
 		File::SetCurrentDirectory(workingDirectory);
 	options.dataPath = PathToAbsolutePath(dataPath);
+	if (!options.touchScript.empty())
+		options.touchScript = PathToAbsolutePath(options.touchScript);
+	if (!options.accelerometerScript.empty())
+		options.accelerometerScript = PathToAbsolutePath(options.accelerometerScript);
 	options.bundlePath = DeleteLastPathNameComponent(options.dataPath);
 
 	// Every engine class is part of the program and registered.

@@ -33,9 +33,6 @@
 #define PLACEHOLDER_CLASS(TYPE, BASE) PLACEHOLDER_CLASS_WITH_FLAG(TYPE, BASE, false)
 #define PLACEHOLDER_ABSTRACT_CLASS(TYPE, BASE) PLACEHOLDER_CLASS_WITH_FLAG(TYPE, BASE, true)
 
-// Player shell, main loop and input: time, input and settings managers.
-PLACEHOLDER_CLASS(InputManager, GlobalGameManager)
-
 // Script host.
 PLACEHOLDER_CLASS(MonoBehaviour, Behaviour)
 PLACEHOLDER_CLASS(MonoManager, GlobalGameManager)

@@ -1,12 +1,19 @@
 #pragma once
 // What the player and the scene loader reach of the immediate-mode GUI and
 // the text meshes. The GUI subsystem installs its implementation; until then
-// there are no GUI scripts and no cached text meshes.
+// there are no GUI scripts and no cached text meshes, and queued input events
+// are dropped.
+
+struct InputEvent;
 
 class GUIInterface
 {
 public:
 	virtual ~GUIInterface() {}
+
+	// GUIManager::QueueEvent: keeps a copy of an input event for the next
+	// SendQueuedEvents.
+	virtual void QueueEvent(const InputEvent& event) { (void)event; }
 
 	// GUIManager::SendQueuedEvents: delivers the queued input events to the GUI scripts.
 	virtual void SendQueuedEvents() {}

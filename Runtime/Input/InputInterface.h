@@ -1,10 +1,11 @@
 #pragma once
 // What the shell and the player loop reach of input: the touch table's
 // start-up, per-tick processing and shutdown, and the input manager's
-// per-frame steps, its simulated mouse position and its quit flag. The input
-// subsystem installs its implementation; until then no touch or key ever
-// arrives, the mouse stays at the origin and the quit flag is only what the
-// player itself sets.
+// per-frame steps, its simulated mouse position and its quit flag. By default
+// these reach the real input (TouchInput.h, InputManager.h); tests install a
+// recording implementation in its place. While no input manager is loaded the
+// per-frame steps do nothing, the mouse stays at the origin and the quit flag
+// is kept here.
 #include "Runtime/Math/Vector3.h"
 
 class InputInterface
@@ -40,8 +41,8 @@ private:
 	bool m_ShouldQuit = false;
 };
 
-// The installed input implementation, or the idle one. Never null.
+// The installed input implementation, or the real input. Never null.
 InputInterface& GetInputInterface();
-// Installs an implementation (null: the idle one again). The caller keeps it
-// alive while it is installed.
+// Installs an implementation (null: the real input again). The caller keeps
+// it alive while it is installed.
 void SetInputInterface(InputInterface* implementation);

@@ -92,7 +92,7 @@ TEST_F(SerializedFileDumpTest, DescribesTheBuiltMainData)
 			 "\nObject file ID 3: TagManager (class 78)\n  tags (vector) [4]\n    [0] (string) = \"Zombie\"\n",
 			 "  User Layer 9 (string) = \"Props\"\n",
 			 "  m_Name (string) = \"Street Lamp\"\n",
-			 "\nObject file ID 2: InputManager (class 13)\n  (no stored fields)\n",
+			 "\nObject file ID 2: InputManager (class 13)\n  m_Axes (vector) [17]\n    [0] (InputAxis)\n      m_Name (string) = \"Horizontal\"\n",
 			 "  Fixed Timestep (float) = 0.02\n",
 			 "  m_Father (PPtr<Transform>) = null\n",
 			 "  m_LocalPosition (Vector3f)\n    x (float) = 12\n    y (float) = 0\n    z (float) = 6\n",

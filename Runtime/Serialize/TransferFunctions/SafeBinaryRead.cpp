@@ -26,12 +26,36 @@ SInt32 ClampPosition(SInt64 position)
 	return static_cast<SInt32>(std::clamp<SInt64>(position, -1, kMaxPosition));
 }
 
+// Equality of two runs of length bytes, sizeof(Word) <= length <=
+// 2 * sizeof(Word), as two possibly overlapping words from each end: no byte
+// outside [0, length) is read.
+template<class Word>
+inline bool EqualEnds(const char* a, const char* b, size_t length)
+{
+	Word aFirst, bFirst, aLast, bLast;
+	std::memcpy(&aFirst, a, sizeof(Word));
+	std::memcpy(&bFirst, b, sizeof(Word));
+	std::memcpy(&aLast, a + length - sizeof(Word), sizeof(Word));
+	std::memcpy(&bLast, b + length - sizeof(Word), sizeof(Word));
+	return ((aFirst ^ bFirst) | (aLast ^ bLast)) == 0;
+}
+
 // Exact, case-sensitive equality of a stored name with a C string of known
-// length. Lengths are compared first, so that most mismatches cost one
-// integer comparison.
+// length. Every field lookup compares names and type names, nearly all of
+// them shorter than 17 bytes: those are compared inline, in at most two
+// words per side, instead of calling memcmp.
 inline bool EqualsCString(const std::string& stored, const char* text, size_t length)
 {
-	return stored.size() == length && std::memcmp(stored.data(), text, length) == 0;
+	if (stored.size() != length)
+		return false;
+	const char* data = stored.data();
+	if (length >= 8)
+		return length <= 16 ? EqualEnds<UInt64>(data, text, length) : std::memcmp(data, text, length) == 0;
+	if (length >= 4)
+		return EqualEnds<UInt32>(data, text, length);
+	if (length >= 2)
+		return EqualEnds<UInt16>(data, text, length);
+	return length == 0 || data[0] == text[0];
 }
 
 // Each stored value of the node takes exactly its byte size.
@@ -121,6 +145,71 @@ SInt64 WalkStored(const TypeTree& type, CacheWrap& cache, SInt64 position, SInt6
 	return std::min(position, kMaxPosition);
 }
 
+// Whether a stored node's type, other than the requested type string, is
+// accepted for it: by a registered type-name conversion of the stored name to
+// the requested one, or as a reference to a script class ("PPtr<$...")
+// requested for any stored reference.
+bool IsAcceptedByConversion(const TypeTree& stored, const char* typeString)
+{
+	auto range = gAllowTypeNameConversions.equal_range(stored.m_Type.c_str());
+	for (auto it = range.first; it != range.second; ++it)
+		if (std::strcmp(it->second, typeString) == 0)
+			return true;
+	return std::strncmp(typeString, "PPtr<$", 6) == 0 && stored.m_Type.compare(0, 5, "PPtr<") == 0;
+}
+
+// The conversion function registered from the stored node's type to the
+// requested type string, or null.
+ConversionFunction* FindConverter(const TypeTree& stored, const char* typeString)
+{
+	auto found = gConverterFunctions.find(CStringPair(stored.m_Type.c_str(), typeString));
+	return found != gConverterFunctions.end() ? found->second : nullptr;
+}
+
+// Copies the size bytes (1, 2, 4 or 8) of one stored value at position into
+// stored, reversed when swap is set (single bytes never are).
+inline void ReadStoredValue(CacheWrap& cache, SInt32 position, void* stored, size_t size, bool swap)
+{
+	switch (size)
+	{
+		case 1:
+		{
+			UInt8 value;
+			cache.Read(value, position);
+			std::memcpy(stored, &value, sizeof(value));
+			break;
+		}
+		case 2:
+		{
+			UInt16 value;
+			cache.Read(value, position);
+			if (swap)
+				SwapEndianBytes(value);
+			std::memcpy(stored, &value, sizeof(value));
+			break;
+		}
+		case 4:
+		{
+			UInt32 value;
+			cache.Read(value, position);
+			if (swap)
+				SwapEndianBytes(value);
+			std::memcpy(stored, &value, sizeof(value));
+			break;
+		}
+		default:
+		{
+			Assert(size == 8);
+			UInt64 value;
+			cache.Read(value, position);
+			if (swap)
+				SwapEndianBytes(value);
+			std::memcpy(stored, &value, sizeof(value));
+			break;
+		}
+	}
+}
+
 // WalkStored with its most common case inline: a node of fixed stored length.
 inline SInt64 StepOver(const TypeTree& type, CacheWrap& cache, SInt64 position, SInt64 dataEnd, bool swap)
 {
@@ -137,13 +226,8 @@ void Walk(const TypeTree& type, CacheWrap& cache, SInt32* bytePosition, bool swa
 }
 
 SafeBinaryRead::SafeBinaryRead()
-	: m_StackMemory(m_StackBuffer, sizeof(m_StackBuffer), std::pmr::new_delete_resource())
-	, m_InfoStack(&m_StackMemory)
-	, m_ArrayStack(&m_StackMemory)
-	, m_ReadCache(&m_Cache)
+	: m_ReadCache(&m_Cache)
 {
-	m_InfoStack.reserve(kInlineFields);
-	m_ArrayStack.reserve(kInlineArrays);
 }
 
 SafeBinaryRead::~SafeBinaryRead()
@@ -177,34 +261,14 @@ void SafeBinaryRead::CacheBegin(CacheBase& cache, int byteStart, int byteSize, c
 	m_Cache.InitRead(cache, byteStart, byteSize);
 }
 
-int SafeBinaryRead::BeginField(const char* name, size_t nameLength, const char* typeString, size_t typeLength, ConversionFunction** converter)
+// Inlined into both of its callers (BeginField and ReadBasicField), so that
+// looking up a field costs one call.
+[[gnu::always_inline]] inline int SafeBinaryRead::FindChild(const char* name, size_t nameLength, const char* typeString, size_t typeLength, const TypeTree** child, SInt32* childPosition)
 {
-	if (converter != nullptr)
-		*converter = nullptr;
 	CacheWrap& cache = *m_ReadCache;
 	// A failed read has been reported; nothing after it is trusted.
 	if (cache.IsOutOfBounds())
 		return 0;
-
-	if (m_InfoStack.empty())
-	{
-		Assert(m_OldBaseType != nullptr);
-		if (m_OldBaseType == nullptr)
-			return 0;
-		if (!EqualsCString(m_OldBaseType->m_Name, name, nameLength))
-			ErrorString("name != m_OldBaseType->m_Name");
-		if (m_ReadCache == &m_Cache)
-		{
-			// The cache was just opened on the object's range: its cursor is
-			// at the start and the bytes left end at the object's end or the
-			// store's, whichever comes first.
-			const SInt64 objectEnd = static_cast<SInt64>(m_ObjectStart) + std::max(m_ObjectSize, 0);
-			m_DataEnd = std::min(objectEnd, static_cast<SInt64>(cache.GetPosition()) + cache.GetReadBytesLeft());
-		}
-		PushInfo(*m_OldBaseType, typeString, ClampPosition(m_ObjectStart));
-		return 1;
-	}
-
 	const size_t parentField = m_InfoStack.size() - 1;
 	StackedInfo& parent = *m_CurrentInfo;
 	const TypeTree& parentNode = *parent.type;
@@ -279,31 +343,97 @@ int SafeBinaryRead::BeginField(const char* name, size_t nameLength, const char* 
 		++array.nextIndex;
 	}
 
-	// Invalidates parent.
-	PushInfo(*match, typeString, ClampPosition(position));
-	const TypeTree& child = *match;
+	*child = &*match;
+	*childPosition = ClampPosition(position);
+	const bool accepted = EqualsCString(match->m_Type, typeString, typeLength) || IsAcceptedByConversion(*match, typeString);
+	return accepted ? 1 : -1;
+}
 
-	bool accepted = EqualsCString(child.m_Type, typeString, typeLength);
-	if (!accepted)
-	{
-		auto range = gAllowTypeNameConversions.equal_range(child.m_Type.c_str());
-		for (auto it = range.first; it != range.second && !accepted; ++it)
-			accepted = std::strcmp(it->second, typeString) == 0;
-	}
-	// A reference to a script class accepts any stored reference.
-	if (!accepted)
-		accepted = std::strncmp(typeString, "PPtr<$", 6) == 0 && child.m_Type.compare(0, 5, "PPtr<") == 0;
-	if (accepted)
-		return HasFixedStoredLength(child) ? 2 : 1;
-
+int SafeBinaryRead::BeginField(const char* name, size_t nameLength, const char* typeString, size_t typeLength, ConversionFunction** converter)
+{
 	if (converter != nullptr)
-	{
-		auto found = gConverterFunctions.find(CStringPair(child.m_Type.c_str(), typeString));
-		if (found != gConverterFunctions.end())
-			*converter = found->second;
-	}
+		*converter = nullptr;
+	if (m_InfoStack.empty())
+		return BeginRoot(name, nameLength, typeString);
+
+	const TypeTree* child;
+	SInt32 position;
+	const int found = FindChild(name, nameLength, typeString, typeLength, &child, &position);
+	if (found == 0)
+		return 0;
+	PushInfo(*child, typeString, position);
+	if (found > 0)
+		return HasFixedStoredLength(*child) ? 2 : 1;
+	if (converter != nullptr)
+		*converter = FindConverter(*child, typeString);
 	return -1;
 }
+
+int SafeBinaryRead::BeginRoot(const char* name, size_t nameLength, const char* typeString)
+{
+	CacheWrap& cache = *m_ReadCache;
+	// A failed read has been reported; nothing after it is trusted.
+	if (cache.IsOutOfBounds())
+		return 0;
+	Assert(m_OldBaseType != nullptr);
+	if (m_OldBaseType == nullptr)
+		return 0;
+	if (!EqualsCString(m_OldBaseType->m_Name, name, nameLength))
+		ErrorString("name != m_OldBaseType->m_Name");
+	if (m_ReadCache == &m_Cache)
+	{
+		// The cache was just opened on the object's range: its cursor is at
+		// the start and the bytes left end at the object's end or the
+		// store's, whichever comes first.
+		const SInt64 objectEnd = static_cast<SInt64>(m_ObjectStart) + std::max(m_ObjectSize, 0);
+		m_DataEnd = std::min(objectEnd, static_cast<SInt64>(cache.GetPosition()) + cache.GetReadBytesLeft());
+	}
+	PushInfo(*m_OldBaseType, typeString, ClampPosition(m_ObjectStart));
+	return 1;
+}
+
+SafeBinaryRead::FieldResult SafeBinaryRead::ReadBasicField(const char* name, size_t nameLength, const char* typeString, size_t typeLength, void* stored,
+	size_t size)
+{
+	SInt32 position;
+	if (m_InfoStack.empty())
+	{
+		// The root of a conversion's sub-reader: taken as it stands.
+		if (BeginField(name, nameLength, typeString, typeLength, nullptr) == 0)
+			return kFieldAbsent;
+		position = m_CurrentInfo->position;
+		EndTransfer();
+	}
+	else
+	{
+		const TypeTree* child;
+		const int found = FindChild(name, nameLength, typeString, typeLength, &child, &position);
+		if (found == 0)
+			return kFieldAbsent;
+		if (found < 0)
+			return ConvertBasicField(*child, typeString, position, stored, size);
+	}
+	ReadStoredValue(*m_ReadCache, position, stored, size, ConvertEndianess());
+	return kFieldRead;
+}
+
+SafeBinaryRead::FieldResult SafeBinaryRead::ConvertBasicField(const TypeTree& child, const char* typeString, SInt32 position, void* stored, size_t size)
+{
+	ConversionFunction* converter = FindConverter(child, typeString);
+	if (converter == nullptr)
+		return kFieldSkipped;
+	// The function reads the current field and writes a value of the
+	// requested type name in its stored width (a "SInt32" as 4 bytes, even
+	// where a `long` takes 8), which this buffer holds for any of them.
+	alignas(8) unsigned char buffer[8] = {};
+	PushInfo(child, typeString, position);
+	converter(buffer, *this);
+	EndTransfer();
+	Assert(size <= sizeof(buffer));
+	std::memcpy(stored, buffer, std::min(size, sizeof(buffer)));
+	return kFieldRead;
+}
+
 
 void SafeBinaryRead::ReportEndWithoutField()
 {
@@ -355,8 +485,7 @@ bool SafeBinaryRead::BeginArrayTransfer(const char* name, const char* typeString
 	array.walkedPosition = -1;
 	array.walkedIndex = 0x7fffffff;
 	array.arrayField = arrayField;
-	m_ArrayStack.push_back(array);
-	m_CurrentArrayIndex = &m_ArrayStack.back().nextIndex;
+	m_CurrentArrayIndex = &m_ArrayStack.push_back(array).nextIndex;
 	return true;
 }
 

@@ -30,9 +30,9 @@
 // object's byte range. Once the read has failed (a bad count, or a read the
 // cache found out of bounds), every later field is treated as absent and
 // keeps its value.
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <memory_resource>
 #include <utility>
 #include <vector>
 
@@ -208,6 +208,49 @@ public:
 	CacheWrap m_Cache;
 
 private:
+	// Storage of the two stacks: the first kInline entries live inside the
+	// reader, so that reading an object allocates nothing; a deeper stack
+	// moves to the heap. Pointers to entries stay valid until the next push.
+	template<class T, size_t kInline>
+	class Stack
+	{
+	public:
+		Stack() : m_Begin(m_Inline), m_End(m_Inline), m_Capacity(m_Inline + kInline) {}
+		Stack(const Stack&) = delete;
+		Stack& operator=(const Stack&) = delete;
+
+		bool empty() const { return m_End == m_Begin; }
+		size_t size() const { return static_cast<size_t>(m_End - m_Begin); }
+		T& back() { return m_End[-1]; }
+		T& operator[](size_t index) { return m_Begin[index]; }
+		T& push_back(const T& value)
+		{
+			if (m_End == m_Capacity)
+				Grow();
+			*m_End = value;
+			return *m_End++;
+		}
+		void pop_back() { --m_End; }
+
+	private:
+		void Grow()
+		{
+			const size_t count = size();
+			std::vector<T> larger(count * 2);
+			std::copy(m_Begin, m_End, larger.begin());
+			m_Heap.swap(larger);
+			m_Begin = m_Heap.data();
+			m_End = m_Begin + count;
+			m_Capacity = m_Begin + m_Heap.size();
+		}
+
+		T m_Inline[kInline];
+		std::vector<T> m_Heap; // empty while the inline entries suffice
+		T* m_Begin;
+		T* m_End;
+		T* m_Capacity;
+	};
+
 	enum FieldResult
 	{
 		kFieldAbsent,  // not stored
@@ -224,19 +267,33 @@ private:
 	template<class T>
 	FieldResult ReadField(T& data, const char* name, size_t nameLength, const char* typeString, size_t typeLength)
 	{
-		ConversionFunction* converter;
-		const int result = BeginField(name, nameLength, typeString, typeLength, &converter);
-		if (result == 0)
-			return kFieldAbsent;
-		FieldResult read = kFieldRead;
-		if (result > 0)
-			ReadValue(data);
-		else if (converter != nullptr)
-			Convert(data, converter);
+		if constexpr (kIsBasicSerializeType<T>)
+		{
+			typename SerializeTraits<T>::StoredType stored;
+			static_assert(sizeof(stored) == 1 || sizeof(stored) == 2 || sizeof(stored) == 4 || sizeof(stored) == 8, "stored width");
+			const FieldResult read = ReadBasicField(name, nameLength, typeString, typeLength, &stored, sizeof(stored));
+			// Past the object's bytes the cache reports and yields zeros;
+			// the field keeps its value instead.
+			if (read == kFieldRead && !m_ReadCache->IsOutOfBounds())
+				SerializeTraits<T>::FromStored(data, stored);
+			return read;
+		}
 		else
-			read = kFieldSkipped;
-		EndTransfer();
-		return read;
+		{
+			ConversionFunction* converter;
+			const int result = BeginField(name, nameLength, typeString, typeLength, &converter);
+			if (result == 0)
+				return kFieldAbsent;
+			FieldResult read = kFieldRead;
+			if (result > 0)
+				SerializeTraits<T>::Transfer(data, *this);
+			else if (converter != nullptr)
+				converter(&data, *this);
+			else
+				read = kFieldSkipped;
+			EndTransfer();
+			return read;
+		}
 	}
 
 	// The value of the current field, whose type was accepted.
@@ -260,37 +317,33 @@ private:
 			SerializeTraits<T>::Transfer(data, *this);
 	}
 
-	template<class T>
-	void Convert(T& data, ConversionFunction* converter)
-	{
-		if constexpr (kIsBasicSerializeType<T>)
-		{
-			// The function writes a value of the requested type name, which
-			// may be narrower or wider in memory than T (a "SInt32" is 4
-			// bytes, a `long` 8): it writes into a buffer that holds any of
-			// them, read back as T's stored type.
-			typedef typename SerializeTraits<T>::StoredType Stored;
-			static_assert(sizeof(Stored) <= 8, "conversion buffer");
-			alignas(8) unsigned char buffer[8] = {};
-			converter(buffer, *this);
-			if (m_ReadCache->IsOutOfBounds())
-				return;
-			Stored stored;
-			std::memcpy(&stored, buffer, sizeof(Stored));
-			SerializeTraits<T>::FromStored(data, stored);
-		}
-		else
-			converter(&data, *this);
-	}
-
 	// BeginTransfer with the lengths of name and typeString.
 	int BeginField(const char* name, size_t nameLength, const char* typeString, size_t typeLength, ConversionFunction** converter);
+	// Begins the root field: the stored root, whatever its name and type.
+	int BeginRoot(const char* name, size_t nameLength, const char* typeString);
+	// One whole basic value (a number or bool) of size bytes (1, 2, 4 or 8),
+	// looked up as BeginTransfer does, in one call. An accepted value is read
+	// in place without beginning its field, since nothing can ask for the
+	// field in between; a converted one is begun for its conversion function
+	// and ended. For kFieldRead *stored receives the value in its stored width
+	// (reversed under kSwapEndianess), unless the read went out of bounds.
+	FieldResult ReadBasicField(const char* name, size_t nameLength, const char* typeString, size_t typeLength, void* stored, size_t size);
+	// ReadBasicField for a stored child whose type is not accepted: converted
+	// by the registered function, if there is one.
+	FieldResult ConvertBasicField(const TypeTree& child, const char* typeString, SInt32 position, void* stored, size_t size);
+	// The child lookup of BeginTransfer below the current field, with its
+	// type check, without beginning the child: 0 when the field is not stored
+	// (or the read has failed); else the stored child into *child, the
+	// position of its data into *position, and 1 when its type is accepted,
+	// -1 when not. The parent's resume point and the current array's element
+	// index move on.
+	int FindChild(const char* name, size_t nameLength, const char* typeString, size_t typeLength, const TypeTree** child, SInt32* position);
 	// EndTransfer with no field begun: a programmer error.
 	void ReportEndWithoutField();
 	// Begins the field of the stored node type at position.
 	void PushInfo(const TypeTree& type, const char* typeString, SInt32 position)
 	{
-		m_CurrentInfo = &m_InfoStack.emplace_back(StackedInfo{ &type, typeString, position, 1, position, type.m_Children.begin() });
+		m_CurrentInfo = &m_InfoStack.push_back(StackedInfo{ &type, typeString, position, 1, position, type.m_Children.begin() });
 	}
 	// Checks a stored element count of the array field at arrayField; logs
 	// and fails the read when it is negative or its elements cannot fit.
@@ -298,9 +351,8 @@ private:
 	// The position just after the stored count of the array field.
 	SInt64 PositionAfterCount(const StackedInfo& arrayInfo) const;
 
-	// The stacks live in a buffer inside the reader, so that reading an
-	// object allocates nothing: the info stack is as deep as the stored tree
-	// (plus one), the array stack no deeper. A deeper tree spills to the heap.
+	// The info stack is as deep as the stored tree (plus one), the array
+	// stack no deeper: enough for the trees of the engine's classes.
 	enum { kInlineFields = 16, kInlineArrays = 8 };
 
 	SInt32 m_ObjectStart = 0;
@@ -308,10 +360,8 @@ private:
 	const TypeTree* m_OldBaseType = nullptr; // borrowed from the maker
 	StackedInfo* m_CurrentInfo = nullptr;     // top of m_InfoStack, or null
 	SInt32* m_CurrentArrayIndex = nullptr;    // nextIndex of the top of m_ArrayStack, or null
-	alignas(std::max_align_t) unsigned char m_StackBuffer[kInlineFields * sizeof(StackedInfo) + kInlineArrays * sizeof(ArrayPositionInfo)];
-	std::pmr::monotonic_buffer_resource m_StackMemory;
-	std::pmr::vector<StackedInfo> m_InfoStack;
-	std::pmr::vector<ArrayPositionInfo> m_ArrayStack;
+	Stack<StackedInfo, kInlineFields> m_InfoStack;
+	Stack<ArrayPositionInfo, kInlineArrays> m_ArrayStack;
 	CacheWrap* m_ReadCache;                   // m_Cache, or the parent's for a sub-reader
 	// End of the readable stored data: the object's end, or the store's
 	// when that comes first. Set when the root is begun.

@@ -679,6 +679,35 @@ TEST_F(SafeBinaryReadTest, NestedArraysKeepTheOuterElementIndex)
 	EXPECT_EQ(strings.value, readStrings.value);
 }
 
+// Vectors nested kDepth deep around an int: the stored tree is two levels
+// deeper per vector, past the reader's inline stack storage.
+template<int kDepth>
+struct NestedVectors
+{
+	typedef std::vector<typename NestedVectors<kDepth - 1>::Type> Type;
+	// Two elements per level, each level numbering its leaves from seed.
+	static Type Make(int seed) { return Type{ NestedVectors<kDepth - 1>::Make(seed * 2), NestedVectors<kDepth - 1>::Make(seed * 2 + 1) }; }
+};
+
+template<>
+struct NestedVectors<0>
+{
+	typedef int Type;
+	static Type Make(int seed) { return seed; }
+};
+
+TEST_F(SafeBinaryReadTest, TreesDeeperThanTheInlineStacksReadCompletely)
+{
+	typedef NestedVectors<12> Nested;
+	One<Nested::Type> stored{ Nested::Make(1) };
+	TypeTree tree;
+	std::vector<UInt8> bytes;
+	StoreLayout(stored, tree, bytes);
+	One<Nested::Type> read{};
+	EXPECT_FALSE(SafeReadFromBytes(read, tree, bytes));
+	EXPECT_EQ(stored.value, read.value);
+}
+
 TEST_F(SafeBinaryReadTest, StoredEmptyArrayEmptiesTheContainer)
 {
 	One<std::vector<int>> stored{};

@@ -1,0 +1,63 @@
+#pragma once
+// The shell's platform touches, in place of the device's touch objects: one
+// iphone::PlatformTouch per finger that is down, made by the finger's began
+// event and dropped after its ended or cancelled one. Every event becomes one
+// of the engine's touch callbacks (VorlanSendTouchesBegin ...), made with the
+// one touch that changed and every touch of the event.
+//
+// The window's mouse and touch screen (WindowTouchInput.h) and the headless
+// touch script (InputScript.h) both feed the engine through this table. While
+// multi-touch is off (iphone::SetMultiTouchEnabled) a finger that comes down
+// while another is down is ignored with all its events, as the device's
+// window does. Main thread only, between ticks.
+#include <memory>
+#include <vector>
+
+#include "Runtime/Input/TouchInput.h"
+
+class ShellTouches
+{
+public:
+	// Names a finger: the input device and the finger on it.
+	struct FingerKey
+	{
+		long long device = 0;
+		long long finger = 0;
+		bool operator==(const FingerKey& other) const { return device == other.device && finger == other.finger; }
+	};
+
+	ShellTouches() = default;
+	ShellTouches(const ShellTouches&) = delete;
+	ShellTouches& operator=(const ShellTouches&) = delete;
+
+	// Locations are window points (top-left of the portrait window);
+	// timestamps seconds of the platform's clock. Each returns false, and
+	// calls nothing, when the event does not fit the finger's state (down
+	// already, or not down) or the finger is ignored.
+	bool Began(const FingerKey& finger, const Vector2f& location, int tapCount, double timestamp);
+	bool Moved(const FingerKey& finger, const Vector2f& location, double timestamp);
+	bool Ended(const FingerKey& finger, const Vector2f& location, double timestamp);
+	bool Cancelled(const FingerKey& finger, double timestamp);
+	// Cancels every finger that is down (the window lost the input focus).
+	void CancelAll(double timestamp);
+
+	bool IsDown(const FingerKey& finger) const { return Find(finger) != nullptr; }
+	size_t GetCount() const { return m_Fingers.size(); }
+
+private:
+	struct Finger
+	{
+		FingerKey key;
+		iphone::PlatformTouch touch;
+	};
+
+	Finger* Find(const FingerKey& finger) const;
+	// Moves the finger to the phase, location and time, then makes the
+	// callback of the phase; an ended or cancelled finger is dropped after it.
+	void Send(Finger& finger, int phase, const Vector2f& location, double timestamp);
+
+	// Fingers in the order they came down; the objects stay where they are
+	// while the finger is down (the touch table follows their addresses).
+	std::vector<std::unique_ptr<Finger>> m_Fingers;
+	std::vector<const iphone::PlatformTouch*> m_AllTouches;
+};

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "PlatformDependent/LinuxPlayer/WindowTouchInput.h"
+#include "Runtime/Input/InputTestSupport.h"
+
+using namespace InputTesting;
+
+namespace
+{
+// The window's events are pushed into SDL's queue as the window system would
+// (no window: positions are taken as window points unscaled).
+class WindowTouchInputTest : public InputFixture
+{
+protected:
+	void SetUp() override
+	{
+		InputFixture::SetUp();
+		ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+		StartWindowTouchInput();
+	}
+
+	void TearDown() override
+	{
+		StopWindowTouchInput();
+		SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+		SDL_QuitSubSystem(SDL_INIT_EVENTS);
+		InputFixture::TearDown();
+	}
+
+	static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+	static void Button(Uint32 type, Uint8 button, int x, int y, Uint8 clicks = 1, Uint32 which = 0)
+	{
+		SDL_Event event = {};
+		event.type = type;
+		event.button.which = which;
+		event.button.button = button;
+		event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+		event.button.clicks = clicks;
+		event.button.x = x;
+		event.button.y = y;
+		Push(event);
+	}
+
+	static void Motion(int x, int y, Uint32 buttons)
+	{
+		SDL_Event event = {};
+		event.type = SDL_MOUSEMOTION;
+		event.motion.state = buttons;
+		event.motion.x = x;
+		event.motion.y = y;
+		Push(event);
+	}
+
+	static void FingerEvent(Uint32 type, SDL_FingerID finger, float x, float y)
+	{
+		SDL_Event event = {};
+		event.type = type;
+		event.tfinger.touchId = 5;
+		event.tfinger.fingerId = finger;
+		event.tfinger.x = x;
+		event.tfinger.y = y;
+		Push(event);
+	}
+
+	// The touches of the next frame.
+	std::vector<iphone::Touch> NextFrame()
+	{
+		EndFrame();
+		Tick();
+		return ActiveTouches();
+	}
+};
+
+TEST_F(WindowTouchInputTest, TheLeftMouseButtonIsOneFinger)
+{
+	Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 380, 2);
+	Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10);
+	std::vector<iphone::Touch> touches = NextFrame();
+	ASSERT_EQ(touches.size(), 1u);
+	EXPECT_EQ(touches[0].phase, iphone::kTouchBegan);
+	EXPECT_EQ(touches[0].position, Vector2f(100, 100));
+	EXPECT_EQ(touches[0].tapCount, 2);
+	EXPECT_TRUE(m_Input->GetKey(kMouse0));
+
+	Motion(120, 370, SDL_BUTTON_LMASK);
+	touches = NextFrame();
+	ASSERT_EQ(touches.size(), 1u);
+	EXPECT_EQ(touches[0].phase, iphone::kTouchMoved);
+	EXPECT_EQ(touches[0].deltaPosition, Vector2f(20, 10));
+
+	// Moving without the button, and the touch screen's own mouse events,
+	// are no touches.
+	Motion(200, 200, 0);
+	Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 5, 5, 1, SDL_TOUCH_MOUSEID);
+	touches = NextFrame();
+	ASSERT_EQ(touches.size(), 1u);
+	EXPECT_EQ(touches[0].phase, iphone::kTouchStationary);
+
+	Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 120, 370);
+	touches = NextFrame();
+	ASSERT_EQ(touches.size(), 1u);
+	EXPECT_EQ(touches[0].phase, iphone::kTouchEnded);
+	EXPECT_FALSE(m_Input->GetKey(kMouse0));
+}
+
+TEST_F(WindowTouchInputTest, TouchScreenFingersAreFingersAndLosingFocusCancelsThem)
+{
+	FingerEvent(SDL_FINGERDOWN, 1, 0.5F, 0.25F);
+	FingerEvent(SDL_FINGERDOWN, 2, 0.25F, 0.5F);
+	std::vector<iphone::Touch> touches = NextFrame();
+	ASSERT_EQ(touches.size(), 2u);
+	EXPECT_EQ(touches[0].position, Vector2f(160, 360));
+	EXPECT_EQ(touches[1].position, Vector2f(80, 240));
+	EXPECT_TRUE(m_Input->GetKey(kMouse0 + 1));
+
+	FingerEvent(SDL_FINGERMOTION, 2, 0.25F, 0.75F);
+	touches = NextFrame();
+	ASSERT_EQ(touches.size(), 2u);
+	EXPECT_EQ(touches[1].phase, iphone::kTouchMoved);
+	EXPECT_EQ(touches[1].position, Vector2f(80, 120));
+
+	SDL_Event focus = {};
+	focus.type = SDL_WINDOWEVENT;
+	focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+	Push(focus);
+	touches = NextFrame();
+	ASSERT_EQ(touches.size(), 2u);
+	EXPECT_EQ(touches[0].phase, iphone::kTouchCancelled);
+	EXPECT_EQ(touches[1].phase, iphone::kTouchCancelled);
+	EXPECT_FALSE(m_Input->GetKey(kMouse0));
+	EXPECT_EQ(m_Log.Count(), 0u);
+}
+}

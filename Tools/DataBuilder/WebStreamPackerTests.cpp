@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Game/Content/Content.h"
+#include "Game/Content/ContentNames.h"
+#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/TextAsset.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/VorlanWebStream.h"
+#include "Tests/LogCapture.h"
+#include "Tests/TemporaryFolder.h"
+#include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/WebStreamPacker.h"
+
+namespace
+{
+class WebStreamPackerTest : public LogCaptureTest
+{
+protected:
+	void SetUp() override { InitializeObjectModelForTests(); }
+	// Building replaces the process-wide tag and layer tables.
+	void TearDown() override { RegisterDefaultTagsAndLayerMasks(); }
+};
+
+std::vector<UInt8> ReadFile(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::vector<UInt8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+}
+
+// The built data folder, packed into a web stream and fed in 97-byte chunks,
+// unpacks into the same files; "mainData" opens from the stream as a
+// serialized file, and its resource manager finds the text resources by path.
+TEST_F(WebStreamPackerTest, BuiltDataTravelsInAWebStream)
+{
+	TemporaryFolder folder;
+	{
+		DataBuilder builder;
+		BuildAllContent(builder);
+		ASSERT_TRUE(builder.WriteAll(folder.Path()));
+	}
+	std::vector<UInt8> bytes;
+	ASSERT_TRUE(PackWebStream(folder.Path(), &bytes));
+
+	VorlanWebStream* stream = new VorlanWebStream();
+	stream->Retain();
+	for (size_t length = 97;; length = std::min(length + 97, bytes.size()))
+	{
+		stream->UpdateProgress(bytes.data(), static_cast<int>(std::min(length, bytes.size())), length >= bytes.size());
+		if (length >= bytes.size())
+			break;
+	}
+	ASSERT_TRUE(stream->IsReady());
+	ASSERT_STREQ(nullptr, stream->GetError());
+	const DecompressedDataFile::FileTable& files = stream->GetCompressedFile()->GetFiles();
+	std::vector<std::string> names;
+	for (const auto& entry : files)
+	{
+		names.push_back(entry.first);
+		const std::vector<UInt8> onDisk = ReadFile(folder.Path(entry.first));
+		EXPECT_EQ(onDisk, std::vector<UInt8>(entry.second.data, entry.second.data + entry.second.size)) << entry.first;
+	}
+	EXPECT_EQ((std::vector<std::string>{ "mainData", "vorlan default resources" }), names);
+
+	{
+		PathNamePersistentManager manager(0, 2);
+		const DecompressedDataFile::Data& mainData = files.at(kMainData);
+		manager.LoadMemoryStream(kMainData, const_cast<UInt8*>(mainData.data), mainData.size);
+		ResourceManager* resources = PPtr<ResourceManager>::FromInstanceID(manager.GetInstanceIDFromPathAndFileID(kMainData, ManagerContext::kResourceManager + 1));
+		ASSERT_TRUE(resources != nullptr);
+		std::vector<int> loaded = { resources->GetInstanceID() };
+		for (const ContentNames::TextResource& expected : ContentNames::kTextResources)
+		{
+			ResourceManager::range found = resources->GetPathRange(expected.resourcePath);
+			ASSERT_EQ(1, std::distance(found.first, found.second)) << expected.resourcePath;
+			TextAsset* text = PPtr<TextAsset>::FromInstanceID(found.first->second.GetInstanceID());
+			ASSERT_TRUE(text != nullptr);
+			loaded.push_back(text->GetInstanceID());
+			EXPECT_EQ(expected.name, text->GetName());
+			EXPECT_EQ(expected.pathName, text->GetPathName());
+			EXPECT_EQ(expected.text, text->GetScript());
+		}
+		for (int id : loaded)
+			DestroyObject(Object::IDToPointer(id));
+	}
+	stream->Release();
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+
+TEST_F(WebStreamPackerTest, EmptyOrMissingFolderIsRefused)
+{
+	TemporaryFolder folder;
+	std::vector<UInt8> bytes;
+	EXPECT_FALSE(PackWebStream(folder.Path(), &bytes));
+	EXPECT_FALSE(PackWebStream(folder.Path("missing"), &bytes));
+	EXPECT_EQ(2u, m_Log.Count());
+	EXPECT_TRUE(m_Log.Contains("No files to pack into a web stream in "));
+}
