@@ -6,8 +6,10 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Graphics/Transform.h"
 
 inline void InitializeObjectModelForTests()
 {
@@ -25,6 +27,7 @@ inline void InitializeObjectModelForTests()
 }
 
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -65,3 +68,26 @@ public:
 	std::vector<std::pair<int, UnpersistMode>> m_Unpersisted;
 	int m_ReadCount = 0;
 };
+
+// A reset, named, active game object (with a reset transform when asked); its
+// instance ID is appended to owned, for the test to destroy it afterwards
+// unless the test destroyed it itself.
+inline Vorlan::GameObject& ProduceTestGameObject(const std::string& name, bool withTransform, std::vector<int>& owned)
+{
+	Vorlan::GameObject* go = static_cast<Vorlan::GameObject*>(Object::Produce(ClassID::kGameObject));
+	go->Reset();
+	go->SetName(name);
+	if (withTransform)
+	{
+		Transform* transform = static_cast<Transform*>(Object::Produce(ClassID::kTransform));
+		transform->Reset();
+		go->AddComponent(transform);
+	}
+	owned.push_back(go->GetInstanceID());
+	return *go;
+}
+
+inline Transform& TransformOf(Vorlan::GameObject& go)
+{
+	return *static_cast<Transform*>(go.QueryComponentImplementation(ClassID::kTransform));
+}

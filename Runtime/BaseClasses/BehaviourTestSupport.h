@@ -124,26 +124,9 @@ protected:
 		Calls().clear();
 	}
 
-	// A reset, named, active game object, destroyed after the test unless the
-	// test destroyed it; with a transform when asked.
 	Vorlan::GameObject& MakeGameObject(const std::string& name, bool withTransform = false)
 	{
-		Vorlan::GameObject* go = static_cast<Vorlan::GameObject*>(Object::Produce(ClassID::kGameObject));
-		go->Reset();
-		go->SetName(name);
-		if (withTransform)
-		{
-			Transform* transform = static_cast<Transform*>(Object::Produce(ClassID::kTransform));
-			transform->Reset();
-			go->AddComponent(transform);
-		}
-		m_OwnedObjects.push_back(go->GetInstanceID());
-		return *go;
-	}
-
-	static Transform& TransformOf(Vorlan::GameObject& go)
-	{
-		return *static_cast<Transform*>(go.QueryComponentImplementation(ClassID::kTransform));
+		return ProduceTestGameObject(name, withTransform, m_OwnedObjects);
 	}
 
 	Object* InstallManager(int slot, int classID)

@@ -149,11 +149,6 @@ inline void AddGlobalManagers(SceneFile& file, const std::vector<int>& leaveOut 
 	}
 }
 
-inline Transform& TransformOf(Vorlan::GameObject& go)
-{
-	return *static_cast<Transform*>(go.QueryComponentImplementation(ClassID::kTransform));
-}
-
 // A named game object with a transform, optionally a child of parent.
 inline Vorlan::GameObject& MakeSceneObject(const std::string& name, Vorlan::GameObject* parent = nullptr)
 {

@@ -21,7 +21,7 @@
 
 namespace
 {
-Transform* TransformOf(Vorlan::GameObject& go)
+Transform* FindTransform(Vorlan::GameObject& go)
 {
 	return static_cast<Transform*>(go.QueryComponentImplementation(ClassID::kTransform));
 }
@@ -42,8 +42,8 @@ void ExpectSameHierarchy(Vorlan::GameObject& built, Vorlan::GameObject& loaded)
 		ASSERT_TRUE(loaded.GetComponentAtIndex(i) != nullptr);
 		EXPECT_EQ(&loaded, loaded.GetComponentAtIndex(i)->GetGameObjectPtr());
 	}
-	Transform* builtTransform = TransformOf(built);
-	Transform* loadedTransform = TransformOf(loaded);
+	Transform* builtTransform = FindTransform(built);
+	Transform* loadedTransform = FindTransform(loaded);
 	ASSERT_TRUE(builtTransform != nullptr && loadedTransform != nullptr);
 	EXPECT_EQ(builtTransform->GetLocalPosition(), loadedTransform->GetLocalPosition());
 	EXPECT_EQ(builtTransform->GetLocalScale(), loadedTransform->GetLocalScale());
@@ -65,7 +65,7 @@ Vorlan::GameObject* FindByName(Vorlan::GameObject& go, const std::string& name)
 {
 	if (go.GetName() == name)
 		return &go;
-	Transform* transform = TransformOf(go);
+	Transform* transform = FindTransform(go);
 	for (int i = 0; transform != nullptr && i < transform->GetChildrenCount(); ++i)
 	{
 		if (Vorlan::GameObject* child = transform->GetChild(i).GetGameObjectPtr())
@@ -87,7 +87,7 @@ std::vector<Vorlan::GameObject*> RootGameObjects(const ContentFile& file)
 		if (object == nullptr || !object->IsDerivedFrom(ClassID::kGameObject))
 			continue;
 		Vorlan::GameObject* go = static_cast<Vorlan::GameObject*>(object);
-		if (TransformOf(*go) != nullptr && TransformOf(*go)->GetParent() == nullptr)
+		if (FindTransform(*go) != nullptr && FindTransform(*go)->GetParent() == nullptr)
 			roots.push_back(go);
 	}
 	return roots;
@@ -213,7 +213,7 @@ TEST_F(DataBuilderTest, TheReaderFindsTheBuiltHierarchyInMainData)
 		Object* object = Object::IDToPointer(static_cast<int>(id));
 		ASSERT_TRUE(object != nullptr);
 		EXPECT_TRUE(object->IsPersistent());
-		if (object->IsDerivedFrom(ClassID::kGameObject) && TransformOf(*static_cast<Vorlan::GameObject*>(object))->GetParent() == nullptr)
+		if (object->IsDerivedFrom(ClassID::kGameObject) && FindTransform(*static_cast<Vorlan::GameObject*>(object))->GetParent() == nullptr)
 			loadedRoots.push_back(static_cast<Vorlan::GameObject*>(object));
 	}
 	ASSERT_EQ(builtRoots.size(), loadedRoots.size());
@@ -243,9 +243,9 @@ TEST_F(DataBuilderTest, AReferenceToAnObjectNoFileHoldsFailsTheWrite)
 	DataBuilder builder;
 	ContentFile& file = builder.AddFile("scene", "scene");
 	Vorlan::GameObject& parent = builder.CreateGameObject("parent", nullptr);
-	Vorlan::GameObject& child = builder.CreateGameObject("child", TransformOf(parent));
+	Vorlan::GameObject& child = builder.CreateGameObject("child", FindTransform(parent));
 	file.Add(child);
-	file.Add(*TransformOf(child));
+	file.Add(*FindTransform(child));
 	std::vector<UInt8> bytes;
 	EXPECT_FALSE(builder.Write(file, &bytes));
 	EXPECT_TRUE(bytes.empty());
@@ -256,7 +256,7 @@ TEST_F(DataBuilderTest, AReferenceToAnObjectNoFileHoldsFailsTheWrite)
 	m_Log.Clear();
 	ContentFile& other = builder.AddFile("Library/other", "other");
 	other.Add(parent);
-	other.Add(*TransformOf(parent), 7);
+	other.Add(*FindTransform(parent), 7);
 	ASSERT_TRUE(builder.Write(file, &bytes));
 	MemoryFile written(bytes);
 	ASSERT_TRUE(written.opened);
