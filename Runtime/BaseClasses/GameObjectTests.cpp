@@ -321,6 +321,18 @@ TEST_F(GameObjectTest, SupportedMessagesAreTheUnionOfTheComponents)
 	DestroyObject(b);
 }
 
+TEST_F(GameObjectTest, AMessageReachesExactlyTheComponentsThatHandleItWithItsArgument)
+{
+	GameObject& go = MakeGameObject("go");
+	go.AddComponent(new ProbeComponent("A"));
+	go.AddComponent(new ProbeComponent("B", kSilentClassID));
+	go.AddComponent(new ProbeComponent("C"));
+	Events().clear();
+	MessageData data(7, typeid(int).name());
+	go.SendMessageAny(kTransformChanged, data);
+	EXPECT_EQ(Events(), (Calls{"A.OnTransformChanged(7)", "C.OnTransformChanged(7)"}));
+}
+
 TEST_F(GameObjectTest, ComponentNamesAreTheGameObjectsName)
 {
 	GameObject& go = MakeGameObject("Hero");
