@@ -67,22 +67,6 @@ TEST(ProxyTransfer, FixtureTreePrintsEveryFieldKind)
 	EXPECT_EQ(-1, Child(Child(tree, 7), 1).m_ByteOffset);
 }
 
-template<bool kAlign>
-struct BoolThenInt
-{
-	bool flag = false;
-	int value = 0;
-	static const char* GetTypeString() { return "BoolThenInt"; }
-	template<class TransferFunction>
-	void Transfer(TransferFunction& transfer)
-	{
-		transfer.Transfer(flag, "flag");
-		if (kAlign)
-			transfer.Align();
-		transfer.Transfer(value, "value");
-	}
-};
-
 TEST(ProxyTransfer, AlignMarksTheFieldBeforeItAndItsFather)
 {
 	BoolThenInt<true> aligned;

@@ -49,23 +49,6 @@ TEST(StreamedBinaryRead, GoldenFilesReadBackInBothByteOrders)
 	EXPECT_TRUE(fromSwapped == TransferFixture::Sample());
 }
 
-// A bool and an int, with or without Align after the bool.
-template<bool kAlign>
-struct BoolThenInt
-{
-	bool flag = true;
-	int value = 0x01020304;
-	static const char* GetTypeString() { return "BoolThenInt"; }
-	template<class TransferFunction>
-	void Transfer(TransferFunction& transfer)
-	{
-		transfer.Transfer(flag, "flag");
-		if (kAlign)
-			transfer.Align();
-		transfer.Transfer(value, "value");
-	}
-};
-
 TEST(StreamedBinaryWrite, AlignPadsOnlyWhereTheClassCallsIt)
 {
 	BoolThenInt<true> aligned;

@@ -34,6 +34,23 @@ std::vector<UInt8> WriteToBytes(T& data, int flags = 0)
 	return bytes;
 }
 
+// A bool and an int, with or without Align after the bool.
+template<bool kAlign>
+struct BoolThenInt
+{
+	bool flag = true;
+	int value = 0x01020304;
+	static const char* GetTypeString() { return "BoolThenInt"; }
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer)
+	{
+		transfer.Transfer(flag, "flag");
+		if (kAlign)
+			transfer.Align();
+		transfer.Transfer(value, "value");
+	}
+};
+
 struct ReadResult
 {
 	int endPosition;
