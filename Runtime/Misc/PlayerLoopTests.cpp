@@ -1,5 +1,7 @@
 #include "Runtime/Misc/PlayerLoop.h"
 
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,30 @@
 #include "Runtime/Misc/TimeSinceStartup.h"
 #include "Runtime/Misc/WorldPlaying.h"
 #include "Tests/LogCapture.h"
+
+// Counts heap allocations made through operator new while counting is on
+// (this test program's own replacement of the global operators).
+static bool gCountAllocations = false;
+static long gAllocationCount = 0;
+
+void* operator new(std::size_t size)
+{
+	if (gCountAllocations)
+		++gAllocationCount;
+	if (void* block = std::malloc(size != 0 ? size : 1))
+		return block;
+	throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept
+{
+	std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+	std::free(block);
+}
 
 namespace
 {
@@ -292,4 +318,37 @@ TEST_F(PlayerLoopTest, TheMouseIsInTheWindowUpToAndIncludingTheEdges)
 		EXPECT_EQ(!c.inWindow, GetScreenManager().GetCursorInWindow());
 	}
 }
+}
+
+TEST_F(PlayerLoopTest, ASteadyStateFrameAllocatesNothing)
+{
+	// The neighbouring subsystems as they are today (empty), the real input;
+	// only the device still records, into storage reserved beforehand.
+	SetInputInterface(nullptr);
+	SetPhysicsInterface(nullptr);
+	SetAudioInterface(nullptr);
+	SetAnimationInterface(nullptr);
+	SetGUIInterface(nullptr);
+	SetParticleInterface(nullptr);
+	SetRenderLoopInterface(nullptr);
+	SetSkinningInterface(nullptr);
+	SetRenderTextureInterface(nullptr);
+	gCalls.reserve(1000);
+	for (int frame = 0; frame < 10; ++frame)
+	{
+		m_Clock.Advance(1.0 / 120.0);
+		PlayerLoop(false);
+		gCalls.clear();
+	}
+
+	gAllocationCount = 0;
+	gCountAllocations = true;
+	for (int frame = 0; frame < 100; ++frame)
+	{
+		m_Clock.Advance(frame % 10 == 0 ? 0.05 : 1.0 / 120.0);
+		PlayerLoop(false);
+		gCalls.clear();
+	}
+	gCountAllocations = false;
+	EXPECT_EQ(0, gAllocationCount);
 }
