@@ -24,29 +24,42 @@
 #include "Runtime/Misc/WorldPlaying.h"
 #include "Tests/LogCapture.h"
 
-// Counts heap allocations made through operator new while counting is on
-// (this test program's own replacement of the global operators).
+// Counts heap allocations made through operator new while counting is on.
+// This test program replaces every unaligned form of the global operators, so
+// that whatever one of them allocates (the GL driver's code included) the
+// matching one frees: all go to malloc and free.
 static bool gCountAllocations = false;
 static long gAllocationCount = 0;
 
-void* operator new(std::size_t size)
+static void* CountedAllocate(std::size_t size) noexcept
 {
 	if (gCountAllocations)
 		++gAllocationCount;
-	if (void* block = std::malloc(size != 0 ? size : 1))
+	return std::malloc(size != 0 ? size : 1);
+}
+
+void* operator new(std::size_t size)
+{
+	if (void* block = CountedAllocate(size))
 		return block;
 	throw std::bad_alloc();
 }
 
-void operator delete(void* block) noexcept
+void* operator new[](std::size_t size)
 {
-	std::free(block);
+	if (void* block = CountedAllocate(size))
+		return block;
+	throw std::bad_alloc();
 }
 
-void operator delete(void* block, std::size_t) noexcept
-{
-	std::free(block);
-}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
 namespace
 {
