@@ -288,14 +288,12 @@ TypeTree WithExtraTrailingField(const TypeTree& tree)
 // safe reader when it is not, into an object that writes the same bytes.
 TEST_F(DataBuilderTest, EveryClassReadsBackThroughTheStreamedAndTheSafePath)
 {
-	int classes = 0;
-	for (int classID = 0; classID < Object::ms_ClassIDCount; ++classID)
+	// Every registered class that can be produced.
+	std::vector<int> classIDs;
+	Object::FindAllDerivedClasses(ClassID::kObject, &classIDs, true);
+	for (int classID : classIDs)
 	{
-		const Object::RTTI* rtti = Object::ClassIDToRTTI(classID);
-		if (rtti == nullptr || rtti->isAbstract)
-			continue;
-		SCOPED_TRACE(rtti->className);
-		++classes;
+		SCOPED_TRACE(Object::ClassIDToString(classID));
 		Object* source = Object::Produce(classID);
 		ASSERT_TRUE(source != nullptr);
 		std::vector<UInt8> expected;
@@ -328,7 +326,7 @@ TEST_F(DataBuilderTest, EveryClassReadsBackThroughTheStreamedAndTheSafePath)
 			DestroyObject(read);
 		}
 	}
-	EXPECT_GT(classes, 80);
+	EXPECT_GT(classIDs.size(), 80u);
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
 }
 }

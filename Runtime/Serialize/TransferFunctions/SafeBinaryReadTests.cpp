@@ -879,14 +879,12 @@ std::vector<UInt8> WriteObject(Object& object)
 
 TEST_F(SafeBinaryReadObjectTest, EveryRegisteredClassReadsItsOwnLayout)
 {
-	int classes = 0;
-	for (int classID = 0; classID < Object::ms_ClassIDCount; ++classID)
+	// Every registered class that can be produced.
+	std::vector<int> classIDs;
+	Object::FindAllDerivedClasses(ClassID::kObject, &classIDs, true);
+	for (int classID : classIDs)
 	{
-		const Object::RTTI* rtti = Object::ClassIDToRTTI(classID);
-		if (rtti == nullptr || rtti->isAbstract)
-			continue;
-		SCOPED_TRACE(rtti->className);
-		++classes;
+		SCOPED_TRACE(Object::ClassIDToString(classID));
 		Object* source = Object::Produce(classID);
 		Object* target = Object::Produce(classID);
 		ASSERT_TRUE(source != nullptr && target != nullptr);
@@ -905,7 +903,7 @@ TEST_F(SafeBinaryReadObjectTest, EveryRegisteredClassReadsItsOwnLayout)
 		DestroyObject(source);
 		DestroyObject(target);
 	}
-	EXPECT_GT(classes, 80);
+	EXPECT_GT(classIDs.size(), 80u);
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
 }
 

@@ -55,14 +55,12 @@ protected:
 // class's type name, and what it writes reads back whole into a new object.
 TEST_F(SerializeObjectTest, EveryRegisteredClassIsDescribedWrittenAndRead)
 {
-	int classes = 0;
-	for (int classID = 0; classID < Object::ms_ClassIDCount; ++classID)
+	// Every registered class that can be produced.
+	std::vector<int> classIDs;
+	Object::FindAllDerivedClasses(ClassID::kObject, &classIDs, true);
+	for (int classID : classIDs)
 	{
-		const Object::RTTI* rtti = Object::ClassIDToRTTI(classID);
-		if (rtti == nullptr || rtti->isAbstract)
-			continue;
-		SCOPED_TRACE(rtti->className);
-		++classes;
+		SCOPED_TRACE(Object::ClassIDToString(classID));
 		Object* source = Object::Produce(classID);
 		Object* target = Object::Produce(classID);
 		ASSERT_TRUE(source != nullptr && target != nullptr);
@@ -70,7 +68,7 @@ TEST_F(SerializeObjectTest, EveryRegisteredClassIsDescribedWrittenAndRead)
 		TypeTree tree;
 		GenerateTypeTree(*source, &tree, 0);
 		EXPECT_EQ("Base", tree.m_Name);
-		EXPECT_EQ(rtti->className, tree.m_Type);
+		EXPECT_EQ(Object::ClassIDToString(classID), tree.m_Type);
 		EXPECT_EQ(0, tree.m_ByteOffset);
 
 		std::vector<UInt8> bytes = WriteObject(*source);
@@ -86,7 +84,7 @@ TEST_F(SerializeObjectTest, EveryRegisteredClassIsDescribedWrittenAndRead)
 		DestroyObject(source);
 		DestroyObject(target);
 	}
-	EXPECT_GT(classes, 80);
+	EXPECT_GT(classIDs.size(), 80u);
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
 }
 
