@@ -8,24 +8,17 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/Placeholders.h"
+#include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
 
 namespace
 {
 void InitializeOnce()
 {
-	static const bool initialized = [] {
-		RegisterAllClasses();
-		Object::InitializeAllClasses();
-		Vorlan::InitializeMessageIdentifiers();
-		GetManagerContext().InitializeClasses();
-		return true;
-	}();
-	(void)initialized;
+	InitializeObjectModel();
 }
 
 // A mix of component classes, as on a typical game object.

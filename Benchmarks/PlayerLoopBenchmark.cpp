@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Misc/TimeManager.h"
-#include "Runtime/Misc/TimeSinceStartup.h"
+#include "Runtime/Utilities/TimeSinceStartup.h"
 
 namespace
 {
@@ -29,7 +28,7 @@ void StartEngineOnce()
 		RegisterAllClasses();
 		InitializeEngineNoGraphics();
 		InitializeEngineGraphics(false);
-		SetStartupClock(&gClock);
+		Service<StartupClock>::Install(&gClock);
 		ManagerContext& context = GetManagerContext();
 		for (int slot : {ManagerContext::kTimeManager, ManagerContext::kDelayedCallManager, ManagerContext::kBehaviourManager,
 				 ManagerContext::kFixedBehaviourManager, ManagerContext::kLateBehaviourManager, ManagerContext::kUpdateManager})

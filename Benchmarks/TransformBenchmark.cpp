@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
 
 namespace
 {
@@ -29,12 +29,7 @@ void CountTransformChanged(void*, int, MessageData&)
 void InitializeOnce()
 {
 	static const bool initialized = [] {
-		RegisterAllClasses();
-		Object::InitializeAllClasses();
-		Vorlan::InitializeMessageIdentifiers();
-		GetManagerContext().InitializeClasses();
-		RegisterDefaultTagsAndLayerMasks();
-		Object::CallInitializeClass();
+		InitializeObjectModel();
 		// Rigidbody stands in for any component that follows its transform.
 		Vorlan::GameObject::RegisterMessageHandler(ClassID::kRigidbody, kTransformChanged, CountTransformChanged, typeid(int).name());
 		Vorlan::InitializeMessageHandlers();

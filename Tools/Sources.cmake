@@ -12,7 +12,7 @@ set(VORLAN_DATA_BUILDER_SOURCES
 set(VORLAN_DUMP_SOURCES
   Tools/Dump/SerializedFileDump.cpp
 )
-list(APPEND VORLAN_SERIALIZE_TEST_SOURCES
+list(APPEND VORLAN_TOOLS_TEST_SOURCES
   Tools/DataBuilder/DataBuilderTests.cpp
   Tools/DataBuilder/WebStreamPackerTests.cpp
   Tools/Dump/SerializedFileDumpTests.cpp

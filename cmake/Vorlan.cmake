@@ -5,6 +5,8 @@
 function(vorlan_add_test_executable name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE VorlanEngine VorlanTestSupport GTest::gtest GTest::gtest_main)
+  # Tests find their committed data (fixtures, corpora) from the source root.
+  target_compile_definitions(${name} PRIVATE VORLAN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

@@ -14,11 +14,12 @@
 #include "PlatformDependent/LinuxPlayer/InputScript.h"
 #include "PlatformDependent/LinuxPlayer/InputStatePrinter.h"
 #include "PlatformDependent/LinuxPlayer/OpenURL.h"
+#include "PlatformDependent/LinuxPlayer/PreferencesFile.h"
 #include "PlatformDependent/LinuxPlayer/WindowTouchInput.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/TimeManager.h"
-#include "Runtime/Misc/TimeSinceStartup.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/TimeSinceStartup.h"
 
 namespace
 {
@@ -117,8 +118,10 @@ int RunApplication(const ShellOptions& options)
 	static ManualStartupClock fakeClock;
 	const bool fakeTime = options.fixedDeltaTime > 0.0;
 	if (fakeTime)
-		SetStartupClock(&fakeClock);
+		Service<StartupClock>::Install(&fakeClock);
 
+	// The preferences live in the user's data folder.
+	SetPreferencesPath(std::string());
 	SetShellWindowed(options.windowed);
 	SetOpenURLHeadless(!options.windowed);
 	signal(SIGINT, RequestTermination);
@@ -169,6 +172,6 @@ int RunApplication(const ShellOptions& options)
 	const TimeManager* time = GetTimeManager();
 	printf_console("-> %d frames run, %lld fixed steps, game time %.4f s\n", counts.frames, counts.fixedSteps, time != nullptr ? time->GetCurTime() : 0.0);
 	if (fakeTime)
-		SetStartupClock(nullptr);
+		Service<StartupClock>::Install(nullptr);
 	return 0;
 }

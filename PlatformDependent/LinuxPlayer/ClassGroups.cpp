@@ -2,78 +2,75 @@
 
 #include <stdint.h>
 
-#include "Runtime/BaseClasses/BehaviourManager.h"
-#include "Runtime/BaseClasses/DelayedCallManager.h"
-#include "Runtime/BaseClasses/Placeholders.h"
-#include "Runtime/BaseClasses/Tags.h"
-#include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/MasterServerInterface.h"
-#include "Runtime/Misc/Pipeline.h"
-#include "Runtime/Misc/PlayerSettings.h"
-#include "Runtime/Misc/QualitySettings.h"
+#include <initializer_list>
+
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
-template<class T>
-void ForceInclude()
+void PrintGroup(std::initializer_list<int> classIDs)
 {
-	void (*hook)() = &T::RegisterClass;
-	printf_console("Vorlan runtime class registered %d\n", static_cast<int>(reinterpret_cast<intptr_t>(hook)));
-}
-
-template<class... Classes>
-void ForceIncludeAll()
-{
-	(ForceInclude<Classes>(), ...);
+	for (int classID : classIDs)
+	{
+		RegisterClassCallback* hook = GetRegisterClassCallback(classID);
+		printf_console("Vorlan runtime class registered %d\n", static_cast<int>(reinterpret_cast<intptr_t>(hook)));
+	}
 }
 }
 
 void RegisterAnimationClasses()
 {
-	ForceIncludeAll<Animation, AnimationClip, AnimationManager>();
+	using namespace ClassID;
+	PrintGroup({kAnimation, kAnimationClip, kAnimationManager});
 }
 
 void RegisterAudioClasses()
 {
-	ForceIncludeAll<AudioClip, AudioListener, AudioManager, AudioSource>();
+	using namespace ClassID;
+	PrintGroup({kAudioClip, kAudioListener, kAudioManager, kAudioSource});
 }
 
 void RegisterManagerClasses()
 {
-	ForceIncludeAll<BaseBehaviourManager, Behaviour, BehaviourManager, FixedBehaviourManager, DelayedCallManager,
-		LateBehaviourManager, MasterServerInterface, MonoBehaviour, MonoManager, MonoScript, ScriptMapper, TagManager>();
+	using namespace ClassID;
+	PrintGroup({kBaseBehaviourManager, kBehaviour, kBehaviourManager, kFixedBehaviourManager, kDelayedCallManager, kLateBehaviourManager,
+		kMasterServerInterface, kMonoBehaviour, kMonoManager, kMonoScript, kScriptMapper, kTagManager});
 }
 
 void RegisterDynamicsClasses()
 {
-	ForceIncludeAll<CharacterController, Vorlan::CharacterJoint, BoxCollider, CapsuleCollider, Collider, ConstantForce,
-		Vorlan::FixedJoint, Vorlan::HingeJoint, Vorlan::Joint, MeshCollider, RaycastCollider, Rigidbody, PhysicMaterial,
-		PhysicsManager, SphereCollider, WheelCollider, WorldParticleCollider>();
+	using namespace ClassID;
+	PrintGroup({kCharacterController, kCharacterJoint, kBoxCollider, kCapsuleCollider, kCollider, kConstantForce, kFixedJoint, kHingeJoint,
+		kJoint, kMeshCollider, kRaycastCollider, kRigidbody, kPhysicMaterial, kPhysicsManager, kSphereCollider, kWheelCollider,
+		kWorldParticleCollider});
 }
 
 void RegisterRenderingClasses()
 {
-	ForceIncludeAll<Filter, CGProgram, Camera, Cubemap, Flare, FlareLayer, Font, Halo, HaloLayer, HaloManager, LensFlare,
-		Light, LineRenderer, Mesh, MeshFilter, MeshRenderer, Projector, PlayerSettings, QualitySettings, RenderLayer,
-		RenderManager, RenderSettings, RenderTexture, Renderer, Shader, SkinnedMeshRenderer, Skybox, TextAsset, TextMesh,
-		Texture, Texture2D, Texture3D, TextureRect, TrailRenderer, EllipsoidParticleEmitter, MeshParticleEmitter,
-		ParticleRenderer>();
+	using namespace ClassID;
+	PrintGroup({kFilter, kCGProgram, kCamera, kCubemap, kFlare, kFlareLayer, kFont, kHalo, kHaloLayer, kHaloManager, kLensFlare, kLight,
+		kLineRenderer, kMesh, kMeshFilter, kMeshRenderer, kProjector, kPlayerSettings, kQualitySettings, kRenderLayer, kRenderManager,
+		kRenderSettings, kRenderTexture, kRenderer, kShader, kSkinnedMeshRenderer, kSkybox, kTextAsset, kTextMesh, kTexture, kTexture2D,
+		kTexture3D, kTextureRect, kTrailRenderer, kEllipsoidParticleEmitter, kMeshParticleEmitter, kParticleRenderer});
 }
 
 void RegisterAuxClasses()
 {
-	ForceIncludeAll<BuildSettings, EditorExtension, Pipeline, PipelineManager>();
+	using namespace ClassID;
+	PrintGroup({kBuildSettings, kEditorExtension, kPipeline, kPipelineManager});
 }
 
 void RegisterParticleClasses()
 {
-	ForceIncludeAll<EllipsoidParticleEmitter, MeshParticleEmitter, ParticleAnimator, ParticleEmitter, ParticleRenderer>();
+	using namespace ClassID;
+	PrintGroup({kEllipsoidParticleEmitter, kMeshParticleEmitter, kParticleAnimator, kParticleEmitter, kParticleRenderer});
 }
 
 void RegisterGUIClasses()
 {
-	ForceIncludeAll<GUIElement, GUILayer, GUIText, GUITexture>();
+	using namespace ClassID;
+	PrintGroup({kGUIElement, kGUILayer, kGUIText, kGUITexture});
 }
 
 void RegisterMonoModules()

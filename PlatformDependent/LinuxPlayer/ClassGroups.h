@@ -1,10 +1,11 @@
 #pragma once
-// The process entry's first steps: the eight groups of engine classes, each
-// naming every class of its group so that the class's module (and with it
-// its registration) is part of the program, and the managed modules.
+// The process entry's first steps: the eight groups of engine classes and the
+// managed modules.
 //
-// Each group function prints "Vorlan runtime class registered <n>" once per
-// class, n being the address of the class's register hook (as an int).
+// Every engine class is part of the program and registered by
+// RegisterAllClasses; each group function prints "Vorlan runtime class
+// registered <n>" once per class of its group, n being the address of the
+// class's register hook (as an int). Call them after RegisterAllClasses.
 
 void RegisterAnimationClasses();
 void RegisterAudioClasses();

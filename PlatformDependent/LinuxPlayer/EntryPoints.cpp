@@ -6,7 +6,6 @@
 #include "Runtime/Input/Accelerometer.h"
 #include "Runtime/Input/InputInterface.h"
 #include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/PlayerGraphicsInterface.h"
 #include "Runtime/Mono/ScriptRuntimeInterface.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -28,8 +27,9 @@ void VorlanInitApplication(const char* bundlePath, const char* dataPath)
 	gApplicationPath = bundlePath;
 	const std::string data = dataPath != nullptr ? std::string(dataPath) : AppendPathName(bundlePath, "Data");
 
+	Service<GfxShellInterface>::Install(&GetShellScreen());
 	const char* monoArguments[] = {""};
-	if (!GetScriptRuntimeInterface().InitializeMonoFromMain(data, data, 0, monoArguments))
+	if (!Service<ScriptRuntimeInterface>::Get().InitializeMonoFromMain(data, data, 0, monoArguments))
 		FailInitialization("   mono intialization failed\n");
 	if (!PlayerInitEngineNoGraphics(data, bundlePath))
 		FailInitialization("   engine intialization failed\n");
@@ -37,7 +37,7 @@ void VorlanInitApplication(const char* bundlePath, const char* dataPath)
 		FailInitialization("   gfx device intialization failed\n");
 	if (!PlayerInitEngineGraphics(false))
 		FailInitialization("   gfx intialization failed\n");
-	GetInputInterface().InputInit();
+	Service<InputInterface>::Get().InputInit();
 	PlayerLoadFirstLevel();
 }
 
@@ -50,7 +50,7 @@ void VorlanPlayerLoop()
 void VorlanInputProcess()
 {
 	if (!GetPlayerPause())
-		GetInputInterface().InputProcess();
+		Service<InputInterface>::Get().InputProcess();
 }
 
 void VorlanPause(bool pause)
@@ -88,28 +88,27 @@ void VorlanDidAccelerate(float x, float y, float z, double timestamp)
 	iphone::OnDidAccelerate(Vector3f(x, y, z), timestamp);
 }
 
-GfxDevice* CreateGLESGfxDevice()
+bool ShellScreen::OpenContext(int* width, int* height)
 {
-	gGraphicsCaps.InitGLES();
-	int width = 0;
-	int height = 0;
-	if (!OpenEAGL_VorlanCallback(&width, &height))
-		return nullptr;
-	GetPlayerGraphics().SetWindowRect(Rectf(0.0F, 0.0F, static_cast<float>(width), static_cast<float>(height)), Rectf());
-	return new GfxDevice();
+	return OpenEAGL_VorlanCallback(width, height);
 }
 
-void PresentContextGLES()
+void ShellScreen::PresentContext(const GfxDeviceStats& device)
 {
 	VorlanFrameStats stats;
 	stats.player = *GetFrameStats();
-	const GfxDeviceStats& device = GetGfxDevice().GetFrameStats();
 	stats.drawCalls = device.drawCalls;
 	stats.triangles = device.triangles;
 	stats.vertices = device.vertices;
 	stats.batches = device.batches;
 	stats.stateChanges = device.stateChanges;
 	PresentContext_VorlanCallback(&stats);
+}
+
+ShellScreen& GetShellScreen()
+{
+	static ShellScreen gScreen;
+	return gScreen;
 }
 
 std::string GetApplicationPath()

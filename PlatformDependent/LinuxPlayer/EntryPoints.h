@@ -1,8 +1,8 @@
 #pragma once
 // The engine's side of the application shell: the plain functions the shell
 // calls (start-up, one tick's input and player loop, pause, clean-up), the
-// graphics device's creation and presentation, which call back into the
-// shell's screen (GLContext.h), and the process-wide application path.
+// shell's screen as the graphics device reaches it (GLContext.h behind
+// GfxShellInterface), and the process-wide application path.
 #include <string>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -21,6 +21,18 @@ struct VorlanFrameStats
 	UInt32 batches;
 	UInt32 stateChanges;
 };
+
+// The shell's screen for the graphics device: opening calls
+// OpenEAGL_VorlanCallback, presenting PresentContext_VorlanCallback with the
+// player's and the device's frame statistics. VorlanInitApplication installs
+// it.
+class ShellScreen : public GfxShellInterface
+{
+public:
+	bool OpenContext(int* width, int* height) override;
+	void PresentContext(const GfxDeviceStats& stats) override;
+};
+ShellScreen& GetShellScreen();
 
 // Initialises the whole player from the bundle at bundlePath, whose "Data"
 // folder holds the data files (dataPath, when given, names the data folder

@@ -90,10 +90,15 @@ TEST_F(GLContextTest, DrawnPixelsAreReadBackAfterPresenting)
 
 TEST_F(GLContextTest, TheDeviceIsCreatedOverTheShellsScreenAndPresentsThroughIt)
 {
+	// Without the shell's screen there is no device.
+	ASSERT_FALSE(InitializeGfxDevice());
+	ASSERT_EQ(nullptr, GetGfxDevicePtr());
+
+	ScopedService<GfxShellInterface> screen(&GetShellScreen());
 	ASSERT_TRUE(InitializeGfxDevice());
 	ASSERT_NE(nullptr, GetGfxDevicePtr());
 	ASSERT_NE(nullptr, GetShellSurface());
-	const Rectf window = GetPlayerGraphics().GetWindowRect();
+	const Rectf window = Service<PlayerGraphicsInterface>::Get().GetWindowRect();
 	EXPECT_EQ(320.0F, window.width);
 	EXPECT_EQ(480.0F, window.height);
 	// A second initialisation keeps the device.

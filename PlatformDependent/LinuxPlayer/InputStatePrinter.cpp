@@ -64,8 +64,8 @@ void InputStatePrinter::Install()
 {
 	if (m_Installed)
 		return;
-	m_Next = &GetGUIInterface();
-	SetGUIInterface(this);
+	m_Next = &Service<GUIInterface>::Get();
+	Service<GUIInterface>::Install(this);
 	m_Installed = true;
 }
 
@@ -73,7 +73,7 @@ void InputStatePrinter::Uninstall()
 {
 	if (!m_Installed)
 		return;
-	SetGUIInterface(m_Next);
+	Service<GUIInterface>::Install(m_Next);
 	m_Installed = false;
 }
 

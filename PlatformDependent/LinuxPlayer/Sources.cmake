@@ -1,10 +1,10 @@
 list(APPEND VORLAN_ENGINE_SOURCES
   PlatformDependent/LinuxPlayer/OpenURL.cpp
-  PlatformDependent/LinuxPlayer/PreferencesStore.cpp
+  PlatformDependent/LinuxPlayer/PreferencesFile.cpp
 )
 list(APPEND VORLAN_PLAYER_TEST_SOURCES
   PlatformDependent/LinuxPlayer/OpenURLTests.cpp
-  PlatformDependent/LinuxPlayer/PreferencesStoreTests.cpp
+  PlatformDependent/LinuxPlayer/PreferencesFileTests.cpp
 )
 list(APPEND VORLAN_ENGINE_SOURCES
   PlatformDependent/LinuxPlayer/AppController.cpp

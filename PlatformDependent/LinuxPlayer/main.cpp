@@ -8,7 +8,7 @@
 
 #include "PlatformDependent/LinuxPlayer/AppController.h"
 #include "PlatformDependent/LinuxPlayer/ClassGroups.h"
-#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"

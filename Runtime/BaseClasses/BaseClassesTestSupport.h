@@ -1,29 +1,17 @@
 #pragma once
 // Test helper: brings the object model up once per test program, in the
-// engine's start-up order: class hooks, registry and derived-from matrix,
-// message numbering, manager slot classes, default tags and layers,
-// initialize hooks, message table.
+// engine's start-up order (InitializeObjectModel).
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
 
 inline void InitializeObjectModelForTests()
 {
-	static const bool initialized = [] {
-		RegisterAllClasses();
-		Object::InitializeAllClasses();
-		Vorlan::InitializeMessageIdentifiers();
-		GetManagerContext().InitializeClasses();
-		RegisterDefaultTagsAndLayerMasks();
-		Object::CallInitializeClass();
-		Vorlan::InitializeMessageHandlers();
-		return true;
-	}();
-	(void)initialized;
+	InitializeObjectModel();
 }
 
 #include <map>
@@ -39,8 +27,8 @@ inline void InitializeObjectModelForTests()
 class FakePersistentManager : public PersistentManagerInterface
 {
 public:
-	FakePersistentManager() { SetPersistentManagerInterface(this); }
-	~FakePersistentManager() override { SetPersistentManagerInterface(nullptr); }
+	FakePersistentManager() { Service<PersistentManagerInterface>::Install(this); }
+	~FakePersistentManager() override { Service<PersistentManagerInterface>::Install(nullptr); }
 
 	Object* ReadObject(int instanceID) override
 	{

@@ -57,8 +57,6 @@ int gLowestInstanceID = 0;
 int gPregeneratedInstanceID = 0;
 bool gDisableImmediateDestruction = false;
 
-PersistentManagerInterface* gPersistentManager = nullptr;
-ManagedWrapperInterface* gManagedWrapper = nullptr;
 
 const std::string& EmptyString()
 {
@@ -129,32 +127,23 @@ const std::string& Object::GetName() const
 
 void Object::SetCachedMonoObject(MonoObject* wrapper)
 {
+	ManagedWrapperInterface& runtime = Service<ManagedWrapperInterface>::Get();
 	if (wrapper != nullptr)
 	{
-		if (gManagedWrapper == nullptr)
-			return;
 		// Callers cache a wrapper only when none is cached; a second one
 		// would leak the first handle.
 		Assert(m_MonoReference == 0);
-		m_MonoReference = gManagedWrapper->CreatePinnedHandle(wrapper);
-		m_MonoObject = wrapper;
+		m_MonoReference = runtime.CreatePinnedHandle(wrapper);
+		m_MonoObject = m_MonoReference != 0 ? wrapper : nullptr;
 		return;
 	}
 
 	if (m_MonoReference == 0)
 		return;
-	if (gManagedWrapper != nullptr)
-	{
-		gManagedWrapper->ClearNativePointer(m_MonoObject);
-		gManagedWrapper->FreeHandle(m_MonoReference);
-	}
+	runtime.ClearNativePointer(m_MonoObject);
+	runtime.FreeHandle(m_MonoReference);
 	m_MonoReference = 0;
 	m_MonoObject = nullptr;
-}
-
-void SetManagedWrapperInterface(ManagedWrapperInterface* runtime)
-{
-	gManagedWrapper = runtime;
 }
 
 // Class registry
@@ -177,6 +166,13 @@ void RegisterInitializeClassCallback(int classID, RegisterClassCallback* registe
 	entry.registerClass = registerClass;
 	entry.initClass = initClass;
 	entry.cleanupClass = cleanupClass;
+}
+
+RegisterClassCallback* GetRegisterClassCallback(int classID)
+{
+	if (gRegisterClassCallbacks == nullptr || classID < 0 || static_cast<size_t>(classID) >= gRegisterClassCallbacks->size())
+		return nullptr;
+	return (*gRegisterClassCallbacks)[static_cast<size_t>(classID)].registerClass;
 }
 
 void Object::RegisterClass()
@@ -390,55 +386,36 @@ void NamedObject::SetName(const std::string& name)
 
 // The persistent manager
 
-void SetPersistentManagerInterface(PersistentManagerInterface* manager)
-{
-	gPersistentManager = manager;
-}
-
-PersistentManagerInterface* GetPersistentManagerInterface()
-{
-	return gPersistentManager;
-}
-
 void DestroyObject(Object* object)
 {
 	if (object == nullptr)
 		return;
-	if (gPersistentManager != nullptr)
-		gPersistentManager->MakeObjectUnpersistent(object->GetInstanceID(), kDestroyFromFile);
+	Service<PersistentManagerInterface>::Get().MakeObjectUnpersistent(object->GetInstanceID(), kDestroyFromFile);
 	delete object;
 }
 
 Object* ReadObjectFromPersistentManager(int instanceID)
 {
-	if (instanceID == 0 || gPersistentManager == nullptr)
+	if (instanceID == 0)
 		return nullptr;
-	return gPersistentManager->ReadObject(instanceID);
+	return Service<PersistentManagerInterface>::Get().ReadObject(instanceID);
 }
 
 bool IsObjectAvailable(int instanceID)
 {
 	if (Object::IDToPointer(instanceID) != nullptr)
 		return true;
-	return gPersistentManager != nullptr && gPersistentManager->IsObjectAvailable(instanceID);
+	return Service<PersistentManagerInterface>::Get().IsObjectAvailable(instanceID);
 }
 
 bool MemoryIDToFileIDWrapper(long instanceID, long* fileID, long* pathID)
 {
-	if (gPersistentManager != nullptr)
-		return gPersistentManager->MemoryIDToFileID(instanceID, fileID, pathID);
-	// No file holds anything: only the null reference has a stored form.
-	*fileID = 0;
-	*pathID = 0;
-	return instanceID == 0;
+	return Service<PersistentManagerInterface>::Get().MemoryIDToFileID(instanceID, fileID, pathID);
 }
 
 void FileIDToMemoryIDWrapper(long fileID, long pathID, long* instanceID)
 {
-	if (gPersistentManager != nullptr)
-		gPersistentManager->FileIDToMemoryID(fileID, pathID, instanceID);
-	else
-		*instanceID = 0;
+	Service<PersistentManagerInterface>::Get().FileIDToMemoryID(fileID, pathID, instanceID);
 }
 
 void SetDisableImmediateDestruction(bool disable)

@@ -13,8 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/Serialize/SerializationFwd.h"
+#include "Runtime/Utilities/Service.h"
 #include "Runtime/Utilities/Types.h"
 
 // The managed runtime's object type; opaque to the engine.
@@ -183,6 +184,8 @@ inline Object* Object::IDToPointer(int instanceID)
 // and the cleanup hooks at shutdown, both in ascending class ID.
 typedef void RegisterClassCallback();
 void RegisterInitializeClassCallback(int classID, RegisterClassCallback* registerClass, RegisterClassCallback* initClass, RegisterClassCallback* cleanupClass);
+// The register hook recorded for the class ID; null when none was.
+RegisterClassCallback* GetRegisterClassCallback(int classID);
 
 // Destroys an object at once: the persistent manager forgets it, then it is
 // deleted. Nothing for null.
@@ -204,20 +207,19 @@ bool GetDisableImmediateDestruction();
 inline void LockObjectCreation() {}
 inline void UnlockObjectCreation() {}
 
-// The managed runtime's side of SetCachedMonoObject. While none is installed,
-// wrappers are neither cached nor released.
+// The managed runtime's side of SetCachedMonoObject, installed by the script
+// host (Service<ManagedWrapperInterface>). Until then there is no managed
+// runtime: no handle is made, so wrappers are neither cached nor released.
 class ManagedWrapperInterface
 {
 public:
 	virtual ~ManagedWrapperInterface() {}
-	// A pinned GC handle for the wrapper (never 0).
-	virtual UInt32 CreatePinnedHandle(MonoObject* wrapper) = 0;
-	virtual void FreeHandle(UInt32 handle) = 0;
+	// A pinned GC handle for the wrapper; 0 when there is no runtime.
+	virtual UInt32 CreatePinnedHandle(MonoObject* wrapper) { (void)wrapper; return 0; }
+	virtual void FreeHandle(UInt32 handle) { (void)handle; }
 	// Writes null into the wrapper's native-object field.
-	virtual void ClearNativePointer(MonoObject* wrapper) = 0;
+	virtual void ClearNativePointer(MonoObject* wrapper) { (void)wrapper; }
 };
-// The caller keeps the interface alive while it is installed (null: none).
-void SetManagedWrapperInterface(ManagedWrapperInterface* runtime);
 
 // Factory and register hook shared by every class (used by the macros below).
 template<class T>
@@ -242,20 +244,19 @@ void RegisterDerivedClass()
 }
 
 // The registry members of a class TYPE derived from BASE: its class ID
-// (ClassID::k<TYPE>), registered name (TYPE without namespace), abstract flag,
-// register hook, factory and GetClassID. Leaves the access at public.
-#define REGISTER_DERIVED_CLASS_WITH_FLAG(TYPE, BASE, ABSTRACT) \
+// (ClassID::k<TYPE>), registered name (TYPE without namespace), abstract flag
+// (from the class table), register hook, factory and GetClassID. The base
+// must be the one the class table gives TYPE. Leaves the access at public.
+#define REGISTER_DERIVED_CLASS(TYPE, BASE) \
 public: \
 	typedef BASE Super; \
 	static constexpr int kClassID = ClassID::k##TYPE; \
-	static constexpr bool kIsAbstract = ABSTRACT; \
+	static_assert(FindClassTableRow(kClassID)->baseClassID == BASE::kClassID, #TYPE " derives from another class than the class table says"); \
+	static constexpr bool kIsAbstract = FindClassTableRow(kClassID)->isAbstract; \
 	static const char* GetClassStringStatic() { return #TYPE; } \
 	static void RegisterClass() { RegisterDerivedClass<TYPE>(); } \
 	static Object* PRODUCE(ObjectCreationMode mode) { return ProduceObject<TYPE>(mode); } \
 	int GetClassID() const override { return kClassID; }
-
-#define REGISTER_DERIVED_CLASS(TYPE, BASE) REGISTER_DERIVED_CLASS_WITH_FLAG(TYPE, BASE, false)
-#define REGISTER_DERIVED_ABSTRACT_CLASS(TYPE, BASE) REGISTER_DERIVED_CLASS_WITH_FLAG(TYPE, BASE, true)
 
 // The entries of a class into its own Transfer: one VirtualRedirectTransfer
 // override per transfer function (the byte-swapping writer has none). They
@@ -302,7 +303,7 @@ void EditorExtension::Transfer(TransferFunction& transfer)
 // The base of named assets; the name is its one stored field.
 class NamedObject : public EditorExtension
 {
-	REGISTER_DERIVED_ABSTRACT_CLASS(NamedObject, EditorExtension)
+	REGISTER_DERIVED_CLASS(NamedObject, EditorExtension)
 	DECLARE_OBJECT_SERIALIZE(NamedObject)
 
 	explicit NamedObject(ObjectCreationMode mode) : EditorExtension(mode) {}

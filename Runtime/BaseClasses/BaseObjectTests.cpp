@@ -7,7 +7,7 @@
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/BaseClasses/Placeholders.h"
+#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/LogCapture.h"
 
@@ -478,8 +478,8 @@ TEST_F(ObjectTest, PersistentManagerCallsGoThroughTheInterface)
 class FakeManagedRuntime : public ManagedWrapperInterface
 {
 public:
-	FakeManagedRuntime() { SetManagedWrapperInterface(this); }
-	~FakeManagedRuntime() override { SetManagedWrapperInterface(nullptr); }
+	FakeManagedRuntime() { Service<ManagedWrapperInterface>::Install(this); }
+	~FakeManagedRuntime() override { Service<ManagedWrapperInterface>::Install(nullptr); }
 	UInt32 CreatePinnedHandle(MonoObject* wrapper) override
 	{
 		m_Calls.push_back("new");

@@ -29,7 +29,7 @@ struct SerializeTraits<BoolByte> : SerializeTraitsForBasicType<BoolByte, UInt8, 
 
 class Behaviour : public Vorlan::Component
 {
-	REGISTER_DERIVED_ABSTRACT_CLASS(Behaviour, Vorlan::Component)
+	REGISTER_DERIVED_CLASS(Behaviour, Vorlan::Component)
 	DECLARE_OBJECT_SERIALIZE(Behaviour)
 
 	// Enabled, and not running until it is attached to an active game

@@ -18,7 +18,7 @@
 
 class BaseBehaviourManager : public LevelGameManager
 {
-	REGISTER_DERIVED_ABSTRACT_CLASS(BaseBehaviourManager, LevelGameManager)
+	REGISTER_DERIVED_CLASS(BaseBehaviourManager, LevelGameManager)
 	DECLARE_OBJECT_SERIALIZE(BaseBehaviourManager)
 
 	typedef delayed_set<PPtr<Behaviour>, std::set<PPtr<Behaviour>>> BehaviourSet;

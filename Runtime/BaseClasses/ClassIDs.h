@@ -1,110 +1,16 @@
 #pragma once
-// The class ID of every engine class. Class IDs are stored in serialized
-// files, index the registry's tables and key the manager slots, so they never
-// change. Each constant is named after the class's registered name.
+// The class ID of every engine class, ClassID::k<registered name>, from the
+// class table (ClassTable.def). Class IDs are stored in serialized files,
+// index the registry's tables and key the manager slots, so they never
+// change. kNoClass stands for "no class" (the base of Object).
 
 namespace ClassID
 {
-	constexpr int kObject = 0;
-	constexpr int kGameObject = 1;
-	constexpr int kComponent = 2;
-	constexpr int kLevelGameManager = 3;
-	constexpr int kTransform = 4;
-	constexpr int kTimeManager = 5;
-	constexpr int kGlobalGameManager = 6;
-	constexpr int kBehaviourManager = 7;
-	constexpr int kBehaviour = 8;
-	constexpr int kGameManager = 9;
-	constexpr int kAudioManager = 11;
-	constexpr int kParticleAnimator = 12;
-	constexpr int kInputManager = 13;
-	constexpr int kEllipsoidParticleEmitter = 15;
-	constexpr int kFilter = 16;
-	constexpr int kPipeline = 17;
-	constexpr int kEditorExtension = 18;
-	constexpr int kCamera = 20;
-	constexpr int kMaterial = 21;
-	constexpr int kMeshRenderer = 23;
-	constexpr int kRenderer = 25;
-	constexpr int kParticleRenderer = 26;
-	constexpr int kTexture = 27;
-	constexpr int kTexture2D = 28;
-	constexpr int kScene = 29;
-	constexpr int kRenderManager = 30;
-	constexpr int kPipelineManager = 31;
-	constexpr int kMeshFilter = 33;
-	constexpr int kBaseBehaviourManager = 34;
-	constexpr int kLateBehaviourManager = 35;
-	constexpr int kMesh = 43;
-	constexpr int kSkybox = 45;
-	constexpr int kFixedBehaviourManager = 46;
-	constexpr int kQualitySettings = 47;
-	constexpr int kShader = 48;
-	constexpr int kTextAsset = 49;
-	constexpr int kNotificationManager = 52;
-	constexpr int kRigidbody = 54;
-	constexpr int kPhysicsManager = 55;
-	constexpr int kCollider = 56;
-	constexpr int kJoint = 57;
-	constexpr int kHingeJoint = 59;
-	constexpr int kUpdateManager = 63;
-	constexpr int kMeshCollider = 64;
-	constexpr int kBoxCollider = 65;
-	constexpr int kRenderLayer = 67;
-	constexpr int kAnimationManager = 71;
-	constexpr int kAnimationClip = 74;
-	constexpr int kConstantForce = 75;
-	constexpr int kWorldParticleCollider = 76;
-	constexpr int kTagManager = 78;
-	constexpr int kAudioListener = 81;
-	constexpr int kAudioSource = 82;
-	constexpr int kAudioClip = 83;
-	constexpr int kRenderTexture = 84;
-	constexpr int kMeshParticleEmitter = 87;
-	constexpr int kParticleEmitter = 88;
-	constexpr int kCubemap = 89;
-	constexpr int kGUILayer = 92;
-	constexpr int kTextureRect = 93;
-	constexpr int kScriptMapper = 94;
-	constexpr int kTrailRenderer = 96;
-	constexpr int kDelayedCallManager = 98;
-	constexpr int kTextMesh = 102;
-	constexpr int kRenderSettings = 104;
-	constexpr int kLight = 108;
-	constexpr int kCGProgram = 109;
-	constexpr int kAnimation = 111;
-	constexpr int kMonoBehaviour = 114;
-	constexpr int kMonoScript = 115;
-	constexpr int kMonoManager = 116;
-	constexpr int kTexture3D = 117;
-	constexpr int kProjector = 119;
-	constexpr int kLineRenderer = 120;
-	constexpr int kFlare = 121;
-	constexpr int kHalo = 122;
-	constexpr int kLensFlare = 123;
-	constexpr int kFlareLayer = 124;
-	constexpr int kHaloLayer = 125;
-	constexpr int kHaloManager = 127;
-	constexpr int kFont = 128;
-	constexpr int kPlayerSettings = 129;
-	constexpr int kNamedObject = 130;
-	constexpr int kGUITexture = 131;
-	constexpr int kGUIText = 132;
-	constexpr int kGUIElement = 133;
-	constexpr int kPhysicMaterial = 134;
-	constexpr int kSphereCollider = 135;
-	constexpr int kCapsuleCollider = 136;
-	constexpr int kSkinnedMeshRenderer = 137;
-	constexpr int kFixedJoint = 138;
-	constexpr int kRaycastCollider = 140;
-	constexpr int kBuildSettings = 141;
-	constexpr int kAssetBundle = 142;
-	constexpr int kCharacterController = 143;
-	constexpr int kCharacterJoint = 144;
-	constexpr int kSpringJoint = 145;
-	constexpr int kWheelCollider = 146;
-	constexpr int kResourceManager = 147;
-	constexpr int kConfigurableJoint = 153;
-	constexpr int kMasterServerInterface = 155;
-	constexpr int kLightmapSettings = 157;
+enum : int
+{
+	kNoClass = -1,
+#define VORLAN_CLASS(ID, NAME, NS, BASE, BASE_NS, ABSTRACT, HOOKS, HOME) k##NAME = ID,
+#include "Runtime/BaseClasses/ClassTable.def"
+#undef VORLAN_CLASS
+};
 }

@@ -8,7 +8,7 @@
 
 class GameManager : public EditorExtension
 {
-	REGISTER_DERIVED_ABSTRACT_CLASS(GameManager, EditorExtension)
+	REGISTER_DERIVED_CLASS(GameManager, EditorExtension)
 	DECLARE_OBJECT_SERIALIZE(GameManager)
 
 	explicit GameManager(ObjectCreationMode mode) : EditorExtension(mode) {}
@@ -26,7 +26,7 @@ void GameManager::Transfer(TransferFunction& transfer)
 // A manager that lives for the whole run. Stores no fields of its own.
 class GlobalGameManager : public GameManager
 {
-	REGISTER_DERIVED_ABSTRACT_CLASS(GlobalGameManager, GameManager)
+	REGISTER_DERIVED_CLASS(GlobalGameManager, GameManager)
 	DECLARE_OBJECT_SERIALIZE(GlobalGameManager)
 
 	explicit GlobalGameManager(ObjectCreationMode mode) : GameManager(mode) {}
@@ -43,7 +43,7 @@ void GlobalGameManager::Transfer(TransferFunction& transfer)
 // A manager that belongs to one scene. Stores no fields of its own.
 class LevelGameManager : public GameManager
 {
-	REGISTER_DERIVED_ABSTRACT_CLASS(LevelGameManager, GameManager)
+	REGISTER_DERIVED_CLASS(LevelGameManager, GameManager)
 
 	// Stored under its base's type name, "GameManager".
 	static const char* GetTypeString() { return "GameManager"; }

@@ -1,10 +1,11 @@
 #pragma once
 // The few calls through which the object model reaches the persistent manager
 // (the owner of the mapping between live objects and stored ones). The object
-// model knows only this interface; the persistent manager installs itself with
-// SetPersistentManagerInterface. While none is installed, no file holds
+// model knows only this interface; the persistent manager installs itself as
+// Service<PersistentManagerInterface> while it lives. Until then no file holds
 // anything: reads give null, nothing is available, unpersisting does nothing,
-// and the ID conversions map nothing.
+// and the ID conversions map nothing but the null reference.
+#include "Runtime/Utilities/Service.h"
 
 class Object;
 
@@ -22,16 +23,20 @@ public:
 	virtual ~PersistentManagerInterface() {}
 
 	// Loads the object from its file and returns it, or null.
-	virtual Object* ReadObject(int instanceID) = 0;
+	virtual Object* ReadObject(int instanceID) { (void)instanceID; return nullptr; }
 	// True when the object can be loaded from a file.
-	virtual bool IsObjectAvailable(int instanceID) = 0;
-	virtual void MakeObjectUnpersistent(int instanceID, UnpersistMode mode) = 0;
+	virtual bool IsObjectAvailable(int instanceID) { (void)instanceID; return false; }
+	virtual void MakeObjectUnpersistent(int instanceID, UnpersistMode mode) { (void)instanceID, (void)mode; }
 	// Reference conversions used while object data is written or read.
-	virtual bool MemoryIDToFileID(long instanceID, long* localFileIndex, long* fileID) = 0;
-	virtual void FileIDToMemoryID(long localFileIndex, long fileID, long* instanceID) = 0;
+	virtual bool MemoryIDToFileID(long instanceID, long* localFileIndex, long* fileID)
+	{
+		*localFileIndex = 0;
+		*fileID = 0;
+		return instanceID == 0;
+	}
+	virtual void FileIDToMemoryID(long localFileIndex, long fileID, long* instanceID)
+	{
+		(void)localFileIndex, (void)fileID;
+		*instanceID = 0;
+	}
 };
-
-// The installed interface (null: none). The caller keeps it alive while it is
-// installed.
-void SetPersistentManagerInterface(PersistentManagerInterface* manager);
-PersistentManagerInterface* GetPersistentManagerInterface();

@@ -2,7 +2,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/BaseClasses/BaseObject.cpp
   Runtime/BaseClasses/Behaviour.cpp
   Runtime/BaseClasses/BehaviourManager.cpp
-  Runtime/BaseClasses/ClassRegistration.cpp
+  Runtime/BaseClasses/CoreClasses.cpp
   Runtime/BaseClasses/DelayedCallManager.cpp
   Runtime/BaseClasses/EngineMessages.cpp
   Runtime/BaseClasses/GameManager.cpp

@@ -2,6 +2,7 @@
 // What the player and the scene loader reach of the cameras, culling and
 // renderers. The render-loop subsystem installs its implementation; until
 // then there is nothing to cull or draw.
+#include "Runtime/Utilities/Service.h"
 
 class RenderLoopInterface
 {
@@ -26,9 +27,3 @@ public:
 	// Light::CleanupGeneratedCubeCookies: destroys the cube cookies generated for point lights.
 	virtual void CleanupGeneratedCubeCookies() {}
 };
-
-// The installed render loop implementation, or one that does nothing. Never null.
-RenderLoopInterface& GetRenderLoopInterface();
-// Installs an implementation (null: the empty one again). The caller keeps it
-// alive while it is installed.
-void SetRenderLoopInterface(RenderLoopInterface* implementation);

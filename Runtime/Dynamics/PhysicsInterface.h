@@ -3,6 +3,7 @@
 // per-frame updates of the physics manager and the character controllers,
 // and the scene rebuild after the world was destroyed. The physics subsystem
 // installs its implementation; until then every call does nothing.
+#include "Runtime/Utilities/Service.h"
 
 class PhysicsInterface
 {
@@ -24,9 +25,3 @@ public:
 	// CharacterController::UpdateControllers: once per frame after the animations.
 	virtual void UpdateControllers() {}
 };
-
-// The installed physics implementation, or one that does nothing. Never null.
-PhysicsInterface& GetPhysicsInterface();
-// Installs an implementation (null: the empty one again). The caller keeps it
-// alive while it is installed.
-void SetPhysicsInterface(PhysicsInterface* implementation);

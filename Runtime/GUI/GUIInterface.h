@@ -3,6 +3,7 @@
 // the text meshes. The GUI subsystem installs its implementation; until then
 // there are no GUI scripts and no cached text meshes, and queued input events
 // are dropped.
+#include "Runtime/Utilities/Service.h"
 
 struct InputEvent;
 
@@ -27,9 +28,3 @@ public:
 	// TextMeshGenerator2::GarbageCollect: frees the text-mesh generators not used recently.
 	virtual void TextMeshGeneratorGarbageCollect() {}
 };
-
-// The installed GUI implementation, or one that does nothing. Never null.
-GUIInterface& GetGUIInterface();
-// Installs an implementation (null: the empty one again). The caller keeps it
-// alive while it is installed.
-void SetGUIInterface(GUIInterface* implementation);

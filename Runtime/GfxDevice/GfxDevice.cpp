@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+#include "Runtime/Misc/PlayerGraphicsInterface.h"
+
 GraphicsCaps gGraphicsCaps;
 
 namespace
@@ -22,15 +24,21 @@ void GraphicsCaps::InitGLES()
 
 void GfxDevice::PresentFrame()
 {
-	PresentContextGLES();
+	Service<GfxShellInterface>::Get().PresentContext(m_Stats);
 }
 
 bool InitializeGfxDevice()
 {
 	if (gDevice != nullptr)
 		return true;
-	gDevice = CreateGLESGfxDevice();
-	return gDevice != nullptr;
+	gGraphicsCaps.InitGLES();
+	int width = 0;
+	int height = 0;
+	if (!Service<GfxShellInterface>::Get().OpenContext(&width, &height))
+		return false;
+	Service<PlayerGraphicsInterface>::Get().SetWindowRect(Rectf(0.0F, 0.0F, static_cast<float>(width), static_cast<float>(height)), Rectf());
+	gDevice = new GfxDevice();
+	return true;
 }
 
 GfxDevice& GetGfxDevice()

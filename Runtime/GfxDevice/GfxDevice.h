@@ -1,10 +1,11 @@
 #pragma once
 // The graphics device: the one OpenGL ES device of the player, created at
-// start-up through the shell (which opens the window, the GL ES 1.x context
-// and the 16-bit screen surface) and reached through GetGfxDevice. Until the
-// graphics subsystem fills it in, the device draws nothing: a frame begins
-// and ends without GL calls, and presenting hands the previous frame to the
-// shell.
+// start-up over the shell's screen (the window, the GL ES 1.x context and the
+// 16-bit screen surface, opened through GfxShellInterface) and reached
+// through GetGfxDevice. Until the graphics subsystem fills it in, the device
+// draws nothing: a frame begins and ends without GL calls, and presenting
+// hands the previous frame to the shell.
+#include "Runtime/Utilities/Service.h"
 #include "Runtime/Utilities/Types.h"
 
 // The device's per-frame draw statistics, handed to the shell with each
@@ -43,8 +44,7 @@ public:
 	virtual bool BeginFrame() { return true; }
 	// Ends a frame; nothing to do on this device.
 	virtual void EndFrame() {}
-	// Presents the frame drawn in the previous tick through the shell
-	// (PresentContextGLES).
+	// Presents the frame drawn in the previous tick through the shell.
 	virtual void PresentFrame();
 	// Forgets every cached GL state, so the next setters issue their GL calls
 	// again.
@@ -56,9 +56,28 @@ private:
 	GfxDeviceStats m_Stats;
 };
 
-// Creates the device through CreateGLESGfxDevice; false when the shell could
-// not make the window, the context or the surface. A device that already
-// exists is kept (true).
+// What the device needs of the application shell's screen. The shell
+// installs its screen (Service<GfxShellInterface>); until then there is no
+// screen: the device cannot be created and nothing is presented.
+class GfxShellInterface
+{
+public:
+	virtual ~GfxShellInterface() {}
+	// Opens the GL context and the screen surface and makes them current;
+	// writes the surface size in pixels. False when they cannot be made.
+	virtual bool OpenContext(int* width, int* height)
+	{
+		(void)width, (void)height;
+		return false;
+	}
+	// Hands the finished frame, with the device's statistics of it, to the
+	// screen.
+	virtual void PresentContext(const GfxDeviceStats& stats) { (void)stats; }
+};
+
+// Creates the device over the shell's screen; false when the shell could not
+// make the window, the context or the surface. A device that already exists
+// is kept (true).
 bool InitializeGfxDevice();
 // The device. Before InitializeGfxDevice (and after DestroyGfxDevice) an idle
 // device that draws and presents nothing answers, so callers never need to
@@ -71,10 +90,3 @@ void DestroyGfxDevice();
 // Makes device the device, deleting the one created before; the device is
 // owned from here on (tests install recording devices this way).
 void SetGfxDevice(GfxDevice* device);
-
-// Provided by the application shell's engine side
-// (PlatformDependent/LinuxPlayer): the device of the GL ES context the shell
-// opens (null when it cannot), and the present step that hands the frame and
-// its statistics to the shell.
-GfxDevice* CreateGLESGfxDevice();
-void PresentContextGLES();

@@ -2,6 +2,7 @@
 // What the player and the scene loader reach of the render textures and
 // the pool of temporary render textures. The graphics subsystem installs its
 // implementation; until then there are no render textures.
+#include "Runtime/Utilities/Service.h"
 
 class RenderTextureInterface
 {
@@ -17,9 +18,3 @@ public:
 	// RenderBufferManager::Cleanup: destroys every temporary render texture of the pool.
 	virtual void RenderBufferManagerCleanup() {}
 };
-
-// The installed render texture implementation, or one that does nothing. Never null.
-RenderTextureInterface& GetRenderTextureInterface();
-// Installs an implementation (null: the empty one again). The caller keeps it
-// alive while it is installed.
-void SetRenderTextureInterface(RenderTextureInterface* implementation);

@@ -1,4 +1,3 @@
 list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/GfxDevice/GfxDevice.cpp
-  Runtime/GfxDevice/RenderTextureInterface.cpp
 )

@@ -1,6 +1,8 @@
 list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/Graphics/GameObjectBounds.cpp
   Runtime/Graphics/Transform.cpp
 )
 list(APPEND VORLAN_FOUNDATION_TEST_SOURCES
+  Runtime/Graphics/GameObjectBoundsTests.cpp
   Runtime/Graphics/TransformTests.cpp
 )

@@ -124,7 +124,7 @@ void SimulateInputEvents()
 	const InputManager* input = GetInputManager();
 	if (input == nullptr)
 		return;
-	GUIInterface& gui = GetGUIInterface();
+	GUIInterface& gui = Service<GUIInterface>::Get();
 	InputEvent event;
 
 	const Vector3f& delta = input->GetMouseDelta();

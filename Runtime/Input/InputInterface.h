@@ -1,12 +1,14 @@
 #pragma once
 // What the shell and the player loop reach of input: the touch table's
 // start-up, per-tick processing and shutdown, and the input manager's
-// per-frame steps, its simulated mouse position and its quit flag. By default
-// these reach the real input (TouchInput.h, InputManager.h); tests install a
-// recording implementation in its place. While no input manager is loaded the
+// per-frame steps, its simulated mouse position and its quit flag, reached
+// through Service<InputInterface>. The interface's own bodies are the real
+// input (TouchInput.h, InputManager.h); tests install a recording
+// implementation in its place. While no input manager is loaded the
 // per-frame steps do nothing, the mouse stays at the origin and the quit flag
 // is kept here.
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Utilities/Service.h"
 
 class InputInterface
 {
@@ -15,34 +17,28 @@ public:
 
 	// InputInit: empty touch slots, event frame 1; once, after the graphics
 	// start-up.
-	virtual void InputInit() {}
+	virtual void InputInit();
 	// InputProcess: once per tick before the player loop (not while paused):
 	// ages the touches, advances the event frame, simulates the mouse.
-	virtual void InputProcess() {}
+	virtual void InputProcess();
 	// InputShutdown: at termination.
-	virtual void InputShutdown() {}
+	virtual void InputShutdown();
 	// ResetInput (after a scene load) and ResetInputAfterPause (on resume).
-	virtual void ResetInput() {}
-	virtual void ResetInputAfterPause() {}
+	virtual void ResetInput();
+	virtual void ResetInputAfterPause();
 
 	// InputManager::ProcessInput: feeds the frame's events to the axes.
-	virtual void ProcessInput() {}
+	virtual void ProcessInput();
 	// InputManager::InputEndFrame: clears the per-frame edges.
-	virtual void InputEndFrame() {}
+	virtual void InputEndFrame();
 	// The input manager's mouse position in pixels from the bottom-left.
-	virtual Vector3f GetMousePosition() { return Vector3f(0.0F, 0.0F, 0.0F); }
+	virtual Vector3f GetMousePosition();
 
 	// The input manager's quit flag: set when the player is asked to quit,
 	// cleared by a script that cancels the quit.
-	virtual bool GetShouldQuit() { return m_ShouldQuit; }
-	virtual void SetShouldQuit(bool quit) { m_ShouldQuit = quit; }
+	virtual bool GetShouldQuit();
+	virtual void SetShouldQuit(bool quit);
 
 private:
 	bool m_ShouldQuit = false;
 };
-
-// The installed input implementation, or the real input. Never null.
-InputInterface& GetInputInterface();
-// Installs an implementation (null: the real input again). The caller keeps
-// it alive while it is installed.
-void SetInputInterface(InputInterface* implementation);

@@ -76,7 +76,7 @@ protected:
 		m_PreviousManager = context.m_Managers[ManagerContext::kInputManager];
 		m_Input = static_cast<InputManager*>(CreateManager(ClassID::kInputManager));
 		context.m_Managers[ManagerContext::kInputManager] = m_Input;
-		SetGUIInterface(&m_GUI);
+		Service<GUIInterface>::Install(&m_GUI);
 
 		// One finger at the screen's origin, then lifted: the mouse rests
 		// there with no button held, whatever an earlier test left.
@@ -99,7 +99,7 @@ protected:
 	void TearDown() override
 	{
 		InputInit();
-		SetGUIInterface(nullptr);
+		Service<GUIInterface>::Install(nullptr);
 		GetManagerContext().m_Managers[ManagerContext::kInputManager] = m_PreviousManager;
 		DestroyObject(m_Input);
 	}

@@ -1,6 +1,7 @@
 list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Input/Accelerometer.cpp
   Runtime/Input/InputAxis.cpp
+  Runtime/Input/InputClasses.cpp
   Runtime/Input/InputEvent.cpp
   Runtime/Input/InputInterface.cpp
   Runtime/Input/InputManager.cpp

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/Placeholders.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleTestSupport.h"
+#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"

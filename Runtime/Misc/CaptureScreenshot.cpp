@@ -18,7 +18,7 @@ void UpdateCaptureScreenshot()
 	if (gCaptureScreenshotPath.empty())
 		return;
 
-	PlayerGraphicsInterface& graphics = GetPlayerGraphics();
+	PlayerGraphicsInterface& graphics = Service<PlayerGraphicsInterface>::Get();
 	const Rectf window = graphics.GetWindowRect();
 	const int x = static_cast<int>(window.x);
 	const int y = static_cast<int>(window.y);

@@ -17,8 +17,8 @@ class CaptureScreenshotTest : public LogCaptureTest
 class ReadableScreen : public PlayerGraphicsInterface
 {
 public:
-	ReadableScreen() { SetPlayerGraphicsInterface(this); }
-	~ReadableScreen() override { SetPlayerGraphicsInterface(nullptr); }
+	ReadableScreen() { Service<PlayerGraphicsInterface>::Install(this); }
+	~ReadableScreen() override { Service<PlayerGraphicsInterface>::Install(nullptr); }
 
 	bool CaptureScreenshot(int x, int y, int width, int height, UInt8* rgba) override
 	{

@@ -3,11 +3,12 @@
 #include <cstdarg>
 #include <strings.h>
 
-#include "Runtime/BaseClasses/Placeholders.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/ComponentRequirement.h"
-#include "Runtime/Misc/ScriptHostInterface.h"
+#include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptHostInterface.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
@@ -16,8 +17,6 @@ const char* const kVorlanEngine = "VorlanEngine";
 
 namespace
 {
-ScriptHostInterface* gScriptHost = nullptr;
-PrimitiveResourceInterface* gPrimitiveResources = nullptr;
 
 const int kScriptClassID = ClassID::kMonoBehaviour;
 
@@ -58,8 +57,8 @@ int Version21a1()
 // the script may be added.
 std::string CheckScript(MonoScript* script)
 {
-	ScriptHostInterface* host = gScriptHost;
-	if (script == nullptr || host == nullptr)
+	ScriptHostInterface* host = &Service<ScriptHostInterface>::Get();
+	if (script == nullptr)
 		return "Can't add script behaviour because the script couldn't be found.";
 	const char* name = script->GetName().c_str();
 	const int type = host->GetScriptType(*script);
@@ -94,7 +93,7 @@ std::string CheckScript(MonoScript* script)
 // attributes. goID names the game object (callbacks may destroy it).
 void AddScriptRequirements(int goID, MonoClass* klass)
 {
-	ScriptHostInterface* host = gScriptHost;
+	ScriptHostInterface* host = &Service<ScriptHostInterface>::Get();
 	const std::vector<MonoClass*> required = host->GetRequiredComponents(klass);
 	for (MonoClass* type : required)
 	{
@@ -130,21 +129,6 @@ void AddScriptRequirements(int goID, MonoClass* klass)
 }
 }
 
-ScriptHostInterface* GetScriptHostInterface()
-{
-	return gScriptHost;
-}
-
-void SetScriptHostInterface(ScriptHostInterface* host)
-{
-	gScriptHost = host;
-}
-
-void SetPrimitiveResourceInterface(PrimitiveResourceInterface* resources)
-{
-	gPrimitiveResources = resources;
-}
-
 // Adding and removing components
 
 Vorlan::Component* AddComponent(Vorlan::GameObject& go, const char* className, std::string* error)
@@ -157,11 +141,8 @@ Vorlan::Component* AddComponent(Vorlan::GameObject& go, const char* className, s
 	const int classID = ComponentClassIDFromName(name);
 	if (classID != -1)
 		return AddComponent(go, classID, nullptr, error);
-	if (gScriptHost != nullptr)
-	{
-		if (MonoScript* script = gScriptHost->FindRuntimeScript(name))
-			return AddComponent(go, kScriptClassID, script, error);
-	}
+	if (MonoScript* script = Service<ScriptHostInterface>::Get().FindRuntimeScript(name))
+		return AddComponent(go, kScriptClassID, script, error);
 	if (Object::StringToClassID(name) == -1)
 		SetError(error, Format("Can't add component because class '%s' doesn't exist!", name.c_str()));
 	else
@@ -207,7 +188,7 @@ Vorlan::Component* AddComponent(Vorlan::GameObject& go, int classID, MonoScript*
 			SetError(error, message);
 			return nullptr;
 		}
-		AddScriptRequirements(goID, gScriptHost->GetScriptClass(*script));
+		AddScriptRequirements(goID, Service<ScriptHostInterface>::Get().GetScriptClass(*script));
 	}
 
 	Vorlan::GameObject* owner = static_cast<Vorlan::GameObject*>(Object::IDToPointer(goID));
@@ -227,10 +208,11 @@ Vorlan::Component* AddComponent(Vorlan::GameObject& go, int classID, MonoScript*
 	if (Object::IDToPointer(componentID) == nullptr)
 		return nullptr;
 
-	if (IsScriptComponentClass(classID) && gScriptHost != nullptr && script != nullptr)
+	if (IsScriptComponentClass(classID) && script != nullptr)
 	{
-		gScriptHost->SetScript(*component, script);
-		gScriptHost->SetupAwake(*component);
+		ScriptHostInterface& host = Service<ScriptHostInterface>::Get();
+		host.SetScript(*component, script);
+		host.SetupAwake(*component);
 		if (Object::IDToPointer(componentID) == nullptr)
 			return nullptr;
 		ResetObject(*component);
@@ -247,9 +229,9 @@ bool RemoveComponent(Vorlan::Component& component, std::string* error)
 	if (go == nullptr)
 		return true;
 
-	ScriptHostInterface* host = gScriptHost;
+	ScriptHostInterface* host = &Service<ScriptHostInterface>::Get();
 	const int removedClassID = component.GetClassID();
-	MonoClass* removedScriptClass = host != nullptr && IsScriptComponentClass(removedClassID) ? host->GetClass(component) : nullptr;
+	MonoClass* removedScriptClass = IsScriptComponentClass(removedClassID) ? host->GetClass(component) : nullptr;
 
 	std::vector<std::string> dependents;
 	int same = 0;
@@ -263,7 +245,7 @@ bool RemoveComponent(Vorlan::Component& component, std::string* error)
 			dependents.push_back(Object::ClassIDToString(classID));
 		if (classID == kScriptClassID)
 		{
-			MonoClass* klass = host != nullptr ? host->GetClass(*other) : nullptr;
+			MonoClass* klass = host->GetClass(*other);
 			if (klass == nullptr)
 				continue;
 			for (MonoClass* type : host->GetRequiredComponents(klass))
@@ -297,9 +279,9 @@ bool RemoveComponent(Vorlan::Component& component, std::string* error)
 
 std::string GetComponentOrScriptName(Vorlan::Component& component)
 {
-	if (gScriptHost != nullptr && IsScriptComponentClass(component.GetClassID()))
+	if (IsScriptComponentClass(component.GetClassID()))
 	{
-		if (MonoScript* script = gScriptHost->GetScript(component))
+		if (MonoScript* script = Service<ScriptHostInterface>::Get().GetScript(component))
 			return script->GetName() + " (Script)";
 	}
 	return component.GetClassName();
@@ -307,8 +289,8 @@ std::string GetComponentOrScriptName(Vorlan::Component& component)
 
 bool IsComponentSubclassOfMonoClass(Vorlan::Component& component, MonoClass* klass)
 {
-	ScriptHostInterface* host = gScriptHost;
-	if (host == nullptr || klass == nullptr)
+	ScriptHostInterface* host = &Service<ScriptHostInterface>::Get();
+	if (klass == nullptr)
 		return false;
 	MonoClass* own = IsScriptComponentClass(component.GetClassID()) ? host->GetClass(component) : host->ClassIDToMonoClass(component.GetClassID());
 	if (own == nullptr)
@@ -320,8 +302,8 @@ Vorlan::Component* GetComponentWithScript(Vorlan::GameObject& go, int classID, M
 {
 	if (classID != kScriptClassID)
 		return go.QueryComponentImplementation(classID);
-	ScriptHostInterface* host = gScriptHost;
-	if (host == nullptr || script == nullptr)
+	ScriptHostInterface* host = &Service<ScriptHostInterface>::Get();
+	if (script == nullptr)
 		return nullptr;
 	MonoClass* klass = host->GetScriptClass(*script);
 	if (klass == nullptr)
@@ -566,8 +548,7 @@ Vorlan::GameObject* CreatePrimitive(int type)
 	const int goID = go->GetInstanceID();
 	if (Vorlan::Component* meshFilter = go->QueryComponentImplementation(ClassID::kMeshFilter))
 	{
-		if (gPrimitiveResources != nullptr)
-			gPrimitiveResources->SetBuiltinMesh(*meshFilter, primitive.mesh);
+		Service<PrimitiveResourceInterface>::Get().SetBuiltinMesh(*meshFilter, primitive.mesh);
 	}
 	go = static_cast<Vorlan::GameObject*>(Object::IDToPointer(goID));
 	if (go == nullptr)
@@ -580,8 +561,7 @@ Vorlan::GameObject* CreatePrimitive(int type)
 		return nullptr;
 	if (Vorlan::Component* renderer = go->QueryComponentImplementation(ClassID::kRenderer))
 	{
-		if (gPrimitiveResources != nullptr)
-			gPrimitiveResources->SetBuiltinMaterial(*renderer, "Default-Diffuse.mat");
+		Service<PrimitiveResourceInterface>::Get().SetBuiltinMaterial(*renderer, "Default-Diffuse.mat");
 	}
 	return static_cast<Vorlan::GameObject*>(Object::IDToPointer(goID));
 }

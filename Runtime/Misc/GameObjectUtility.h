@@ -16,6 +16,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Utilities/Service.h"
 
 class MonoScript;
 typedef struct _MonoClass MonoClass;
@@ -98,17 +99,16 @@ enum PrimitiveType
 Vorlan::GameObject* CreatePrimitive(int type);
 
 // The built-in mesh and material of the primitives, which the mesh, render
-// and resource subsystems provide. While none is installed the primitives
-// keep null references, as with a missing built-in resource.
+// and resource subsystems provide (Service<PrimitiveResourceInterface>).
+// Until they install theirs the primitives keep null references, as with a
+// missing built-in resource.
 class PrimitiveResourceInterface
 {
 public:
 	virtual ~PrimitiveResourceInterface() {}
 	// The mesh filter's shared mesh becomes the built-in mesh of that name
 	// (hide flags 15), or null when there is none.
-	virtual void SetBuiltinMesh(Vorlan::Component& meshFilter, const std::string& meshName) = 0;
+	virtual void SetBuiltinMesh(Vorlan::Component& meshFilter, const std::string& meshName) { (void)meshFilter, (void)meshName; }
 	// The renderer's material 0 becomes the built-in material of that name.
-	virtual void SetBuiltinMaterial(Vorlan::Component& renderer, const std::string& materialName) = 0;
+	virtual void SetBuiltinMaterial(Vorlan::Component& renderer, const std::string& materialName) { (void)renderer, (void)materialName; }
 };
-// The caller keeps the interface alive while it is installed (null: none).
-void SetPrimitiveResourceInterface(PrimitiveResourceInterface* resources);

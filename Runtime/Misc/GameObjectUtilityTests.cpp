@@ -7,10 +7,11 @@
 
 #include "Runtime/BaseClasses/BehaviourTestSupport.h"
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
-#include "Runtime/BaseClasses/Placeholders.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Misc/ScriptHostInterface.h"
+#include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptHostInterface.h"
 
 namespace
 {
@@ -54,10 +55,10 @@ struct ScriptInfo
 class FakeScriptHost : public ScriptHostInterface
 {
 public:
-	FakeScriptHost() { SetScriptHostInterface(this); }
+	FakeScriptHost() { Service<ScriptHostInterface>::Install(this); }
 	~FakeScriptHost() override
 	{
-		SetScriptHostInterface(nullptr);
+		Service<ScriptHostInterface>::Install(nullptr);
 		for (const std::pair<MonoScript* const, ScriptInfo>& entry : m_Scripts)
 			DestroyObject(entry.first);
 	}
@@ -654,8 +655,8 @@ TEST_F(InstantiateTest, CloneObject)
 class RecordingResources : public PrimitiveResourceInterface
 {
 public:
-	RecordingResources() { SetPrimitiveResourceInterface(this); }
-	~RecordingResources() override { SetPrimitiveResourceInterface(nullptr); }
+	RecordingResources() { Service<PrimitiveResourceInterface>::Install(this); }
+	~RecordingResources() override { Service<PrimitiveResourceInterface>::Install(nullptr); }
 	void SetBuiltinMesh(Vorlan::Component& meshFilter, const std::string& meshName) override { m_Calls.push_back(meshFilter.GetClassName() + " mesh " + meshName); }
 	void SetBuiltinMaterial(Vorlan::Component& renderer, const std::string& materialName) override { m_Calls.push_back(renderer.GetClassName() + " material " + materialName); }
 	Strings m_Calls;

@@ -3,7 +3,7 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerTestSupport.h"
 #include "Runtime/Misc/TimeManager.h"
-#include "Runtime/Misc/TimeSinceStartup.h"
+#include "Runtime/Utilities/TimeSinceStartup.h"
 
 using namespace PlayerTesting;
 
@@ -17,7 +17,7 @@ protected:
 	void SetUp() override
 	{
 		PlayerFixture::SetUp();
-		SetStartupClock(&m_Clock);
+		Service<StartupClock>::Install(&m_Clock);
 		InstallProbeHandlers();
 		WriteMainData({"Ground", "Hero"});
 		WriteLevel("level0", {"Tree", "Rock"});
@@ -29,7 +29,7 @@ protected:
 	void TearDown() override
 	{
 		PlayerFixture::TearDown();
-		SetStartupClock(nullptr);
+		Service<StartupClock>::Install(nullptr);
 	}
 
 	static void WriteLevel(const std::string& name, const std::vector<std::string>& objects)

@@ -132,7 +132,7 @@ void SetPlayerPause(bool pause)
 {
 	if (pause == gPlayerPause)
 		return;
-	GetAudioInterface().SetPause(pause);
+	Service<AudioInterface>::Get().SetPause(pause);
 	TimeManager* time = GetTimeManager();
 	if (time != nullptr)
 		time->SetPause(pause);
@@ -146,7 +146,7 @@ void SetPlayerPause(bool pause)
 	}
 	else
 	{
-		GetInputInterface().ResetInputAfterPause();
+		Service<InputInterface>::Get().ResetInputAfterPause();
 	}
 	gPlayerPause = pause;
 	SendMessageToEveryone(kPlayerPause, MessageData(pause, typeid(bool).name()));
@@ -161,7 +161,7 @@ bool NotifyPlayerQuit()
 {
 	if (GetManagerPtrFromContext(ManagerContext::kPlayerSettings) == nullptr)
 		return true;
-	InputInterface& input = GetInputInterface();
+	InputInterface& input = Service<InputInterface>::Get();
 	input.SetShouldQuit(true);
 	SendMessageToEveryone(kPlayerQuit, MessageData());
 	const bool quit = input.GetShouldQuit();
@@ -190,9 +190,9 @@ bool PlayerCleanup(bool cleanupEverything, bool forceQuit)
 	if (cleanupEverything)
 	{
 		CleanupEngine();
-		GetScriptRuntimeInterface().CleanupMono();
+		Service<ScriptRuntimeInterface>::Get().CleanupMono();
 	}
-	GetInputInterface().InputShutdown();
+	Service<InputInterface>::Get().InputShutdown();
 	delete GetPersistentManagerPtr();
 	return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Runtime/Geometry/Rect.h"
+#include "Runtime/Utilities/Service.h"
 #include "Runtime/Utilities/Types.h"
 
 class PlayerGraphicsInterface
@@ -58,9 +59,3 @@ protected:
 	Rectf m_WindowRect = Rectf(0.0F, 0.0F, 320.0F, 480.0F);
 	Rectf m_SecondWindowRect = Rectf(0.0F, 0.0F, 320.0F, 480.0F);
 };
-
-// The installed interface, or the default one. Never null.
-PlayerGraphicsInterface& GetPlayerGraphics();
-// Installs an interface (null: the default again). The caller keeps it alive
-// while it is installed.
-void SetPlayerGraphicsInterface(PlayerGraphicsInterface* graphics);

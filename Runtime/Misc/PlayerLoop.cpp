@@ -70,7 +70,7 @@ FrameStats* GetFrameStats()
 void ProcessMouseInWindow()
 {
 	ScreenManager& screen = GetScreenManager();
-	const Vector3f mouse = GetInputInterface().GetMousePosition();
+	const Vector3f mouse = Service<InputInterface>::Get().GetMousePosition();
 	const float width = static_cast<float>(screen.GetWidth());
 	const float height = static_cast<float>(screen.GetHeight());
 	const bool inWindow = mouse.x >= 0.0F && mouse.x <= width && mouse.y >= 0.0F && mouse.y <= height;
@@ -103,10 +103,10 @@ bool PlayerLoop(bool noDraw)
 	if (playing)
 		gLoadLevel.LoadLevelIfWanted();
 
-	GetRenderTextureInterface().RenderBufferManagerGarbageCollect();
-	GetGUIInterface().TextMeshGeneratorGarbageCollect();
+	Service<RenderTextureInterface>::Get().RenderBufferManagerGarbageCollect();
+	Service<GUIInterface>::Get().TextMeshGeneratorGarbageCollect();
 
-	InputInterface& input = GetInputInterface();
+	InputInterface& input = Service<InputInterface>::Get();
 	if (playing)
 		input.ProcessInput();
 
@@ -116,9 +116,9 @@ bool PlayerLoop(bool noDraw)
 	}
 
 	// The fixed steps that fit into this frame's (clamped) time.
-	PhysicsInterface& physics = GetPhysicsInterface();
-	AudioInterface& audio = GetAudioInterface();
-	AnimationInterface& animation = GetAnimationInterface();
+	PhysicsInterface& physics = Service<PhysicsInterface>::Get();
+	AudioInterface& audio = Service<AudioInterface>::Get();
+	AnimationInterface& animation = Service<AnimationInterface>::Get();
 	int fixedSteps = 0;
 	while (time != nullptr && time->StepFixedTime())
 	{
@@ -151,7 +151,7 @@ bool PlayerLoop(bool noDraw)
 	if (playing)
 		physics.DynamicUpdate();
 
-	GUIInterface& gui = GetGUIInterface();
+	GUIInterface& gui = Service<GUIInterface>::Get();
 	gui.SendQueuedEvents();
 
 	{
@@ -180,12 +180,12 @@ bool PlayerLoop(bool noDraw)
 	}
 
 	audio.Update();
-	GetParticleInterface().UpdateAllParticleSystems();
-	RenderLoopInterface& renderLoop = GetRenderLoopInterface();
+	Service<ParticleInterface>::Get().UpdateAllParticleSystems();
+	RenderLoopInterface& renderLoop = Service<RenderLoopInterface>::Get();
 	renderLoop.UpdateAllRenderers();
 	{
 		TimedPhase timed(gFrameStats.skinningTime);
-		GetSkinningInterface().UpdateAllSkinnedMeshes();
+		Service<SkinningInterface>::Get().UpdateAllSkinnedMeshes();
 	}
 	UpdateBehaviours(GetUpdateManager());
 

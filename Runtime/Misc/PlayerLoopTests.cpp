@@ -20,8 +20,8 @@
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Misc/TimeManager.h"
-#include "Runtime/Misc/TimeSinceStartup.h"
 #include "Runtime/Misc/WorldPlaying.h"
+#include "Runtime/Utilities/TimeSinceStartup.h"
 #include "Tests/LogCapture.h"
 
 // Counts heap allocations made through operator new while counting is on.
@@ -52,14 +52,21 @@ void* operator new[](std::size_t size)
 	throw std::bad_alloc();
 }
 
+// Not inlined into the delete operators, so that the compiler does not take a
+// delete expression for a free of memory that new allocated.
+__attribute__((noinline)) static void CountedFree(void* block) noexcept
+{
+	std::free(block);
+}
+
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete(void* block) noexcept { CountedFree(block); }
+void operator delete[](void* block) noexcept { CountedFree(block); }
+void operator delete(void* block, std::size_t) noexcept { CountedFree(block); }
+void operator delete[](void* block, std::size_t) noexcept { CountedFree(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { CountedFree(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { CountedFree(block); }
 
 namespace
 {
@@ -150,17 +157,17 @@ protected:
 
 	void SetUp() override
 	{
-		SetStartupClock(&m_Clock);
+		Service<StartupClock>::Install(&m_Clock);
 		SetGfxDevice(m_Device = new RecordingDevice());
-		SetPhysicsInterface(&m_Physics);
-		SetAudioInterface(&m_Audio);
-		SetAnimationInterface(&m_Animation);
-		SetGUIInterface(&m_GUI);
-		SetParticleInterface(&m_Particles);
-		SetRenderLoopInterface(&m_RenderLoop);
-		SetSkinningInterface(&m_Skinning);
-		SetRenderTextureInterface(&m_RenderTextures);
-		SetInputInterface(&m_Input);
+		Service<PhysicsInterface>::Install(&m_Physics);
+		Service<AudioInterface>::Install(&m_Audio);
+		Service<AnimationInterface>::Install(&m_Animation);
+		Service<GUIInterface>::Install(&m_GUI);
+		Service<ParticleInterface>::Install(&m_Particles);
+		Service<RenderLoopInterface>::Install(&m_RenderLoop);
+		Service<SkinningInterface>::Install(&m_Skinning);
+		Service<RenderTextureInterface>::Install(&m_RenderTextures);
+		Service<InputInterface>::Install(&m_Input);
 
 		ManagerContext& context = GetManagerContext();
 		for (int slot : {ManagerContext::kTimeManager, ManagerContext::kDelayedCallManager, ManagerContext::kBehaviourManager,
@@ -175,17 +182,17 @@ protected:
 	void TearDown() override
 	{
 		CleanupAllObjects(false);
-		SetInputInterface(nullptr);
-		SetRenderTextureInterface(nullptr);
-		SetSkinningInterface(nullptr);
-		SetRenderLoopInterface(nullptr);
-		SetParticleInterface(nullptr);
-		SetGUIInterface(nullptr);
-		SetAnimationInterface(nullptr);
-		SetAudioInterface(nullptr);
-		SetPhysicsInterface(nullptr);
+		Service<InputInterface>::Install(nullptr);
+		Service<RenderTextureInterface>::Install(nullptr);
+		Service<SkinningInterface>::Install(nullptr);
+		Service<RenderLoopInterface>::Install(nullptr);
+		Service<ParticleInterface>::Install(nullptr);
+		Service<GUIInterface>::Install(nullptr);
+		Service<AnimationInterface>::Install(nullptr);
+		Service<AudioInterface>::Install(nullptr);
+		Service<PhysicsInterface>::Install(nullptr);
 		DestroyGfxDevice();
-		SetStartupClock(nullptr);
+		Service<StartupClock>::Install(nullptr);
 		gIsWorldPlaying = true;
 		gCalls.clear();
 	}
@@ -337,15 +344,15 @@ TEST_F(PlayerLoopTest, ASteadyStateFrameAllocatesNothing)
 {
 	// The neighbouring subsystems as they are today (empty), the real input;
 	// only the device still records, into storage reserved beforehand.
-	SetInputInterface(nullptr);
-	SetPhysicsInterface(nullptr);
-	SetAudioInterface(nullptr);
-	SetAnimationInterface(nullptr);
-	SetGUIInterface(nullptr);
-	SetParticleInterface(nullptr);
-	SetRenderLoopInterface(nullptr);
-	SetSkinningInterface(nullptr);
-	SetRenderTextureInterface(nullptr);
+	Service<InputInterface>::Install(nullptr);
+	Service<PhysicsInterface>::Install(nullptr);
+	Service<AudioInterface>::Install(nullptr);
+	Service<AnimationInterface>::Install(nullptr);
+	Service<GUIInterface>::Install(nullptr);
+	Service<ParticleInterface>::Install(nullptr);
+	Service<RenderLoopInterface>::Install(nullptr);
+	Service<SkinningInterface>::Install(nullptr);
+	Service<RenderTextureInterface>::Install(nullptr);
 	gCalls.reserve(1000);
 	for (int frame = 0; frame < 10; ++frame)
 	{

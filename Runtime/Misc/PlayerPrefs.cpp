@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "PlatformDependent/LinuxPlayer/PreferencesStore.h"
+#include "Runtime/Misc/PreferencesStore.h"
 
 namespace
 {
@@ -36,7 +36,7 @@ size_t SkipBlanksAndSign(const std::string& text, bool* negative)
 // The value's text, or false when the key has none.
 bool GetValueText(const std::string& key, std::string* text)
 {
-	const PreferencesStore::Value* value = GetPreferencesStore().Find(key);
+	const PreferencesStore::Value* value = Service<PreferencesStore>::Get().Find(key);
 	if (value == nullptr)
 		return false;
 	*text = PreferencesStore::GetValueText(*value);
@@ -118,19 +118,19 @@ float LeadingFloatValue(const std::string& text)
 
 bool PlayerPrefs::SetInt(const std::string& key, int value)
 {
-	GetPreferencesStore().SetInt(key, value);
+	Service<PreferencesStore>::Get().SetInt(key, value);
 	return true;
 }
 
 bool PlayerPrefs::SetFloat(const std::string& key, float value)
 {
-	GetPreferencesStore().SetFloat(key, value);
+	Service<PreferencesStore>::Get().SetFloat(key, value);
 	return true;
 }
 
 bool PlayerPrefs::SetString(const std::string& key, const std::string& value)
 {
-	GetPreferencesStore().SetString(key, value);
+	Service<PreferencesStore>::Get().SetString(key, value);
 	return true;
 }
 
@@ -160,15 +160,15 @@ bool PlayerPrefs::HasKey(const std::string& key)
 
 void PlayerPrefs::DeleteKey(const std::string& key)
 {
-	GetPreferencesStore().DeleteKey(key);
+	Service<PreferencesStore>::Get().DeleteKey(key);
 }
 
 void PlayerPrefs::DeleteAll()
 {
-	GetPreferencesStore().DeleteAll();
+	Service<PreferencesStore>::Get().DeleteAll();
 }
 
 void PlayerPrefs::Sync()
 {
-	GetPreferencesStore().Sync();
+	Service<PreferencesStore>::Get().Sync();
 }

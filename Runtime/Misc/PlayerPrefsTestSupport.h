@@ -5,7 +5,7 @@
 // folder that lives until the test program ends.
 #include <string>
 
-#include "PlatformDependent/LinuxPlayer/PreferencesStore.h"
+#include "PlatformDependent/LinuxPlayer/PreferencesFile.h"
 #include "Tests/TemporaryFolder.h"
 
 class TemporaryPreferences

@@ -16,11 +16,11 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/Placeholders.h"
 #include "Runtime/Input/InputInterface.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/LevelLoading.h"
+#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
@@ -57,7 +57,7 @@ public:
 // What Application.CancelQuit does: clears the input manager's quit flag.
 inline void CancelQuitFromScript()
 {
-	GetInputInterface().SetShouldQuit(false);
+	Service<InputInterface>::Get().SetShouldQuit(false);
 }
 
 inline void OnLevelWasLoaded(void* receiver, int, MessageData& data)

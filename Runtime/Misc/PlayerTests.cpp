@@ -41,8 +41,8 @@ protected:
 	void SetUp() override
 	{
 		m_PreviousDirectory = File::GetCurrentDirectory();
-		SetAudioInterface(&m_Audio);
-		SetInputInterface(&m_Input);
+		Service<AudioInterface>::Install(&m_Audio);
+		Service<InputInterface>::Install(&m_Input);
 		InstallProbeHandlers();
 		Received().clear();
 	}
@@ -52,8 +52,8 @@ protected:
 		CleanupAllObjects(false);
 		delete GetPersistentManagerPtr();
 		File::SetCurrentDirectory(m_PreviousDirectory);
-		SetInputInterface(nullptr);
-		SetAudioInterface(nullptr);
+		Service<InputInterface>::Install(nullptr);
+		Service<AudioInterface>::Install(nullptr);
 		if (GetPlayerPause())
 			SetPlayerPause(false);
 		gLoadLevel.ResetLoadLevel(-1);

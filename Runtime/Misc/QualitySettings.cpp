@@ -107,7 +107,7 @@ const QualitySettings::QualitySetting& QualitySettings::GetCurrent() const
 void QualitySettings::Apply(int)
 {
 	const QualitySetting& current = GetCurrent();
-	PlayerGraphicsInterface& graphics = GetPlayerGraphics();
+	PlayerGraphicsInterface& graphics = Service<PlayerGraphicsInterface>::Get();
 	graphics.SetAnisoLimit(current.anisotropicTextures);
 	graphics.SetMasterTextureLimit(current.textureQuality);
 }

@@ -14,8 +14,8 @@ namespace
 class TextureLimitGraphics : public PlayerGraphicsInterface
 {
 public:
-	TextureLimitGraphics() { SetPlayerGraphicsInterface(this); }
-	~TextureLimitGraphics() override { SetPlayerGraphicsInterface(nullptr); }
+	TextureLimitGraphics() { Service<PlayerGraphicsInterface>::Install(this); }
+	~TextureLimitGraphics() override { Service<PlayerGraphicsInterface>::Install(nullptr); }
 
 	void SetAnisoLimit(int limit) override
 	{

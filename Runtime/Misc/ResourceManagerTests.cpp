@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/BaseClasses/Placeholders.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleTestSupport.h"
+#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/PersistentManager.h"

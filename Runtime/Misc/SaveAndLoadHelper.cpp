@@ -3,6 +3,7 @@
 #include <map>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/CoreClasses.h"
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -16,9 +17,13 @@
 #include "Runtime/GUI/GUIInterface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderTextureInterface.h"
+#include "Runtime/Input/InputClasses.h"
 #include "Runtime/Input/InputInterface.h"
+#include "Runtime/Misc/MiscClasses.h"
+#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Mono/MonoClasses.h"
 #include "Runtime/Mono/ScriptRuntimeInterface.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/ShaderInterface.h"
@@ -115,6 +120,31 @@ size_t EndOfManagerHead(PersistentManager& persistent, const std::string& path, 
 }
 }
 
+void RegisterAllClasses()
+{
+	static bool registered = false;
+	if (registered)
+		return;
+	registered = true;
+	RegisterCoreClasses();
+	RegisterMiscClasses();
+	RegisterInputClasses();
+	RegisterMonoClasses();
+	RegisterPlaceholderClasses();
+}
+
+void InitializeObjectModel()
+{
+	static bool initialized = false;
+	if (initialized)
+		return;
+	initialized = true;
+	RegisterAllClasses();
+	InitializeEngineNoGraphics();
+	Object::CallInitializeClass();
+	Vorlan::GameObject::InitializeMessageHandlers();
+}
+
 bool InitializeEngineNoGraphics()
 {
 	if (gEngineInitializedNoGraphics)
@@ -158,11 +188,11 @@ bool InitializeEngineGraphics(bool flag)
 	(void)flag;
 	if (gEngineInitializedGraphics)
 		return true;
-	GetShaderInterface().InitDuvaveViz();
+	Service<ShaderInterface>::Get().InitDuvaveViz();
 	Object::CallInitializeClass();
 	Vorlan::GameObject::InitializeMessageHandlers();
 	GetBuiltinResourceManager().InitializeResources();
-	GetShaderInterface().GetDefaultShader();
+	Service<ShaderInterface>::Get().GetDefaultShader();
 	gEngineInitializedGraphics = true;
 	return true;
 }
@@ -239,7 +269,7 @@ Object* CreateManager(int classID)
 
 int LoadSceneCompletely(const std::string& path)
 {
-	GetRenderLoopInterface().SetRender2TextureRequired(false);
+	Service<RenderLoopInterface>::Get().SetRender2TextureRequired(false);
 
 	// The global managers stay alive; only the pointers go.
 	ManagerContext& context = GetManagerContext();
@@ -310,7 +340,7 @@ void GameReleaseLoadLevel(const std::string& path, std::set<long>* objectIDs, bo
 			persistent.MakeObjectUnpersistent(instanceID, kDontDestroyFromFile);
 	}
 
-	GetInputInterface().ResetInput();
+	Service<InputInterface>::Get().ResetInput();
 
 	if (collectGarbage)
 	{
@@ -330,12 +360,12 @@ void GameReleaseLoadLevel(const std::string& path, std::set<long>* objectIDs, bo
 
 void CleanupAfterLoad()
 {
-	GetGUIInterface().TextMeshGeneratorFlush();
-	GetRenderTextureInterface().ReleaseAll();
+	Service<GUIInterface>::Get().TextMeshGeneratorFlush();
+	Service<RenderTextureInterface>::Get().ReleaseAll();
 	GetGfxDevice().InvalidateState();
-	GetScriptRuntimeInterface().CollectGarbage();
-	GetParticleInterface().UpdateAllParticleSystems();
-	GetRenderLoopInterface().UpdateAllRenderers();
+	Service<ScriptRuntimeInterface>::Get().CollectGarbage();
+	Service<ParticleInterface>::Get().UpdateAllParticleSystems();
+	Service<RenderLoopInterface>::Get().UpdateAllRenderers();
 	AwakePhysicsManager();
 	RunDelayedCallsAfterLoad();
 }
@@ -382,7 +412,7 @@ void CollectCoreSceneObjects(std::vector<int>& objects)
 
 void DestroyWorld()
 {
-	GetRenderLoopInterface().CullerFlushAll();
+	Service<RenderLoopInterface>::Get().CullerFlushAll();
 
 	std::vector<int> objects;
 	CollectOnDemandSceneObjects(objects);
@@ -402,7 +432,7 @@ void DestroyWorld()
 	for (int instanceID : sceneManagers)
 		DestroyObject(Object::IDToPointer(instanceID));
 
-	GetPhysicsInterface().RecreateScene();
+	Service<PhysicsInterface>::Get().RecreateScene();
 
 	// Both checks only report.
 	std::vector<int> left;
@@ -422,21 +452,20 @@ void CleanupAllObjects(bool keepDontSave)
 	DeleteObjectsWhere([](Object& o) { return !o.IsDerivedFrom(ClassID::kGameManager) && !IsDontSave(o); });
 	DeleteObjectsWhere([keepDontSave](Object& o) { return !o.IsDerivedFrom(ClassID::kGameManager) && !(keepDontSave && IsDontSave(o)); });
 
-	GetRenderTextureInterface().RenderBufferManagerCleanup();
-	GetShaderInterface().DidClearAllTempRenderTextures();
-	GetRenderLoopInterface().CleanupGeneratedCubeCookies();
+	Service<RenderTextureInterface>::Get().RenderBufferManagerCleanup();
+	Service<ShaderInterface>::Get().DidClearAllTempRenderTextures();
+	Service<RenderLoopInterface>::Get().CleanupGeneratedCubeCookies();
 
 	// The managers, from the last slot down to slot 1; slot 0 (the player
 	// settings) goes with the rest.
 	ManagerContext& context = GetManagerContext();
-	PersistentManagerInterface* persistent = GetPersistentManagerInterface();
+	PersistentManagerInterface& persistent = Service<PersistentManagerInterface>::Get();
 	for (int slot = ManagerContext::kManagerCount - 1; slot >= 1; --slot)
 	{
 		Object* manager = context.m_Managers[slot];
 		if (manager == nullptr)
 			continue;
-		if (persistent != nullptr)
-			persistent->MakeObjectUnpersistent(manager->GetInstanceID(), kDontDestroyFromFile);
+		persistent.MakeObjectUnpersistent(manager->GetInstanceID(), kDontDestroyFromFile);
 		delete manager;
 		context.m_Managers[slot] = nullptr;
 	}
@@ -446,7 +475,7 @@ void CleanupAllObjects(bool keepDontSave)
 	std::vector<Object*> materials;
 	Object::FindObjectsOfType(ClassID::kMaterial, &materials);
 	for (Object* material : materials)
-		GetShaderInterface().ClearProperties(*material);
+		Service<ShaderInterface>::Get().ClearProperties(*material);
 }
 
 void CleanupEngine()
@@ -454,7 +483,7 @@ void CleanupEngine()
 	CleanupAllObjects(false);
 	MessageIdentifier::Cleanup();
 	Object::CleanupAllClasses();
-	GetShaderInterface().CleanupShaders();
+	Service<ShaderInterface>::Get().CleanupShaders();
 }
 
 void PreloadAndGarbageCollectSharedAssets()

@@ -26,6 +26,11 @@ extern const char* const kSaveAndLoadHelperFile;
 
 // Start-up and shutdown, in the order the player calls them.
 
+// Records the start-up hooks of every engine class: each subsystem's own
+// registration (RegisterCoreClasses, RegisterMiscClasses, ...) and the
+// stand-ins of the classes not built yet. Once, before
+// InitializeEngineNoGraphics; later calls do nothing.
+void RegisterAllClasses();
 // Registers the classes (their register hooks, the class tables), the message
 // identifiers, the manager slots' classes and the default tags and layers.
 // Runs once; later calls do nothing. Returns true.
@@ -45,6 +50,13 @@ std::string PlayerLoadGlobalManagers(const char* path);
 // Destroys every object, the message identifiers and the class registrations;
 // at exit.
 void CleanupEngine();
+
+// The object model without the player, for the tools, tests and benchmarks:
+// RegisterAllClasses, InitializeEngineNoGraphics, then every class's
+// initialize hook and the message handlers (the player runs these two in
+// InitializeEngineGraphics, after the graphics device exists). Once; later
+// calls do nothing.
+void InitializeObjectModel();
 
 // Scene loading.
 

@@ -24,7 +24,7 @@ bool ScreenManager::SetResolution(int width, int height, bool, int)
 
 	m_Vertical = width < height;
 	const Rectf window(0.0F, 0.0F, static_cast<float>(GetWidth()), static_cast<float>(GetHeight()));
-	GetPlayerGraphics().SetWindowRect(window, Rectf(0.0F, 0.0F, 320.0F, 480.0F));
+	Service<PlayerGraphicsInterface>::Get().SetWindowRect(window, Rectf(0.0F, 0.0F, 320.0F, 480.0F));
 	SetShowCursor(m_ShowCursor);
 	PlayerPrefs::SetInt(kResolutionWidth, GetWidth());
 	PlayerPrefs::SetInt(kResolutionHeight, GetHeight());
@@ -34,7 +34,7 @@ bool ScreenManager::SetResolution(int width, int height, bool, int)
 
 void ScreenManager::SetIsFullScreen(bool fullScreen)
 {
-	if (fullScreen && !GetPlayerGraphics().CanSwitchFullScreen())
+	if (fullScreen && !Service<PlayerGraphicsInterface>::Get().CanSwitchFullScreen())
 		return;
 	SetResolution(GetWidth(), GetHeight(), false, 0);
 }

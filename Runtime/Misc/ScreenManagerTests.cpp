@@ -13,8 +13,8 @@ namespace
 class RecordingGraphics : public PlayerGraphicsInterface
 {
 public:
-	RecordingGraphics() { SetPlayerGraphicsInterface(this); }
-	~RecordingGraphics() override { SetPlayerGraphicsInterface(nullptr); }
+	RecordingGraphics() { Service<PlayerGraphicsInterface>::Install(this); }
+	~RecordingGraphics() override { Service<PlayerGraphicsInterface>::Install(nullptr); }
 
 	void SetWindowRect(const Rectf& window, const Rectf& second) override
 	{

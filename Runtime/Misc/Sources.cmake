@@ -5,14 +5,15 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Misc/MasterServerInterface.cpp
   Runtime/Misc/NotificationManager.cpp
   Runtime/Misc/Ping.cpp
+  Runtime/Misc/MiscClasses.cpp
   Runtime/Misc/Pipeline.cpp
-  Runtime/Misc/PlayerGraphicsInterface.cpp
+  Runtime/Misc/Placeholders.cpp
   Runtime/Misc/PlayerPrefs.cpp
   Runtime/Misc/PlayerSettings.cpp
+  Runtime/Misc/PreferencesStore.cpp
   Runtime/Misc/QualitySettings.cpp
   Runtime/Misc/ScreenManager.cpp
   Runtime/Misc/TimeManager.cpp
-  Runtime/Misc/TimeSinceStartup.cpp
 )
 list(APPEND VORLAN_PLAYER_TEST_SOURCES
   Runtime/Misc/BuildSettingsTests.cpp
@@ -53,9 +54,11 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Misc/Player.cpp
   Runtime/Misc/PlayerLoop.cpp
 )
+list(APPEND VORLAN_SERIALIZE_TEST_SOURCES
+  Runtime/Misc/SaveAndLoadHelperTests.cpp
+)
 list(APPEND VORLAN_PLAYER_TEST_SOURCES
   Runtime/Misc/LevelLoadingTests.cpp
   Runtime/Misc/PlayerLoopTests.cpp
   Runtime/Misc/PlayerTests.cpp
-  Runtime/Misc/SaveAndLoadHelperTests.cpp
 )

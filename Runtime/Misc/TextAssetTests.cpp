@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/BaseClasses/Placeholders.h"
+#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "Runtime/Misc/TimeSinceStartup.h"
 #include "Runtime/Misc/WorldPlaying.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/TimeSinceStartup.h"
 
 namespace
 {

@@ -5,10 +5,10 @@
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Misc/TimeManager.h"
-#include "Runtime/Misc/TimeSinceStartup.h"
 #include "Runtime/Misc/WorldPlaying.h"
 #include "Runtime/Serialize/TransferFunctions/TransferTestHelpers.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/TimeSinceStartup.h"
 #include "Tests/LogCapture.h"
 
 namespace
@@ -35,7 +35,7 @@ protected:
 	void SetUp() override
 	{
 		InitializeObjectModelForTests();
-		SetStartupClock(&m_Clock);
+		Service<StartupClock>::Install(&m_Clock);
 		m_Time = static_cast<TimeManager*>(Object::Produce(ClassID::kTimeManager));
 		ASSERT_NE(m_Time, nullptr);
 	}
@@ -43,7 +43,7 @@ protected:
 	void TearDown() override
 	{
 		DestroyObject(m_Time);
-		SetStartupClock(nullptr);
+		Service<StartupClock>::Install(nullptr);
 	}
 
 	// One player-loop frame after the given real seconds: Update, then the

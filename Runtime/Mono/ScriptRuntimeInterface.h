@@ -5,6 +5,8 @@
 // succeeds and the other calls do nothing.
 #include <string>
 
+#include "Runtime/Utilities/Service.h"
+
 class ScriptRuntimeInterface
 {
 public:
@@ -19,9 +21,3 @@ public:
 	// Shuts the runtime down at quit.
 	virtual void CleanupMono() {}
 };
-
-// The installed script runtime implementation, or one that does nothing. Never null.
-ScriptRuntimeInterface& GetScriptRuntimeInterface();
-// Installs an implementation (null: the empty one again). The caller keeps it
-// alive while it is installed.
-void SetScriptRuntimeInterface(ScriptRuntimeInterface* implementation);

@@ -1,9 +1,7 @@
 list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/Mono/MonoClasses.cpp
   Runtime/Mono/MonoScript.cpp
 )
-list(APPEND VORLAN_SERIALIZE_TEST_SOURCES
+list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
   Runtime/Mono/MonoScriptTests.cpp
-)
-list(APPEND VORLAN_ENGINE_SOURCES
-  Runtime/Mono/ScriptRuntimeInterface.cpp
 )

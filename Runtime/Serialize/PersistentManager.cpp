@@ -1,10 +1,10 @@
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include "Runtime/BaseClasses/PPtr.h"
-#include "Runtime/Misc/TimeSinceStartup.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/TimeSinceStartup.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -118,7 +118,7 @@ PersistentManager::PersistentManager(int loadOptions, int cacheBlockCount)
 {
 	Assert(gPersistentManager == nullptr);
 	gPersistentManager = this;
-	SetPersistentManagerInterface(this);
+	Service<PersistentManagerInterface>::Install(this);
 	InitializeStdConverters();
 }
 
@@ -129,8 +129,8 @@ PersistentManager::~PersistentManager()
 		delete entry.stream;
 		entry.stream = nullptr;
 	}
-	if (GetPersistentManagerInterface() == this)
-		SetPersistentManagerInterface(nullptr);
+	if (&Service<PersistentManagerInterface>::Get() == this)
+		Service<PersistentManagerInterface>::Install(nullptr);
 	if (gPersistentManager == this)
 		gPersistentManager = nullptr;
 }

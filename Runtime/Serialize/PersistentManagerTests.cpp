@@ -117,11 +117,11 @@ protected:
 TEST_F(PersistentManagerTest, InstallsItselfWhileItLives)
 {
 	EXPECT_EQ(m_Manager.get(), GetPersistentManagerPtr());
-	EXPECT_EQ(m_Manager.get(), GetPersistentManagerInterface());
+	EXPECT_EQ(m_Manager.get(), &Service<PersistentManagerInterface>::Get());
 	{
 		m_Manager.reset();
 		EXPECT_EQ(nullptr, GetPersistentManagerPtr());
-		EXPECT_EQ(nullptr, GetPersistentManagerInterface());
+		EXPECT_FALSE(Service<PersistentManagerInterface>::IsInstalled());
 	}
 	m_Manager.reset(new PathNamePersistentManager(0, 2));
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
-#include "Runtime/BaseClasses/Placeholders.h"
+#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFunctions/TransferTestHelpers.h"

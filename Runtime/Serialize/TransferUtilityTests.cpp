@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
-#include "Runtime/BaseClasses/Placeholders.h"
+#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferUtility.h"
 

@@ -2,6 +2,7 @@
 // What start-up, the scene loader and shutdown reach of the shader library
 // and the materials. The shaders subsystem installs its implementation;
 // until then there are no shaders and no material property sheets.
+#include "Runtime/Utilities/Service.h"
 
 class Object;
 
@@ -26,9 +27,3 @@ public:
 	// Vorlan::Material::ClearProperties: frees the material's property sheet.
 	virtual void ClearProperties(Object&) {}
 };
-
-// The installed shaders implementation, or one that does nothing. Never null.
-ShaderInterface& GetShaderInterface();
-// Installs an implementation (null: the empty one again). The caller keeps it
-// alive while it is installed.
-void SetShaderInterface(ShaderInterface* implementation);

@@ -7,6 +7,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Utilities/PathNameUtility.cpp
   Runtime/Utilities/SystemInfo.cpp
   Runtime/Utilities/Thread.cpp
+  Runtime/Utilities/TimeSinceStartup.cpp
   Runtime/Utilities/UTF8.cpp
   Runtime/Utilities/Word.cpp
 )

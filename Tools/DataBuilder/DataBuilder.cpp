@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
@@ -95,17 +95,7 @@ DataBuilder::~DataBuilder()
 
 void DataBuilder::InitializeEngine()
 {
-	static bool initialized = false;
-	if (initialized)
-		return;
-	initialized = true;
-	RegisterAllClasses();
-	Object::InitializeAllClasses();
-	Vorlan::InitializeMessageIdentifiers();
-	GetManagerContext().InitializeClasses();
-	RegisterDefaultTagsAndLayerMasks();
-	Object::CallInitializeClass();
-	Vorlan::InitializeMessageHandlers();
+	InitializeObjectModel();
 }
 
 ContentFile& DataBuilder::AddFile(const std::string& pathName, const std::string& fileName)

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Tools/Dump/SerializedFileDump.h"
 
 int main(int argc, char** argv)
@@ -36,8 +36,7 @@ int main(int argc, char** argv)
 	}
 
 	// The class registry names the stored class IDs.
-	RegisterAllClasses();
-	Object::InitializeAllClasses();
+	InitializeObjectModel();
 
 	std::string text = "Serialized file '" + path + "'\n";
 	std::string error;

@@ -2,6 +2,7 @@
 // What the player and the scene loader reach of the particle systems. The
 // particles subsystem installs its implementation; until then there are no
 // particle systems to update.
+#include "Runtime/Utilities/Service.h"
 
 class ParticleInterface
 {
@@ -11,9 +12,3 @@ public:
 	// ParticleEmitter::UpdateAllParticleSystems: updates every active particle emitter once.
 	virtual void UpdateAllParticleSystems() {}
 };
-
-// The installed particles implementation, or one that does nothing. Never null.
-ParticleInterface& GetParticleInterface();
-// Installs an implementation (null: the empty one again). The caller keeps it
-// alive while it is installed.
-void SetParticleInterface(ParticleInterface* implementation);

@@ -12,9 +12,9 @@
 
 #include "Fuzz/SafeBinaryReadFuzzFixture.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
-#include "Runtime/BaseClasses/Placeholders.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
@@ -1140,8 +1140,7 @@ class SafeBinaryReadFuzzCorpus : public SafeBinaryReadObjectTest
 protected:
 	void Write(const char* name, int options, const TypeTree& tree, const std::vector<UInt8>& data)
 	{
-		std::string path = __FILE__;
-		path = path.substr(0, path.find("/Runtime/")) + "/Fuzz/corpus/SafeBinaryRead/" + name;
+		const std::string path = std::string(VORLAN_SOURCE_DIR) + "/Fuzz/corpus/SafeBinaryRead/" + name;
 		std::ofstream file(path, std::ios::binary);
 		ASSERT_TRUE(file.good()) << path;
 		const std::vector<UInt8> input = MakeSafeReadFuzzInput(options, tree, data);

@@ -86,8 +86,7 @@ TypeTree BuildTypeTree(T& data, int flags = 0)
 // A file of the TestData folder beside this header.
 inline std::vector<UInt8> LoadTestData(const std::string& name)
 {
-	std::string path = __FILE__;
-	path = path.substr(0, path.find_last_of('/')) + "/TestData/" + name;
+	const std::string path = std::string(VORLAN_SOURCE_DIR) + "/Runtime/Serialize/TransferFunctions/TestData/" + name;
 	std::ifstream file(path, std::ios::binary);
 	EXPECT_TRUE(file.good()) << path;
 	return std::vector<UInt8>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

@@ -1,30 +1,22 @@
-#include "Runtime/Geometry/GameObjectBounds.h"
+#include "Runtime/Graphics/GameObjectBounds.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/Placeholders.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/Matrix4x4.h"
 
 namespace
 {
-GameObjectBoundsHooks gHooks;
-
 // The game object's renderer when it has one that counts.
-Renderer* CountedRenderer(Vorlan::GameObject& go)
+Vorlan::Component* CountedRenderer(Vorlan::GameObject& go)
 {
-	Vorlan::Component* component = go.QueryComponentImplementation(ClassID::kRenderer);
-	if (component == nullptr)
-		return nullptr;
-	Renderer& renderer = static_cast<Renderer&>(*component);
-	return HasAABB(renderer) ? &renderer : nullptr;
+	Vorlan::Component* renderer = go.QueryComponentImplementation(ClassID::kRenderer);
+	return renderer != nullptr && HasAABB(*renderer) ? renderer : nullptr;
 }
 
 bool MeshLocalAABB(Vorlan::GameObject& go, AABB& out)
 {
-	if (gHooks.getMeshFilterLocalAABB == nullptr)
-		return false;
 	Vorlan::Component* filter = go.QueryComponentImplementation(ClassID::kMeshFilter);
-	return filter != nullptr && gHooks.getMeshFilterLocalAABB(*filter, out);
+	return filter != nullptr && Service<GameObjectBoundsInterface>::Get().GetMeshFilterLocalAABB(*filter, out);
 }
 
 bool NoBounds(AABB* out)
@@ -34,23 +26,17 @@ bool NoBounds(AABB* out)
 }
 }
 
-void SetGameObjectBoundsHooks(const GameObjectBoundsHooks& hooks)
-{
-	gHooks = hooks;
-}
-
-bool HasAABB(Renderer& renderer)
+bool HasAABB(Vorlan::Component& renderer)
 {
 	const Vorlan::GameObject* go = renderer.GetGameObjectPtr();
-	return go != nullptr && go->IsActive() && gHooks.isRendererVisible != nullptr && gHooks.isRendererVisible(renderer);
+	return go != nullptr && go->IsActive() && Service<GameObjectBoundsInterface>::Get().IsRendererVisible(renderer);
 }
 
 bool CalculateLocalAABB(Vorlan::GameObject& go, AABB* out)
 {
-	Renderer* renderer = CountedRenderer(go);
-	if (renderer != nullptr && gHooks.getRendererLocalAABB != nullptr)
+	if (Vorlan::Component* renderer = CountedRenderer(go))
 	{
-		gHooks.getRendererLocalAABB(*renderer, *out);
+		Service<GameObjectBoundsInterface>::Get().GetRendererLocalAABB(*renderer, *out);
 		return true;
 	}
 	AABB mesh;
@@ -64,10 +50,9 @@ bool CalculateLocalAABB(Vorlan::GameObject& go, AABB* out)
 
 bool CalculateWorldAABB(Vorlan::GameObject& go, AABB* out)
 {
-	Renderer* renderer = CountedRenderer(go);
-	if (renderer != nullptr && gHooks.getRendererWorldAABB != nullptr)
+	if (Vorlan::Component* renderer = CountedRenderer(go))
 	{
-		gHooks.getRendererWorldAABB(*renderer, *out);
+		Service<GameObjectBoundsInterface>::Get().GetRendererWorldAABB(*renderer, *out);
 		return true;
 	}
 	AABB mesh;

@@ -1,4 +1,4 @@
-#include "PlatformDependent/LinuxPlayer/PreferencesStore.h"
+#include "PlatformDependent/LinuxPlayer/PreferencesFile.h"
 
 #include <cerrno>
 #include <charconv>
@@ -19,13 +19,6 @@ namespace
 {
 const char kHeader[] = "VorlanPreferences 1\n";
 const char kEnd[] = "end\n";
-
-std::string FormatInt(int value)
-{
-	char buffer[16];
-	const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-	return std::string(buffer, result.ptr);
-}
 
 void AppendLengthPrefixed(std::string& out, const std::string& bytes)
 {
@@ -179,34 +172,20 @@ int ReadWholeFile(const std::string& path, std::string* text)
 	return 0;
 }
 
-std::unique_ptr<PreferencesStore>& StoreSlot()
+std::unique_ptr<PreferencesFile>& StoreSlot()
 {
-	static std::unique_ptr<PreferencesStore> gStore;
+	static std::unique_ptr<PreferencesFile> gStore;
 	return gStore;
 }
 }
 
-bool PreferencesStore::Value::operator==(const Value& other) const
-{
-	if (type != other.type)
-		return false;
-	switch (type)
-	{
-		case kIntValue: return intValue == other.intValue;
-		// Compared by bits, so that a stored NaN equals itself.
-		case kFloatValue: return std::memcmp(&floatValue, &other.floatValue, sizeof(float)) == 0;
-		case kStringValue: return stringValue == other.stringValue;
-	}
-	return false;
-}
-
-PreferencesStore::PreferencesStore(const std::string& path)
+PreferencesFile::PreferencesFile(const std::string& path)
 	: m_Path(path)
 {
 	Load();
 }
 
-void PreferencesStore::Load()
+void PreferencesFile::Load()
 {
 	std::string text;
 	const int error = ReadWholeFile(m_Path, &text);
@@ -230,65 +209,18 @@ void PreferencesStore::Load()
 		ErrorString("The preferences file " + m_Path + " is damaged. The preferences start empty.");
 }
 
-const PreferencesStore::Value* PreferencesStore::Find(const std::string& key) const
-{
-	Values::const_iterator it = m_Values.find(key);
-	return it == m_Values.end() ? nullptr : &it->second;
-}
-
-void PreferencesStore::SetInt(const std::string& key, int value)
-{
-	Value& stored = m_Values[key];
-	stored = Value();
-	stored.type = kIntValue;
-	stored.intValue = value;
-	Changed();
-}
-
-void PreferencesStore::SetFloat(const std::string& key, float value)
-{
-	Value& stored = m_Values[key];
-	stored = Value();
-	stored.type = kFloatValue;
-	stored.floatValue = value;
-	Changed();
-}
-
-void PreferencesStore::SetString(const std::string& key, const std::string& value)
-{
-	Value& stored = m_Values[key];
-	stored = Value();
-	stored.type = kStringValue;
-	stored.stringValue = value;
-	Changed();
-}
-
-void PreferencesStore::DeleteKey(const std::string& key)
-{
-	if (m_Values.erase(key) != 0)
-		Changed();
-}
-
-void PreferencesStore::DeleteAll()
-{
-	if (m_Values.empty())
-		return;
-	m_Values.clear();
-	Changed();
-}
-
-void PreferencesStore::Changed()
+void PreferencesFile::Changed()
 {
 	m_Dirty = true;
 	Write();
 }
 
-bool PreferencesStore::Sync()
+bool PreferencesFile::Sync()
 {
 	return !m_Dirty || Write();
 }
 
-bool PreferencesStore::Write()
+bool PreferencesFile::Write()
 {
 	if (!WriteFileAtomically(m_Path, Serialize(m_Values)))
 	{
@@ -304,25 +236,7 @@ bool PreferencesStore::Write()
 	return true;
 }
 
-std::string PreferencesStore::GetValueText(const Value& value)
-{
-	switch (value.type)
-	{
-		case kIntValue:
-			return FormatInt(value.intValue);
-		case kFloatValue:
-		{
-			char buffer[32];
-			const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof(buffer), value.floatValue);
-			return std::string(buffer, result.ptr);
-		}
-		case kStringValue:
-			return value.stringValue;
-	}
-	return std::string();
-}
-
-std::string PreferencesStore::Serialize(const Values& values)
+std::string PreferencesFile::Serialize(const Values& values)
 {
 	std::string text = kHeader;
 	for (Values::const_iterator it = values.begin(); it != values.end(); ++it)
@@ -341,7 +255,7 @@ std::string PreferencesStore::Serialize(const Values& values)
 	return text;
 }
 
-bool PreferencesStore::Parse(const std::string& text, Values* out)
+bool PreferencesFile::Parse(const std::string& text, Values* out)
 {
 	Reader reader(text);
 	if (!reader.Expect(kHeader))
@@ -388,7 +302,7 @@ bool PreferencesStore::Parse(const std::string& text, Values* out)
 	return true;
 }
 
-bool PreferencesStore::WriteFileAtomically(const std::string& path, const std::string& text)
+bool PreferencesFile::WriteFileAtomically(const std::string& path, const std::string& text)
 {
 	if (!MakeFolders(DeleteLastPathNameComponent(path)))
 		return false;
@@ -436,18 +350,11 @@ std::string GetDefaultPreferencesPath()
 	return AppendPathName(dataHome, "vorlan/preferences");
 }
 
-PreferencesStore& GetPreferencesStore()
-{
-	std::unique_ptr<PreferencesStore>& store = StoreSlot();
-	if (!store)
-		store.reset(new PreferencesStore(GetDefaultPreferencesPath()));
-	return *store;
-}
-
 void SetPreferencesPath(const std::string& path)
 {
-	std::unique_ptr<PreferencesStore>& store = StoreSlot();
+	std::unique_ptr<PreferencesFile>& store = StoreSlot();
 	if (store)
 		store->Sync();
-	store.reset(new PreferencesStore(path.empty() ? GetDefaultPreferencesPath() : path));
+	store.reset(new PreferencesFile(path.empty() ? GetDefaultPreferencesPath() : path));
+	Service<PreferencesStore>::Install(store.get());
 }

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
-#include "Runtime/BaseClasses/Placeholders.h"
-#include "Runtime/Geometry/GameObjectBounds.h"
+#include "Runtime/Graphics/GameObjectBounds.h"
 #include "Runtime/Math/MathTestHelpers.h"
 
 using namespace GameObjectTesting;
@@ -16,26 +15,26 @@ const AABB kRendererWorld(Vector3f(10, 20, 30), Vector3f(2, 2, 2));
 const AABB kMeshLocal(Vector3f(0, 1, 0), Vector3f(1, 2, 3));
 bool gHasMesh = false;
 
-GameObjectBoundsHooks TestHooks()
+class TestBounds : public GameObjectBoundsInterface
 {
-	GameObjectBoundsHooks hooks;
-	hooks.isRendererVisible = [](Renderer&) { return gVisible; };
-	hooks.getRendererLocalAABB = [](Renderer&, AABB& out) { out = kRendererLocal; };
-	hooks.getRendererWorldAABB = [](Renderer&, AABB& out) { out = kRendererWorld; };
-	hooks.getMeshFilterLocalAABB = [](Vorlan::Component&, AABB& out) {
+public:
+	bool IsRendererVisible(Vorlan::Component&) override { return gVisible; }
+	void GetRendererLocalAABB(Vorlan::Component&, AABB& out) override { out = kRendererLocal; }
+	void GetRendererWorldAABB(Vorlan::Component&, AABB& out) override { out = kRendererWorld; }
+	bool GetMeshFilterLocalAABB(Vorlan::Component&, AABB& out) override
+	{
 		if (gHasMesh)
 			out = kMeshLocal;
 		return gHasMesh;
-	};
-	return hooks;
-}
+	}
+};
 
 class GameObjectBoundsTest : public GameObjectFixture
 {
 protected:
 	void TearDown() override
 	{
-		SetGameObjectBoundsHooks(GameObjectBoundsHooks());
+		Service<GameObjectBoundsInterface>::Install(nullptr);
 		GameObjectFixture::TearDown();
 	}
 
@@ -48,7 +47,7 @@ protected:
 		t.SetLocalRotationSafe(AxisAngleToQuaternion(Vector3f::yAxis, 0.5f));
 		t.SetLocalScale(Vector3f(2, 1, 1));
 		go.AddComponent(static_cast<Vorlan::Component*>(Object::Produce(ClassID::kMeshFilter)));
-		m_Renderer = static_cast<Renderer*>(Object::Produce(ClassID::kMeshRenderer));
+		m_Renderer = static_cast<Vorlan::Component*>(Object::Produce(ClassID::kMeshRenderer));
 		go.AddComponent(m_Renderer);
 		return go;
 	}
@@ -59,7 +58,8 @@ protected:
 		ExpectNear(actual.m_Extent, expected.m_Extent, 1e-4f);
 	}
 
-	Renderer* m_Renderer = nullptr;
+	Vorlan::Component* m_Renderer = nullptr;
+	TestBounds m_Bounds;
 };
 
 TEST_F(GameObjectBoundsTest, WithoutRendererOrMeshThereIsNoBox)
@@ -76,7 +76,7 @@ TEST_F(GameObjectBoundsTest, WithoutRendererOrMeshThereIsNoBox)
 	ExpectBox(CalculateWorldAABB(go), AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)));
 
 	// Hooks that report no visible renderer and no mesh give the same.
-	SetGameObjectBoundsHooks(TestHooks());
+	Service<GameObjectBoundsInterface>::Install(&m_Bounds);
 	gVisible = false;
 	gHasMesh = false;
 	EXPECT_FALSE(CalculateLocalAABB(go, &box));
@@ -87,7 +87,7 @@ TEST_F(GameObjectBoundsTest, WithoutRendererOrMeshThereIsNoBox)
 
 TEST_F(GameObjectBoundsTest, ACountedRendererWinsOverTheMesh)
 {
-	SetGameObjectBoundsHooks(TestHooks());
+	Service<GameObjectBoundsInterface>::Install(&m_Bounds);
 	Vorlan::GameObject& go = MakeRenderedObject();
 	Matrix4x4f matrix;
 	const TransformType type = TransformOf(go).CalculateTransformMatrix(matrix);

@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "PlatformDependent/LinuxPlayer/PreferencesStore.h"
+#include "PlatformDependent/LinuxPlayer/PreferencesFile.h"
 #include "Tests/LogCapture.h"
 #include "Tests/TemporaryFolder.h"
 
@@ -48,11 +48,11 @@ PreferencesStore::Value StringValue(const std::string& v)
 	return value;
 }
 
-class PreferencesStoreFileTest : public LogCaptureTest
+class PreferencesFileTest : public LogCaptureTest
 {
 };
 
-TEST(PreferencesStore, TheFileFormRoundTripsAnyKeyAndValue)
+TEST(PreferencesFile, TheFileFormRoundTripsAnyKeyAndValue)
 {
 	PreferencesStore::Values values;
 	values[""] = StringValue("");
@@ -70,19 +70,19 @@ TEST(PreferencesStore, TheFileFormRoundTripsAnyKeyAndValue)
 	values["f5"] = FloatValue(std::numeric_limits<float>::quiet_NaN());
 	values["f6"] = FloatValue(0.1F);
 
-	const std::string text = PreferencesStore::Serialize(values);
+	const std::string text = PreferencesFile::Serialize(values);
 	PreferencesStore::Values read;
-	ASSERT_TRUE(PreferencesStore::Parse(text, &read));
+	ASSERT_TRUE(PreferencesFile::Parse(text, &read));
 	EXPECT_EQ(read, values);
 }
 
-TEST(PreferencesStore, AnyTextThatIsNotAWholeStoreIsRefused)
+TEST(PreferencesFile, AnyTextThatIsNotAWholeStoreIsRefused)
 {
 	PreferencesStore::Values values;
 	values["a"] = IntValue(1);
 	values["key"] = StringValue("value");
 	values["f"] = FloatValue(2.5F);
-	const std::string whole = PreferencesStore::Serialize(values);
+	const std::string whole = PreferencesFile::Serialize(values);
 
 	// Every cut of a whole file is refused: a truncated write never reads
 	// as a smaller store.
@@ -90,7 +90,7 @@ TEST(PreferencesStore, AnyTextThatIsNotAWholeStoreIsRefused)
 	{
 		PreferencesStore::Values read;
 		read["untouched"] = IntValue(7);
-		EXPECT_FALSE(PreferencesStore::Parse(whole.substr(0, length), &read)) << length;
+		EXPECT_FALSE(PreferencesFile::Parse(whole.substr(0, length), &read)) << length;
 		EXPECT_EQ(read.size(), 1u);
 	}
 
@@ -113,15 +113,15 @@ TEST(PreferencesStore, AnyTextThatIsNotAWholeStoreIsRefused)
 	for (const char* text : damaged)
 	{
 		PreferencesStore::Values read;
-		EXPECT_FALSE(PreferencesStore::Parse(text, &read)) << text;
+		EXPECT_FALSE(PreferencesFile::Parse(text, &read)) << text;
 	}
 }
 
-TEST(PreferencesStore, EveryChangeReachesTheFileAtOnce)
+TEST(PreferencesFile, EveryChangeReachesTheFileAtOnce)
 {
 	TemporaryFolder folder;
 	const std::string path = folder.Path("deep/er/preferences");
-	PreferencesStore store(path);
+	PreferencesFile store(path);
 	EXPECT_FALSE(std::filesystem::exists(path));
 
 	store.SetInt("i", 5);
@@ -132,7 +132,7 @@ TEST(PreferencesStore, EveryChangeReachesTheFileAtOnce)
 	store.DeleteKey("never there");
 
 	PreferencesStore::Values onDisk;
-	ASSERT_TRUE(PreferencesStore::Parse(ReadFile(path), &onDisk));
+	ASSERT_TRUE(PreferencesFile::Parse(ReadFile(path), &onDisk));
 	EXPECT_EQ(onDisk, store.GetValues());
 	EXPECT_EQ(onDisk.size(), 2u);
 	EXPECT_EQ(onDisk["s"], IntValue(9));
@@ -141,27 +141,27 @@ TEST(PreferencesStore, EveryChangeReachesTheFileAtOnce)
 	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path("deep/er")), std::filesystem::directory_iterator()), 1);
 
 	store.DeleteAll();
-	ASSERT_TRUE(PreferencesStore::Parse(ReadFile(path), &onDisk));
+	ASSERT_TRUE(PreferencesFile::Parse(ReadFile(path), &onDisk));
 	EXPECT_TRUE(onDisk.empty());
 }
 
-TEST_F(PreferencesStoreFileTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty)
+TEST_F(PreferencesFileTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty)
 {
 	TemporaryFolder folder;
 	const std::string path = folder.WriteFile("preferences", "VorlanPreferences 1\ni 1 a 4");
-	PreferencesStore store(path);
+	PreferencesFile store(path);
 	EXPECT_TRUE(store.GetValues().empty());
 	EXPECT_TRUE(m_Log.Contains("The preferences file " + path + " is damaged. It was moved to " + path + ".damaged and the preferences start empty."));
 	EXPECT_EQ(ReadFile(path + ".damaged"), "VorlanPreferences 1\ni 1 a 4");
 	EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-TEST_F(PreferencesStoreFileTest, AFailedWriteKeepsTheValuesAndIsReportedOnce)
+TEST_F(PreferencesFileTest, AFailedWriteKeepsTheValuesAndIsReportedOnce)
 {
 	TemporaryFolder folder;
 	// A regular file where the store's folder should be.
 	const std::string blocker = folder.WriteFile("blocker", "");
-	PreferencesStore store(blocker + "/preferences");
+	PreferencesFile store(blocker + "/preferences");
 	store.SetInt("a", 1);
 	store.SetInt("b", 2);
 	EXPECT_EQ(m_Log.Count(), 1u);
@@ -173,11 +173,11 @@ TEST_F(PreferencesStoreFileTest, AFailedWriteKeepsTheValuesAndIsReportedOnce)
 	// Once the folder can be made, the next Sync writes everything.
 	std::filesystem::remove(blocker);
 	EXPECT_TRUE(store.Sync());
-	PreferencesStore reopened(blocker + "/preferences");
+	PreferencesFile reopened(blocker + "/preferences");
 	EXPECT_EQ(reopened.GetValues(), store.GetValues());
 }
 
-TEST(PreferencesStore, TheDefaultPathFollowsTheUsersDataFolder)
+TEST(PreferencesFile, TheDefaultPathFollowsTheUsersDataFolder)
 {
 	struct Variable
 	{
@@ -246,12 +246,12 @@ std::string Payload(int round)
 	return payload;
 }
 
-TEST(PreferencesStore, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewWholeStore)
+TEST(PreferencesFile, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewWholeStore)
 {
 	TemporaryFolder folder;
 	const std::string path = folder.Path("prefs/preferences");
 	{
-		PreferencesStore store(path);
+		PreferencesFile store(path);
 		store.SetString("payload", Payload(0));
 		store.SetInt("round", 0);
 	}
@@ -275,7 +275,7 @@ TEST(PreferencesStore, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewWholeStore)
 			// The writer: each round changes the payload, then the round.
 			// Between the two changes the file holds the new payload with the
 			// old round. It stops on its own after 20 s should nobody kill it.
-			PreferencesStore store(path);
+			PreferencesFile store(path);
 			const PreferencesStore::Value* stored = store.Find("round");
 			int round = stored != nullptr ? stored->intValue : 0;
 			// Tells the parent that the writing starts now.
@@ -312,7 +312,7 @@ TEST(PreferencesStore, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewWholeStore)
 		}
 
 		PreferencesStore::Values values;
-		ASSERT_TRUE(PreferencesStore::Parse(ReadFile(path), &values)) << "kill " << kill;
+		ASSERT_TRUE(PreferencesFile::Parse(ReadFile(path), &values)) << "kill " << kill;
 		ASSERT_EQ(values.count("round"), 1u);
 		const int round = values["round"].intValue;
 		const std::string& payload = values["payload"].stringValue;

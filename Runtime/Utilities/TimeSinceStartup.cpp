@@ -1,11 +1,9 @@
-#include "Runtime/Misc/TimeSinceStartup.h"
+#include "Runtime/Utilities/TimeSinceStartup.h"
 
 #include <time.h>
 
 namespace
 {
-StartupClock* gInstalledClock = nullptr;
-
 // The monotonic clock's reading in whole nanoseconds.
 long long MonotonicNanoseconds()
 {
@@ -15,16 +13,9 @@ long long MonotonicNanoseconds()
 }
 }
 
-double GetTimeSinceStartup()
+double StartupClock::GetTimeSinceStartup()
 {
-	if (gInstalledClock != nullptr)
-		return gInstalledClock->GetTimeSinceStartup();
 	// The start stamp is taken by the first reading.
 	static const long long gStartTime = MonotonicNanoseconds();
 	return static_cast<double>(MonotonicNanoseconds() - gStartTime) * 1e-9;
-}
-
-void SetStartupClock(StartupClock* clock)
-{
-	gInstalledClock = clock;
 }

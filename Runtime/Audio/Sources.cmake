@@ -1,3 +1,0 @@
-list(APPEND VORLAN_ENGINE_SOURCES
-  Runtime/Audio/AudioInterface.cpp
-)
