@@ -14,6 +14,25 @@ void Record(std::string& message, int errorNum, std::string& file, int* line, in
 	if (gSink != nullptr)
 		gSink->push_back(CapturedLog{message, file, *line, mode, errorNum});
 }
+
+// Fails the running test on an assertion nobody expected.
+class FailingAssertionHandler : public AssertionHandler
+{
+public:
+	void OnAssertion(const char* message, const char* file, int line) override
+	{
+		if (gActive != nullptr && gActive->ExpectsAssertions())
+			return;
+		ADD_FAILURE_AT(file, line) << "Unexpected assertion: " << message;
+	}
+};
+
+// Installed for the whole test program.
+struct InstallFailingAssertionHandler
+{
+	InstallFailingAssertionHandler() { Service<AssertionHandler>::Install(&m_Handler); }
+	FailingAssertionHandler m_Handler;
+} gInstallFailingAssertionHandler;
 }
 
 LogCapture::LogCapture()

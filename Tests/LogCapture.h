@@ -1,6 +1,10 @@
 #pragma once
 // Test helper: records every message reported through DebugStringToFile while
 // it is alive (messages are still printed), so tests can expect exact texts.
+//
+// Every test program that links this helper fails the running test on each
+// logged assertion (a programmer error), unless the test expects it: a test
+// that provokes assertions on purpose calls ExpectAssertions on its capture.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -29,8 +33,13 @@ public:
 	size_t Count() const { return m_Logs.size(); }
 	void Clear() { m_Logs.clear(); }
 
+	// Assertions logged while this capture lives are recorded, not failures.
+	void ExpectAssertions() { m_ExpectAssertions = true; }
+	bool ExpectsAssertions() const { return m_ExpectAssertions; }
+
 private:
 	std::vector<CapturedLog> m_Logs;
+	bool m_ExpectAssertions = false;
 };
 
 // A fixture that captures logs for the duration of each test.

@@ -47,6 +47,7 @@ TEST_F(ManagerContextTest, SlotsAreEmptyUntilFilledAndOutOfRangeGivesNull)
 		EXPECT_EQ(GetManagerPtrFromContext(slot), nullptr);
 	}
 	EXPECT_EQ(m_Log.Count(), 0u);
+	m_Log.ExpectAssertions();
 	EXPECT_EQ(GetManagerFromContext(26), nullptr);
 	EXPECT_EQ(GetManagerFromContext(-1), nullptr);
 	EXPECT_EQ(m_Log.Count(), 2u);

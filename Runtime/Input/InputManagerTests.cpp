@@ -212,6 +212,7 @@ TEST_F(InputManagerTest, OutOfRangeKeysAndJoysticksReadAsNothing)
 		EXPECT_FALSE(m_Input->GetKeyUp(key));
 	}
 	// Setting one is a programmer error: refused with an assertion.
+	m_Log.ExpectAssertions();
 	m_Input->SetKeyState(kKeyCodeCount, true);
 	EXPECT_EQ(m_Log.Count(), 1u);
 	EXPECT_FALSE(m_Input->GetAnyKey());

@@ -417,6 +417,7 @@ TEST_F(AccelerometerTest, ReadingsQueueByEventFrame)
 	EXPECT_NEAR(reading.deltaTime, 0.020, 1e-6);
 
 	// An index past the count is refused.
+	m_Log.ExpectAssertions();
 	iphone::GetAcceleration(1, reading);
 	EXPECT_EQ(m_Log.Count(), 1u);
 	EXPECT_EQ(reading.acceleration, Vector3f(0.0F, 0.0F, 0.0F));

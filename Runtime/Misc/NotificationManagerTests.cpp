@@ -145,6 +145,7 @@ TEST_F(NotificationManagerTest, OnlyNotificationsCanBeObserved)
 	Object* object = Object::Produce(ClassID::kPipeline);
 	MessageIdentifier plain("OnPlainMessage");
 	char data[] = "data";
+	m_Log.ExpectAssertions();
 	m_Manager->AddObserver(plain, &Record, data, *object);
 	EXPECT_EQ(m_Log.Count(), 1u);
 	EXPECT_FALSE(m_Manager->RemoveObserver(plain, data));

@@ -92,6 +92,9 @@ void DebugStringToFile(const char* message, int errorNum, const char* file, int 
 	}
 
 	tDepth = 0;
+
+	if ((mode & kAssert) != 0)
+		Service<AssertionHandler>::Get().OnAssertion(message, file, line);
 }
 
 void DebugStringToFile(const std::string& message, int errorNum, const char* file, int line, int mode, Object const* context, int identifier)

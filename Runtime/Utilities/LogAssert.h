@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <string>
 
+#include "Runtime/Utilities/Service.h"
+
 class Object;
 
 // Mode bits of a message. Only kLog/kScriptingLog (log channel) and
@@ -43,7 +45,23 @@ void RemoveErrorWithIdentifierFromConsole(int identifier);
 #define LogString(msg) DebugStringToFile(msg, 0, __FILE__, __LINE__, kLog)
 #define FatalErrorString(msg) DebugStringToFile(msg, 0, __FILE__, __LINE__, kFatal)
 
-// Programmer errors: the check is logged and the caller goes on (callers
-// follow it with a safe return).
+// Programmer errors (the engine's first error tier). Assert logs a failed
+// check and the caller goes on; AssertOrReturn logs it and returns from the
+// calling function, with the value given after the condition if any:
+//
+//     AssertOrReturn(index < size, nullptr);
+//
+// Every logged assertion also reaches the installed AssertionHandler.
 #define Assert(x) do { if (!(x)) DebugStringToFile("Assertion failed on expression: '" #x "'", 0, __FILE__, __LINE__, kAssert); } while (0)
+#define AssertOrReturn(x, ...) do { if (!(x)) { DebugStringToFile("Assertion failed on expression: '" #x "'", 0, __FILE__, __LINE__, kAssert); return __VA_ARGS__; } } while (0)
 #define AssertString(msg) DebugStringToFile(msg, 0, __FILE__, __LINE__, kAssert)
+
+// What happens after an assertion (a message with the kAssert bit) has been
+// logged: nothing, unless a handler is installed (Service<AssertionHandler>).
+// The test programs install one that fails the running test.
+class AssertionHandler
+{
+public:
+	virtual ~AssertionHandler() {}
+	virtual void OnAssertion(const char* message, const char* file, int line) { (void)message, (void)file, (void)line; }
+};

@@ -328,6 +328,7 @@ TEST_F(StreamedBinaryLongTest, LongIsStoredAsFourBytesSignExtended)
 	EXPECT_EQ(0u, m_Log.Count());
 
 	// A value that does not fit 32 bits is a programmer error.
+	m_Log.ExpectAssertions();
 	long tooLarge = 1L << 40;
 	WriteToBytes(tooLarge);
 	EXPECT_TRUE(m_Log.Contains("Assertion failed"));
