@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -296,7 +297,7 @@ int Object::TypeIDToClassID(const char* typeID)
 	return it == map.end() ? -1 : it->second;
 }
 
-int Object::GetSuperCassID(int classID)
+int Object::GetSuperClassID(int classID)
 {
 	const RTTI* rtti = ClassIDToRTTI(classID);
 	if (rtti == nullptr || rtti->base == nullptr)
@@ -390,7 +391,22 @@ void DestroyObject(Object* object)
 {
 	if (object == nullptr)
 		return;
-	Service<PersistentManagerInterface>::Get().MakeObjectUnpersistent(object->GetInstanceID(), kDestroyFromFile);
+	const int instanceID = object->GetInstanceID();
+	// A component still attached leaves its game object first, with the
+	// removal's message and deactivation, while it is whole. The handlers may
+	// destroy it (or its game object) themselves.
+	if (object->IsDerivedFrom(ClassID::kComponent))
+	{
+		Vorlan::Component* component = static_cast<Vorlan::Component*>(object);
+		Vorlan::GameObject* go = static_cast<Vorlan::GameObject*>(Object::IDToPointer(component->GetGameObjectInstanceID()));
+		if (go != nullptr && !go->IsDestroying())
+		{
+			go->RemoveComponent(component);
+			if (Object::IDToPointer(instanceID) != object)
+				return;
+		}
+	}
+	Service<PersistentManagerInterface>::Get().MakeObjectUnpersistent(instanceID, kDestroyFromFile);
 	delete object;
 }
 

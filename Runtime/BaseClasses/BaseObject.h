@@ -135,7 +135,7 @@ public:
 	static int StringToClassID(const std::string& name);
 	static int StringToClassID(const char* name);
 	static int TypeIDToClassID(const char* typeID);
-	static int GetSuperCassID(int classID);
+	static int GetSuperClassID(int classID);
 	static void FindAllDerivedClasses(int classID, std::vector<int>* out, bool onlyNonAbstract);
 	// One bit of the derived-from matrix; false when either ID is not below
 	// the class count.

@@ -174,7 +174,7 @@ TEST_F(ObjectTest, EveryClassIsRegisteredWithItsIDNameBaseAndAbstractFlag)
 		EXPECT_EQ(Object::ClassIDToString(row.classID), row.name);
 		EXPECT_EQ(Object::StringToClassID(row.name), row.classID);
 		EXPECT_EQ(Object::TypeIDToClassID(rtti->typeID), row.classID);
-		EXPECT_EQ(Object::GetSuperCassID(row.classID), std::max(row.baseClassID, 0));
+		EXPECT_EQ(Object::GetSuperClassID(row.classID), std::max(row.baseClassID, 0));
 		abstractCount += row.isAbstract ? 1 : 0;
 	}
 	EXPECT_EQ(std::size(kClassTable), 102u);
@@ -198,7 +198,7 @@ TEST_F(ObjectTest, IDsOutsideTheTableAreUnregistered)
 		SCOPED_TRACE(id);
 		EXPECT_EQ(Object::ClassIDToRTTI(id), nullptr);
 		EXPECT_EQ(Object::ClassIDToString(id), "");
-		EXPECT_EQ(Object::GetSuperCassID(id), 0);
+		EXPECT_EQ(Object::GetSuperClassID(id), 0);
 		EXPECT_FALSE(Object::IsDerivedFromClassID(id, ClassID::kObject));
 		EXPECT_FALSE(Object::IsDerivedFromClassID(ClassID::kComponent, id));
 		EXPECT_TRUE(DerivedClasses(id, false).empty());

@@ -15,6 +15,9 @@ class GameManager : public EditorExtension
 	// Clears every context slot that holds this manager, so a destroyed
 	// manager is never reachable through the context.
 	~GameManager() override;
+
+	// A manager's per-frame work, for the managers that have any.
+	virtual void Update() {}
 };
 
 template<class TransferFunction>

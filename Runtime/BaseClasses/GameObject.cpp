@@ -11,7 +11,6 @@ namespace Vorlan
 {
 namespace
 {
-NotificationSender gNotificationSender = nullptr;
 
 // Handlers and component callbacks may destroy the game object that is
 // calling them. Every such walk keeps a guard on this stack; the destructor
@@ -289,6 +288,22 @@ void GameObject::RemoveComponentAtIndex(int index)
 	SetSupportedMessagesDirty();
 }
 
+void GameObject::ForgetComponent(const Component& component)
+{
+	const int componentID = component.GetInstanceID();
+	bool erased = false;
+	for (size_t i = m_Component.size(); i-- > 0;)
+	{
+		if (m_Component[i].second.GetInstanceID() == componentID)
+		{
+			m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+			erased = true;
+		}
+	}
+	if (erased)
+		SetSupportedMessagesDirty();
+}
+
 Component* GameObject::QueryComponentImplementation(int classID) const
 {
 	for (const ComponentPair& entry : m_Component)
@@ -509,8 +524,12 @@ MessageHandler& GameObject::GetMessageHandler()
 
 Component::~Component()
 {
-	if (gNotificationSender != nullptr)
-		gNotificationSender(kDestroyedComponentNotification, *this);
+	Service<NotificationSender>::Get().SendNotification(kDestroyedComponentNotification, *this);
+	// Only a game object already in memory can list this component by
+	// pointer; resolving the reference must not load one.
+	GameObject* go = static_cast<GameObject*>(Object::IDToPointer(m_GameObjectInstanceID));
+	if (go != nullptr && !go->IsDestroying())
+		go->ForgetComponent(*this);
 }
 
 const std::string& Component::GetName() const
@@ -530,6 +549,7 @@ void Component::ClearPropertiesForCloning()
 {
 	Super::ClearPropertiesForCloning();
 	m_GameObject = nullptr;
+	m_GameObjectInstanceID = 0;
 }
 
 bool Component::IsActive() const
@@ -553,10 +573,6 @@ GameObjectManager& GetGameObjectManager()
 	return gManager;
 }
 
-void SetNotificationSender(NotificationSender sender)
-{
-	gNotificationSender = sender;
-}
 
 IMPLEMENT_OBJECT_SERIALIZE(GameObject)
 IMPLEMENT_OBJECT_SERIALIZE(Component)

@@ -126,8 +126,16 @@ class GameObject : public EditorExtension
 	// The node in one of the game-object manager's active lists.
 	ListNode<GameObject*>& GetActiveGONode() { return m_ActiveGONode; }
 
+	// True while the destructor runs.
+	bool IsDestroying() const { return m_IsDestroying; }
+
 private:
 	friend void ClearActiveBitHack(GameObject& go);
+	friend class Component;
+
+	// Drops every entry of the component from the list without any callback;
+	// for a component that is being deleted while still listed.
+	void ForgetComponent(const Component& component);
 
 	Container m_Component;
 	// Stored as "UInt32".
@@ -163,7 +171,11 @@ class Component : public EditorExtension
 	DECLARE_OBJECT_SERIALIZE(Component)
 
 	explicit Component(ObjectCreationMode mode) : EditorExtension(mode) {}
-	// Sends the "OnDestroyedComponent" notification for the component.
+	// Sends the "OnDestroyedComponent" notification for the component. A
+	// component deleted while its game object still lists it is taken off the
+	// list (no callback runs: the component is half destroyed), so the game
+	// object never reaches freed memory; DestroyObject removes an attached
+	// component properly before it deletes it.
 	~Component() override;
 
 	// The game object's name; the class name without a game object.
@@ -178,10 +190,17 @@ class Component : public EditorExtension
 	virtual void SupportedMessagesDidChange(int newMask) { (void)newMask; }
 	virtual void Activate() {}
 	virtual void Deactivate(DeactivateOperation operation) { (void)operation; }
-	virtual void SetGameObject(const GameObject* go) { m_GameObject = const_cast<GameObject*>(go); }
+	virtual void SetGameObject(const GameObject* go)
+	{
+		m_GameObject = const_cast<GameObject*>(go);
+		m_GameObjectInstanceID = go != nullptr ? go->GetInstanceID() : 0;
+	}
 
 	// The owner (resolved), or null.
 	GameObject* GetGameObjectPtr() const { return m_GameObject; }
+	// The owner's instance ID, without loading it or touching it (it stays
+	// right when the owner is gone).
+	int GetGameObjectInstanceID() const { return m_GameObjectInstanceID; }
 	GameObject* GetGameObject() const { return m_GameObject; }
 	// True when the component has a game object and it is active.
 	bool IsActive() const;
@@ -191,6 +210,10 @@ class Component : public EditorExtension
 
 private:
 	ImmediatePtr<GameObject> m_GameObject;
+	// The owner's instance ID, kept beside the reference whenever it is set
+	// or transferred: a run-time component can outlive an owner that was
+	// unloaded with its file, and then only the ID can be checked.
+	int m_GameObjectInstanceID = 0;
 };
 
 // The engine-wide lists of active game objects: the tagged ones (tag not 0),
@@ -208,11 +231,15 @@ public:
 // The process-wide manager, made on first use.
 GameObjectManager& GetGameObjectManager();
 
-// Delivery of a notification through the notification manager, which the
-// player shell installs when it makes one. Without one, the component
+// Delivery of a notification through the notification manager, which
+// installs itself (Service<NotificationSender>). Without it, the component
 // destructor's notification goes nowhere.
-typedef void (*NotificationSender)(const MessageIdentifier& notification, Object& sender);
-void SetNotificationSender(NotificationSender sender);
+class NotificationSender
+{
+public:
+	virtual ~NotificationSender() {}
+	virtual void SendNotification(const MessageIdentifier& notification, Object& sender) { (void)notification, (void)sender; }
+};
 }
 
 template<class TransferFunction>
@@ -222,5 +249,8 @@ void Vorlan::Component::Transfer(TransferFunction& transfer)
 	// A type tree for animation binding leaves the owner out; remapping
 	// always visits it.
 	if (std::is_same_v<TransferFunction, RemapPPtrTransfer> || (transfer.GetFlags() & 0x2) == 0)
+	{
 		transfer.Transfer(m_GameObject, "m_GameObject", 0x10061);
+		m_GameObjectInstanceID = m_GameObject.GetInstanceID();
+	}
 }

@@ -114,6 +114,44 @@ TEST_F(GameObjectTest, RemovingAComponentAnnouncesItFirstAndDoesNotDestroyIt)
 	DestroyObject(b);
 }
 
+TEST_F(GameObjectTest, AComponentDestroyedAloneLeavesItsGameObjectFirst)
+{
+	// DestroyObject removes it as RemoveComponent does, then destroys it; a
+	// plain delete (an owner cleaning up) takes it off the list silently. In
+	// both cases the game object never reaches the freed component again.
+	struct Case
+	{
+		bool plainDelete;
+		Calls expected;
+	};
+	const Case cases[] = {
+		{false, {"A.OnDidRemoveComponent(B)", "B.OnDidRemoveComponent(B)", "B.Deactivate(0)", "B.SetGameObject(null)", "A.SupportedMessagesDidChange(16)", "B.Destroyed"}},
+		{true, {"B.Destroyed", "A.SupportedMessagesDidChange(16)"}},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.plainDelete);
+		GameObject& go = MakeGameObject("go");
+		ProbeComponent* a = new ProbeComponent("A", kProbeClassID, 16);
+		ProbeComponent* b = new ProbeComponent("B", kProbeClassID, 8);
+		go.AddComponent(a);
+		go.AddComponent(b);
+		EXPECT_EQ(go.GetSupportedMessages(), 24);
+		Events().clear();
+		if (c.plainDelete)
+			delete b;
+		else
+			DestroyObject(b);
+		EXPECT_EQ(Events(), c.expected);
+		EXPECT_EQ(ComponentLabels(go), (std::vector<std::string>{"A"}));
+		EXPECT_EQ(go.GetSupportedMessages(), 16);
+		// A dispatch and the game object's own destruction touch only A.
+		Events().clear();
+		DestroyObject(&go);
+		EXPECT_EQ(Events(), (Calls{"A.Deactivate(0)", "A.SetGameObject(null)", "A.Destroyed"}));
+	}
+}
+
 TEST_F(GameObjectTest, QueriesFollowTheRecordedClassInListOrder)
 {
 	GameObject& go = MakeGameObject("go", true);
@@ -184,12 +222,16 @@ TEST_F(GameObjectTest, DestructionDestroysComponentsLastFirst)
 
 TEST_F(GameObjectTest, DestroyedComponentsAreNotified)
 {
-	static std::vector<int> notified;
-	notified.clear();
-	Vorlan::SetNotificationSender([](const MessageIdentifier& notification, Object& sender) {
-		EXPECT_EQ(&notification, &Vorlan::kDestroyedComponentNotification);
-		notified.push_back(sender.GetInstanceID());
-	});
+	struct RecordingSender : Vorlan::NotificationSender
+	{
+		void SendNotification(const MessageIdentifier& notification, Object& sender) override
+		{
+			EXPECT_EQ(&notification, &Vorlan::kDestroyedComponentNotification);
+			notified.push_back(sender.GetInstanceID());
+		}
+		std::vector<int> notified;
+	} recorder;
+	ScopedService<Vorlan::NotificationSender> installed(&recorder);
 	GameObject& go = MakeGameObject("go");
 	ProbeComponent* a = new ProbeComponent("A");
 	ProbeComponent* b = new ProbeComponent("B");
@@ -197,8 +239,7 @@ TEST_F(GameObjectTest, DestroyedComponentsAreNotified)
 	go.AddComponent(b);
 	const std::vector<int> expected = {b->GetInstanceID(), a->GetInstanceID()};
 	DestroyObject(&go);
-	Vorlan::SetNotificationSender(nullptr);
-	EXPECT_EQ(notified, expected);
+	EXPECT_EQ(recorder.notified, expected);
 }
 
 TEST_F(GameObjectTest, ActivationAndDeactivationHappenOnceAndSendNothing)

@@ -278,7 +278,7 @@ void AddBaseClassMessages(std::vector<MessageForwarder>& forwarders)
 	{
 		if (Object::ClassIDToRTTI(static_cast<int>(c)) == nullptr)
 			continue;
-		for (int base = Object::GetSuperCassID(static_cast<int>(c)); base != 0; base = Object::GetSuperCassID(base))
+		for (int base = Object::GetSuperClassID(static_cast<int>(c)); base != 0; base = Object::GetSuperClassID(base))
 		{
 			if (static_cast<size_t>(base) < forwarders.size())
 				forwarders[c].AddBaseMessages(forwarders[static_cast<size_t>(base)]);

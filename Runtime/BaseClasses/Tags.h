@@ -48,6 +48,8 @@ class TagManager : public GlobalGameManager
 	DECLARE_OBJECT_SERIALIZE(TagManager)
 
 	explicit TagManager(ObjectCreationMode mode) : GlobalGameManager(mode) {}
+	// The tag manager has no per-frame work.
+	void Update() override {}
 
 	// The stored form of the user tags: the names of tags 20000-30000 in
 	// ascending number, ending with one empty name (added when the list is

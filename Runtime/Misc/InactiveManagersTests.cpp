@@ -25,7 +25,7 @@ TEST(InactiveManagers, TheRegistryMakesTheClassesWithoutBehaviour)
 		Object* object = Object::Produce(c.classID);
 		ASSERT_NE(object, nullptr) << c.name;
 		EXPECT_EQ(object->GetClassName(), c.name);
-		EXPECT_EQ(Object::GetSuperCassID(c.classID), c.baseClassID);
+		EXPECT_EQ(Object::GetSuperClassID(c.classID), c.baseClassID);
 		DestroyObject(object);
 	}
 	EXPECT_STREQ(PipelineManager::GetTypeString(), "PipelineManager");

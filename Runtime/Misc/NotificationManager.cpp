@@ -18,11 +18,13 @@ void SendThroughContextManager(const MessageIdentifier& notification, Object& se
 		manager->SendNotification(notification, sender);
 }
 
-// Installed before main, like the class registrations.
-const bool gSenderInstalled = [] {
-	Vorlan::SetNotificationSender(&SendThroughContextManager);
-	return true;
-}();
+// Sends through the manager of the context slot, whichever is there; the
+// first notification manager installs it for good.
+class ContextManagerSender : public Vorlan::NotificationSender
+{
+public:
+	void SendNotification(const MessageIdentifier& notification, Object& sender) override { SendThroughContextManager(notification, sender); }
+} gContextManagerSender;
 
 bool SameReceiver(const NotificationManager::Receiver& a, const NotificationManager::Receiver& b)
 {
@@ -33,7 +35,8 @@ bool SameReceiver(const NotificationManager::Receiver& a, const NotificationMana
 NotificationManager::NotificationManager(ObjectCreationMode mode)
 	: GlobalGameManager(mode)
 {
-	(void)gSenderInstalled;
+	if (!Service<Vorlan::NotificationSender>::IsInstalled())
+		Service<Vorlan::NotificationSender>::Install(&gContextManagerSender);
 	const MessageIdentifier::SortedMessages sorted = MessageIdentifier::GetSortedMessages(true);
 	m_Receivers.resize(sorted.size());
 
