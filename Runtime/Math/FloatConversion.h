@@ -25,3 +25,10 @@ inline float InverseSafe(float f)
 {
 	return std::fabs(f) > 0.00001f ? 1.0f / f : 0.0f;
 }
+
+// 1 / sqrt(f), and exactly 0 for an f of 0, so that scaling a zero vector by
+// it leaves the vector zero instead of producing NaNs.
+inline float FastInvSqrt(float f)
+{
+	return f != 0.0f ? 1.0f / std::sqrt(f) : 0.0f;
+}

@@ -2,6 +2,7 @@
 // Three-component float vector: plain value, copied by value. Vectors are
 // columns: matrices multiply them on the right (M * v).
 #include <cmath>
+#include "Runtime/Math/FloatConversion.h"
 
 class Vector3f
 {
@@ -70,6 +71,8 @@ inline float SqrMagnitude(const Vector3f& v) { return Dot(v, v); }
 inline float Magnitude(const Vector3f& v) { return std::sqrt(SqrMagnitude(v)); }
 // Each component divided by the length; no check for a zero vector.
 inline Vector3f Normalize(const Vector3f& v) { return v / Magnitude(v); }
+// v times FastInvSqrt of its squared length: a zero vector stays zero.
+inline Vector3f NormalizeFast(const Vector3f& v) { return v * FastInvSqrt(SqrMagnitude(v)); }
 // a * (1 - t) + b * t, component by component; t is not clamped.
 inline Vector3f Lerp(const Vector3f& a, const Vector3f& b, float t) { return a * (1.0f - t) + b * t; }
 

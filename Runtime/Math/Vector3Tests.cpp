@@ -137,4 +137,12 @@ TEST(FloatConversion, FastNormalizedToByteClampsAndRounds)
 	for (const Case& c : cases)
 		EXPECT_EQ(FastNormalizedToByte(c.value), c.expected) << c.value;
 }
+
+TEST(FloatConversion, FastInvSqrtIsZeroForZero)
+{
+	EXPECT_EQ(FastInvSqrt(4.0f), 0.5f);
+	EXPECT_EQ(FastInvSqrt(0.0f), 0.0f);
+	ExpectNear(NormalizeFast(Vector3f(0.0f, 3.0f, 4.0f)), Vector3f(0.0f, 0.6f, 0.8f));
+	EXPECT_EQ(NormalizeFast(Vector3f::zero), Vector3f::zero);
+}
 }
