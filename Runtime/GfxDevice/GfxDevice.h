@@ -279,9 +279,9 @@ public:
 // window, the context or the surface. A device that already exists is kept
 // (true).
 bool InitializeGfxDevice();
-// The device. Before InitializeGfxDevice (and after DestroyGfxDevice) a
-// device over a GL table that does nothing answers, so callers never need to
-// check.
+// The device. Before InitializeGfxDevice (and after DestroyGfxDevice) an
+// idle device answers, which calls no GL and presents nothing, so callers
+// never need to check.
 GfxDevice& GetGfxDevice();
 // The created device, or null.
 GfxDevice* GetGfxDevicePtr();

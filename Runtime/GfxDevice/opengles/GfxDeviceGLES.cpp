@@ -967,7 +967,14 @@ GfxDevice& GetGfxDevice()
 {
 	if (gDevice != nullptr)
 		return *gDevice;
-	static GfxDevice idleDevice(GetNullGLESFunctions());
+	// Sets no GL state and presents nothing.
+	class IdleGfxDevice : public GfxDevice
+	{
+	public:
+		IdleGfxDevice() : GfxDevice(GetNullGLESFunctions()) {}
+		void PresentFrame() override {}
+	};
+	static IdleGfxDevice idleDevice;
 	return idleDevice;
 }
 

@@ -945,12 +945,13 @@ TEST_F(GfxDeviceGLESTest, PresentingHandsTheStatisticsToTheShellAndFreesTheFrame
 TEST_F(GfxDeviceGLESTest, TheDeviceIsCreatedOnlyOverAnOpenedScreen)
 {
 	ASSERT_EQ(nullptr, GetGfxDevicePtr());
-	// Before creation an idle device answers.
-	GetGfxDevice().SetBlending(kBlendSrcAlpha, kBlendOne);
-	GetGfxDevice().PresentFrame();
-
 	RecordingShell shell;
 	ScopedService<GfxShellInterface> installShell(&shell);
+	// Before creation an idle device answers; it presents nothing.
+	GetGfxDevice().SetBlending(kBlendSrcAlpha, kBlendOne);
+	GetGfxDevice().PresentFrame();
+	EXPECT_EQ(0, shell.m_Presented);
+
 	shell.m_Opens = false;
 	EXPECT_FALSE(InitializeGfxDevice());
 	EXPECT_EQ(nullptr, GetGfxDevicePtr());
