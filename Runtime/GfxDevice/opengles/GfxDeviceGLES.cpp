@@ -765,7 +765,7 @@ void GfxDevice::SetTextureTransform(int unit, TextureDimension dimension, TexGen
 	DuvaveViz::FastPropertyName scaleOffsetName, const float* scaleOffset)
 {
 	(void)dimension;
-	AssertOrReturn(unit >= 0 && unit < kMaxTextureUnits);
+	AssertOrReturn(unit >= 0 && unit < kMaxTextureUnits && (identity || matrix != nullptr));
 	TextureUnitStateGLES& state = m_State->textures[unit];
 	state.texGen = mode;
 	memcpy(state.matrix, identity ? kIdentityMatrix : matrix, sizeof(state.matrix));
