@@ -200,7 +200,7 @@ bool IntShader::Link()
 {
 	if (!fallbackName.empty())
 	{
-		if (IsLinkInProgress(fallbackName) || IsLinkInProgress(name))
+		if (fallbackName == name || IsLinkInProgress(fallbackName) || IsLinkInProgress(name))
 		{
 			// Looking the fallback up would parse and link the shaders of the
 			// cycle again and again.

@@ -17,4 +17,18 @@ list(APPEND VORLAN_ENGINE_SOURCES
   External/duvaveviz/Library/Vec4.cpp
 )
 list(APPEND VORLAN_SHADER_TEST_SOURCES
+  External/duvaveviz/Library/ChannelAssignsTests.cpp
+  External/duvaveviz/Library/DuvaveVizErrorsTests.cpp
+  External/duvaveviz/Library/DuvaveVizTests.cpp
+  External/duvaveviz/Library/GlobalPropertySheetTests.cpp
+  External/duvaveviz/Library/IntShaderTests.cpp
+  External/duvaveviz/Library/PassTests.cpp
+  External/duvaveviz/Library/ProgramTests.cpp
+  External/duvaveviz/Library/PropertyInfoSheetTests.cpp
+  External/duvaveviz/Library/PropertySheetTests.cpp
+  External/duvaveviz/Library/ShaderKeywordsTests.cpp
+  External/duvaveviz/Library/ShaderPixelTests.cpp
+  External/duvaveviz/Library/ShaderStateTests.cpp
+  External/duvaveviz/Library/TexEnvTests.cpp
+  External/duvaveviz/Library/Vec4Tests.cpp
 )
