@@ -1,8 +1,55 @@
 #include "External/duvaveviz/Library/Pass.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 #include "External/duvaveviz/Library/ShaderTestSupport.h"
+#include "Runtime/GfxDevice/opengles/GLESFunctions.h"
+
+// Counts heap allocations made through operator new while counting is on.
+// This test program replaces every unaligned form of the global operators, so
+// that whatever one of them allocates (the GL driver's code included) the
+// matching one frees: all go to malloc and free.
+static bool gCountAllocations = false;
+static long gAllocationCount = 0;
+
+static void* CountedAllocate(std::size_t size) noexcept
+{
+	if (gCountAllocations)
+		++gAllocationCount;
+	return std::malloc(size != 0 ? size : 1);
+}
+
+void* operator new(std::size_t size)
+{
+	if (void* block = CountedAllocate(size))
+		return block;
+	throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size)
+{
+	if (void* block = CountedAllocate(size))
+		return block;
+	throw std::bad_alloc();
+}
+
+// Not inlined into the delete operators, so that the compiler does not take a
+// delete expression for a free of memory that new allocated.
+__attribute__((noinline)) static void CountedFree(void* block) noexcept
+{
+	std::free(block);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
+void operator delete(void* block) noexcept { CountedFree(block); }
+void operator delete[](void* block) noexcept { CountedFree(block); }
+void operator delete(void* block, std::size_t) noexcept { CountedFree(block); }
+void operator delete[](void* block, std::size_t) noexcept { CountedFree(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { CountedFree(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { CountedFree(block); }
 
 namespace
 {
@@ -250,5 +297,50 @@ TEST_F(PassTest, ReferencesCloningAndTheCurrentPass)
 	EXPECT_EQ(pass, DuvaveViz::currentPass);
 	pass->Release();
 	EXPECT_EQ(nullptr, DuvaveViz::currentPass);
+}
+
+// Applying passes is done for every draw: in steady state it allocates
+// nothing, whether the device's caches hold the values or not.
+TEST_F(PassTest, ApplyingPassesAllocatesNothing)
+{
+	SetGfxDevice(new GfxDevice(GetNullGLESFunctions()));
+	DuvaveViz::IntShader shader;
+	std::unique_ptr<DuvaveViz::PropertySheet> material(shader.MakeProperties());
+	material->SetVector(Name("_Color"), 1.0F, 0.5F, 0.25F, 1.0F);
+	material->SetFloat(Name("_Cutoff"), 0.5F);
+	material->GetOrCreateTexEnvProperty(Name("_MainTex")).texEnv->SetTextureInfo(5, 5, kTexDim2D);
+	material->GetOrCreateTexEnvProperty(Name("_Detail")).texEnv->SetTextureScale(2.0F, 2.0F);
+	shader.currentSheet = material.get();
+	DuvaveViz::currentShader = &shader;
+
+	Pass* passes[2];
+	for (int i = 0; i < 2; ++i)
+	{
+		passes[i] = MakePass();
+		passes[i]->lighting = i == 0;
+		passes[i]->diffuse.SetVar("_Color");
+		passes[i]->alphaTest = kFuncGreater;
+		passes[i]->alphaRef.SetVar("_Cutoff");
+		passes[i]->fogMode = i == 0 ? kFogExp : kFogOff;
+		DuvaveViz::TextureBinding* detail = MakeBinding("_Detail");
+		detail->constantColor.SetVar("_Color");
+		passes[i]->SetTexEnvs({MakeBinding("_MainTex"), detail});
+		ASSERT_TRUE(passes[i]->IsPassSupported());
+	}
+	passes[0]->ApplyPass();
+	passes[1]->ApplyPass();
+
+	gAllocationCount = 0;
+	gCountAllocations = true;
+	for (int frame = 0; frame < 10; ++frame)
+	{
+		passes[0]->ApplyPass();
+		passes[0]->ApplyPass();
+		passes[1]->ApplyPass();
+	}
+	gCountAllocations = false;
+	EXPECT_EQ(0, gAllocationCount);
+	passes[0]->Release();
+	passes[1]->Release();
 }
 }
