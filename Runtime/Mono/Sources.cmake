@@ -8,5 +8,8 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Mono/MonoUtility.cpp
 )
 list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
+  Runtime/Mono/MainThreadCallQueueTests.cpp
+  Runtime/Mono/MonoManagerTests.cpp
   Runtime/Mono/MonoScriptTests.cpp
+  Runtime/Mono/MonoUtilityTests.cpp
 )

@@ -19,4 +19,31 @@ namespace VorlanTests
 	public class PlainClass
 	{
 	}
+
+	// Constructors run by the engine (Runtime/Mono/MonoUtilityTests.cpp).
+	public class CountingConstructor
+	{
+		public static int count;
+
+		public CountingConstructor()
+		{
+			count++;
+		}
+	}
+
+	public class ThrowingConstructor
+	{
+		public ThrowingConstructor()
+		{
+			throw new System.InvalidOperationException("thrown by a constructor");
+		}
+	}
+
+	public class NoDefaultConstructor
+	{
+		public NoDefaultConstructor(int value)
+		{
+			CountingConstructor.count += value;
+		}
+	}
 }
