@@ -86,6 +86,10 @@ function(vorlan_copy_assemblies folder out)
   set(${out} ${copies} PARENT_SCOPE)
 endfunction()
 
+# The data folder the C# tests run on (written by Tests/CMakeLists.txt); the
+# native script-host tests and benchmarks load the assemblies from it too.
+set(VORLAN_SCRIPT_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/ScriptHostBundle/Data)
+
 # What a test that starts the managed runtime runs with: no debugger dump
 # when it crashes, and under the sanitizers the runtime's own allocations
 # still held at exit are not reported as leaks.
