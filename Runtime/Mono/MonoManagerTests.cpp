@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoTestSupport.h"
 #include "Runtime/Mono/MonoUtility.h"
+#include "Runtime/Serialize/TransferFunctions/TransferTestHelpers.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/Word.h"
 #include "Tests/TemporaryFolder.h"
@@ -506,5 +507,43 @@ TEST_F(CheckedCallTest, StaticCallsByName)
 	}), m_Log.Messages());
 	for (const CapturedLog& log : m_Log.Logs())
 		EXPECT_EQ(kLog, log.mode);
+}
+}
+
+namespace
+{
+// The manager's stored form: its fields in order, and a write read back.
+TEST(MonoManagerSerializationTest, StoredFieldsInOrderAndReadBack)
+{
+	InitializeObjectModelForTests();
+	MonoManager* source = static_cast<MonoManager*>(Object::Produce(ClassID::kMonoManager));
+	MonoManager* read = static_cast<MonoManager*>(Object::Produce(ClassID::kMonoManager));
+	MonoScript* script = static_cast<MonoScript*>(Object::Produce(ClassID::kMonoScript));
+	source->m_Scripts.insert(PPtr<MonoScript>(script));
+	source->m_HasCompileErrors = true;
+	source->m_EngineDllModDate.lowSeconds = 1234;
+	source->m_CustomDlls = {"Extra.dll"};
+	source->SetAssemblyName(2, "Game.dll", "Game");
+
+	const TypeTree tree = BuildTypeTree(*source);
+	EXPECT_EQ("MonoManager", tree.m_Type);
+	std::vector<std::string> fields;
+	for (const TypeTree& child : tree.m_Children)
+		fields.push_back(child.m_Name + " " + child.m_Type);
+	EXPECT_EQ((std::vector<std::string>{"m_Scripts set", "m_HasCompileErrors bool", "m_EngineDllModDate DateTime", "m_CustomDlls set", "m_AssemblyNames vector", "m_AssemblyIdentifiers vector"}), fields);
+	ASSERT_FALSE(tree.m_Children.empty());
+	EXPECT_EQ(0x20000, tree.m_Children.front().m_MetaFlag & 0x20000);
+
+	std::vector<UInt8> bytes = WriteToBytes(*source);
+	EXPECT_FALSE(ReadFromBytes<false>(*read, bytes).failed);
+	EXPECT_EQ(source->m_Scripts, read->m_Scripts);
+	EXPECT_TRUE(read->m_HasCompileErrors);
+	EXPECT_EQ(1234u, read->m_EngineDllModDate.lowSeconds);
+	EXPECT_EQ(source->m_CustomDlls, read->m_CustomDlls);
+	EXPECT_EQ((std::vector<std::string>{"", "", "Game.dll"}), read->m_AssemblyNames);
+	EXPECT_EQ((std::vector<std::string>{"", "", "Game"}), read->m_AssemblyIdentifiers);
+	DestroyObject(script);
+	DestroyObject(source);
+	DestroyObject(read);
 }
 }
