@@ -11,7 +11,8 @@
 // exception, logged the engine's way (type, message, trace, location); a
 // case also fails when it logs an assertion. The last line is
 // "N passed, N failed"; the exit status is 1 when a case failed or the tests
-// could not be run.
+// could not be run. Unlike the player, the host cleans the engine and the
+// managed runtime up before it exits.
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
@@ -28,6 +29,7 @@
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
 #include "PlatformDependent/LinuxPlayer/GLContext.h"
 #include "PlatformDependent/LinuxPlayer/PreferencesFile.h"
+#include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
@@ -174,10 +176,12 @@ int main(int argc, char** argv)
 			++failed;
 	}
 
-	VorlanCleanup();
+	// Unlike the shell at termination, the host cleans everything up (the
+	// engine's objects, then the managed runtime), so that a sanitizer build
+	// sees what the tests leaked.
+	PlayerCleanup(true, true);
 	CloseShellContext();
 	DestroyGfxDevice();
-	CleanupMono();
 	Service<StartupClock>::Install(nullptr);
 	return Finish(passed, failed);
 }
