@@ -90,10 +90,10 @@ endfunction()
 # native script-host tests and benchmarks load the assemblies from it too.
 set(VORLAN_SCRIPT_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/ScriptHostBundle/Data)
 
-# What a test that starts the managed runtime runs with: no debugger dump
-# when it crashes, and under the sanitizers the runtime's own allocations
-# still held at exit are not reported as leaks.
-set(VORLAN_MONO_TEST_ENVIRONMENT
-  MONO_DEBUG=no-gdb-backtrace
-  LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/Tests/MonoLeaks.supp
-)
+# What a test that starts the managed runtime runs with: under the
+# sanitizers the runtime's own allocations still held at exit are not
+# reported as leaks, and no debugger dump when it crashes. (The GoogleTest
+# executables take only the first, one value; their test support sets
+# MONO_DEBUG itself.)
+set(VORLAN_MONO_LEAK_SUPPRESSIONS LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/Tests/MonoLeaks.supp)
+set(VORLAN_MONO_TEST_ENVIRONMENT ${VORLAN_MONO_LEAK_SUPPRESSIONS} MONO_DEBUG=no-gdb-backtrace)

@@ -6,6 +6,8 @@
 // context for the test.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <string>
 
 #include <mono/metadata/appdomain.h>
@@ -29,6 +31,8 @@ inline void StartMonoForTests()
 	if (started)
 		return;
 	InitializeObjectModelForTests();
+	// A crash prints the runtime's report, without starting a debugger.
+	setenv("MONO_DEBUG", "no-gdb-backtrace", 0);
 	ASSERT_TRUE(InitializeMonoFromMain(ScriptTestDataFolder(), ScriptTestDataFolder(), 0, nullptr));
 	started = true;
 }
