@@ -14,7 +14,7 @@
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Misc/TimeManager.h"
-#include "Runtime/Mono/ScriptRuntimeInterface.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -190,7 +190,7 @@ bool PlayerCleanup(bool cleanupEverything, bool forceQuit)
 	if (cleanupEverything)
 	{
 		CleanupEngine();
-		Service<ScriptRuntimeInterface>::Get().CleanupMono();
+		CleanupMono();
 	}
 	Service<InputInterface>::Get().InputShutdown();
 	delete GetPersistentManagerPtr();

@@ -24,7 +24,7 @@
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoClasses.h"
-#include "Runtime/Mono/ScriptRuntimeInterface.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/ShaderInterface.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -363,7 +363,7 @@ void CleanupAfterLoad()
 	Service<GUIInterface>::Get().TextMeshGeneratorFlush();
 	Service<RenderTextureInterface>::Get().ReleaseAll();
 	GetGfxDevice().InvalidateState();
-	Service<ScriptRuntimeInterface>::Get().CollectGarbage();
+	CollectMonoGarbage();
 	Service<ParticleInterface>::Get().UpdateAllParticleSystems();
 	Service<RenderLoopInterface>::Get().UpdateAllRenderers();
 	AwakePhysicsManager();
