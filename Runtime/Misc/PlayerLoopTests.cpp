@@ -152,7 +152,6 @@ protected:
 	static void SetUpTestSuite()
 	{
 		InitializeObjectModelForTests();
-		InitializeEngineNoGraphics();
 	}
 
 	void SetUp() override
