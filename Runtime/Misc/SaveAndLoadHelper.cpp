@@ -235,7 +235,7 @@ std::string PlayerLoadGlobalManagers(const char* path)
 {
 	PersistentManager& persistent = GetPersistentManager();
 	int failedSlot = -1;
-	AssignManagerSlots(0, ManagerContext::kGlobalManagerCount, [&](int slot, int slotClassID, Object** manager) {
+	const bool loaded = AssignManagerSlots(0, ManagerContext::kGlobalManagerCount, [&](int slot, int slotClassID, Object** manager) {
 		const int instanceID = persistent.GetInstanceIDFromPathAndFileID(path, slot + 1);
 		const int storedClassID = persistent.GetSerializedClassID(instanceID);
 		if (!IsRegisteredClass(storedClassID) || !Object::IsDerivedFromClassID(storedClassID, ClassID::kGlobalGameManager))
@@ -252,7 +252,7 @@ std::string PlayerLoadGlobalManagers(const char* path)
 		*manager = stored->IsDerivedFrom(ClassID::kGameManager) ? stored : nullptr;
 		return true;
 	});
-	if (failedSlot != -1)
+	if (!loaded)
 		return Format("Could not load global game manager #%i\n", failedSlot);
 
 	const std::string problems = ResetManagerContextFromLoaded();
