@@ -40,10 +40,11 @@ bool PlayerInitEngineNoGraphics(const std::string& dataPath, const std::string& 
 		return false;
 	}
 
-	// The persistent manager installs itself; PlayerCleanup deletes it.
-	new PathNamePersistentManager(0, 2);
-	File::SetCurrentDirectory(dataPath);
-	GetPersistentManager().SetPathRemap(kBuiltinResourceReferencePath, AppendPathName(contentsPath, kDefaultResourcePath));
+	// The persistent manager installs itself; PlayerCleanup deletes it. Every
+	// data file is opened from the data folder: "mainData", the levels and
+	// the built-in resource file beside them.
+	new PathNamePersistentManager(0, 2, dataPath);
+	GetPersistentManager().SetPathRemap(kBuiltinResourceReferencePath, AppendPathName(dataPath, kDefaultResourceFileName));
 
 	if (!InitializeEngineNoGraphics())
 	{

@@ -24,6 +24,14 @@ MonoVTable** gClassIDToVTable = nullptr;
 
 namespace
 {
+// Assembly names are stored relative to the data folder.
+std::string PathInDataFolder(const std::string& path)
+{
+	if (!path.empty() && path[0] == '/')
+		return path;
+	return AppendPathName(GetScriptDataFolder(), path);
+}
+
 // The entry count of the maps gClassIDToClass and gClassIDToVTable point at.
 int gClassIDMapCount = 0;
 
@@ -266,7 +274,7 @@ int MonoManager::LoadAllNecessaryAssemblies()
 	if (!mask.empty())
 		mask[0] = true;
 	for (size_t index = 2; index < m_AssemblyNames.size(); ++index)
-		mask[index] = IsFileCreated(GetAssemblyPath(static_cast<int>(index)));
+		mask[index] = IsFileCreated(PathInDataFolder(GetAssemblyPath(static_cast<int>(index))));
 	return ReloadAssembly(mask);
 }
 
@@ -432,7 +440,7 @@ void MonoManager::RebuildCommonMonoClasses()
 	MonoMethod* setProjectFolder = GetStaticMonoMethodRequire("StackTraceUtility", "SetProjectFolder");
 	if (setProjectFolder == nullptr)
 		return;
-	void* arguments[] = {MonoStringNew(File::GetCurrentDirectory())};
+	void* arguments[] = {MonoStringNew(GetScriptDataFolder())};
 	MonoObject* exception = nullptr;
 	mono_runtime_invoke(setProjectFolder, nullptr, arguments, &exception);
 	if (exception != nullptr)
@@ -591,7 +599,7 @@ MonoAssembly* LoadAssemblyWrapper(const void* data, unsigned long size, const ch
 	AssertOrReturn(path != nullptr, nullptr);
 	if (!IsMonoRunning())
 		return nullptr;
-	const std::string absolutePath = PathToAbsolutePath(path);
+	const std::string absolutePath = PathInDataFolder(path);
 	std::string bytes;
 	if (data == nullptr)
 	{

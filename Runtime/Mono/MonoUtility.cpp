@@ -8,6 +8,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -256,9 +257,17 @@ bool ExceptionToLineAndPath(const std::string& text, int& line, std::string& pat
 	return true;
 }
 
+std::string GetScriptDataFolder()
+{
+	const PersistentManager* persistent = GetPersistentManagerPtr();
+	if (persistent != nullptr && !persistent->GetDataFolder().empty())
+		return persistent->GetDataFolder();
+	return File::GetCurrentDirectory();
+}
+
 bool IsScriptAssetPath(const std::string& path)
 {
-	const std::string& current = File::GetCurrentDirectory();
+	const std::string current = GetScriptDataFolder();
 	if (!current.empty() && path.compare(0, current.size(), current) == 0)
 		return true;
 	return !path.empty() && path[0] != '/';

@@ -83,5 +83,10 @@ bool ExceptionToLineAndPath(const std::string& text, int& line, std::string& pat
 // position at the colon; false when there is none (position is then past the
 // "(at " found, if any).
 bool ExtractLineAndPath(const std::string& text, unsigned long& position, int& line, std::string& path);
-// True for a path inside the current directory, or a non-empty relative one.
+// The folder of the data files (where the assemblies lie and what script
+// file names are relative to): the persistent manager's data folder, or the
+// engine's current directory where there is no persistent manager (tools and
+// tests without a player).
+std::string GetScriptDataFolder();
+// True for a path inside the data folder, or a non-empty relative one.
 bool IsScriptAssetPath(const std::string& path);
