@@ -168,8 +168,8 @@ TexEnv* LookUpTexEnv(const PropertySheet* current, FastPropertyName name)
 void LookUpTexEnvInfo(const PropertySheet* current, FastPropertyName name, TextureDimension& dimension, TexGenMode& texGen)
 {
 	const TexEnv* env = LookUp<TexEnv>(current, [name](const PropertySheet& sheet) { return sheet.GetTexEnv(name); });
-	dimension = env != nullptr ? env->dimension : static_cast<TextureDimension>(-1);
-	texGen = env != nullptr ? env->texGen : static_cast<TexGenMode>(-1);
+	dimension = env != nullptr ? env->dimension : kTexDimUnknown;
+	texGen = env != nullptr ? env->texGen : kTexGenUnknown;
 }
 
 TexEnv& GetDefaultTexEnv()

@@ -110,7 +110,7 @@ const Matrix4x4f* LookUpMatrix(const PropertySheet* current, FastPropertyName na
 // present; then the global slots by the property's own name.
 TexEnv* LookUpTexEnv(const PropertySheet* current, FastPropertyName name);
 // The dimension and tex-gen mode of the first sheet in the order that has the
-// property; -1 and -1 when none has.
+// property; kTexDimUnknown and kTexGenUnknown (-1) when none has.
 void LookUpTexEnvInfo(const PropertySheet* current, FastPropertyName name, TextureDimension& dimension, TexGenMode& texGen);
 // The shared environment that texture look-ups answer when nothing is
 // found.
