@@ -74,6 +74,10 @@ void Pass::Release()
 
 void Pass::SetTexEnvs(const std::vector<TextureBinding*>& bindings)
 {
+	// A combiner set reads the binding array it was built from, which may
+	// move now: the support test builds it again.
+	if (m_SetTextures.IsValid())
+		GetGfxDevice().DeleteSetTextures(m_SetTextures);
 	for (TextureBinding* binding : bindings)
 	{
 		m_TextureBindings.push_back(*binding);

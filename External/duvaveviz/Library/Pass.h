@@ -61,7 +61,8 @@ public:
 	void Release();
 	int GetRefCount() const { return m_RefCount; }
 
-	// Appends copies of the bindings in order and deletes the given ones.
+	// Appends copies of the bindings in order and deletes the given ones. A
+	// combiner set built before is dropped (IsPassSupported builds it).
 	void SetTexEnvs(const std::vector<TextureBinding*>& bindings);
 	// Options from the tags: "LIGHTMODE" (no tag: 1; an unknown mode logs
 	// "Invalid lightMode: " and the value and gives 2), "REQUIREOPTIONS"
