@@ -222,6 +222,10 @@ TEST_F(PassTest, SupportNeedsTheDeviceToBuildTheCombinerSet)
 	EXPECT_TRUE(m_Pass->GetSetTextures().IsValid());
 	// Asking again replaces the set.
 	EXPECT_TRUE(m_Pass->IsPassSupported());
+	// New bindings drop the set built over the old ones.
+	m_Pass->SetTexEnvs({});
+	EXPECT_FALSE(m_Pass->GetSetTextures().IsValid());
+	EXPECT_TRUE(m_Pass->IsPassSupported());
 
 	// More stages than the device's two units.
 	Pass* three = MakePass();
