@@ -5,6 +5,7 @@ set(VORLAN_DATA_BUILDER_SOURCES
   Game/Content/BuiltinResources.cpp
   Game/Content/Content.cpp
   Game/Content/MainData.cpp
+  Game/Content/Meshes.cpp
   Game/Content/Resources.cpp
   Tools/DataBuilder/DataBuilder.cpp
   Tools/DataBuilder/WebStreamPacker.cpp
@@ -13,6 +14,7 @@ set(VORLAN_DUMP_SOURCES
   Tools/Dump/SerializedFileDump.cpp
 )
 list(APPEND VORLAN_TOOLS_TEST_SOURCES
+  Game/Content/MeshesTests.cpp
   Tools/DataBuilder/DataBuilderTests.cpp
   Tools/DataBuilder/WebStreamPackerTests.cpp
   Tools/Dump/SerializedFileDumpTests.cpp

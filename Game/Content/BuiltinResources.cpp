@@ -11,7 +11,9 @@
 #include <string>
 
 #include "Game/Content/Content.h"
+#include "Game/Content/Meshes.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
 namespace
@@ -166,6 +168,8 @@ void BuildBuiltinResources(ContentFile& file)
 		Object* object = file.GetBuilder().Create(classID);
 		if (object == nullptr)
 			continue;
+		if (classID == ClassID::kMesh)
+			BuildPrimitiveMesh(resource.name, static_cast<Mesh&>(*object));
 		object->SetName(ObjectName(resource.name));
 		file.Add(*object, resource.fileID);
 	}

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+#include "Runtime/GfxDevice/opengles/VBOGLES.h"
 #include "Runtime/Misc/PlayerGraphicsInterface.h"
 
 GraphicsCaps gGraphicsCaps;
@@ -25,6 +26,16 @@ void GraphicsCaps::InitGLES()
 void GfxDevice::PresentFrame()
 {
 	Service<GfxShellInterface>::Get().PresentContext(m_Stats);
+}
+
+VBO* GfxDevice::CreateVBO()
+{
+	return new GLESVBO();
+}
+
+void GfxDevice::DeleteVBO(VBO* vbo)
+{
+	delete vbo;
 }
 
 bool InitializeGfxDevice()

@@ -8,6 +8,8 @@
 #include "Runtime/Utilities/Service.h"
 #include "Runtime/Utilities/Types.h"
 
+class VBO;
+
 // The device's per-frame draw statistics, handed to the shell with each
 // presented frame and cleared after it.
 struct GfxDeviceStats
@@ -51,6 +53,12 @@ public:
 	virtual void InvalidateState() {}
 
 	GfxDeviceStats& GetFrameStats() { return m_Stats; }
+
+	// A new client-memory vertex buffer for a mesh (GLESVBO); DeleteVBO
+	// destroys one (null is ignored). Virtual, so that tests can watch what
+	// a mesh hands its buffer.
+	virtual VBO* CreateVBO();
+	virtual void DeleteVBO(VBO* vbo);
 
 private:
 	GfxDeviceStats m_Stats;
