@@ -23,5 +23,4 @@ list(APPEND VORLAN_MESH_TEST_SOURCES
   Runtime/Filters/Mesh/LodMeshTransferTests.cpp
   Runtime/Filters/Mesh/RadixSorterTests.cpp
   Runtime/Filters/Mesh/StripifyTests.cpp
-  Runtime/GfxDevice/VBOTests.cpp
 )

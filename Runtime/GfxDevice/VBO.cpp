@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 const char* const kShaderChannelName[kShaderChannelCount] = { "VERTEX", "NORMAL", "COLOR", "TEXCOORD", "TEXCOORD1", "TANGENT" };
@@ -127,6 +128,15 @@ int CopyVertexDataIntoStridedBuffer(const VertexBufferData& data, unsigned char*
 		return 0;
 	if (data.vertexCount > 0)
 		copy(dest, sources, strides, data.vertexCount);
+	if (gGraphicsCaps.needsToSwizzleVertexColors && data.channel[kShaderChannelColor] != nullptr)
+	{
+		// The colour lies after the position and normal present before it.
+		int offset = 0;
+		for (int c = 0; c < kShaderChannelColor; ++c)
+			offset += data.channel[c] != nullptr ? kChannelVertexSize[c] : 0;
+		for (int v = 0; v < data.vertexCount; ++v)
+			std::swap(dest[v * stride + offset], dest[v * stride + offset + 2]);
+	}
 	return stride;
 }
 

@@ -82,7 +82,9 @@ size_t CalculateVertexBufferSize(const VertexBufferData& data);
 // channel, the colour, one or two UV sets and the tangent, except the two
 // that hold both UV sets and the tangent without the second 12-byte channel:
 // 22 combinations. Any other returns 0 and copies nothing. dest must hold
-// CalculateVertexBufferSize(data) bytes.
+// CalculateVertexBufferSize(data) bytes. Colours are copied as their four
+// bytes, with the first and third exchanged when the device asks for
+// swizzled vertex colours (gGraphicsCaps).
 int CopyVertexDataIntoStridedBuffer(const VertexBufferData& data, unsigned char* dest);
 
 // A mesh's vertex and index data on the device.

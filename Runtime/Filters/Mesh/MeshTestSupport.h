@@ -13,6 +13,7 @@
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
@@ -200,6 +201,7 @@ public:
 class RecordingVBODevice : public GfxDevice
 {
 public:
+	RecordingVBODevice() : GfxDevice(GetNullGLESFunctions()) {}
 	VBO* CreateVBO() override
 	{
 		records.push_back(std::make_shared<VBORecord>());
