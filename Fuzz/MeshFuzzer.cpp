@@ -81,11 +81,11 @@ void UseMesh(Mesh& mesh)
 	mesh.ExtractTriangle(0, triangle);
 
 	// Skinning reads one record per vertex of each form.
-	volatile SInt32 sink = 0;
+	volatile UInt32 sink = 0;
 	if (const BoneInfluence2* two = static_cast<const BoneInfluence2*>(mesh.GetSkinInfluence(2)))
-		sink = sink + two[mesh.GetVertexCount() - 1].boneIndex[1];
+		sink = sink ^ static_cast<UInt32>(two[mesh.GetVertexCount() - 1].boneIndex[1]);
 	if (const SInt32* one = static_cast<const SInt32*>(mesh.GetSkinInfluence(1)))
-		sink = sink + one[mesh.GetVertexCount() - 1];
+		sink = sink ^ static_cast<UInt32>(one[mesh.GetVertexCount() - 1]);
 
 	// Drawing reads every channel of every vertex.
 	VertexBufferData data;
