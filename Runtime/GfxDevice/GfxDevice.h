@@ -28,6 +28,8 @@
 #include "Runtime/Utilities/Service.h"
 #include "Runtime/Utilities/Types.h"
 
+class DynamicVBO;
+class VBO;
 struct GLESFunctions;
 struct DeviceStateGL;
 namespace DuvaveViz
@@ -232,6 +234,15 @@ public:
 	bool UsesHalfTexelOffset() const { return m_UsesHalfTexelOffset; }
 	bool UsesPixelCoordsForNPOTRenderTextures() const { return m_UsesPixelCoordsForNPOTRenderTextures; }
 
+	// Vertex buffers (VBO.h). CreateVBO makes a new client-memory buffer for
+	// a mesh (GLESVBO); DeleteVBO destroys one (null is ignored). Both are
+	// virtual so that tests can watch what a mesh hands its buffer.
+	virtual VBO* CreateVBO();
+	virtual void DeleteVBO(VBO* vbo);
+	// The device's buffer for geometry built every frame, made on first use
+	// and kept for the device's life.
+	DynamicVBO& GetDynamicVBO();
+
 private:
 	void ApplyFrontFace();
 	void SetLightDiffuse(int light, const float* rgba);
@@ -239,6 +250,7 @@ private:
 	const GLESFunctions& m_GL;
 	std::unique_ptr<DeviceStateGL> m_State;
 	std::vector<void*> m_BuffersToFree;
+	std::unique_ptr<DynamicVBO> m_DynamicVBO;
 	ScaleOffsetShaderParams m_ScaleOffsetParams;
 	int m_TexEnvCache[kMaxTextureUnits][2];
 	GfxDeviceStats m_Stats;

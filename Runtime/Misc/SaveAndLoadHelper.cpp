@@ -13,6 +13,7 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
 #include "Runtime/Dynamics/PhysicsInterface.h"
+#include "Runtime/Filters/Mesh/MeshClasses.h"
 #include "Runtime/Filters/Particles/ParticleInterface.h"
 #include "Runtime/GUI/GUIInterface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -164,6 +165,7 @@ void RegisterAllClasses()
 	RegisterMiscClasses();
 	RegisterInputClasses();
 	RegisterMonoClasses();
+	RegisterMeshClasses();
 	RegisterPlaceholderClasses();
 }
 

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/opengles/CombinerGLES.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGL.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
+#include "Runtime/GfxDevice/opengles/VBOGLES.h"
 #include "Runtime/Misc/PlayerGraphicsInterface.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Shaders/ShaderInterface.h"
@@ -169,6 +170,23 @@ void GfxDevice::FreeAfterPresent(void* block)
 {
 	if (block != nullptr)
 		m_BuffersToFree.push_back(block);
+}
+
+VBO* GfxDevice::CreateVBO()
+{
+	return new GLESVBO();
+}
+
+void GfxDevice::DeleteVBO(VBO* vbo)
+{
+	delete vbo;
+}
+
+DynamicVBO& GfxDevice::GetDynamicVBO()
+{
+	if (m_DynamicVBO == nullptr)
+		m_DynamicVBO.reset(new DynamicGLESVBO(*this));
+	return *m_DynamicVBO;
 }
 
 void GfxDevice::InvalidateState()
