@@ -5,8 +5,12 @@
 // through GetGfxDevice. Until the graphics subsystem fills it in, the device
 // draws nothing: a frame begins and ends without GL calls, and presenting
 // hands the previous frame to the shell.
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Utilities/Service.h"
 #include "Runtime/Utilities/Types.h"
+
+class ImageReference;
 
 // The device's per-frame draw statistics, handed to the shell with each
 // presented frame and cleared after it.
@@ -28,6 +32,8 @@ struct GraphicsCaps
 	void InitGLES();
 
 	bool initialized = false;
+	int maxTextureSize = 0;   // largest texture side uploaded
+	bool hasCubeMaps = false;
 };
 extern GraphicsCaps gGraphicsCaps;
 
@@ -51,6 +57,45 @@ public:
 	virtual void InvalidateState() {}
 
 	GfxDeviceStats& GetFrameStats() { return m_Stats; }
+
+	// Textures. The GL texture of a name exists from its first upload until
+	// DeleteTexture.
+	virtual bool IsTextureCreated(unsigned tex) const
+	{
+		(void)tex;
+		return false;
+	}
+	virtual void SetTextureParams(unsigned tex, TextureDimension dimension, TextureFilterMode filter, TextureWrapMode wrap, int anisoLevel, bool hasMipMap)
+	{
+		(void)tex, (void)dimension, (void)filter, (void)wrap, (void)anisoLevel, (void)hasMipMap;
+	}
+	virtual void DeleteTexture(unsigned tex) { (void)tex; }
+	// Sends the mipCount levels at data (largest first, each
+	// CalculateImageSize bytes of format) to the GL texture tex, skipping the
+	// top skipLevels levels.
+	virtual void UploadTexture2D(unsigned tex, TextureDimension dimension, const UInt8* data, int width, int height, TextureFormat format, int mipCount, bool reupload, int skipLevels)
+	{
+		(void)tex, (void)dimension, (void)data, (void)width, (void)height, (void)format, (void)mipCount, (void)reupload, (void)skipLevels;
+	}
+	virtual void UploadTextureCube(unsigned tex, const UInt8* data, int faceDataSize, int size, TextureFormat format, int mipCount, bool reupload)
+	{
+		(void)tex, (void)data, (void)faceDataSize, (void)size, (void)format, (void)mipCount, (void)reupload;
+	}
+	virtual void UploadTexture3D(unsigned tex, const UInt8* data, int width, int height, int depth, TextureFormat format, int mipCount, bool reupload)
+	{
+		(void)tex, (void)data, (void)width, (void)height, (void)depth, (void)format, (void)mipCount, (void)reupload;
+	}
+	virtual void UploadTextureRect(unsigned tex, const UInt8* data, int width, int height, TextureFormat format, bool reupload)
+	{
+		(void)tex, (void)data, (void)width, (void)height, (void)format, (void)reupload;
+	}
+	// Copies pixels of the current render target into image; false when the
+	// device cannot read back.
+	virtual bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX, int destY)
+	{
+		(void)image, (void)left, (void)bottom, (void)width, (void)height, (void)destX, (void)destY;
+		return false;
+	}
 
 private:
 	GfxDeviceStats m_Stats;

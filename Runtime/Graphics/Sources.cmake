@@ -1,5 +1,16 @@
 list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/Graphics/CubemapTexture.cpp
+  Runtime/Graphics/DXTDecompression.cpp
   Runtime/Graphics/GameObjectBounds.cpp
+  Runtime/Graphics/GraphicsClasses.cpp
+  Runtime/Graphics/Image.cpp
+  Runtime/Graphics/LightmapSettings.cpp
+  Runtime/Graphics/Texture.cpp
+  Runtime/Graphics/Texture2D.cpp
+  Runtime/Graphics/Texture3D.cpp
+  Runtime/Graphics/TextureFormat.cpp
+  Runtime/Graphics/TextureRect.cpp
+  Runtime/Graphics/TextureSettings.cpp
   Runtime/Graphics/Transform.cpp
 )
 list(APPEND VORLAN_FOUNDATION_TEST_SOURCES

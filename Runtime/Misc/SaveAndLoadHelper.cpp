@@ -17,6 +17,7 @@
 #include "Runtime/GUI/GUIInterface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderTextureInterface.h"
+#include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Input/InputClasses.h"
 #include "Runtime/Input/InputInterface.h"
 #include "Runtime/Misc/MiscClasses.h"
@@ -130,6 +131,7 @@ void RegisterAllClasses()
 	RegisterMiscClasses();
 	RegisterInputClasses();
 	RegisterMonoClasses();
+	RegisterGraphicsClasses();
 	RegisterPlaceholderClasses();
 }
 
