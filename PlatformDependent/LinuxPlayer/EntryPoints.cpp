@@ -97,11 +97,10 @@ void ShellScreen::PresentContext(const GfxDeviceStats& device)
 {
 	VorlanFrameStats stats;
 	stats.player = *GetFrameStats();
+	stats.drawTime = device.drawTime;
 	stats.drawCalls = device.drawCalls;
 	stats.triangles = device.triangles;
 	stats.vertices = device.vertices;
-	stats.batches = device.batches;
-	stats.stateChanges = device.stateChanges;
 	PresentContext_VorlanCallback(&stats);
 }
 

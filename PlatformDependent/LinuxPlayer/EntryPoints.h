@@ -15,11 +15,10 @@
 struct VorlanFrameStats
 {
 	FrameStats player;
+	UInt64 drawTime; // monotonic-clock ticks spent in GL draw calls
 	UInt32 drawCalls;
 	UInt32 triangles;
 	UInt32 vertices;
-	UInt32 batches;
-	UInt32 stateChanges;
 };
 
 // The shell's screen for the graphics device: opening calls

@@ -16,6 +16,7 @@
 #include "Runtime/GUI/GUIInterface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderTextureInterface.h"
+#include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Input/InputInterface.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Misc/ScreenManager.h"
@@ -80,6 +81,7 @@ void Call(const char* name)
 class RecordingDevice : public GfxDevice
 {
 public:
+	RecordingDevice() : GfxDevice(GetNullGLESFunctions()) {}
 	bool BeginFrame() override
 	{
 		Call("BeginFrame");

@@ -2,9 +2,15 @@
 // What start-up, the scene loader and shutdown reach of the shader library
 // and the materials. The shaders subsystem installs its implementation;
 // until then there are no shaders and no material property sheets.
+#include <string>
+
 #include "Runtime/Utilities/Service.h"
 
 class Object;
+namespace DuvaveViz
+{
+struct TextureBinding;
+}
 
 class ShaderInterface
 {
@@ -26,4 +32,24 @@ public:
 
 	// Vorlan::Material::ClearProperties: frees the material's property sheet.
 	virtual void ClearProperties(Object&) {}
+
+	// DuvaveViz::AddParseError: records and logs a shader error (line -1
+	// when it has none; type 0 for syntax errors).
+	virtual void AddParseError(const std::string& message, int line, int type) { (void)message, (void)line, (void)type; }
+
+	// DuvaveViz::GetTexEnvInfoFromName then DuvaveViz::IsTexEnvSupported:
+	// whether the device can bind the texture property of the stage (its
+	// dimension and texture generation). Without a shader library every
+	// stage is accepted.
+	virtual bool IsTexEnvSupported(const DuvaveViz::TextureBinding& binding)
+	{
+		(void)binding;
+		return true;
+	}
+
+	// DuvaveViz::GetTexEnvForBinding(binding).ApplyTexEnv(unit, ...): binds
+	// the stage's texture on the unit through GfxDevice::SetTexture and sets
+	// the unit's texture transform and bias. Without a shader library there
+	// is no texture to bind.
+	virtual void ApplyTexEnv(int unit, const DuvaveViz::TextureBinding& binding) { (void)unit, (void)binding; }
 };

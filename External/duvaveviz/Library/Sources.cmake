@@ -1,0 +1,3 @@
+list(APPEND VORLAN_ENGINE_SOURCES
+  External/duvaveviz/Library/FastPropertyName.cpp
+)
