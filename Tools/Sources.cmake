@@ -6,6 +6,7 @@ set(VORLAN_DATA_BUILDER_SOURCES
   Game/Content/Content.cpp
   Game/Content/MainData.cpp
   Game/Content/Resources.cpp
+  Game/Content/Textures.cpp
   Tools/DataBuilder/DataBuilder.cpp
   Tools/DataBuilder/WebStreamPacker.cpp
 )

@@ -11,7 +11,9 @@
 #include <string>
 
 #include "Game/Content/Content.h"
+#include "Game/Content/Textures.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
 namespace
@@ -167,6 +169,8 @@ void BuildBuiltinResources(ContentFile& file)
 		if (object == nullptr)
 			continue;
 		object->SetName(ObjectName(resource.name));
+		if (object->IsDerivedFrom(ClassID::kTexture2D))
+			MakeBuiltinTextureImage(static_cast<Texture2D&>(*object), resource.name);
 		file.Add(*object, resource.fileID);
 	}
 }

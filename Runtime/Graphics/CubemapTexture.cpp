@@ -30,7 +30,7 @@ bool Cubemap::InitTexture(int width, int height, TextureFormat format, int flags
 void Cubemap::UploadTexture(int imageIndex, bool reupload)
 {
 	(void)imageIndex;
-	if (!gGraphicsCaps.hasCubeMaps)
+	if (!CanUpload() || !gGraphicsCaps.hasCubeMaps)
 		return;
 	if (GetGLWidth() != GetGLHeight() || m_ImageCount != 6)
 		ErrorStringObject("GetGLWidth() != GetGLHeight() || m_ImageCount != 6", this);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 
 namespace
@@ -87,6 +88,11 @@ void Texture::NotifyUVScaleChanged()
 		environment.uvScale[1] = y;
 		environment.changeCount++;
 	});
+}
+
+bool Texture::CanUpload()
+{
+	return GetGfxDevicePtr() != nullptr;
 }
 
 int Texture::GetAnisoLimit()

@@ -108,6 +108,10 @@ class Texture : public NamedObject
 	static void SetMasterTextureLimit(int limit);
 
 protected:
+	// True once the graphics device exists. Before it (tools building data,
+	// tests without a device) textures keep their pixels and upload nothing.
+	static bool CanUpload();
+
 	void SetUVScale(float x, float y)
 	{
 		m_UVScaleX = x;

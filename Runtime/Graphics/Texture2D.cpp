@@ -300,7 +300,7 @@ void Texture2D::ComputeTextureRepresentations()
 
 void Texture2D::UploadTexture(int imageIndex, bool reupload)
 {
-	if (m_ImageData == nullptr || m_TexData.data == nullptr || imageIndex < 0 || imageIndex >= m_ImageCount || m_Width <= 0 || m_Height <= 0)
+	if (!CanUpload() || m_ImageData == nullptr || m_TexData.data == nullptr || imageIndex < 0 || imageIndex >= m_ImageCount || m_Width <= 0 || m_Height <= 0)
 		return;
 	GfxDevice& device = GetGfxDevice();
 	const unsigned name = GetTextureName();

@@ -22,6 +22,8 @@ bool Texture3D::InitTexture(int width, int height, TextureFormat format, int fla
 void Texture3D::UploadTexture(int imageIndex, bool reupload)
 {
 	(void)imageIndex;
+	if (!CanUpload())
+		return;
 	const int levels = m_MipMap ? CalculateMipMapCount3D(GetGLWidth(), GetGLHeight(), m_ImageCount) : 1;
 	GetGfxDevice().UploadTexture3D(GetTextureName(), m_ImageData, GetGLWidth(), GetGLHeight(), m_ImageCount, m_TextureFormat, levels, reupload);
 	ApplySettings();

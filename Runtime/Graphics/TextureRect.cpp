@@ -22,6 +22,8 @@ bool TextureRect::InitTexture(int width, int height, TextureFormat format, int f
 void TextureRect::UploadTexture(int imageIndex, bool reupload)
 {
 	(void)imageIndex;
+	if (!CanUpload())
+		return;
 	GetGfxDevice().UploadTextureRect(GetTextureName(), m_ImageData, GetGLWidth(), GetGLHeight(), m_TextureFormat, reupload);
 	m_TextureSettings.m_WrapMode = kTexWrapClamp;
 	ApplySettings();
