@@ -329,8 +329,11 @@ struct Decoder
 
 	void Write(int outWidth, int outHeight, UInt8* destination, int destinationPitch) const
 	{
-		// The blend of the upscaled sums by eighths: total scale 16 x 8 or
-		// 32 x 8 over the 5-bit (colour) and 4-bit (alpha) ranges.
+		// The blend of the upscaled sums by eighths carries the scale 16 x 8
+		// (4-bit) or 32 x 8 (2-bit) over the 5-bit colour and 4-bit alpha
+		// ranges. Widened to bytes as the format widens its channels, by
+		// repeating the top bits: 8.25 v for 5 bits, 17 v for 4, rounded
+		// down, so whole values give exactly the repeated bits.
 		const int scale = (twoBit ? 32 : 16) * 8;
 		for (int y = 0; y < outHeight; y++)
 		{
@@ -345,8 +348,7 @@ struct Decoder
 				for (int c = 0; c < 4; c++)
 				{
 					const int blended = sumA[c] * (8 - w) + sumB[c] * w;
-					const int range = c == 3 ? 15 : 31;
-					out[c] = static_cast<UInt8>((blended * 255 + scale * range / 2) / (scale * range));
+					out[c] = static_cast<UInt8>(c == 3 ? blended * 17 / scale : blended * 33 / (scale * 4));
 				}
 				if (punch[p] != 0)
 					out[3] = 0;

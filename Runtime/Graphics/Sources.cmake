@@ -17,3 +17,9 @@ list(APPEND VORLAN_FOUNDATION_TEST_SOURCES
   Runtime/Graphics/GameObjectBoundsTests.cpp
   Runtime/Graphics/TransformTests.cpp
 )
+list(APPEND VORLAN_GFXDEVICE_TEST_SOURCES
+  Runtime/Graphics/DXTDecompressionTests.cpp
+  Runtime/Graphics/ImageTests.cpp
+  Runtime/Graphics/TextureFormatTests.cpp
+  Runtime/Graphics/TextureTests.cpp
+)
