@@ -13,4 +13,5 @@ list(APPEND VORLAN_GFXDEVICE_TEST_SOURCES
   Runtime/GfxDevice/opengles/CombinerGLESTests.cpp
   Runtime/GfxDevice/opengles/GfxDeviceGLESTests.cpp
   Runtime/GfxDevice/opengles/GfxDevicePixelTests.cpp
+  Runtime/GfxDevice/opengles/TexturesGLESTests.cpp
 )

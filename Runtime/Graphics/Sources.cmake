@@ -20,6 +20,7 @@ list(APPEND VORLAN_FOUNDATION_TEST_SOURCES
 list(APPEND VORLAN_GFXDEVICE_TEST_SOURCES
   Runtime/Graphics/DXTDecompressionTests.cpp
   Runtime/Graphics/ImageTests.cpp
+  Runtime/Graphics/Texture2DTests.cpp
   Runtime/Graphics/TextureFormatTests.cpp
   Runtime/Graphics/TextureTests.cpp
 )

@@ -362,7 +362,7 @@ void Texture2D::RebuildMipMap()
 
 bool Texture2D::GetWriteImageReference(ImageReference* image, int imageIndex, int level)
 {
-	if (m_ImageData == nullptr || IsCompressedTextureFormat(m_TextureFormat))
+	if (m_ImageData == nullptr || IsCompressedTextureFormat(m_TextureFormat) || m_Width <= 0 || m_Height <= 0)
 		return false;
 	if (imageIndex < 0 || imageIndex >= m_ImageCount || level < 0 || level >= CountDataMipmaps())
 		return false;
