@@ -18,8 +18,11 @@ list(APPEND VORLAN_FOUNDATION_TEST_SOURCES
   Runtime/Graphics/TransformTests.cpp
 )
 list(APPEND VORLAN_GFXDEVICE_TEST_SOURCES
+  Runtime/Graphics/CubemapTextureTests.cpp
   Runtime/Graphics/DXTDecompressionTests.cpp
   Runtime/Graphics/ImageTests.cpp
+  Runtime/Graphics/LightmapSettingsTests.cpp
+  Runtime/Graphics/Texture2DPixelTests.cpp
   Runtime/Graphics/Texture2DTests.cpp
   Runtime/Graphics/TextureFormatTests.cpp
   Runtime/Graphics/TextureTests.cpp
