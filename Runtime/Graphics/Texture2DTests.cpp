@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "Fuzz/Texture2DFuzzInput.h"
 #include "Runtime/Graphics/DXTDecompression.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureTestSupport.h"
@@ -588,5 +591,98 @@ TEST_F(Texture2DTest, InvalidStoredDataIsRefused)
 		EXPECT_TRUE(SameColor(kWhite, texture->GetPixel(0, 0, 0)));
 	}
 	EXPECT_TRUE(Uploads().empty());
+}
+
+// The fuzz target's corpus: textures of each kind of format, size and
+// reader. Rewritten by running this disabled test.
+class Texture2DFuzzCorpus : public Texture2DTest
+{
+protected:
+	static std::string CorpusFolder() { return std::string(VORLAN_SOURCE_DIR) + "/Fuzz/corpus/Texture2D/"; }
+
+	struct Entry
+	{
+		const char* name;
+		int options;
+		std::vector<UInt8> stored;
+	};
+
+	// A texture of that size and format with a full or no mip chain, its
+	// bytes counting up, as stored in either byte order.
+	static std::vector<UInt8> Stored(int width, int height, int format, bool mipMap, bool bigEndian)
+	{
+		StoredTexture stored;
+		stored.width = width;
+		stored.height = height;
+		stored.format = format;
+		stored.mipMap = mipMap;
+		stored.completeImageSize = mipMap ? CalculateMipMapOffset(width, height, format, CalculateMipMapCount3D(width, height, 1)) : CalculateImageSize(width, height, format);
+		for (int i = 0; i < stored.completeImageSize; i++)
+			stored.data.push_back(static_cast<UInt8>(i * 37 + 11));
+		return stored.Bytes(bigEndian);
+	}
+
+	static std::vector<Entry> Entries()
+	{
+		return {
+			{ "argb32-mipmapped", 0, Stored(4, 4, kTexFormatARGB32, true, false) },
+			{ "rgb24-npot-mipmapped", 0, Stored(10, 6, kTexFormatRGB24, true, false) },
+			{ "rgb565-swapped", kTexture2DFuzzSwapped, Stored(4, 2, kTexFormatRGB565, false, true) },
+			{ "argb4444-typetree-swapped", kTexture2DFuzzTypeTreeReader | kTexture2DFuzzSwapped, Stored(2, 8, kTexFormatARGB4444, true, true) },
+			{ "alpha8-typetree", kTexture2DFuzzTypeTreeReader, Stored(5, 3, kTexFormatAlpha8, false, false) },
+			{ "dxt1-mipmapped", 0, Stored(8, 8, kTexFormatDXT1, true, false) },
+			{ "dxt5-npot-typetree", kTexture2DFuzzTypeTreeReader, Stored(12, 6, kTexFormatDXT5, true, false) },
+			{ "dxt3-swapped", kTexture2DFuzzSwapped, Stored(4, 4, kTexFormatDXT3, false, true) },
+			{ "pvrtc4-mipmapped", 0, Stored(16, 16, kTexFormatPVRTC_RGBA4, true, false) },
+			{ "pvrtc2-typetree-swapped", kTexture2DFuzzTypeTreeReader | kTexture2DFuzzSwapped, Stored(16, 8, kTexFormatPVRTC_RGB2, false, true) },
+			{ "empty", 0, Stored(0, 0, kTexFormatARGB32, false, false) },
+		};
+	}
+};
+
+TEST_F(Texture2DFuzzCorpus, DISABLED_WriteCorpus)
+{
+	for (const Entry& entry : Entries())
+	{
+		const std::vector<UInt8> input = MakeTexture2DFuzzInput(entry.options, entry.stored);
+		std::ofstream out(CorpusFolder() + entry.name, std::ios::binary);
+		out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+		ASSERT_TRUE(out.good()) << entry.name;
+	}
+}
+
+// The committed corpus is what its names say: each input loads whole,
+// without a message, by the reader and byte order its options give.
+TEST_F(Texture2DFuzzCorpus, EveryInputLoadsWhole)
+{
+	for (const Entry& entry : Entries())
+	{
+		SCOPED_TRACE(entry.name);
+		std::ifstream in(CorpusFolder() + entry.name, std::ios::binary);
+		const std::vector<UInt8> input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+		ASSERT_EQ(MakeTexture2DFuzzInput(entry.options, entry.stored), input);
+
+		std::vector<UInt8> bytes(input.begin() + 1, input.end());
+		ScopedObject<Texture2D> texture;
+		const bool swapped = (entry.options & kTexture2DFuzzSwapped) != 0;
+		if ((entry.options & kTexture2DFuzzTypeTreeReader) != 0)
+		{
+			ScopedObject<Texture2D> layout;
+			TypeTree tree;
+			GenerateTypeTree(*layout, &tree, 0);
+			MemoryCacherRead cacher(bytes.data(), static_cast<int>(bytes.size()));
+			SafeBinaryRead reader;
+			reader.CacheBegin(cacher, 0, static_cast<int>(bytes.size()), tree, swapped ? kSwapEndianess : 0);
+			texture->VirtualRedirectTransfer(reader);
+			reader.CacheEnd();
+		}
+		else if (swapped)
+			EXPECT_EQ(static_cast<int>(bytes.size()), ReadFromBytes<true>(*texture, bytes).endPosition);
+		else
+			EXPECT_EQ(static_cast<int>(bytes.size()), ReadFromBytes<false>(*texture, bytes).endPosition);
+		EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+		EXPECT_EQ("tex", texture->GetName());
+		EXPECT_EQ(std::string(entry.name) == "empty", texture->GetRawImageDataSize() == 0);
+	}
 }
 }
