@@ -1,8 +1,8 @@
 // Feeds a texture's stored bytes to the streamed reader (either byte order)
 // or the type-tree reader: the texture reads its fields and pixels, builds
 // its power-of-two copies (decoding compressed pixels), and on waking uploads
-// every level through a graphics device over a GL that does nothing, which
-// still converts and decodes each level. Then a pixel and a scaled image are
+// every level and applies its sampler settings through a graphics device over
+// a GL that does nothing, which still converts and decodes each level. Then a pixel and a scaled image are
 // read from it. Whatever the bytes, nothing may be read or written outside
 // the texture's buffers, and memory stays in proportion to the input.
 #include <cstddef>
@@ -34,12 +34,24 @@ const TypeTree& TextureTypeTree()
 	return tree;
 }
 
+// A GL that does nothing but says every texture exists, so that the
+// sampler settings are applied as well.
+const GLESFunctions& FuzzGLFunctions()
+{
+	static const GLESFunctions functions = [] {
+		GLESFunctions table = GetNullGLESFunctions();
+		table.glIsTexture = [](GLuint) -> GLboolean { return GL_TRUE; };
+		return table;
+	}();
+	return functions;
+}
+
 void InitializeOnce()
 {
 	static const bool initialized = [] {
 		InitializeObjectModelForTests();
 		gGraphicsCaps.InitGLES();
-		SetGfxDevice(new GfxDevice(GetNullGLESFunctions()));
+		SetGfxDevice(new GfxDevice(FuzzGLFunctions()));
 		TextureTypeTree();
 		return true;
 	}();

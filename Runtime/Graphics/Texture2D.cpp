@@ -635,13 +635,14 @@ void Texture2D::MakeEmpty()
 	m_ImageCount = 0;
 	m_MipMap = false;
 	m_IsNonPowerOfTwo = false;
+	m_TextureDimension = kTexDim2D;
 	InitTextureRepresentations();
 }
 
 bool Texture2D::ValidateLoadedData(int dataSize) const
 {
 	bool valid = IsValidTextureFormat(m_TextureFormat) && m_Width >= 0 && m_Width <= kMaxTextureSide && m_Height >= 0 && m_Height <= kMaxTextureSide &&
-		m_ImageCount >= 0 && m_CompleteImageSize >= 0;
+		m_ImageCount >= 0 && m_CompleteImageSize >= 0 && m_TextureDimension >= kTexDimNone && m_TextureDimension <= kTexDimAny;
 	if (valid)
 		valid = m_CompleteImageSize == ImageSizeWithMipChain(m_Width, m_Height, m_TextureFormat) &&
 			static_cast<SInt64>(dataSize) == static_cast<SInt64>(m_ImageCount) * m_CompleteImageSize;
@@ -649,8 +650,8 @@ bool Texture2D::ValidateLoadedData(int dataSize) const
 		valid = IsPowerOfTwo(m_Width) && IsPowerOfTwo(m_Height);
 	if (!valid)
 	{
-		ErrorStringObject(Format("Texture '%s' has invalid data (%d x %d, format %u, %d images of %d bytes, %d bytes stored) and is left empty",
-			GetName().c_str(), m_Width, m_Height, m_TextureFormat, m_ImageCount, m_CompleteImageSize, dataSize), this);
+		ErrorStringObject(Format("Texture '%s' has invalid data (%d x %d, format %u, dimension %d, %d images of %d bytes, %d bytes stored) and is left empty",
+			GetName().c_str(), m_Width, m_Height, m_TextureFormat, m_TextureDimension, m_ImageCount, m_CompleteImageSize, dataSize), this);
 	}
 	return valid;
 }

@@ -566,6 +566,7 @@ TEST_F(Texture2DTest, InvalidStoredDataIsRefused)
 		{ "data shorter than the images", [](StoredTexture& s) { s.data.resize(6); } },
 		{ "data longer than the images", [](StoredTexture& s) { s.data.resize(12); } },
 		{ "huge image count", [](StoredTexture& s) { s.imageCount = 0x20000000; } },
+		{ "dimension beyond the enumeration", [](StoredTexture& s) { s.dimension = 262146; } },
 		{ "PVRTC of no power-of-two size", [](StoredTexture& s) {
 			 s.format = kTexFormatPVRTC_RGB4, s.width = 12, s.height = 8, s.completeImageSize = 48;
 			 s.data.assign(48, 0);

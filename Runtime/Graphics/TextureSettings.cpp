@@ -31,8 +31,12 @@ void TextureSettings::Apply(unsigned glName, TextureDimension dimension, bool ha
 	GfxDevice& device = GetGfxDevice();
 	if (!device.IsTextureCreated(glName))
 		return;
-	device.SetTextureParams(glName, dimension, static_cast<TextureFilterMode>(m_FilterMode), static_cast<TextureWrapMode>(m_WrapMode),
-		GetAppliedAnisoLevel(noAniso), hasMipMap);
+	// The modes come from data files: a filter beyond the enumeration filters
+	// bilinearly, a wrap mode beyond it is one the device lacks (it logs and
+	// clamps).
+	const int filter = m_FilterMode >= kTexFilterNearest && m_FilterMode < kTexFilterCount ? m_FilterMode : kTexFilterBilinear;
+	const int wrap = m_WrapMode >= kTexWrapRepeat && m_WrapMode < kTexWrapModeCount ? m_WrapMode : kTexWrapModeCount - 1;
+	device.SetTextureParams(glName, dimension, static_cast<TextureFilterMode>(filter), static_cast<TextureWrapMode>(wrap), GetAppliedAnisoLevel(noAniso), hasMipMap);
 }
 
 void TextureSettings::SetAnisoLimits(int min, int max)

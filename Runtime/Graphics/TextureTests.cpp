@@ -108,6 +108,20 @@ TEST_F(TextureTest, SettingsReachGLOnlyOnceTheTextureExists)
 		EXPECT_NE(parameters.end(), std::find(parameters.begin(), parameters.end(), expected)) << expected;
 }
 
+// Stored modes beyond the enumerations: the filter falls back to bilinear,
+// the wrap mode is one the device lacks.
+TEST_F(TextureTest, StoredModesBeyondTheEnumerationsAreAppliedSafely)
+{
+	TextureSettings settings;
+	settings.m_FilterMode = 1000;
+	settings.m_WrapMode = -7;
+	settings.Apply(7, kTexDim2D, true, false);
+	const std::vector<std::string> parameters = CallsOf("glTexParameteri");
+	for (const char* expected : { "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST)", "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE)" })
+		EXPECT_NE(parameters.end(), std::find(parameters.begin(), parameters.end(), expected)) << expected;
+	EXPECT_EQ(std::vector<std::string>{ "Wrap mode not supported by OpenGLES!" }, m_Log.Messages());
+}
+
 TEST_F(TextureTest, AnisotropyLimitsOutsideTheRangeAreLoggedAndKept)
 {
 	TextureSettings::SetAnisoLimits(0, 17);
