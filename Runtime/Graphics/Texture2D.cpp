@@ -44,6 +44,17 @@ ColorRGBAf Lerp(const ColorRGBAf& a, const ColorRGBAf& b, float t)
 	return ColorRGBAf(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t);
 }
 
+// A floored texel coordinate as an int. Coordinates far outside the image
+// are first brought near it, so that the conversion is defined; wrapping and
+// clamping give the same texel either way. NaN reads texel 0.
+int FloorToTexel(float value)
+{
+	if (!(value == value))
+		return 0;
+	const float limit = 1 << 24;
+	return static_cast<int>(std::clamp(value, -limit, limit));
+}
+
 int RoundUpToMultipleOf4(int value)
 {
 	return (value + 3) & ~3;
@@ -462,12 +473,8 @@ ColorRGBAf Texture2D::GetPixelBilinear(int imageIndex, float u, float v)
 	const float fv = v * image.GetHeight();
 	const float x0f = std::floor(fu);
 	const float y0f = std::floor(fv);
-	// Coordinates far outside the image are first brought near it, so that
-	// the conversion to int is defined; wrapping and clamping give the same
-	// texel either way.
-	const float limit = 1 << 24;
-	const int x0 = static_cast<int>(std::clamp(x0f, -limit, limit));
-	const int y0 = static_cast<int>(std::clamp(y0f, -limit, limit));
+	const int x0 = FloorToTexel(x0f);
+	const int y0 = FloorToTexel(y0f);
 	const float fx = fu - x0f;
 	const float fy = fv - y0f;
 

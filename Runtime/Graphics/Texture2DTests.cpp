@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <cstring>
@@ -68,19 +69,22 @@ TEST_F(Texture2DTest, InitTextureChecksSizeAndFormat)
 		int width;
 		int height;
 		TextureFormat format;
+		int images;
 		const char* message;
 	} refused[] = {
-		{ 10001, 1, kTexFormatARGB32, "Texture has out of range widht / height" },
-		{ 1, -1, kTexFormatARGB32, "Texture has out of range widht / height" },
-		{ 4, 4, 13, "TextureFormat is invalid!" },
-		{ 4, 4, 0, "TextureFormat is invalid!" },
-		{ 12, 8, kTexFormatPVRTC_RGB4, "PVRTC textures must have power of two sides" },
+		{ 10001, 1, kTexFormatARGB32, 1, "Texture has out of range widht / height" },
+		{ 1, -1, kTexFormatARGB32, 1, "Texture has out of range widht / height" },
+		// Sides within the limit, but more than 2 GB of images.
+		{ 10000, 10000, kTexFormatARGBFloat, 2, "Texture has out of range widht / height" },
+		{ 4, 4, 13, 1, "TextureFormat is invalid!" },
+		{ 4, 4, 0, 1, "TextureFormat is invalid!" },
+		{ 12, 8, kTexFormatPVRTC_RGB4, 1, "PVRTC textures must have power of two sides" },
 	};
 	for (const auto& c : refused)
 	{
 		SCOPED_TRACE(c.message);
 		m_Log.Clear();
-		EXPECT_FALSE(texture->InitTexture(c.width, c.height, c.format, 0, 1));
+		EXPECT_FALSE(texture->InitTexture(c.width, c.height, c.format, 0, c.images));
 		EXPECT_EQ(std::vector<std::string>{ c.message }, m_Log.Messages());
 		// The old data stays.
 		EXPECT_EQ(4, texture->GetDataWidth());
@@ -264,6 +268,9 @@ TEST_F(Texture2DTest, GetPixelBilinearBlendsTheFourTexelsAround)
 	texture->SetPixel(0, 1, 1, ColorRGBAf(0, 0, 1, 1));
 	// (0.5, 0.5) lands on texel (1, 1) exactly; its wrapped neighbours weigh 0.
 	EXPECT_TRUE(SameColor(ColorRGBAf(0, 0, 1, 1), texture->GetPixelBilinear(0, 0.5F, 0.5F)));
+	// Coordinates far outside or not a number still read texels.
+	for (float far : { 1e30F, -1e30F, std::nanf("") })
+		texture->GetPixelBilinear(0, far, 0.5F);
 	// A quarter of a texel right of (0, 0): three quarters black, a quarter red.
 	EXPECT_TRUE(SameColor(ColorRGBAf(0.25F, 0, 0, 1), texture->GetPixelBilinear(0, 0.125F, 0.0F)));
 	EXPECT_TRUE(SameColor(ColorRGBAf(0.25F, 0.25F, 0.25F, 1), texture->GetPixelBilinear(0, 0.25F, 0.25F)));
