@@ -33,7 +33,12 @@ void Cubemap::UploadTexture(int imageIndex, bool reupload)
 	if (!CanUpload() || !gGraphicsCaps.hasCubeMaps)
 		return;
 	if (GetGLWidth() != GetGLHeight() || m_ImageCount != 6)
+	{
 		ErrorStringObject("GetGLWidth() != GetGLHeight() || m_ImageCount != 6", this);
+		// The upload reads six faces: data of fewer would be read past its end.
+		if (m_ImageCount < 6)
+			return;
+	}
 	GetGfxDevice().UploadTextureCube(GetTextureName(), m_ImageData, m_CompleteImageSize, GetGLWidth(), m_TextureFormat, CountMipmaps(), reupload);
 	m_TextureSettings.m_WrapMode = kTexWrapClamp;
 	ApplySettings();

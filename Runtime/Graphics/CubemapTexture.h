@@ -18,8 +18,9 @@ class Cubemap : public Texture2D
 	// faces must be square"); imageCount is ignored.
 	bool InitTexture(int width, int height, TextureFormat format, int flags = 0, int imageCount = 6) override;
 	// Nothing without cube-map support. Otherwise all six faces go to the
-	// device (a broken shape is logged first and uploaded anyway), then the
-	// wrap mode becomes clamp and the settings are applied.
+	// device (a broken shape is logged first, and uploaded anyway when the
+	// data holds six faces), then the wrap mode becomes clamp and the
+	// settings are applied.
 	void UploadTexture(int imageIndex, bool reupload) override;
 };
 

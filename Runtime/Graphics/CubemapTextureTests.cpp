@@ -66,6 +66,15 @@ TEST_F(TextureKindsTest, ACubeMapUploadsNothingWithoutCubeMapSupport)
 	gGraphicsCaps.hasCubeMaps = false;
 	EXPECT_EQ(std::vector<std::string>{ "Cube textures are not supported by OpenGLES!" }, m_Log.Messages());
 	EXPECT_EQ(kTexWrapClamp, cube->GetWrapMode());
+
+	// A cube map of fewer faces (as a damaged file may give) is logged and
+	// not handed to the device, which would read six.
+	m_Log.Clear();
+	ASSERT_TRUE(cube->Texture2D::InitTexture(4, 4, kTexFormatARGB32, 0, 5));
+	gGraphicsCaps.hasCubeMaps = true;
+	cube->UpdateImageData();
+	gGraphicsCaps.hasCubeMaps = false;
+	EXPECT_EQ(std::vector<std::string>{ "GetGLWidth() != GetGLHeight() || m_ImageCount != 6" }, m_Log.Messages());
 }
 
 TEST_F(TextureKindsTest, VolumeAndRectangleUploadsSendNothingOnThisDevice)
