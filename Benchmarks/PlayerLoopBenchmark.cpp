@@ -25,8 +25,7 @@ ManualStartupClock gClock;
 void StartEngineOnce()
 {
 	static const bool started = [] {
-		RegisterAllClasses();
-		InitializeEngineNoGraphics();
+		InitializeObjectModel();
 		InitializeEngineGraphics(false);
 		Service<StartupClock>::Install(&gClock);
 		ManagerContext& context = GetManagerContext();

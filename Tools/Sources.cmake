@@ -1,12 +1,8 @@
-# The data builder's framework with the game's content functions, and the
-# dump tool's library. The executables and the data they build are made in
-# Tools/CMakeLists.txt.
+# The data builder's framework with the game's content functions
+# (Game/Content/Sources.cmake), and the dump tool's library. The executables
+# and the data they build are made in Tools/CMakeLists.txt.
 set(VORLAN_DATA_BUILDER_SOURCES
-  Game/Content/BuiltinResources.cpp
-  Game/Content/Content.cpp
-  Game/Content/MainData.cpp
-  Game/Content/Resources.cpp
-  Game/Content/Textures.cpp
+  ${VORLAN_CONTENT_SOURCES}
   Tools/DataBuilder/DataBuilder.cpp
   Tools/DataBuilder/WebStreamPacker.cpp
 )

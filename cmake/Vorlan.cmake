@@ -8,5 +8,6 @@ function(vorlan_add_test_executable name)
   # Tests find their committed data (fixtures, corpora) from the source root.
   target_compile_definitions(${name} PRIVATE VORLAN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # A test may start the managed runtime (Managed/Managed.cmake).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT "${VORLAN_MONO_LEAK_SUPPRESSIONS}")
 endfunction()

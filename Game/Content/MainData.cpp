@@ -7,11 +7,11 @@
 // ID unused. The scene's objects follow the managers, each game object right
 // before its components.
 #include "Game/Content/Content.h"
+#include "Game/Content/ContentHelpers.h"
 #include "Game/Content/ContentNames.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tags.h"
-#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -74,59 +74,37 @@ void AddManagers(ContentFile& file)
 	}
 }
 
-Transform* GetTransform(Vorlan::GameObject& go)
-{
-	return static_cast<Transform*>(go.QueryComponentImplementation(ClassID::kTransform));
-}
-
-void Place(Vorlan::GameObject& go, const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale)
-{
-	Transform* transform = GetTransform(go);
-	transform->SetLocalPosition(position);
-	transform->SetLocalRotationSafe(rotation);
-	transform->SetLocalScale(scale);
-}
-
-void Tag(Vorlan::GameObject& go, const char* tag, const char* layer)
-{
-	const int tagNumber = StringToTag(tag);
-	const int layerNumber = StringToLayer(layer);
-	Assert(tagNumber != -1 && layerNumber != -1);
-	go.SetTag(static_cast<unsigned long>(tagNumber));
-	go.SetLayer(layerNumber);
-}
-
 // The first scene: a street with the player, a house (with its door) and a
-// lamp under it, and a camera beside it.
+// street lamp under it, and a camera beside it.
 void AddFirstScene(ContentFile& file)
 {
 	using namespace ContentNames;
+	using namespace Content;
 	DataBuilder& builder = file.GetBuilder();
-	const Vector3f one(1.0f, 1.0f, 1.0f);
 	// A half turn about y, exactly representable.
 	const Quaternionf halfTurn(0.0f, 1.0f, 0.0f, 0.0f);
 
 	Vorlan::GameObject& street = builder.CreateGameObject(kStreetObject, nullptr);
-	Vorlan::GameObject& player = builder.CreateGameObject(kPlayerObject, GetTransform(street));
+	Vorlan::GameObject& player = builder.CreateGameObject(kPlayerObject, &GetTransform(street));
 	Tag(player, kTagPlayer, kLayerCharacters);
-	Place(player, Vector3f(0.0f, 1.0f, 0.0f), Quaternionf::identity(), one);
+	Place(player, Vector3f(0.0f, 1.0f, 0.0f));
 
-	Vorlan::GameObject& house = builder.CreateGameObject(kHouseObject, GetTransform(street));
+	Vorlan::GameObject& house = builder.CreateGameObject(kHouseObject, &GetTransform(street));
 	Tag(house, kTagHouse, kLayerProps);
 	Place(house, Vector3f(12.0f, 0.0f, 6.0f), halfTurn, Vector3f(2.0f, 3.0f, 2.0f));
-	Vorlan::GameObject& door = builder.CreateGameObject(kHouseDoorObject, GetTransform(house));
+	Vorlan::GameObject& door = builder.CreateGameObject(kHouseDoorObject, &GetTransform(house));
 	Tag(door, kTagStreetProp, kLayerProps);
 	Place(door, Vector3f(0.0f, 0.5f, -1.0f), Quaternionf::identity(), Vector3f(0.25f, 0.5f, 0.125f));
 
-	Vorlan::GameObject& lamp = builder.CreateGameObject(kStreetLampObject, GetTransform(street));
+	// Street lamps are copies of one lamp.
+	Vorlan::GameObject& lamp = MakePrefab(builder, kStreetLampObject);
 	Tag(lamp, kTagStreetProp, kLayerProps);
-	Place(lamp, Vector3f(-8.0f, 0.0f, 4.0f), Quaternionf::identity(), one);
+	Instantiate(builder, lamp, kStreetLampObject, &GetTransform(street), Vector3f(-8.0f, 0.0f, 4.0f));
 
 	Vorlan::GameObject& camera = builder.CreateGameObject(kMainCameraObject, nullptr);
 	Tag(camera, kTagMainCamera, kLayerDefault);
-	Place(camera, Vector3f(0.0f, 2.0f, -10.0f), Quaternionf::identity(), one);
-	if (Vorlan::Component* component = static_cast<Vorlan::Component*>(builder.Create(ClassID::kCamera)))
-		camera.AddComponent(component);
+	Place(camera, Vector3f(0.0f, 2.0f, -10.0f));
+	AddComponent(camera, ClassID::kCamera);
 
 	file.AddHierarchy(street);
 	file.AddHierarchy(camera);

@@ -18,6 +18,7 @@
 #include "PlatformDependent/LinuxPlayer/WindowTouchInput.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TimeSinceStartup.h"
 
@@ -168,6 +169,8 @@ int RunApplication(const ShellOptions& options)
 	ApplicationWillTerminate();
 	printer.Uninstall();
 	Dealloc();
+	// The managed runtime lives until the process quits.
+	CleanupMono();
 
 	const TimeManager* time = GetTimeManager();
 	printf_console("-> %d frames run, %lld fixed steps, game time %.4f s\n", counts.frames, counts.fixedSteps, time != nullptr ? time->GetCurTime() : 0.0);

@@ -17,9 +17,9 @@ struct ShellOptions
 
 // Launches the player (exiting with status 1 when start-up fails), runs one
 // tick every 1/120 s until the frame limit, the window's close or SIGINT /
-// SIGTERM, then runs the termination sequence and closes the screen. A
-// minimized window pauses the player until it is restored. Windowed, the
-// mouse and the touch screen feed touches; the input scripts are played in
-// either mode. Prints the number of frames run; returns the exit status (2,
+// SIGTERM, then runs the termination sequence, closes the screen and shuts
+// the managed runtime down. A minimized window pauses the player until it is
+// restored. Windowed, the mouse and the touch screen feed touches; the input
+// scripts are played in either mode. Prints the number of frames run; returns the exit status (2,
 // before anything starts, for an input script that cannot be read).
 int RunApplication(const ShellOptions& options);

@@ -6,7 +6,7 @@
 #include "Runtime/Input/Accelerometer.h"
 #include "Runtime/Input/InputInterface.h"
 #include "Runtime/Misc/Player.h"
-#include "Runtime/Mono/ScriptRuntimeInterface.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
@@ -29,7 +29,7 @@ void VorlanInitApplication(const char* bundlePath, const char* dataPath)
 
 	Service<GfxShellInterface>::Install(&GetShellScreen());
 	const char* monoArguments[] = {""};
-	if (!Service<ScriptRuntimeInterface>::Get().InitializeMonoFromMain(data, data, 0, monoArguments))
+	if (!InitializeMonoFromMain(data, data, 0, monoArguments))
 		FailInitialization("   mono intialization failed\n");
 	if (!PlayerInitEngineNoGraphics(data, bundlePath))
 		FailInitialization("   engine intialization failed\n");

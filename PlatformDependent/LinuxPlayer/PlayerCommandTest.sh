@@ -6,6 +6,10 @@
 #   PlayerCommandTest.sh built-data PLAYER DATADIR    the built data, a fake
 #       clock of 0.02 s: the start-up lines in order, the first scene loaded,
 #       120 frames with one fixed step each, the termination, exit status 0
+#   PlayerCommandTest.sh no-engine-assembly PLAYER DATADIR WORKDIR  the built
+#       data without VorlanEngine.dll: the script host reports the missing
+#       assembly and every engine class it looks up, and the game runs on
+#       without scripts
 #   PlayerCommandTest.sh options PLAYER WORKDIR       --help and bad options
 set -uo pipefail
 
@@ -57,6 +61,28 @@ built-data)
 		"-> 120 frames run, 120 fixed steps, game time 2.3800 s"
 	grep -q -F "intialization failed" "$out" && fail "a start-up step failed"
 	grep -q -F "OpenGLES error" "$out" && fail "a GL error was reported"
+	# The managed runtime started and found the engine's assembly and classes.
+	grep -q -F "Failed loading assembly" "$out" && fail "an assembly did not load"
+	grep -q -F "couldn't be found" "$out" && fail "the script host missed a managed class"
+	;;
+no-engine-assembly)
+	work=$4
+	rm -rf "$work/NoEngineAssembly"
+	mkdir -p "$work/NoEngineAssembly/Data"
+	cp "$folder/mainData" "$folder/vorlan default resources" "$work/NoEngineAssembly/Data/"
+	"$player" --data "$work/NoEngineAssembly/Data" --frames 10 --fixed-dt 0.02 >"$out" 2>&1
+	status=$?
+	[ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+	expect_in_order "-> applicationDidFinishLaunching()" \
+		"Loading script assembly \"$work/NoEngineAssembly/Data/VorlanEngine.dll\" failed!" \
+		"Mono Class Component couldn't be found! This might lead to random crashes later on!" \
+		"Mono Class Keyframe couldn't be found! This might lead to random crashes later on!" \
+		"Mono Class StackTraceUtility and method SetProjectFolder couldn't be found! This might lead to random crashes later on!" \
+		"End Load File completely" "-> 10 frames run"
+	classes=$(grep -c "^Mono Class [A-Za-z0-9]* couldn't be found! This might lead to random crashes later on!" "$out")
+	[ "$classes" -eq 48 ] || fail "$classes missing engine classes reported, expected 48"
+	methods=$(grep -c "^Mono Class [A-Za-z]* and method [A-Za-z]* couldn't be found!" "$out")
+	[ "$methods" -eq 7 ] || fail "$methods missing methods reported, expected 7"
 	;;
 options)
 	"$player" --help >"$out" 2>&1

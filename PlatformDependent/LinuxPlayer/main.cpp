@@ -9,7 +9,6 @@
 #include "PlatformDependent/LinuxPlayer/AppController.h"
 #include "PlatformDependent/LinuxPlayer/ClassGroups.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
-#include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
@@ -66,6 +65,16 @@ bool ParseSeconds(const char* text, double* value)
 	return true;
 }
 
+// A path of the command line made absolute: relative paths are taken from the
+// directory the player started in.
+std::string FromWorkingDirectory(const std::string& path)
+{
+	char workingDirectory[4096];
+	if (path.empty() || path[0] == '/' || getcwd(workingDirectory, sizeof(workingDirectory)) == nullptr)
+		return path;
+	return AppendPathName(workingDirectory, path);
+}
+
 // Exits with status 2 after a usage message.
 [[noreturn]] void UsageError(const char* message, const char* argument)
 {
@@ -111,15 +120,11 @@ int main(int argc, char** argv)
 		else
 			UsageError("unknown option or missing value: ", option);
 	}
-	// Relative paths are taken from the directory the player started in.
-	char workingDirectory[4096];
-	if (getcwd(workingDirectory, sizeof(workingDirectory)) != nullptr)
-		File::SetCurrentDirectory(workingDirectory);
-	options.dataPath = PathToAbsolutePath(dataPath);
+	options.dataPath = FromWorkingDirectory(dataPath);
 	if (!options.touchScript.empty())
-		options.touchScript = PathToAbsolutePath(options.touchScript);
+		options.touchScript = FromWorkingDirectory(options.touchScript);
 	if (!options.accelerometerScript.empty())
-		options.accelerometerScript = PathToAbsolutePath(options.accelerometerScript);
+		options.accelerometerScript = FromWorkingDirectory(options.accelerometerScript);
 	options.bundlePath = DeleteLastPathNameComponent(options.dataPath);
 
 	// Every engine class is part of the program and registered.

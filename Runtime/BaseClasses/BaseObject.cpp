@@ -84,7 +84,6 @@ Object::Object(ObjectCreationMode mode)
 	, m_HideFlags(0)
 	, m_TemporaryFlags(0)
 	, m_MonoReference(0)
-	, m_MonoObject(nullptr)
 {
 	if (mode != kCreateObjectDefault)
 		return;
@@ -126,6 +125,13 @@ const std::string& Object::GetName() const
 	return EmptyString();
 }
 
+MonoObject* Object::GetCachedMonoObject() const
+{
+	if (m_MonoReference == 0)
+		return nullptr;
+	return Service<ManagedWrapperInterface>::Get().GetHandleTarget(m_MonoReference);
+}
+
 void Object::SetCachedMonoObject(MonoObject* wrapper)
 {
 	ManagedWrapperInterface& runtime = Service<ManagedWrapperInterface>::Get();
@@ -134,17 +140,15 @@ void Object::SetCachedMonoObject(MonoObject* wrapper)
 		// Callers cache a wrapper only when none is cached; a second one
 		// would leak the first handle.
 		Assert(m_MonoReference == 0);
-		m_MonoReference = runtime.CreatePinnedHandle(wrapper);
-		m_MonoObject = m_MonoReference != 0 ? wrapper : nullptr;
+		m_MonoReference = runtime.CreateHandle(wrapper);
 		return;
 	}
 
 	if (m_MonoReference == 0)
 		return;
-	runtime.ClearNativePointer(m_MonoObject);
+	runtime.ClearNativePointer(m_MonoReference);
 	runtime.FreeHandle(m_MonoReference);
 	m_MonoReference = 0;
-	m_MonoObject = nullptr;
 }
 
 // Class registry

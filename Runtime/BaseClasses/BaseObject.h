@@ -118,10 +118,14 @@ public:
 	UInt8 GetTemporaryFlags() const { return m_TemporaryFlags; }
 	void SetTemporaryFlags(UInt8 flags) { m_TemporaryFlags = flags; }
 
-	// The cached managed wrapper. Setting one holds it by a pinned handle;
-	// setting null clears the wrapper's native pointer and frees the handle.
-	MonoObject* GetCachedMonoObject() const { return m_MonoObject; }
+	// The cached managed wrapper, held by a GC handle and nothing else: the
+	// collector moves managed objects, so the wrapper's address is fetched
+	// from the handle on every call and must not be kept in native memory.
+	// Setting one takes a handle; setting null clears the wrapper's native
+	// pointer and frees the handle.
+	MonoObject* GetCachedMonoObject() const;
 	UInt32 GetCachedMonoReference() const { return m_MonoReference; }
+	bool HasCachedMonoObject() const { return m_MonoReference != 0; }
 	void SetCachedMonoObject(MonoObject* wrapper);
 
 	// Class registry.
@@ -161,7 +165,6 @@ private:
 	UInt8 m_HideFlags : 4;
 	UInt8 m_TemporaryFlags;
 	UInt32 m_MonoReference;
-	MonoObject* m_MonoObject;
 };
 
 inline bool Object::IsDerivedFromClassID(int classID, int baseClassID)
@@ -207,18 +210,21 @@ bool GetDisableImmediateDestruction();
 inline void LockObjectCreation() {}
 inline void UnlockObjectCreation() {}
 
-// The managed runtime's side of SetCachedMonoObject, installed by the script
+// The managed runtime's side of the cached wrapper, installed by the script
 // host (Service<ManagedWrapperInterface>). Until then there is no managed
 // runtime: no handle is made, so wrappers are neither cached nor released.
 class ManagedWrapperInterface
 {
 public:
 	virtual ~ManagedWrapperInterface() {}
-	// A pinned GC handle for the wrapper; 0 when there is no runtime.
-	virtual UInt32 CreatePinnedHandle(MonoObject* wrapper) { (void)wrapper; return 0; }
+	// A strong, unpinned GC handle for the wrapper (the collector may move
+	// it); 0 when there is no runtime.
+	virtual UInt32 CreateHandle(MonoObject* wrapper) { (void)wrapper; return 0; }
+	// Where the handle's wrapper is now; null for handle 0.
+	virtual MonoObject* GetHandleTarget(UInt32 handle) { (void)handle; return nullptr; }
 	virtual void FreeHandle(UInt32 handle) { (void)handle; }
-	// Writes null into the wrapper's native-object field.
-	virtual void ClearNativePointer(MonoObject* wrapper) { (void)wrapper; }
+	// Writes null into the native-object field of the handle's wrapper.
+	virtual void ClearNativePointer(UInt32 handle) { (void)handle; }
 };
 
 // Factory and register hook shared by every class (used by the macros below).

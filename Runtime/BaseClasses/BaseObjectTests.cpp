@@ -475,47 +475,57 @@ TEST_F(ObjectTest, PersistentManagerCallsGoThroughTheInterface)
 
 // The managed wrapper
 
+// A runtime whose collector can "move" the one wrapper it holds: the handle's
+// target changes, and the object must follow it.
 class FakeManagedRuntime : public ManagedWrapperInterface
 {
 public:
 	FakeManagedRuntime() { Service<ManagedWrapperInterface>::Install(this); }
 	~FakeManagedRuntime() override { Service<ManagedWrapperInterface>::Install(nullptr); }
-	UInt32 CreatePinnedHandle(MonoObject* wrapper) override
+	UInt32 CreateHandle(MonoObject* wrapper) override
 	{
 		m_Calls.push_back("new");
-		m_Pinned = wrapper;
+		m_Target = wrapper;
 		return 77;
 	}
+	MonoObject* GetHandleTarget(UInt32 handle) override { return handle == 77 ? m_Target : nullptr; }
 	void FreeHandle(UInt32 handle) override { m_Calls.push_back("free " + std::to_string(handle)); }
-	void ClearNativePointer(MonoObject* wrapper) override { m_Calls.push_back(wrapper == m_Pinned ? "clear pinned" : "clear other"); }
+	void ClearNativePointer(UInt32 handle) override { m_Calls.push_back("clear " + std::to_string(handle)); }
 
 	std::vector<std::string> m_Calls;
-	MonoObject* m_Pinned = nullptr;
+	MonoObject* m_Target = nullptr;
 };
 
-TEST_F(ObjectTest, CachedWrapperIsPinnedAndReleased)
+TEST_F(ObjectTest, CachedWrapperIsHeldByHandleAndReleased)
 {
 	MonoObject* wrapper = reinterpret_cast<MonoObject*>(static_cast<uintptr_t>(0x7f0012345670ull));
+	MonoObject* moved = reinterpret_cast<MonoObject*>(static_cast<uintptr_t>(0x7f00abcdef00ull));
 	FakeManagedRuntime runtime;
 	Object* object = Make(ClassID::kTransform);
 
 	object->SetCachedMonoObject(nullptr); // none cached: nothing happens
 	EXPECT_TRUE(runtime.m_Calls.empty());
+	EXPECT_FALSE(object->HasCachedMonoObject());
 
 	object->SetCachedMonoObject(wrapper);
 	EXPECT_EQ(object->GetCachedMonoObject(), wrapper);
 	EXPECT_EQ(object->GetCachedMonoReference(), 77u);
+	EXPECT_TRUE(object->HasCachedMonoObject());
+
+	// The collector moved the wrapper: the object answers with its new place.
+	runtime.m_Target = moved;
+	EXPECT_EQ(object->GetCachedMonoObject(), moved);
 
 	object->SetCachedMonoObject(nullptr);
 	EXPECT_EQ(object->GetCachedMonoObject(), nullptr);
 	EXPECT_EQ(object->GetCachedMonoReference(), 0u);
-	EXPECT_EQ(runtime.m_Calls, (std::vector<std::string>{"new", "clear pinned", "free 77"}));
+	EXPECT_EQ(runtime.m_Calls, (std::vector<std::string>{"new", "clear 77", "free 77"}));
 
 	// The destructor releases a wrapper still cached.
 	runtime.m_Calls.clear();
 	object->SetCachedMonoObject(wrapper);
 	DestroyObject(object);
-	EXPECT_EQ(runtime.m_Calls, (std::vector<std::string>{"new", "clear pinned", "free 77"}));
+	EXPECT_EQ(runtime.m_Calls, (std::vector<std::string>{"new", "clear 77", "free 77"}));
 }
 
 TEST_F(ObjectTest, WithoutManagedRuntimeWrappersAreNotCached)

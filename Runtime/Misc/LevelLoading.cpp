@@ -29,9 +29,11 @@ std::string LevelPathName(int index)
 	return settings != nullptr ? settings->GetLevelPathName(index) : std::string();
 }
 
+// Level files lie in the data folder, where the persistent manager opens them.
 bool LevelFileExists(const std::string& path)
 {
-	return !path.empty() && IsFileCreated(path);
+	PersistentManager* persistent = GetPersistentManagerPtr();
+	return !path.empty() && persistent != nullptr && IsFileCreated(persistent->RemapToAbsolutePath(path));
 }
 
 std::string LateBoundLevelFileName(const std::string& name)

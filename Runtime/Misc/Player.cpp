@@ -14,7 +14,7 @@
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Misc/TimeManager.h"
-#include "Runtime/Mono/ScriptRuntimeInterface.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -40,10 +40,11 @@ bool PlayerInitEngineNoGraphics(const std::string& dataPath, const std::string& 
 		return false;
 	}
 
-	// The persistent manager installs itself; PlayerCleanup deletes it.
-	new PathNamePersistentManager(0, 2);
-	File::SetCurrentDirectory(dataPath);
-	GetPersistentManager().SetPathRemap(kBuiltinResourceReferencePath, AppendPathName(contentsPath, kDefaultResourcePath));
+	// The persistent manager installs itself; PlayerCleanup deletes it. Every
+	// data file is opened from the data folder: "mainData", the levels and
+	// the built-in resource file beside them.
+	new PathNamePersistentManager(0, 2, dataPath);
+	GetPersistentManager().SetPathRemap(kBuiltinResourceReferencePath, AppendPathName(dataPath, kDefaultResourceFileName));
 
 	if (!InitializeEngineNoGraphics())
 	{
@@ -190,7 +191,7 @@ bool PlayerCleanup(bool cleanupEverything, bool forceQuit)
 	if (cleanupEverything)
 	{
 		CleanupEngine();
-		Service<ScriptRuntimeInterface>::Get().CleanupMono();
+		CleanupMono();
 	}
 	Service<InputInterface>::Get().InputShutdown();
 	delete GetPersistentManagerPtr();

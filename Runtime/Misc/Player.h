@@ -14,10 +14,11 @@ class Object;
 // The application bundle path given at start-up.
 extern std::string gApplicationContentsFolderPath;
 
-// Requires "mainData" in the data folder, creates the persistent manager,
-// makes the data folder the current directory, maps the built-in resource
-// path onto contentsPath/"Data/vorlan default resources", registers the
-// engine and loads the early settings managers.
+// Requires "mainData" in the data folder, creates the persistent manager over
+// the data folder (every data file is opened from there; the current
+// directory is left alone), maps the built-in resource path onto
+// "vorlan default resources" in the data folder, registers the engine and
+// loads the early settings managers. contentsPath is only recorded.
 bool PlayerInitEngineNoGraphics(const std::string& dataPath, const std::string& contentsPath);
 // Initialises the graphics-dependent engine, registers the built-in scripts
 // and loads the global managers. The flag is passed on (the shell passes

@@ -19,6 +19,7 @@
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Misc/WorldPlaying.h"
+#include "Runtime/Mono/MainThreadCallQueue.h"
 
 bool gBeforeFirstFrame = true;
 
@@ -105,6 +106,8 @@ bool PlayerLoop(bool noDraw)
 
 	Service<RenderTextureInterface>::Get().RenderBufferManagerGarbageCollect();
 	Service<GUIInterface>::Get().TextMeshGeneratorGarbageCollect();
+	// What the managed runtime's finalizers released since the last frame.
+	RunQueuedMainThreadCalls();
 
 	InputInterface& input = Service<InputInterface>::Get();
 	if (playing)

@@ -154,7 +154,6 @@ protected:
 	static void SetUpTestSuite()
 	{
 		InitializeObjectModelForTests();
-		InitializeEngineNoGraphics();
 	}
 
 	void SetUp() override

@@ -1,13 +1,23 @@
 #include "Runtime/Misc/PlayerSettings.h"
 
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
-#include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+
+namespace
+{
+// The name of the folder the data files are read from.
+std::string DataFolderName()
+{
+	const PersistentManager* persistent = GetPersistentManagerPtr();
+	return persistent != nullptr ? GetLastPathNameComponent(persistent->GetDataFolder()) : std::string();
+}
+}
 
 PlayerSettings::PlayerSettings(ObjectCreationMode mode)
 	: GlobalGameManager(mode)
 	, m_CompanyName("YourCompanyName")
-	, m_ProductName(GetLastPathNameComponent(File::GetCurrentDirectory()))
+	, m_ProductName(DataFolderName())
 {
 }
 
@@ -16,7 +26,7 @@ void PlayerSettings::ApplyNameDefaults()
 	if (m_CompanyName.empty())
 		m_CompanyName = "YourCompanyName";
 	if (m_ProductName.empty() || m_ProductName == "VorlanPlayer")
-		m_ProductName = GetLastPathNameComponent(File::GetCurrentDirectory());
+		m_ProductName = DataFolderName();
 }
 
 void PlayerSettings::AwakeFromLoad(AwakeFromLoadMode mode)

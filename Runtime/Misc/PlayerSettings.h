@@ -10,12 +10,13 @@ class PlayerSettings : public GlobalGameManager
 	REGISTER_DERIVED_CLASS(PlayerSettings, GlobalGameManager)
 	DECLARE_OBJECT_SERIALIZE(PlayerSettings)
 
-	// The defaults; the product is named after the current directory.
+	// The defaults; the product is named after the data folder (the last
+	// path component of the persistent manager's data folder; empty while
+	// there is none).
 	explicit PlayerSettings(ObjectCreationMode mode);
 
 	// Both fill in the names: an empty company becomes "YourCompanyName"; an
-	// empty product, or "VorlanPlayer", becomes the last path component of
-	// the current directory.
+	// empty product, or "VorlanPlayer", becomes the data folder's name.
 	void AwakeFromLoad(AwakeFromLoadMode mode) override;
 	void CheckConsistency() override;
 

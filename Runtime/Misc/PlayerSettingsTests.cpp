@@ -2,10 +2,13 @@
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/File.h"
 
 namespace
 {
+// The data is read from "/games/Street Fight/Data"; the current directory
+// names another folder, which must play no part.
 class PlayerSettingsTest : public testing::Test
 {
 protected:
@@ -13,14 +16,20 @@ protected:
 	{
 		InitializeObjectModelForTests();
 		m_SavedDirectory = File::GetCurrentDirectory();
-		File::SetCurrentDirectory("/games/Street Fight/Data");
+		File::SetCurrentDirectory("/home/player");
+		m_Persistent = new PathNamePersistentManager(0, 2, "/games/Street Fight/Data");
 	}
-	void TearDown() override { File::SetCurrentDirectory(m_SavedDirectory); }
+	void TearDown() override
+	{
+		delete m_Persistent;
+		File::SetCurrentDirectory(m_SavedDirectory);
+	}
 
 	std::string m_SavedDirectory;
+	PathNamePersistentManager* m_Persistent = nullptr;
 };
 
-TEST_F(PlayerSettingsTest, TheDefaultsNameTheProductAfterTheCurrentDirectory)
+TEST_F(PlayerSettingsTest, TheDefaultsNameTheProductAfterTheDataFolder)
 {
 	PlayerSettings settings(kCreateObjectWithoutInstanceID);
 	EXPECT_EQ(settings.GetCompanyName(), "YourCompanyName");

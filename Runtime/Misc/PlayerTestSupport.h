@@ -99,8 +99,9 @@ class SceneFile
 public:
 	void Add(Object& object, int fileID) { m_FileIDs[object.GetInstanceID()] = fileID; }
 
-	// Writes the file under the name into the current directory, then deletes
-	// the live objects (so that loading reads them from the file).
+	// Writes the file under the name where the persistent manager will open
+	// it (the name inside its data folder), then deletes the live objects (so
+	// that loading reads them from the file).
 	void WriteAndForget(const std::string& name)
 	{
 		SerializedFileWriter writer(name);
@@ -114,7 +115,7 @@ public:
 		});
 		for (std::map<int, int>::const_iterator it = m_FileIDs.begin(); it != m_FileIDs.end(); ++it)
 			EXPECT_TRUE(writer.AddObject(*Object::IDToPointer(it->first), it->second));
-		EXPECT_TRUE(writer.WriteToFile(name));
+		EXPECT_TRUE(writer.WriteToFile(GetPersistentManager().RemapToAbsolutePath(name)));
 
 		// Game objects take their components with them.
 		for (std::map<int, int>::const_iterator it = m_FileIDs.begin(); it != m_FileIDs.end(); ++it)
@@ -171,15 +172,14 @@ inline std::vector<std::string> LiveGameObjectNames()
 }
 
 // Brings the object model and the engine up once, and gives every test a
-// fresh data folder (the current directory), a persistent manager and an
-// empty world; afterwards every object is deleted again.
+// fresh data folder, a persistent manager over it and an empty world;
+// afterwards every object is deleted again.
 class PlayerFixture : public LogCaptureTest
 {
 protected:
 	static void SetUpTestSuite()
 	{
 		InitializeObjectModelForTests();
-		InitializeEngineNoGraphics();
 		// Spent here, so that it cannot rebuild the message table (without the
 		// probes' handlers) in the middle of a test.
 		InitializeEngineGraphics(false);
@@ -187,9 +187,7 @@ protected:
 
 	void SetUp() override
 	{
-		m_PreviousDirectory = File::GetCurrentDirectory();
-		File::SetCurrentDirectory(m_Folder.Path());
-		m_Persistent = new PathNamePersistentManager(0, 2);
+		m_Persistent = new PathNamePersistentManager(0, 2, m_Folder.Path());
 		gLoadLevel.ResetLoadLevel(-1);
 		Received().clear();
 	}
@@ -198,7 +196,6 @@ protected:
 	{
 		CleanupAllObjects(false);
 		delete m_Persistent;
-		File::SetCurrentDirectory(m_PreviousDirectory);
 		gLoadLevel.ResetLoadLevel(-1);
 		Received().clear();
 	}
@@ -236,7 +233,6 @@ protected:
 	}
 
 	TemporaryFolder m_Folder;
-	std::string m_PreviousDirectory;
 	PathNamePersistentManager* m_Persistent = nullptr;
 };
 }

@@ -1,7 +1,9 @@
 #include "Runtime/Misc/Player.h"
 
 #include "Runtime/Audio/AudioInterface.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PlayerTestSupport.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -25,14 +27,15 @@ struct RecordingInput : InputInterface
 
 // Start-up and shutdown through the player's own functions, over a data
 // folder written by the test: the player makes (and deletes) the persistent
-// manager itself.
+// manager itself. The data folder is not named "Data" and lies outside the
+// bundle, and the current directory is a third, empty folder: the player
+// must find everything through the data folder it is given.
 class PlayerStartupTest : public LogCaptureTest
 {
 protected:
 	static void SetUpTestSuite()
 	{
 		InitializeObjectModelForTests();
-		InitializeEngineNoGraphics();
 		// Spent here, so that the start-up under test keeps the probes'
 		// message handlers.
 		InitializeEngineGraphics(false);
@@ -41,6 +44,7 @@ protected:
 	void SetUp() override
 	{
 		m_PreviousDirectory = File::GetCurrentDirectory();
+		File::SetCurrentDirectory(m_Elsewhere.Path());
 		Service<AudioInterface>::Install(&m_Audio);
 		Service<InputInterface>::Install(&m_Input);
 		InstallProbeHandlers();
@@ -64,8 +68,7 @@ protected:
 	// folder, leaving out the managers of the listed slots.
 	void WriteData(const std::vector<int>& leaveOut = std::vector<int>())
 	{
-		File::SetCurrentDirectory(m_Data.Path());
-		PathNamePersistentManager* writing = new PathNamePersistentManager(0, 2);
+		PathNamePersistentManager* writing = new PathNamePersistentManager(0, 2, m_Data.Path());
 		SceneFile file;
 		AddGlobalManagers(file, leaveOut);
 		Vorlan::GameObject& go = MakeSceneObject("Ground");
@@ -73,7 +76,6 @@ protected:
 		file.Add(TransformOf(go), 101);
 		file.WriteAndForget(kMainData);
 		delete writing;
-		File::SetCurrentDirectory(m_PreviousDirectory);
 	}
 
 	// Runs the call with the standard output captured; returns what it printed.
@@ -87,6 +89,7 @@ protected:
 
 	TemporaryFolder m_Bundle;
 	TemporaryFolder m_Data;
+	TemporaryFolder m_Elsewhere;
 	std::string m_PreviousDirectory;
 	RecordingAudio m_Audio;
 	RecordingInput m_Input;
@@ -99,7 +102,6 @@ TEST_F(PlayerStartupTest, WithoutMainDataTheEngineDoesNotStart)
 	EXPECT_FALSE(started);
 	EXPECT_EQ("No mainData file was found, quitting player!\n", printed);
 	EXPECT_EQ(nullptr, GetPersistentManagerPtr());
-	EXPECT_EQ(m_PreviousDirectory, File::GetCurrentDirectory());
 }
 
 TEST_F(PlayerStartupTest, WithoutAMandatoryGlobalManagerTheEngineDoesNotStart)
@@ -116,8 +118,7 @@ TEST_F(PlayerStartupTest, WithoutAMandatoryGlobalManagerTheEngineDoesNotStart)
 
 TEST_F(PlayerStartupTest, AStoredGlobalManagerOfTheWrongClassFailsTheGraphicsStartUp)
 {
-	File::SetCurrentDirectory(m_Data.Path());
-	PathNamePersistentManager* writing = new PathNamePersistentManager(0, 2);
+	PathNamePersistentManager* writing = new PathNamePersistentManager(0, 2, m_Data.Path());
 	SceneFile file;
 	AddGlobalManagers(file, {ManagerContext::kDelayedCallManager});
 	file.Add(*CreateManager(ClassID::kTimeManager), ManagerContext::kDelayedCallManager + 1);
@@ -135,9 +136,9 @@ TEST_F(PlayerStartupTest, StartsLoadsTheFirstSceneAndQuits)
 {
 	WriteData();
 	ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Data.Path(), m_Bundle.Path()));
-	EXPECT_EQ(m_Data.Path(), File::GetCurrentDirectory());
+	EXPECT_EQ(m_Elsewhere.Path(), File::GetCurrentDirectory());
 	EXPECT_EQ(m_Bundle.Path(), gApplicationContentsFolderPath);
-	EXPECT_EQ(AppendPathName(m_Bundle.Path(), "Data/vorlan default resources"), GetPersistentManager().RemapToAbsolutePath("Library/vorlan default resources"));
+	EXPECT_EQ(m_Data.Path(), GetPersistentManager().GetDataFolder());
 	ASSERT_TRUE(PlayerInitEngineGraphics(false));
 	PlayerLoadFirstLevel();
 
@@ -152,6 +153,30 @@ TEST_F(PlayerStartupTest, StartsLoadsTheFirstSceneAndQuits)
 	EXPECT_EQ(std::vector<std::string>{"InputShutdown"}, m_Input.calls);
 	// The engine itself is not cleaned up at termination.
 	EXPECT_EQ((std::vector<std::string>{"Ground"}), LiveGameObjectNames());
+}
+
+// The built-in resource file lies beside "mainData" in the data folder, also
+// when that folder is not the bundle's "Data"; the product is named after the
+// data folder.
+TEST_F(PlayerStartupTest, TheBuiltinResourcesAndTheProductNameComeFromTheDataFolder)
+{
+	WriteData();
+	SerializedFileWriter builtins(kResourcePath);
+	Object* cube = Object::Produce(ClassID::kMesh);
+	cube->Reset();
+	cube->SetName("Cube");
+	ASSERT_TRUE(builtins.AddObject(*cube, 10202));
+	DestroyObject(cube);
+	ASSERT_TRUE(builtins.WriteToFile(m_Data.Path(kDefaultResourceFileName)));
+
+	ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Data.Path(), m_Bundle.Path()));
+	EXPECT_EQ(m_Data.Path(kDefaultResourceFileName), GetPersistentManager().RemapToAbsolutePath("Library/vorlan default resources"));
+	ASSERT_TRUE(PlayerInitEngineGraphics(false));
+	Object* loaded = GetBuiltinResourceManager().GetResource(ClassID::kMesh, "Cube.mb", 15);
+	ASSERT_NE(nullptr, loaded);
+	EXPECT_EQ("Cube", loaded->GetName());
+	EXPECT_EQ(GetLastPathNameComponent(m_Data.Path()), GetPlayerSettings()->GetProductName());
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
 }
 
 TEST_F(PlayerStartupTest, PausingTwiceSendsOnePauseMessage)

@@ -25,7 +25,7 @@
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoClasses.h"
-#include "Runtime/Mono/ScriptRuntimeInterface.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/ShaderInterface.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -102,11 +102,24 @@ void DeleteObjectsWhere(Condition condition)
 	}
 }
 
-// Where the head of managers of a scene file ends: the position just past the
-// last manager before the first object that is not one.
-size_t EndOfManagerHead(PersistentManager& persistent, const std::string& path, const std::vector<long>& fileIDs)
+// The head of managers of a scene file: walking its file IDs in file order,
+// an entry of a registered manager class is one of the head's managers, an
+// entry of an unregistered class is passed over, and the first entry of a
+// registered class that is not a manager ends the head.
+struct ManagerHead
 {
-	size_t end = 0;
+	struct Entry
+	{
+		int instanceID;
+		int classID;
+	};
+	std::vector<Entry> managers; // in file order
+	size_t end = 0;              // the position in fileIDs just past the last manager
+};
+
+ManagerHead ScanManagerHead(PersistentManager& persistent, const std::string& path, const std::vector<long>& fileIDs)
+{
+	ManagerHead head;
 	for (size_t i = 0; i < fileIDs.size(); ++i)
 	{
 		const int instanceID = persistent.GetInstanceIDFromPathAndFileID(path, static_cast<int>(fileIDs[i]));
@@ -115,9 +128,30 @@ size_t EndOfManagerHead(PersistentManager& persistent, const std::string& path, 
 			continue;
 		if (!Object::IsDerivedFromClassID(classID, ClassID::kGameManager))
 			break;
-		end = i + 1;
+		head.managers.push_back({ instanceID, classID });
+		head.end = i + 1;
 	}
-	return end;
+	return head;
+}
+
+// Gives the manager slots [first, end), in slot order, what choose(slot,
+// classID, &manager) picks; a slot without a registered class (-1) gets null
+// unasked. A slot is assigned after its choice, so whatever the choice wakes
+// sees the slot as it was. choose returns false to stop at once: that slot
+// and the later ones keep what they hold. Returns whether the walk finished.
+template<class Choose>
+bool AssignManagerSlots(int first, int end, Choose choose)
+{
+	ManagerContext& context = GetManagerContext();
+	for (int slot = first; slot < end; ++slot)
+	{
+		const int classID = context.m_ManagerClassIDs[slot];
+		Object* manager = nullptr;
+		if (classID != -1 && !choose(slot, classID, &manager))
+			return false;
+		context.m_Managers[slot] = manager;
+	}
+	return true;
 }
 }
 
@@ -201,30 +235,27 @@ bool InitializeEngineGraphics(bool flag)
 
 std::string PlayerLoadGlobalManagers(const char* path)
 {
-	ManagerContext& context = GetManagerContext();
 	PersistentManager& persistent = GetPersistentManager();
-	for (int slot = 0; slot < ManagerContext::kGlobalManagerCount; ++slot)
-	{
+	int failedSlot = -1;
+	const bool loaded = AssignManagerSlots(0, ManagerContext::kGlobalManagerCount, [&](int slot, int slotClassID, Object** manager) {
 		const int instanceID = persistent.GetInstanceIDFromPathAndFileID(path, slot + 1);
 		const int storedClassID = persistent.GetSerializedClassID(instanceID);
-		const int slotClassID = context.m_ManagerClassIDs[slot];
-
-		if (slotClassID == -1)
+		if (!IsRegisteredClass(storedClassID) || !Object::IsDerivedFromClassID(storedClassID, ClassID::kGlobalGameManager))
 		{
-			context.m_Managers[slot] = nullptr;
+			*manager = CreateManager(slotClassID);
+			return true;
 		}
-		else if (IsRegisteredClass(storedClassID) && Object::IsDerivedFromClassID(storedClassID, ClassID::kGlobalGameManager))
+		Object* stored = ResolveObject(instanceID);
+		if (stored == nullptr || !stored->IsDerivedFrom(slotClassID))
 		{
-			Object* manager = ResolveObject(instanceID);
-			if (manager == nullptr || !manager->IsDerivedFrom(slotClassID))
-				return Format("Could not load global game manager #%i\n", slot);
-			context.m_Managers[slot] = manager->IsDerivedFrom(ClassID::kGameManager) ? manager : nullptr;
+			failedSlot = slot;
+			return false;
 		}
-		else
-		{
-			context.m_Managers[slot] = CreateManager(slotClassID);
-		}
-	}
+		*manager = stored->IsDerivedFrom(ClassID::kGameManager) ? stored : nullptr;
+		return true;
+	});
+	if (!loaded)
+		return Format("Could not load global game manager #%i\n", failedSlot);
 
 	const std::string problems = ResetManagerContextFromLoaded();
 	if (!problems.empty())
@@ -235,19 +266,12 @@ std::string PlayerLoadGlobalManagers(const char* path)
 std::string ResetManagerContextFromLoaded()
 {
 	std::string result;
-	ManagerContext& context = GetManagerContext();
-	for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
-	{
-		context.m_Managers[slot] = nullptr;
-		const int classID = context.m_ManagerClassIDs[slot];
-		if (classID == -1)
-			continue;
-
+	AssignManagerSlots(0, ManagerContext::kManagerCount, [&result](int slot, int classID, Object** manager) {
 		std::vector<int> instances;
 		Object::FindAllDerivedObjects(classID, &instances);
 		const bool global = slot < ManagerContext::kGlobalManagerCount;
 		if (instances.size() == 1)
-			context.m_Managers[slot] = Object::IDToPointer(instances[0]);
+			*manager = Object::IDToPointer(instances[0]);
 		else if (instances.empty())
 		{
 			if (global)
@@ -255,7 +279,8 @@ std::string ResetManagerContextFromLoaded()
 		}
 		else if (global)
 			result += " Too many instances of " + Object::ClassIDToString(classID);
-	}
+		return true;
+	});
 	return result;
 }
 
@@ -284,16 +309,8 @@ int LoadSceneCompletely(const std::string& path)
 	PersistentManager& persistent = GetPersistentManager();
 	std::vector<long> fileIDs;
 	persistent.GetAllFileIDs(path, &fileIDs);
-	for (size_t i = 0; i < fileIDs.size(); ++i)
-	{
-		const int instanceID = persistent.GetInstanceIDFromPathAndFileID(path, static_cast<int>(fileIDs[i]));
-		const int classID = persistent.GetSerializedClassID(instanceID);
-		if (!IsRegisteredClass(classID))
-			continue;
-		if (!Object::IsDerivedFromClassID(classID, ClassID::kGameManager))
-			break;
-		managersByClass[classID].insert(instanceID);
-	}
+	for (const ManagerHead::Entry& stored : ScanManagerHead(persistent, path, fileIDs).managers)
+		managersByClass[stored.classID].insert(stored.instanceID);
 
 	std::vector<int> liveManagers;
 	Object::FindAllDerivedObjects(ClassID::kGameManager, &liveManagers);
@@ -307,17 +324,14 @@ int LoadSceneCompletely(const std::string& path)
 	// The lowest instance ID wins: run-time managers (negative IDs) come
 	// before stored ones. A stored manager is read and woken here, before
 	// the rest of the file.
-	for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
-	{
-		const int classID = context.m_ManagerClassIDs[slot];
-		if (classID == -1)
-			continue;
+	AssignManagerSlots(0, ManagerContext::kManagerCount, [&managersByClass](int, int classID, Object** manager) {
 		std::map<int, std::set<int>>::const_iterator found = managersByClass.find(classID);
 		if (found == managersByClass.end() || found->second.empty())
-			context.m_Managers[slot] = CreateManager(classID);
+			*manager = CreateManager(classID);
 		else
-			context.m_Managers[slot] = ResolveObject(*found->second.begin());
-	}
+			*manager = ResolveObject(*found->second.begin());
+		return true;
+	});
 
 	if (fileIDs.empty())
 		return persistent.LoadFileCompletely(path, nullptr, 0);
@@ -365,7 +379,7 @@ void CleanupAfterLoad()
 	Service<GUIInterface>::Get().TextMeshGeneratorFlush();
 	Service<RenderTextureInterface>::Get().ReleaseAll();
 	GetGfxDevice().InvalidateState();
-	Service<ScriptRuntimeInterface>::Get().CollectGarbage();
+	CollectMonoGarbage();
 	Service<ParticleInterface>::Get().UpdateAllParticleSystems();
 	Service<RenderLoopInterface>::Get().UpdateAllRenderers();
 	AwakePhysicsManager();
@@ -377,7 +391,7 @@ void GameReleaseLoadLevelAdditive(const std::string& path)
 	PersistentManager& persistent = GetPersistentManager();
 	std::vector<long> fileIDs;
 	persistent.GetAllFileIDs(path, &fileIDs);
-	const size_t first = EndOfManagerHead(persistent, path, fileIDs);
+	const size_t first = ScanManagerHead(persistent, path, fileIDs).end;
 
 	// The file's managers are not loaded.
 	const int count = static_cast<int>(fileIDs.size() - first);

@@ -56,7 +56,7 @@ TEST_F(SaveAndLoadHelperTest, PlayerLoadSettingsAndInputReportsTheFirstMissingMa
 		CleanupAllObjects(false);
 		WriteMainData({}, {c.missingSlot});
 		delete m_Persistent;
-		m_Persistent = new PathNamePersistentManager(0, 2);
+		m_Persistent = new PathNamePersistentManager(0, 2, m_Folder.Path());
 
 		EXPECT_EQ("Could not preload global game manager #" + std::to_string(c.missingSlot), PlayerLoadSettingsAndInput(kMainData));
 		for (int slot : c.loadedBefore)

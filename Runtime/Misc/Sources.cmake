@@ -39,6 +39,7 @@ list(APPEND VORLAN_FOUNDATION_TEST_SOURCES
 
 list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Misc/AssetBundle.cpp
+  Runtime/Misc/BuiltinResourceTable.cpp
   Runtime/Misc/ResourceManager.cpp
   Runtime/Misc/SaveAndLoadHelper.cpp
   Runtime/Misc/TextAsset.cpp

@@ -4,6 +4,7 @@
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/TimeSinceStartup.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -112,8 +113,9 @@ void Remapper::GetAllLoadedObjectsAtPath(int pathID, std::set<long>* ids) const
 
 // PersistentManager
 
-PersistentManager::PersistentManager(int loadOptions, int cacheBlockCount)
-	: m_CacheBlockCount(cacheBlockCount)
+PersistentManager::PersistentManager(int loadOptions, int cacheBlockCount, const std::string& dataFolder)
+	: m_DataFolder(dataFolder)
+	, m_CacheBlockCount(cacheBlockCount)
 	, m_LoadOptions(loadOptions)
 {
 	Assert(gPersistentManager == nullptr);
@@ -536,7 +538,9 @@ std::string PersistentManager::RemapToAbsolutePath(const std::string& path)
 {
 	if (!m_RemapFrom.empty() && stricmp(m_RemapFrom.c_str(), path.c_str()) == 0)
 		return m_RemapTo;
-	return PathToAbsolutePath(path);
+	if (!path.empty() && path[0] == '/')
+		return path;
+	return AppendPathName(m_DataFolder, path);
 }
 
 // PathNamePersistentManager

@@ -3,7 +3,8 @@
 // files they are stored in.
 //
 // Every file path gets a small number, its path ID, in the order paths are
-// first inserted (matched without regard to letter case). A stored object is
+// first inserted (matched without regard to letter case). A relative path
+// names a file of the data folder the manager was given. A stored object is
 // named by (path ID, file ID) and, once mentioned, by an instance ID that the
 // Remapper hands out: 2, 4, 6, ... in order of first mention. Files are opened
 // on first need and stay open until their stream is unloaded; an object is
@@ -20,6 +21,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -33,6 +35,10 @@ class TypeTree;
 inline constexpr const char* kMainData = "mainData";
 // The built-in resource file inside the application bundle.
 inline constexpr const char* kDefaultResourcePath = "Data/vorlan default resources";
+// The built-in resource file's name: kDefaultResourcePath inside the data
+// folder (the bundle's "Data").
+inline constexpr const char* kDefaultResourceFileName = "vorlan default resources";
+static_assert(std::string_view(kDefaultResourcePath).substr(std::string_view("Data/").size()) == kDefaultResourceFileName);
 // The path under which built-in resources are registered and referenced.
 inline constexpr const char* kResourcePath = "Library/vorlan default resources";
 
@@ -95,7 +101,9 @@ public:
 	};
 
 	// Installs itself; registers the safe reader's standard conversions.
-	PersistentManager(int loadOptions, int cacheBlockCount);
+	// Relative paths name files of dataFolder; with no data folder they are
+	// opened as given.
+	PersistentManager(int loadOptions, int cacheBlockCount, const std::string& dataFolder = std::string());
 	// Deletes every open file; uninstalls itself.
 	~PersistentManager() override;
 	PersistentManager(const PersistentManager&) = delete;
@@ -154,7 +162,10 @@ public:
 
 	// One path opened from another location.
 	void SetPathRemap(const std::string& from, const std::string& to);
+	// Where the file of path lies: the remapped location, an absolute path
+	// as it is, a relative one inside the data folder.
 	std::string RemapToAbsolutePath(const std::string& path);
+	const std::string& GetDataFolder() const { return m_DataFolder; }
 
 	void Lock() {}
 	void Unlock() {}
@@ -179,6 +190,7 @@ private:
 	Remapper m_Remapper;
 	std::string m_RemapFrom;
 	std::string m_RemapTo;
+	std::string m_DataFolder;
 	int m_CacheBlockCount;
 	int m_LoadOptions;
 	std::deque<int> m_ActiveNameSpace;
@@ -188,7 +200,10 @@ private:
 class PathNamePersistentManager : public PersistentManager
 {
 public:
-	PathNamePersistentManager(int loadOptions, int cacheBlockCount) : PersistentManager(loadOptions, cacheBlockCount) {}
+	PathNamePersistentManager(int loadOptions, int cacheBlockCount, const std::string& dataFolder = std::string())
+		: PersistentManager(loadOptions, cacheBlockCount, dataFolder)
+	{
+	}
 
 	int InsertFileIdentifier(const FileIdentifier& reference, bool create) override;
 	int InsertPathName(const std::string& path, bool create) override;

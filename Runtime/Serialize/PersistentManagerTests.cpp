@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Utilities/File.h"
 #include "Tests/LogCapture.h"
 #include "Tests/TemporaryFolder.h"
 
@@ -452,7 +454,7 @@ TEST_F(PersistentManagerTest, BuiltInResourcePathIsRemapped)
 	const std::string location = WriteTextAssets(kDefaultResourcePath, { 5 });
 	m_Manager->SetPathRemap("library/vorlan default resources", location);
 	EXPECT_EQ(location, m_Manager->RemapToAbsolutePath("LIBRARY/Vorlan Default Resources"));
-	EXPECT_EQ(PathToAbsolutePath("Library/other"), m_Manager->RemapToAbsolutePath("Library/other"));
+	EXPECT_EQ("Library/other", m_Manager->RemapToAbsolutePath("Library/other"));
 
 	std::vector<long> fileIDs;
 	m_Manager->GetAllFileIDs("Library/Vorlan Default Resources", &fileIDs);
@@ -460,6 +462,36 @@ TEST_F(PersistentManagerTest, BuiltInResourcePathIsRemapped)
 	Object* text = ReadObjectFromPersistentManager(InstanceID(kResourcePath, 5));
 	ASSERT_TRUE(text != nullptr);
 	EXPECT_EQ("text5", text->GetName());
+}
+
+// A manager given a data folder opens relative paths there, whatever the
+// current directory; absolute and remapped paths are opened where they say.
+TEST_F(PersistentManagerTest, RelativePathsNameFilesOfTheDataFolder)
+{
+	WriteTextAssets("level0", { 1, 2 });
+	TemporaryFolder elsewhere;
+	const std::string previous = File::GetCurrentDirectory();
+	File::SetCurrentDirectory(elsewhere.Path());
+	m_Manager.reset();
+	m_Manager.reset(new PathNamePersistentManager(0, 2, m_Folder.Path()));
+	m_Manager->SetPathRemap(kResourcePath, "/opt/game/builtin");
+
+	const std::pair<const char*, std::string> cases[] = {
+		{ "level0", m_Folder.Path("level0") },
+		{ "Levels/level1", m_Folder.Path("Levels/level1") },
+		{ "/var/data/level0", "/var/data/level0" },
+		{ "library/VORLAN default resources", "/opt/game/builtin" },
+	};
+	for (const auto& [path, expected] : cases)
+		EXPECT_EQ(expected, m_Manager->RemapToAbsolutePath(path)) << path;
+
+	std::vector<long> fileIDs;
+	m_Manager->GetAllFileIDs("level0", &fileIDs);
+	EXPECT_EQ((std::vector<long>{ 1, 2 }), fileIDs);
+	Object* text = ReadObjectFromPersistentManager(InstanceID("level0", 2));
+	ASSERT_TRUE(text != nullptr);
+	EXPECT_EQ("text2", text->GetName());
+	File::SetCurrentDirectory(previous);
 }
 
 // A memory stream replaces the stream open under its path (the old one is

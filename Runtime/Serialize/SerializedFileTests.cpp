@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Runtime/BaseClasses/BehaviourTestSupport.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.h"
 #include "Runtime/Serialize/TransferUtility.h"
@@ -80,6 +84,46 @@ struct OldTransform
 		transfer.Transfer(m_LocalPosition, "m_LocalPosition");
 		transfer.Transfer(m_LocalRotation, "m_LocalRotation");
 	}
+};
+
+// A stand-in for a script component: what it stores follows its kind, as a
+// script component's fields follow its script, so objects of the one class
+// are laid out differently and each needs a type tree of its own.
+class KindedComponent : public Behaviour
+{
+public:
+	static const char* GetTypeString() { return "MonoBehaviour"; }
+	explicit KindedComponent(ObjectCreationMode mode = kCreateObjectDefault) : Behaviour(mode) {}
+	static Object* Produce(ObjectCreationMode mode) { return new KindedComponent(mode); }
+	int GetClassID() const override { return ClassID::kMonoBehaviour; }
+	bool GetNeedsPerObjectTypeTree() const override { return true; }
+
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer)
+	{
+		Behaviour::Transfer(transfer);
+		transfer.Transfer(m_Kind, "m_Kind");
+		if (m_Kind == 1)
+		{
+			transfer.Transfer(m_Speed, "speed");
+			transfer.Transfer(m_Title, "title");
+		}
+		else if (m_Kind == 2)
+		{
+			transfer.Transfer(m_Target, "target");
+			transfer.Transfer(m_Health, "health");
+			transfer.Transfer(m_Armoured, "armoured");
+			transfer.Align();
+		}
+	}
+	DEFINE_VIRTUAL_REDIRECT_TRANSFER_INLINE()
+
+	int m_Kind = 0;
+	float m_Speed = 0.f;
+	std::string m_Title;
+	PPtr<Object> m_Target;
+	SInt16 m_Health = 0;
+	bool m_Armoured = false;
 };
 
 class SerializedFileTest : public LogCaptureTest
@@ -224,6 +268,96 @@ TEST_P(SerializedFileByteOrderTest, ChangedLayoutsAreReadSafelyByName)
 	EXPECT_FLOAT_EQ(0.6f, t.GetLocalRotation().y);
 	EXPECT_EQ(Vector3f(1.f, 1.f, 1.f), t.GetLocalScale()); // from Reset
 	EXPECT_EQ(nullptr, t.GetParent());
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+
+// Objects of one class laid out differently are each stored with a type tree
+// of their own, under type IDs no class takes, and read back by name against
+// it; references inside them are stored and resolved along that tree.
+TEST_P(SerializedFileByteOrderTest, ObjectsWithATypeTreeOfTheirOwnReadBack)
+{
+	const bool bigEndian = GetParam();
+	BehaviourTesting::ScopedFactory factory(ClassID::kMonoBehaviour, &KindedComponent::Produce);
+	std::vector<UInt8> bytes;
+	{
+		std::vector<ObjectHandle> sources;
+		ObjectHandle target(Object::Produce(TextAsset::kClassID));
+		target->SetName("target");
+		auto make = [&sources](int kind, float speed, const char* title, SInt16 health) {
+			KindedComponent* component = new KindedComponent();
+			component->m_Kind = kind;
+			component->m_Speed = speed;
+			component->m_Title = title;
+			component->m_Health = health;
+			component->m_Armoured = kind == 2;
+			sources.emplace_back(component);
+			return component;
+		};
+		KindedComponent* fast = make(1, 2.5f, "fast", 0);
+		KindedComponent* guard = make(2, 0.f, "", -300);
+		guard->m_Target = PPtr<Object>(target.get());
+		KindedComponent* slow = make(1, -0.25f, "slow", 0);
+
+		const std::map<int, int> fileIDs = { { target->GetInstanceID(), 1 }, { fast->GetInstanceID(), 2 }, { guard->GetInstanceID(), 3 }, { slow->GetInstanceID(), 4 } };
+		SerializedFileWriter writer("scene", SerializedFile::kCurrentFileVersion, bigEndian);
+		writer.SetReferenceResolver([&fileIDs](int instanceID, std::string* path, int* fileID) {
+			*path = "scene";
+			*fileID = fileIDs.at(instanceID);
+			return true;
+		});
+		for (const auto& [instanceID, fileID] : fileIDs)
+			ASSERT_TRUE(writer.AddObject(*Object::IDToPointer(instanceID), fileID));
+		ASSERT_NE(nullptr, writer.GetObjectType(3));
+		EXPECT_EQ("health", std::next(writer.GetObjectType(3)->m_Children.rbegin(), 1)->m_Name);
+		EXPECT_EQ("title", writer.GetObjectType(4)->m_Children.back().m_Name);
+		EXPECT_EQ(nullptr, writer.GetType(ClassID::kMonoBehaviour));
+		bytes = WriteFileBytes(writer);
+	}
+
+	MemoryFile memory(bytes);
+	ASSERT_TRUE(memory.opened);
+	std::vector<int> typeIDs;
+	for (const auto& entry : memory.file.GetTypes())
+		typeIDs.push_back(entry.first);
+	EXPECT_EQ((std::vector<int>{ -3, -2, -1, TextAsset::kClassID }), typeIDs);
+	const std::map<int, int> expectedTypeIDs = { { 1, TextAsset::kClassID }, { 2, -1 }, { 3, -2 }, { 4, -3 } };
+	for (const auto& [fileID, info] : memory.file.GetObjects())
+	{
+		EXPECT_EQ(expectedTypeIDs.at(fileID), info.typeID) << fileID;
+		EXPECT_EQ(fileID == 1 ? TextAsset::kClassID : ClassID::kMonoBehaviour, info.classID) << fileID;
+	}
+
+	// Read by name against the object's own tree; such a read does not count
+	// as a safe read of a changed layout.
+	bool readSafely = true;
+	TypeTree* stored = nullptr;
+	ObjectHandle read = Read(memory.file, 4, &readSafely, &stored);
+	ASSERT_TRUE(read != nullptr);
+	EXPECT_FALSE(readSafely);
+	ASSERT_TRUE(stored != nullptr);
+	EXPECT_EQ("title", stored->m_Children.back().m_Name);
+	EXPECT_EQ("slow", static_cast<KindedComponent&>(*read).m_Title);
+	EXPECT_EQ(-0.25f, static_cast<KindedComponent&>(*read).m_Speed);
+	read.reset();
+
+	// Through the persistent manager, with the reference resolved.
+	PathNamePersistentManager manager(0, 2);
+	manager.LoadMemoryStream("scene", memory.bytes.data(), static_cast<int>(memory.bytes.size()));
+	KindedComponent* fast = PPtr<KindedComponent>::FromInstanceID(manager.GetInstanceIDFromPathAndFileID("scene", 2));
+	KindedComponent* guard = PPtr<KindedComponent>::FromInstanceID(manager.GetInstanceIDFromPathAndFileID("scene", 3));
+	ASSERT_TRUE(fast != nullptr && guard != nullptr);
+	EXPECT_EQ(1, fast->m_Kind);
+	EXPECT_EQ(2.5f, fast->m_Speed);
+	EXPECT_EQ("fast", fast->m_Title);
+	EXPECT_EQ(2, guard->m_Kind);
+	EXPECT_EQ(-300, guard->m_Health);
+	EXPECT_TRUE(guard->m_Armoured);
+	EXPECT_EQ(manager.GetInstanceIDFromPathAndFileID("scene", 1), guard->m_Target.GetInstanceID());
+	Object* target = guard->m_Target;
+	ASSERT_TRUE(target != nullptr);
+	EXPECT_EQ("target", target->GetName());
+	for (Object* object : { static_cast<Object*>(fast), static_cast<Object*>(guard), target })
+		DestroyObject(object);
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
 }
 

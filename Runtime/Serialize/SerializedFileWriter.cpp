@@ -158,6 +158,14 @@ const TypeTree* SerializedFileWriter::GetType(int typeID) const
 	return found != m_Types.end() ? &found->second : nullptr;
 }
 
+const TypeTree* SerializedFileWriter::GetObjectType(int fileID) const
+{
+	std::map<int, PendingObject>::const_iterator found = m_Objects.find(fileID);
+	if (found == m_Objects.end())
+		return nullptr;
+	return found->second.ownType != nullptr ? found->second.ownType.get() : GetType(found->second.typeID);
+}
+
 void SerializedFileWriter::AddObjectData(int fileID, int classID, int typeID, const std::vector<UInt8>& data, bool destroyed)
 {
 	PendingObject& object = m_Objects[fileID];
@@ -165,6 +173,13 @@ void SerializedFileWriter::AddObjectData(int fileID, int classID, int typeID, co
 	object.typeID = typeID;
 	object.destroyed = destroyed;
 	object.data = data;
+	object.ownType.reset();
+}
+
+void SerializedFileWriter::AddObjectDataWithOwnType(int fileID, int classID, const TypeTree& ownType, const std::vector<UInt8>& data)
+{
+	AddObjectData(fileID, classID, 0, data);
+	m_Objects[fileID].ownType = std::make_unique<TypeTree>(ownType);
 }
 
 int SerializedFileWriter::AddExternalRef(const FileIdentifier& reference)
@@ -190,12 +205,17 @@ int SerializedFileWriter::LocalFileIndexForPath(const std::string& pathName)
 bool SerializedFileWriter::AddObject(Object& object, int fileID)
 {
 	const int classID = object.GetClassID();
-	if (GetType(classID) == nullptr)
+	const bool ownType = object.GetNeedsPerObjectTypeTree();
+	TypeTree objectType;
+	if (ownType)
+		GenerateTypeTree(object, &objectType, SerializedFile::kTypeTreeFlags);
+	else if (GetType(classID) == nullptr)
 	{
 		TypeTree tree;
 		GenerateTypeTree(object, &tree, SerializedFile::kTypeTreeFlags);
 		SetType(classID, tree);
 	}
+	const TypeTree& type = ownType ? objectType : *GetType(classID);
 
 	// References are written as raw instance IDs (flags 0), then each is
 	// replaced by its stored pair along the type tree.
@@ -217,14 +237,17 @@ bool SerializedFileWriter::AddObject(Object& object, int fileID)
 		std::memcpy(bytes, stored, 8);
 	};
 	SInt64 position = 0;
-	if (!VisitStoredData(*GetType(classID), data.data(), static_cast<SInt64>(data.size()), &position, visitor) ||
+	if (!VisitStoredData(type, data.data(), static_cast<SInt64>(data.size()), &position, visitor) ||
 		position != static_cast<SInt64>(data.size()))
 	{
 		DebugStringToFile(Format("The written data of an object of class %s does not follow its type tree.", object.GetClassName().c_str()), 0,
 			kWriterSource, __LINE__, kError);
 		return false;
 	}
-	AddObjectData(fileID, classID, classID, data);
+	if (ownType)
+		AddObjectDataWithOwnType(fileID, classID, objectType, data);
+	else
+		AddObjectData(fileID, classID, classID, data);
 	return true;
 }
 
@@ -232,6 +255,24 @@ bool SerializedFileWriter::WriteToMemory(std::vector<UInt8>* out, Layout* layout
 {
 	Layout written;
 	out->assign(SerializedFile::kHeaderSize, 0);
+
+	// Every type table entry: the classes' trees, and each tree of one object
+	// under the next negative type ID, in file ID order.
+	std::map<int, const TypeTree*> types;
+	std::map<int, int> objectTypeIDs; // file ID -> type ID
+	for (const auto& [typeID, tree] : m_Types)
+		types[typeID] = &tree;
+	int nextOwnTypeID = -1;
+	for (const auto& [fileID, object] : m_Objects)
+	{
+		if (object.ownType != nullptr)
+		{
+			types[nextOwnTypeID] = object.ownType.get();
+			objectTypeIDs[fileID] = nextOwnTypeID--;
+		}
+		else
+			objectTypeIDs[fileID] = object.typeID;
+	}
 
 	// The objects' data, each at a 4-byte boundary, in file ID order.
 	std::map<int, SInt64> starts;
@@ -242,7 +283,7 @@ bool SerializedFileWriter::WriteToMemory(std::vector<UInt8>* out, Layout* layout
 		starts[fileID] = start;
 		written.objectStart[fileID] = start;
 		out->insert(out->end(), object.data.begin(), object.data.end());
-		const TypeTree* tree = GetType(object.typeID);
+		const TypeTree* tree = GetObjectType(fileID);
 		if (!m_BigEndian || tree == nullptr)
 			continue;
 		StoredDataVisitor swap;
@@ -264,11 +305,11 @@ bool SerializedFileWriter::WriteToMemory(std::vector<UInt8>* out, Layout* layout
 	ByteWriter metadata(*out, m_BigEndian);
 	written.metadataStart = dataEnd;
 	metadata.Put<UInt8>(m_BigEndian ? 1 : 0);
-	metadata.Put<SInt32>(static_cast<SInt32>(m_Types.size()));
-	for (const auto& [typeID, tree] : m_Types)
+	metadata.Put<SInt32>(static_cast<SInt32>(types.size()));
+	for (const auto& [typeID, tree] : types)
 	{
 		metadata.Put<SInt32>(typeID);
-		metadata.PutTypeTree(tree, m_Version);
+		metadata.PutTypeTree(*tree, m_Version);
 	}
 	written.objectTableStart = static_cast<SInt64>(metadata.Size());
 	metadata.Put<SInt32>(static_cast<SInt32>(m_Objects.size()));
@@ -277,7 +318,7 @@ bool SerializedFileWriter::WriteToMemory(std::vector<UInt8>* out, Layout* layout
 		metadata.Put<SInt32>(fileID);
 		metadata.Put<SInt32>(static_cast<SInt32>(starts[fileID]));
 		metadata.Put<SInt32>(static_cast<SInt32>(object.data.size()));
-		metadata.Put<SInt32>(object.typeID);
+		metadata.Put<SInt32>(objectTypeIDs[fileID]);
 		metadata.Put<UInt16>(static_cast<UInt16>(object.classID));
 		metadata.Put<UInt16>(object.destroyed ? 1 : 0);
 	}

@@ -7,6 +7,12 @@
 // Objects are added either live (written with the streamed writer, their
 // class's current type tree stored once per class) or as ready bytes laid out
 // by a type tree given for them, which is how files of older layouts are made.
+//
+// An object whose class needs a type tree per object (its layout differs from
+// object to object, as a script component's fields follow its script) is
+// stored with a tree of its own: a type table entry that only it uses, under
+// a negative type ID (-1, -2, ... in file ID order) that no class ID can take.
+// The reader reads such an object by name against that tree.
 // Object data is kept in the machine's byte order until the file is written;
 // a big-endian file has every value reversed along the object's stored type
 // tree then (typeless blocks, whose layout no tree describes, stay as given).
@@ -15,6 +21,7 @@
 // disk before WriteToFile.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,19 +57,26 @@ public:
 	void SetType(int typeID, const TypeTree& tree);
 	// Null when the entry has no tree.
 	const TypeTree* GetType(int typeID) const;
+	// The tree the data of the object under fileID is laid out by: its own,
+	// or its type entry's; null when it has none.
+	const TypeTree* GetObjectType(int fileID) const;
 
 	// An object given as bytes in the machine's byte order, laid out as the
 	// tree of type entry typeID describes (the entry may be missing, which
 	// makes a file the reader must refuse the object of; such data is never
 	// byte-swapped). Replaces an object of the same file ID.
 	void AddObjectData(int fileID, int classID, int typeID, const std::vector<UInt8>& data, bool destroyed = false);
+	// An object given as bytes laid out by a type tree of its own.
+	void AddObjectDataWithOwnType(int fileID, int classID, const TypeTree& ownType, const std::vector<UInt8>& data);
 
 	// Writes a live object's fields with the streamed writer under fileID.
 	// Its class's current type tree becomes the type entry of its class ID,
-	// unless that entry already has a tree. Each object reference is stored
-	// as the (local file index, file ID) the resolver gives for it; a file
-	// path seen for the first time becomes a new external reference. False
-	// (logged) when the written data does not follow the type tree.
+	// unless that entry already has a tree; an object that needs a type tree
+	// of its own (GetNeedsPerObjectTypeTree) is stored with its own current
+	// tree instead. Each object reference is stored as the (local file index,
+	// file ID) the resolver gives for it; a file path seen for the first time
+	// becomes a new external reference. False (logged) when the written data
+	// does not follow the type tree.
 	bool AddObject(Object& object, int fileID);
 
 	// Appends an external reference and returns its local file index (from 1).
@@ -83,9 +97,10 @@ private:
 	struct PendingObject
 	{
 		int classID = 0;
-		int typeID = 0;
+		int typeID = 0; // unused while ownType is set
 		bool destroyed = false;
 		std::vector<UInt8> data;
+		std::unique_ptr<TypeTree> ownType; // the object's own tree, or null
 	};
 
 	// The local file index for an object of pathName, adding an external

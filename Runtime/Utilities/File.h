@@ -47,8 +47,9 @@ private:
 	FILE* m_File = nullptr;
 };
 
-// The process-wide current directory; empty until the player sets it to the
-// data folder.
+// The process-wide current directory; empty until set. The engine's data
+// files are not found through it but through the data folder the player is
+// given.
 extern std::string gCurrentDirectory;
 
 // path itself when it begins with "/", otherwise path appended to the current

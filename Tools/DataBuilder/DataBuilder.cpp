@@ -139,6 +139,11 @@ Vorlan::GameObject& DataBuilder::CreateGameObject(const std::string& name, Trans
 	return *go;
 }
 
+void DataBuilder::Adopt(Object& object)
+{
+	m_Created.push_back(object.GetInstanceID());
+}
+
 bool DataBuilder::Place(int instanceID, const ContentFile& file, int fileID)
 {
 	Location location = { &file, fileID };

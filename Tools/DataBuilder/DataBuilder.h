@@ -98,6 +98,10 @@ public:
 	// A new active game object with a transform (its first component) under
 	// parent (null: a root), at the identity pose.
 	Vorlan::GameObject& CreateGameObject(const std::string& name, Transform* parent);
+	// Destroys the object with the ones the builder created: for objects the
+	// engine made from built ones (copies of a prefab). Adopting twice is
+	// harmless.
+	void Adopt(Object& object);
 
 	// Where a built object is stored: its file's path name and its file ID.
 	// False for an object that no file holds.

@@ -12,6 +12,8 @@
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/BuiltinResourceTable.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
@@ -225,6 +227,38 @@ TEST_F(DataBuilderTest, TheReaderFindsTheBuiltHierarchyInMainData)
 	EXPECT_EQ(ContentNames::kTagHouse, TagToString(static_cast<unsigned long>(house->GetTag())));
 	EXPECT_EQ(ContentNames::kLayerProps, LayerToString(static_cast<unsigned long>(house->GetLayer())));
 
+	for (long id : loaded)
+		DestroyObject(Object::IDToPointer(static_cast<int>(id)));
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+
+// The built file answers every lookup of the engine's built-in resource
+// table with an object of the row's class from the row's file ID (the GUI
+// skin, a script object, waits for the script host).
+TEST_F(DataBuilderTest, TheEngineFindsEveryBuiltinResourceInTheBuiltFile)
+{
+	std::vector<UInt8> builtins = BuildContent()[kDefaultResourceFileName];
+	PathNamePersistentManager manager(0, 2);
+	manager.LoadMemoryStream(kResourcePath, builtins.data(), static_cast<int>(builtins.size()));
+	BuiltinResourceManager table;
+	table.InitializeResources();
+
+	int found = 0;
+	for (const BuiltinResourceRow& row : GetBuiltinResourceRows())
+	{
+		SCOPED_TRACE(row.name);
+		const int classID = Object::StringToClassID(row.className);
+		if (classID == ClassID::kMonoBehaviour)
+			continue;
+		Object* resource = table.GetResource(classID, row.name, 15);
+		ASSERT_TRUE(resource != nullptr);
+		EXPECT_EQ(classID, resource->GetClassID());
+		EXPECT_EQ(manager.GetInstanceIDFromPathAndFileID(kResourcePath, row.fileID), resource->GetInstanceID());
+		++found;
+	}
+	EXPECT_EQ(static_cast<int>(GetBuiltinResourceRows().size()) - 1, found);
+	std::set<long> loaded;
+	manager.GetLoadedObjectIDsAtPath(kResourcePath, &loaded);
 	for (long id : loaded)
 		DestroyObject(Object::IDToPointer(static_cast<int>(id)));
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");

@@ -425,9 +425,13 @@ bool DumpSerializedFile(const std::vector<UInt8>& bytes, std::string* out, std::
 	text += Format("  byte order: %s\n", file.IsFileBigEndian() ? "big-endian" : "little-endian");
 
 	text += Format("\nTypes: %zu\n", file.GetTypes().size());
-	for (const auto& [classID, type] : file.GetTypes())
+	for (const auto& [typeID, type] : file.GetTypes())
 	{
-		text += Format("  class %d (%s)\n", classID, ClassName(classID).c_str());
+		// Negative type IDs key the trees of single objects.
+		if (typeID < 0)
+			text += Format("  type %d (one object's own)\n", typeID);
+		else
+			text += Format("  class %d (%s)\n", typeID, ClassName(typeID).c_str());
 		if (type.oldType != nullptr)
 			DumpTypeTree(*type.oldType, text);
 	}
@@ -494,7 +498,9 @@ bool DumpSerializedFile(const std::vector<UInt8>& bytes, std::string* out, std::
 			damage(fileID, Format("no type tree is stored for its type ID %d", info.typeID));
 			continue;
 		}
-		if (info.typeID != classID)
+		if (info.typeID < 0)
+			text += Format("  (stored by its own type tree, type %d)\n", info.typeID);
+		else if (info.typeID != classID)
 			text += Format("  (stored by the type tree of class %d)\n", info.typeID);
 		FieldPrinter printer(bytes.data() + start, info.byteSize, file.IsFileBigEndian(), describe, text);
 		if (!printer.PrintRoot(*type->second.oldType))

@@ -120,6 +120,31 @@ TEST_F(SerializedFileDumpTest, ShowsTheSameValuesInEitherByteOrder)
 		"  1: \"Library/vorlan default resources\" (type 0, GUID 00000000000000000000000000000000, auxiliary path \"\")\n"));
 }
 
+namespace
+{
+// The stored fields of one script component.
+struct ScriptFields
+{
+	int speed = 7;
+	static const char* GetTypeString() { return "MonoBehaviour"; }
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer) { transfer.Transfer(speed, "speed"); }
+};
+}
+
+// An object stored with a type tree of its own is shown along that tree.
+TEST_F(SerializedFileDumpTest, ShowsAnObjectByItsOwnTypeTree)
+{
+	ScriptFields fields;
+	SerializedFileWriter writer("scripts");
+	writer.AddObjectDataWithOwnType(1, ClassID::kMonoBehaviour, BuildTypeTree(fields), WriteToBytes(fields));
+	const DumpResult dumped = Dump(WriteFileBytes(writer));
+	ASSERT_TRUE(dumped.sound) << dumped.error;
+	EXPECT_NE(std::string::npos, dumped.text.find("  type -1 (one object's own)\n"));
+	EXPECT_NE(std::string::npos, dumped.text.find("  file ID 1: class 114 (MonoBehaviour), type -1,"));
+	EXPECT_NE(std::string::npos, dumped.text.find("  (stored by its own type tree, type -1)\n  speed (int) = 7\n"));
+}
+
 TEST_F(SerializedFileDumpTest, ShowsTheExternalReferencesOfEachVersion)
 {
 	struct Case

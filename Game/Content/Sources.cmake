@@ -1,0 +1,30 @@
+# The game's content: everything the game's data files are made from. The data
+# folder is rebuilt whenever any file listed here changes (Tools/CMakeLists.txt),
+# and a test fails when a file of Game/Content is listed nowhere.
+#
+# VORLAN_CONTENT_SOURCES: the content functions, compiled into the data
+#   builder.
+# VORLAN_CONTENT_HEADERS: the headers they share (names, helpers).
+# VORLAN_CONTENT_INPUTS: files the builder reads while it runs (shader texts,
+#   images, fonts, script assemblies, ...): not compiled, so listed here for
+#   the data to depend on them. Paths from the project root, or absolute for
+#   files made by the build.
+set(VORLAN_CONTENT_SOURCES
+  Game/Content/BuiltinResources.cpp
+  Game/Content/Content.cpp
+  Game/Content/ContentHelpers.cpp
+  Game/Content/MainData.cpp
+  Game/Content/Resources.cpp
+  Game/Content/Textures.cpp
+)
+set(VORLAN_CONTENT_HEADERS
+  Game/Content/Content.h
+  Game/Content/ContentHelpers.h
+  Game/Content/ContentNames.h
+  Game/Content/Textures.h
+)
+set(VORLAN_CONTENT_INPUTS
+)
+list(APPEND VORLAN_TOOLS_TEST_SOURCES
+  Game/Content/ContentHelpersTests.cpp
+)

@@ -1,0 +1,99 @@
+# The managed assemblies, compiled with Mono's C# compiler (mcs) against the
+# runtime's 4.x profile into build/Managed. Each gets its debug symbols
+# (<name>.dll.mdb) so that logged script exceptions carry file and line; the
+# file names in them are relative to the source root, like the engine's own
+# log lines. The data folders copy them from there (Tools/CMakeLists.txt,
+# Tests/CMakeLists.txt).
+
+find_program(VORLAN_MCS mcs REQUIRED)
+set(VORLAN_MANAGED_OUTPUT ${CMAKE_BINARY_DIR}/Managed)
+
+# vorlan_add_assembly(NAME SOURCES file.cs... [REFERENCES assembly...]):
+# builds NAME.dll and NAME.dll.mdb from the sources (relative to the source
+# root); REFERENCES name other assemblies of this build.
+function(vorlan_add_assembly name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;REFERENCES" ${ARGN})
+  set(dll ${VORLAN_MANAGED_OUTPUT}/${name}.dll)
+  list(TRANSFORM ARG_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/)
+  set(references)
+  set(referencedFiles)
+  foreach(reference IN LISTS ARG_REFERENCES)
+    list(APPEND references -r:${VORLAN_MANAGED_OUTPUT}/${reference}.dll)
+    list(APPEND referencedFiles ${VORLAN_MANAGED_OUTPUT}/${reference}.dll)
+  endforeach()
+  add_custom_command(
+    OUTPUT ${dll} ${dll}.mdb
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VORLAN_MANAGED_OUTPUT}
+    COMMAND ${VORLAN_MCS} -nologo -target:library -debug -warnaserror+
+      -pathmap:${PROJECT_SOURCE_DIR}/Managed/=Managed/,${PROJECT_SOURCE_DIR}/Game/=Game/
+      -out:${dll} ${references} ${ARG_SOURCES}
+    DEPENDS ${ARG_SOURCES} ${referencedFiles}
+    COMMENT "Compiling the managed assembly ${name}.dll"
+    VERBATIM
+  )
+endfunction()
+
+# The engine's managed API.
+vorlan_add_assembly(VorlanEngine SOURCES
+  Managed/VorlanEngine/AttributeHelperEngine.cs
+  Managed/VorlanEngine/Attributes.cs
+  Managed/VorlanEngine/EngineClasses.cs
+  Managed/VorlanEngine/Object.cs
+  Managed/VorlanEngine/SetupCoroutine.cs
+  Managed/VorlanEngine/StackTraceUtility.cs
+  Managed/VorlanEngine/ValueTypes.cs
+  Managed/VorlanEngine/VorlanException.cs
+  Managed/VorlanEngine/YieldInstructions.cs
+)
+
+# The C# tests run inside the engine host (Tests/ScriptHost), and the
+# managed fixtures of the native script-host tests and benchmarks.
+vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine SOURCES
+  Managed/Tests/Framework/Assert.cs
+  Managed/Tests/Framework/Native.cs
+  Managed/Tests/Fixtures/BenchmarkTarget.cs
+  Managed/Tests/Fixtures/CallTarget.cs
+  Managed/Tests/Fixtures/ScriptClasses.cs
+  Managed/Tests/AttributeHelperEngineTests.cs
+  Managed/Tests/BindingExceptionTests.cs
+  Managed/Tests/FinalizerTests.cs
+  Managed/Tests/SetupCoroutineTests.cs
+  Managed/Tests/StackTraceUtilityTests.cs
+  Managed/Tests/WrapperTests.cs
+)
+
+add_custom_target(VorlanManaged ALL DEPENDS
+  ${VORLAN_MANAGED_OUTPUT}/VorlanEngine.dll
+  ${VORLAN_MANAGED_OUTPUT}/VorlanTests.dll
+)
+
+# vorlan_copy_assemblies(FOLDER OUT name...): copies each named assembly
+# and its debug symbols into a data folder; OUT receives the copied files, for
+# the target that builds the folder to depend on.
+function(vorlan_copy_assemblies folder out)
+  set(copies)
+  foreach(name IN LISTS ARGN)
+    foreach(file ${name}.dll ${name}.dll.mdb)
+      add_custom_command(
+        OUTPUT ${folder}/${file}
+        COMMAND ${CMAKE_COMMAND} -E copy ${VORLAN_MANAGED_OUTPUT}/${file} ${folder}/${file}
+        DEPENDS ${VORLAN_MANAGED_OUTPUT}/${file} VorlanManaged
+        VERBATIM
+      )
+      list(APPEND copies ${folder}/${file})
+    endforeach()
+  endforeach()
+  set(${out} ${copies} PARENT_SCOPE)
+endfunction()
+
+# The data folder the C# tests run on (written by Tests/CMakeLists.txt); the
+# native script-host tests and benchmarks load the assemblies from it too.
+set(VORLAN_SCRIPT_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/ScriptHostBundle/Data)
+
+# What a test that starts the managed runtime runs with: under the
+# sanitizers the runtime's own allocations still held at exit are not
+# reported as leaks, and no debugger dump when it crashes. (The GoogleTest
+# executables take only the first, one value; their test support sets
+# MONO_DEBUG itself.)
+set(VORLAN_MONO_LEAK_SUPPRESSIONS LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/Tests/MonoLeaks.supp)
+set(VORLAN_MONO_TEST_ENVIRONMENT ${VORLAN_MONO_LEAK_SUPPRESSIONS} MONO_DEBUG=no-gdb-backtrace)

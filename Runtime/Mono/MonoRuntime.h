@@ -1,0 +1,47 @@
+#pragma once
+// The embedded managed runtime's life in the process: Debian's Mono with its
+// JIT and its moving collector (SGen), started once at the player's first
+// start-up step and shut down at quit. Mono cannot start again after it was
+// shut down, so a process runs it at most once.
+//
+// Start-up also installs the runtime's side of the engine objects' cached
+// wrappers (GC handles, ManagedWrapperInterface) and registers every internal
+// call, area by area in a fixed order.
+//
+// Main thread only (the thread that starts the runtime).
+#include <string>
+
+#include <mono/metadata/appdomain.h>
+
+// Starts the runtime and registers every internal call; true also when it
+// already runs. monoPath and dataPath are the folders searched for assemblies
+// that other assemblies reference (the shell passes the data folder for
+// both); the runtime's own class library is the system's. argc and argv are
+// not used. False when no root domain could be made, or when the runtime
+// was shut down before.
+//
+// The suspend mode of the runtime's threads is preemptive unless the
+// environment's MONO_THREADS_SUSPEND says otherwise: every transition
+// between native and managed code costs a fraction of the default mode's.
+bool InitializeMonoFromMain(const std::string& monoPath, const std::string& dataPath, int argc, const char** argv);
+// Shuts the runtime down at quit; runs the release calls its finalizers
+// queued. Nothing when it does not run.
+void CleanupMono();
+bool IsMonoRunning();
+
+// A full collection of the managed heap; nothing when the runtime does not
+// run. Objects that only a GC handle references may move.
+void CollectMonoGarbage();
+
+// The data folder given at start-up + "/VorlanEngine.dll", and the name of
+// the root domain ("VorlanDomainLoad.exe" in the runtime's folder).
+const std::string& GetVorlanEngineDLLPath();
+const std::string& GetMonoDomainLoadDLLPath();
+// The folders handed to the runtime as its assembly search path: [0] the
+// runtime's folder, [1] the data folder; null before start-up and after
+// shutdown.
+const char* GetAssemblySearchPath(int index);
+// The domain recorded by the internal call
+// "VorlanEngine.VorlanDomainLoad::RegisterDomainAndLoadAssemblies"; null
+// until it was called.
+MonoDomain* GetCreatedDomain();

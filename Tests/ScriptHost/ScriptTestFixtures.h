@@ -1,0 +1,15 @@
+#pragma once
+// The native fixtures the C# tests call (Managed/Tests/Framework/Native.cs):
+// internal calls of the class VorlanTests.Native that make and destroy
+// engine objects, hand out their wrappers, raise exceptions from inside a
+// binding, hand calls from finalizers to the main thread and run player
+// frames. Tests that need another native fixture add its internal call here
+// and its extern declaration to Native.cs.
+
+#include "Runtime/Utilities/TimeSinceStartup.h"
+
+// Registers every fixture; after the runtime started, before a test runs.
+void RegisterScriptTestFixtures();
+// The host's clock (installed before start-up): RunFrames advances it by
+// 1/60 s per frame.
+ManualStartupClock& GetScriptTestClock();
