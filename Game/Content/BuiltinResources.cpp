@@ -12,8 +12,10 @@
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentHelpers.h"
 #include "Game/Content/Meshes.h"
+#include "Game/Content/Textures.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/BuiltinResourceTable.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
@@ -29,6 +31,8 @@ void BuildBuiltinResources(ContentFile& file)
 			continue;
 		if (classID == ClassID::kMesh)
 			BuildPrimitiveMesh(resource.name, static_cast<Mesh&>(*object));
+		if (object->IsDerivedFrom(ClassID::kTexture2D))
+			MakeBuiltinTextureImage(static_cast<Texture2D&>(*object), resource.name);
 		file.Add(*object, resource.fileID);
 	}
 }

@@ -16,12 +16,14 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/MainData.cpp
   Game/Content/Meshes.cpp
   Game/Content/Resources.cpp
+  Game/Content/Textures.cpp
 )
 set(VORLAN_CONTENT_HEADERS
   Game/Content/Content.h
   Game/Content/ContentHelpers.h
   Game/Content/ContentNames.h
   Game/Content/Meshes.h
+  Game/Content/Textures.h
 )
 set(VORLAN_CONTENT_INPUTS
 )

@@ -7,6 +7,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/GfxDevice/opengles/GLESFunctions.cpp
   Runtime/GfxDevice/opengles/GfxDeviceGLES.cpp
   Runtime/GfxDevice/opengles/VBOGLES.cpp
+  Runtime/GfxDevice/opengles/TexturesGLES.cpp
 )
 list(APPEND VORLAN_GFXDEVICE_TEST_SOURCES
   Runtime/GfxDevice/GpuProgramTests.cpp
@@ -16,4 +17,5 @@ list(APPEND VORLAN_GFXDEVICE_TEST_SOURCES
   Runtime/GfxDevice/opengles/GfxDeviceGLESTests.cpp
   Runtime/GfxDevice/opengles/GfxDevicePixelTests.cpp
   Runtime/GfxDevice/opengles/VBOGLESTests.cpp
+  Runtime/GfxDevice/opengles/TexturesGLESTests.cpp
 )

@@ -18,6 +18,7 @@
 #include "Runtime/GUI/GUIInterface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderTextureInterface.h"
+#include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Input/InputClasses.h"
 #include "Runtime/Input/InputInterface.h"
 #include "Runtime/Misc/MiscClasses.h"
@@ -166,6 +167,7 @@ void RegisterAllClasses()
 	RegisterInputClasses();
 	RegisterMonoClasses();
 	RegisterMeshClasses();
+	RegisterGraphicsClasses();
 	RegisterPlaceholderClasses();
 }
 
