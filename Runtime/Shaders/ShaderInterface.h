@@ -5,9 +5,11 @@
 // assets, no shader names and no material property sheets.
 #include <string>
 
+#include "External/duvaveviz/Library/ChannelAssigns.h"
 #include "Runtime/Utilities/Service.h"
 
 class Object;
+class Shader;
 namespace DuvaveViz
 {
 class IntShader;
@@ -39,5 +41,28 @@ public:
 	{
 		(void)name;
 		return nullptr;
+	}
+
+	// Shader::s_CurrentShader and Shader::s_CurrentSubshaderIndex: the
+	// shader and subshader of the pass applied last. Without shader assets
+	// no pass is ever applied: null and 0.
+	virtual Shader* GetCurrentShader() { return nullptr; }
+	virtual int GetCurrentSubshaderIndex() { return 0; }
+
+	// Shader::GetSourceChannelsMask: the vertex channels (a channel mask)
+	// the subshader reads.
+	virtual unsigned GetSourceChannelsMask(Shader& shader, int subshaderIndex)
+	{
+		(void)shader, (void)subshaderIndex;
+		return 0;
+	}
+
+	// Shader::GetChannels: the channel assignment of the pass applied last;
+	// without shader assets, one that binds nothing.
+	virtual const DuvaveViz::ChannelAssigns& GetChannels(Shader& shader)
+	{
+		(void)shader;
+		static const DuvaveViz::ChannelAssigns kNothingBound;
+		return kNothingBound;
 	}
 };

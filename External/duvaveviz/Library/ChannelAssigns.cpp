@@ -3,30 +3,28 @@
 #include "External/duvaveviz/Library/DuvaveVizErrors.h"
 #include "Runtime/Utilities/Word.h"
 
-const char* const kShaderChannelName[kShaderChannelCount] = {"VERTEX", "NORMAL", "COLOR", "TEXCOORD", "TEXCOORD1", "TANGENT"};
-
 namespace DuvaveViz
 {
 namespace
 {
-bool CheckChannelBinding(ShaderChannel source, VertexComponent target)
+bool IsValidBinding(ShaderChannel source, int target)
 {
 	if (target >= kVertexCompAttrib0 && target <= kVertexCompAttrib15)
-		return true;
+		return source > kShaderChannelNone && source < kShaderChannelCount;
 	switch (source)
 	{
-	case kShaderChannelVertex:
-		return target == kVertexCompVertex;
-	case kShaderChannelNormal:
-		return target == kVertexCompNormal;
-	case kShaderChannelColor:
-		return target == kVertexCompColor;
-	case kShaderChannelTexCoord0:
-	case kShaderChannelTexCoord1:
-	case kShaderChannelTangent:
-		return target >= kVertexCompTexCoord && target <= kVertexCompTexCoord7;
-	default:
-		return false;
+		case kShaderChannelVertex:
+			return target == kVertexCompVertex;
+		case kShaderChannelNormal:
+			return target == kVertexCompNormal;
+		case kShaderChannelColor:
+			return target == kVertexCompColor;
+		case kShaderChannelTexCoord0:
+		case kShaderChannelTexCoord1:
+		case kShaderChannelTangent:
+			return target >= kVertexCompTexCoord && target <= kVertexCompTexCoord7;
+		default:
+			return false;
 	}
 }
 }
@@ -41,34 +39,31 @@ ChannelAssigns::ChannelAssigns()
 
 bool ChannelAssigns::Bind(ShaderChannel source, VertexComponent target)
 {
-	// Attributes accept any channel, but an out-of-range one is still no
-	// channel.
-	const bool knownSource = source >= kShaderChannelVertex && source < kShaderChannelCount;
-	const bool knownTarget = target > kVertexCompNone && target < kVertexCompCount;
-	if (!knownSource || !knownTarget || !CheckChannelBinding(source, target))
+	if (!IsValidBinding(source, target))
 	{
-		AddParseError(Format("Invalid channel binding (%s to %d)", knownSource ? kShaderChannelName[source] : "<none>", static_cast<int>(target)), -1, 0);
+		const char* name = source > kShaderChannelNone && source < kShaderChannelCount ? kShaderChannelName[source] : "<none>";
+		AddParseError(Format("Invalid channel binding (%s to %d)", name, static_cast<int>(target)), -1, 0);
 		return false;
 	}
 	m_Channels[target] = source;
-	m_TargetMask |= 1U << target;
-	m_SourceMask |= 1U << source;
+	m_TargetMask |= 1u << target;
+	m_SourceMask |= 1u << source;
 	return true;
 }
 
 void ChannelAssigns::Unbind(VertexComponent target)
 {
-	if (target <= kVertexCompNone || target >= kVertexCompCount)
+	if (target < 0 || target >= kVertexCompCount)
 		return;
 	m_Channels[target] = kShaderChannelNone;
-	m_TargetMask &= ~(1U << target);
+	m_TargetMask &= ~(1u << target);
 }
 
 void ChannelAssigns::MergeWith(const ChannelAssigns& other)
 {
 	for (int target = 0; target < kVertexCompCount; ++target)
 	{
-		if (other.m_TargetMask & (1U << target))
+		if (other.m_TargetMask & (1u << target))
 			Bind(static_cast<ShaderChannel>(other.m_Channels[target]), static_cast<VertexComponent>(target));
 	}
 }

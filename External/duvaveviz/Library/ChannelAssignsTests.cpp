@@ -18,18 +18,18 @@ TEST_F(ChannelAssignsTest, ValidAndInvalidBindings)
 		int component;
 		const char* error; // null: valid
 	} cases[] = {
-		{kShaderChannelVertex, kVertexCompVertex, nullptr},
-		{kShaderChannelNormal, kVertexCompNormal, nullptr},
-		{kShaderChannelColor, kVertexCompColor, nullptr},
-		{kShaderChannelTexCoord0, kVertexCompTexCoord, nullptr},
-		{kShaderChannelTexCoord1, kVertexCompTexCoord7, nullptr},
+		{kShaderChannelVertex, DuvaveViz::kVertexCompVertex, nullptr},
+		{kShaderChannelNormal, DuvaveViz::kVertexCompNormal, nullptr},
+		{kShaderChannelColor, DuvaveViz::kVertexCompColor, nullptr},
+		{kShaderChannelTexCoord0, DuvaveViz::kVertexCompTexCoord, nullptr},
+		{kShaderChannelTexCoord1, DuvaveViz::kVertexCompTexCoord7, nullptr},
 		{kShaderChannelTangent, 20, nullptr},
-		{kShaderChannelTangent, kVertexCompTexCoord0 + 2, nullptr},
-		{kShaderChannelColor, kVertexCompAttrib15, nullptr},
-		{kShaderChannelNormal, kVertexCompVertex, "Invalid channel binding (NORMAL to 1)"},
-		{kShaderChannelVertex, kVertexCompNormal, "Invalid channel binding (VERTEX to 3)"},
-		{kShaderChannelTexCoord0, kVertexCompColor, "Invalid channel binding (TEXCOORD to 2)"},
-		{kShaderChannelNone, kVertexCompAttrib0, "Invalid channel binding (<none> to 13)"},
+		{kShaderChannelTangent, DuvaveViz::kVertexCompTexCoord0 + 2, nullptr},
+		{kShaderChannelColor, DuvaveViz::kVertexCompAttrib15, nullptr},
+		{kShaderChannelNormal, DuvaveViz::kVertexCompVertex, "Invalid channel binding (NORMAL to 1)"},
+		{kShaderChannelVertex, DuvaveViz::kVertexCompNormal, "Invalid channel binding (VERTEX to 3)"},
+		{kShaderChannelTexCoord0, DuvaveViz::kVertexCompColor, "Invalid channel binding (TEXCOORD to 2)"},
+		{kShaderChannelNone, DuvaveViz::kVertexCompAttrib0, "Invalid channel binding (<none> to 13)"},
 		{kShaderChannelColor, 0, "Invalid channel binding (COLOR to 0)"},
 	};
 	for (const auto& c : cases)
@@ -37,13 +37,13 @@ TEST_F(ChannelAssignsTest, ValidAndInvalidBindings)
 		SCOPED_TRACE(::testing::Message() << c.channel << " to " << c.component);
 		m_Log.Clear();
 		ChannelAssigns assigns;
-		const bool bound = assigns.Bind(c.channel, static_cast<VertexComponent>(c.component));
+		const bool bound = assigns.Bind(c.channel, static_cast<DuvaveViz::VertexComponent>(c.component));
 		EXPECT_EQ(c.error == nullptr, bound);
 		if (c.error == nullptr)
 		{
 			EXPECT_EQ(1U << c.component, assigns.GetTargetMap());
 			EXPECT_EQ(1U << c.channel, assigns.GetSourceMap());
-			EXPECT_EQ(c.channel, assigns.GetSourceForTarget(static_cast<VertexComponent>(c.component)));
+			EXPECT_EQ(c.channel, assigns.GetSourceForTarget(static_cast<DuvaveViz::VertexComponent>(c.component)));
 			EXPECT_EQ(0U, m_Log.Count());
 		}
 		else
@@ -58,22 +58,22 @@ TEST_F(ChannelAssignsTest, ValidAndInvalidBindings)
 TEST_F(ChannelAssignsTest, UnbindingKeepsTheSourceAndMergingIntoItselfChangesNothing)
 {
 	ChannelAssigns assigns;
-	assigns.Bind(kShaderChannelTexCoord1, kVertexCompTexCoord);
-	assigns.Bind(kShaderChannelVertex, kVertexCompVertex);
-	assigns.Unbind(kVertexCompTexCoord);
-	EXPECT_EQ(1U << kVertexCompVertex, assigns.GetTargetMap());
+	assigns.Bind(kShaderChannelTexCoord1, DuvaveViz::kVertexCompTexCoord);
+	assigns.Bind(kShaderChannelVertex, DuvaveViz::kVertexCompVertex);
+	assigns.Unbind(DuvaveViz::kVertexCompTexCoord);
+	EXPECT_EQ(1U << DuvaveViz::kVertexCompVertex, assigns.GetTargetMap());
 	EXPECT_EQ((1U << kShaderChannelTexCoord1) | (1U << kShaderChannelVertex), assigns.GetSourceMap());
-	EXPECT_EQ(kShaderChannelNone, assigns.GetSourceForTarget(kVertexCompTexCoord));
+	EXPECT_EQ(kShaderChannelNone, assigns.GetSourceForTarget(DuvaveViz::kVertexCompTexCoord));
 
 	const ChannelAssigns before = assigns;
 	assigns.MergeWith(assigns);
 	EXPECT_EQ(before, assigns);
 
 	ChannelAssigns other;
-	other.Bind(kShaderChannelColor, kVertexCompColor);
+	other.Bind(kShaderChannelColor, DuvaveViz::kVertexCompColor);
 	assigns.MergeWith(other);
-	EXPECT_EQ(kShaderChannelColor, assigns.GetSourceForTarget(kVertexCompColor));
-	EXPECT_EQ(kShaderChannelVertex, assigns.GetSourceForTarget(kVertexCompVertex));
+	EXPECT_EQ(kShaderChannelColor, assigns.GetSourceForTarget(DuvaveViz::kVertexCompColor));
+	EXPECT_EQ(kShaderChannelVertex, assigns.GetSourceForTarget(DuvaveViz::kVertexCompVertex));
 }
 
 TEST_F(ChannelAssignsTest, ChannelsByNameInAnyCase)

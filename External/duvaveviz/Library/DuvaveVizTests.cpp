@@ -57,7 +57,7 @@ TEST_F(DuvaveVizTest, TheBaseStateIsACopyWithoutChannelBindings)
 {
 	DuvaveViz::ShaderState state;
 	state.cull = kCullFront;
-	state.channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+	state.channels.Bind(kShaderChannelVertex, DuvaveViz::kVertexCompVertex);
 	DuvaveViz::SetBaseState(&state);
 	ASSERT_NE(nullptr, DuvaveViz::baseState);
 	EXPECT_NE(&state, DuvaveViz::baseState);

@@ -152,11 +152,11 @@ TEST_F(PassTest, DefaultChannelsFollowLightingColourMaterialAndTexGen)
 	shader.defaultSheet->GetOrCreateTexEnvProperty(Name("_Object")).texEnv->SetTexGen(kTexGenObject);
 	shader.defaultSheet->GetOrCreateTexEnvProperty(Name("_Eye")).texEnv->SetTexGen(kTexGenEyeLinear);
 
-	const unsigned kPosition = 1U << kVertexCompVertex;
-	const unsigned kNormal = 1U << kVertexCompNormal;
-	const unsigned kColor = 1U << kVertexCompColor;
-	const unsigned kUV0 = 1U << kVertexCompTexCoord0;
-	const unsigned kUV1 = 1U << (kVertexCompTexCoord0 + 1);
+	const unsigned kPosition = 1U << DuvaveViz::kVertexCompVertex;
+	const unsigned kNormal = 1U << DuvaveViz::kVertexCompNormal;
+	const unsigned kColor = 1U << DuvaveViz::kVertexCompColor;
+	const unsigned kUV0 = 1U << DuvaveViz::kVertexCompTexCoord0;
+	const unsigned kUV1 = 1U << (DuvaveViz::kVertexCompTexCoord0 + 1);
 	const struct
 	{
 		const char* what;
@@ -189,7 +189,7 @@ TEST_F(PassTest, DefaultChannelsFollowLightingColourMaterialAndTexGen)
 		EXPECT_EQ(c.targets, m_Pass->GetChannels().GetTargetMap());
 		if (c.targets & kUV0)
 		{
-			EXPECT_EQ(kShaderChannelTexCoord0, out.GetSourceForTarget(kVertexCompTexCoord0));
+			EXPECT_EQ(kShaderChannelTexCoord0, out.GetSourceForTarget(DuvaveViz::kVertexCompTexCoord0));
 		}
 	}
 }
@@ -203,15 +203,15 @@ TEST_F(PassTest, ABindingForAllUnitsIsSpreadOverTheUnitsWithoutTexGen)
 	shader.defaultSheet->GetOrCreateTexEnvProperty(Name("_Generated")).texEnv->SetTexGen(kTexGenEyeLinear);
 	m_Pass.reset(MakePass());
 	m_Pass->SetTexEnvs({MakeBinding("_Generated"), MakeBinding("_Plain")});
-	m_Pass->channels.Bind(kShaderChannelVertex, kVertexCompVertex);
-	m_Pass->channels.Bind(kShaderChannelTexCoord1, kVertexCompTexCoord);
+	m_Pass->channels.Bind(kShaderChannelVertex, DuvaveViz::kVertexCompVertex);
+	m_Pass->channels.Bind(kShaderChannelTexCoord1, DuvaveViz::kVertexCompTexCoord);
 
 	ChannelAssigns out;
 	bool needsRenderTexture = false;
 	m_Pass->CollectChannels(out, needsRenderTexture);
-	EXPECT_EQ((1U << kVertexCompVertex) | (1U << (kVertexCompTexCoord0 + 1)), out.GetTargetMap());
-	EXPECT_EQ(kShaderChannelTexCoord1, out.GetSourceForTarget(static_cast<VertexComponent>(kVertexCompTexCoord0 + 1)));
-	EXPECT_EQ(kShaderChannelNone, out.GetSourceForTarget(kVertexCompTexCoord));
+	EXPECT_EQ((1U << DuvaveViz::kVertexCompVertex) | (1U << (DuvaveViz::kVertexCompTexCoord0 + 1)), out.GetTargetMap());
+	EXPECT_EQ(kShaderChannelTexCoord1, out.GetSourceForTarget(static_cast<DuvaveViz::VertexComponent>(DuvaveViz::kVertexCompTexCoord0 + 1)));
+	EXPECT_EQ(kShaderChannelNone, out.GetSourceForTarget(DuvaveViz::kVertexCompTexCoord));
 }
 
 TEST_F(PassTest, SupportNeedsTheDeviceToBuildTheCombinerSet)

@@ -196,7 +196,7 @@ TEST_F(ProgramTest, FragmentVariantsReadTheTextureChannelsTheirParametersNeed)
 	program.AddSubProgram(fragment);
 	DuvaveViz::ChannelAssigns channels;
 	program.CollectFragmentChannels(channels);
-	EXPECT_EQ((1U << kVertexCompTexCoord0) | (1U << kVertexCompNormal) | (1U << (kVertexCompTexCoord0 + 3)), channels.GetTargetMap());
+	EXPECT_EQ((1U << DuvaveViz::kVertexCompTexCoord0) | (1U << DuvaveViz::kVertexCompNormal) | (1U << (DuvaveViz::kVertexCompTexCoord0 + 3)), channels.GetTargetMap());
 
 	// With a vertex variant the vertex program feeds the channels.
 	program.AddSubProgram(Variant(1, {}));

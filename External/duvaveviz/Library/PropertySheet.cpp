@@ -3,8 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "Runtime/Graphics/TexEnvTextureInterface.h"
-#include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -171,21 +170,21 @@ void PropertySheet::SetTexture(FastPropertyName name, Texture* texture)
 	}
 
 	const int instanceID = texture->GetInstanceID();
-	TexEnvTextureInfo info;
-	Service<TexEnvTextureInterface>::Get().GetTexture(instanceID, info);
-	env.SetTextureInfo(instanceID, instanceID, info.dimension);
+	const TextureDimension dimension = texture->GetDimension();
+	env.SetTextureInfo(instanceID, instanceID, dimension);
 
-	if (info.dimension == kTexDimRECT)
+	if (dimension == kTexDimRECT)
 	{
 		SetupTexEnvTexelSize(name, entry);
-		entry.texelSize->Set(info.texelSize[0], info.texelSize[1], static_cast<float>(info.glWidth), static_cast<float>(info.glHeight));
+		entry.texelSize->Set(texture->GetTexelSizeX(), texture->GetTexelSizeY(), static_cast<float>(texture->GetGLWidth()),
+			static_cast<float>(texture->GetGLHeight()));
 	}
 	else
 		entry.texelSize = nullptr;
 
-	if (env.declaredDimension != kTexDimAny && env.declaredDimension != info.dimension)
+	if (env.declaredDimension != kTexDimAny && env.declaredDimension != dimension)
 	{
-		DebugStringToFile(Format("Error assigning %s texture to %s texture property '%s': Dimensions must match", DimensionName(info.dimension),
+		DebugStringToFile(Format("Error assigning %s texture to %s texture property '%s': Dimensions must match", DimensionName(dimension),
 							  DimensionName(env.declaredDimension), name.GetName()),
 			0, "External/duvaveviz/Library/properties", __LINE__, kError);
 	}

@@ -2,7 +2,7 @@
 
 #include "External/duvaveviz/Library/ShaderTestSupport.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
-#include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Graphics/Texture2D.h"
 
 namespace
 {
@@ -37,23 +37,26 @@ protected:
 		ShaderTest::TearDown();
 	}
 
-	// A texture object the fake textures know with that dimension and size.
-	::Texture* MakeTexture(TextureDimension dimension, int width, int height)
+	// A texture of the class of that dimension; 2D and rectangle textures
+	// get their size.
+	Texture* MakeTexture(TextureDimension dimension, int width, int height)
 	{
-		::Texture* texture = static_cast<::Texture*>(Object::Produce(ClassID::kTexture2D));
+		const int classID = dimension == kTexDimRECT ? ClassID::kTextureRect
+			: dimension == kTexDimCUBE				 ? ClassID::kCubemap
+			: dimension == kTexDim3D				 ? ClassID::kTexture3D
+													 : ClassID::kTexture2D;
+		Texture2D* texture = static_cast<Texture2D*>(Object::Produce(classID));
 		m_Objects.push_back(texture);
-		TexEnvTextureInfo& info = m_Textures.Add(texture->GetInstanceID(), dimension);
-		info.glWidth = width;
-		info.glHeight = height;
-		info.texelSize[0] = 1.0F / static_cast<float>(width);
-		info.texelSize[1] = 1.0F / static_cast<float>(height);
+		if (dimension == kTexDim2D || dimension == kTexDimRECT)
+		{
+			EXPECT_TRUE(texture->InitTexture(width, height, kTexFormatARGB32));
+		}
+		EXPECT_EQ(dimension, texture->GetDimension());
 		return texture;
 	}
 
 	static std::vector<float> Values(const Vector4f& v) { return {v.x, v.y, v.z, v.w}; }
 
-	FakeTextures m_Textures;
-	ScopedService<TexEnvTextureInterface> m_InstallTextures{&m_Textures};
 	std::vector<Object*> m_Objects;
 	PropertySheet m_Sheet;
 };
@@ -108,18 +111,18 @@ TEST_F(PropertySheetTest, SettingOneComponentOfAnAbsentVectorAddsItWithZeros)
 // texture bound afterwards leaves the vector but no longer feeds it.
 TEST_F(PropertySheetTest, ARectangleTextureSetsTheTexelSizeVector)
 {
-	::Texture* rect = MakeTexture(kTexDimRECT, 200, 50);
+	Texture* rect = MakeTexture(kTexDimRECT, 256, 64);
 	m_Sheet.SetTexture(Name("_MainTex"), rect);
 	const PropertySheet::TexEnvProperty& entry = m_Sheet.GetTexEnvs().at(Name("_MainTex"));
 	ASSERT_NE(nullptr, entry.texelSize);
-	EXPECT_EQ((std::vector<float>{0.005F, 0.02F, 200.0F, 50.0F}), Values(m_Sheet.GetVector(Name("_MainTex_TexelSize"))));
+	EXPECT_EQ((std::vector<float>{1.0F / 256, 1.0F / 64, 256.0F, 64.0F}), Values(m_Sheet.GetVector(Name("_MainTex_TexelSize"))));
 	EXPECT_EQ(entry.texelSize, m_Sheet.FindColor(Name("_MainTex_TexelSize")));
 	EXPECT_EQ(rect->GetInstanceID(), entry.texEnv->textureID);
 	EXPECT_EQ(kTexDimRECT, entry.texEnv->dimension);
 
 	m_Sheet.SetTexture(Name("_MainTex"), MakeTexture(kTexDim2D, 4, 4));
 	EXPECT_EQ(nullptr, entry.texelSize);
-	EXPECT_EQ((std::vector<float>{0.005F, 0.02F, 200.0F, 50.0F}), Values(m_Sheet.GetVector(Name("_MainTex_TexelSize"))));
+	EXPECT_EQ((std::vector<float>{1.0F / 256, 1.0F / 64, 256.0F, 64.0F}), Values(m_Sheet.GetVector(Name("_MainTex_TexelSize"))));
 	EXPECT_EQ(0U, m_Log.Count());
 }
 
@@ -128,7 +131,7 @@ TEST_F(PropertySheetTest, ATextureOfAnotherDimensionIsReportedAndStaysBound)
 	DuvaveViz::TexEnvProperty declared2D;
 	declared2D.declaredDimension = kTexDim2D;
 	m_Sheet.GetOrCreateTexEnvProperty(Name("_Decal")).texEnv.reset(new DuvaveViz::TexEnv(declared2D));
-	::Texture* cube = MakeTexture(kTexDimCUBE, 8, 8);
+	Texture* cube = MakeTexture(kTexDimCUBE, 8, 8);
 	m_Sheet.SetTexture(Name("_Decal"), cube);
 	ASSERT_EQ(1U, m_Log.Count());
 	EXPECT_EQ("Error assigning cubemap texture to 2D texture property '_Decal': Dimensions must match", m_Log.Logs()[0].message);
@@ -148,7 +151,7 @@ TEST_F(PropertySheetTest, WithoutATextureThePropertyFallsBackToItsDefaultGlobalT
 	DuvaveViz::TexEnvProperty withDefault;
 	withDefault.defaultTextureName = Name("_White");
 	m_Sheet.GetOrCreateTexEnvProperty(Name("_Detail")).texEnv.reset(new DuvaveViz::TexEnv(withDefault));
-	m_Sheet.SetTexture(Name("_Detail"), MakeTexture(kTexDimRECT, 2, 2));
+	m_Sheet.SetTexture(Name("_Detail"), MakeTexture(kTexDimRECT, 4, 4));
 	m_Sheet.SetTexture(Name("_Detail"), nullptr);
 	const DuvaveViz::TexEnv& env = *m_Sheet.GetTexEnv(Name("_Detail"));
 	EXPECT_EQ(0, env.textureInstanceID);
@@ -200,17 +203,17 @@ TEST_F(PropertySheetTest, AddingASheetWithoutOverwriteOnlyAddsAbsentValues)
 
 TEST_F(PropertySheetTest, ACopyGetsItsOwnEnvironmentsAndTexelSizes)
 {
-	::Texture* rect = MakeTexture(kTexDimRECT, 10, 20);
+	Texture* rect = MakeTexture(kTexDimRECT, 8, 16);
 	m_Sheet.SetTexture(Name("_Screen"), rect);
 	const PropertySheet copy(m_Sheet);
 	const PropertySheet::TexEnvProperty& entry = copy.GetTexEnvs().at(Name("_Screen"));
 	EXPECT_NE(m_Sheet.GetTexEnv(Name("_Screen")), entry.texEnv.get());
 	ASSERT_NE(nullptr, entry.texelSize);
 	EXPECT_EQ(copy.FindColor(Name("_Screen_TexelSize")), entry.texelSize);
-	EXPECT_EQ((std::vector<float>{0.1F, 0.05F, 10, 20}), Values(*entry.texelSize));
+	EXPECT_EQ((std::vector<float>{0.125F, 0.0625F, 8, 16}), Values(*entry.texelSize));
 	// Both environments are in the texture's list.
 	int users = 0;
-	for (ListNode_& node : m_Textures.Environments(rect->GetInstanceID()))
+	for (ListNode_& node : rect->GetEnvironments())
 	{
 		(void)node;
 		++users;

@@ -186,7 +186,7 @@ TEST_F(ShaderStateTest, ResetKeepsNameTagsAndBindingsAndACopyDropsTheName)
 	state.SetName("Base");
 	EXPECT_EQ("BASE", state.name);
 	state.AddTags(ShaderTagMap{{"Queue", "Overlay"}});
-	state.channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+	state.channels.Bind(kShaderChannelVertex, DuvaveViz::kVertexCompVertex);
 	state.lighting = true;
 	state.cull = kCullOff;
 	state.lod = 300;

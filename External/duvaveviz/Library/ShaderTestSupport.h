@@ -1,7 +1,7 @@
 #pragma once
 // Test support for the shader library: a fixture with a recording device
 // installed as the device, a scene sheet and no light sheet of its own, and
-// fakes of the textures and the shader name map. Shaders are built in code
+// fakes of the generated textures and the shader name map. Shaders are built in code
 // (there is no parser here) with the helpers below.
 #include <gtest/gtest.h>
 
@@ -20,45 +20,12 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GLESRecorderTestSupport.h"
 #include "Runtime/Graphics/BuiltinTextureInterface.h"
-#include "Runtime/Graphics/TexEnvTextureInterface.h"
 #include "Runtime/Shaders/ShaderInterface.h"
-#include "Runtime/Utilities/LinkedList.h"
 #include "Tests/LogCapture.h"
 
 namespace ShaderTesting
 {
 typedef std::vector<std::string> Calls;
-
-// Loaded textures by instance ID, each with its own list of environments.
-class FakeTextures : public TexEnvTextureInterface
-{
-public:
-	struct Texture
-	{
-		TexEnvTextureInfo info;
-		std::unique_ptr<List> environments{new List()};
-	};
-
-	TexEnvTextureInfo& Add(int instanceID, TextureDimension dimension)
-	{
-		Texture& texture = m_Textures[instanceID];
-		texture.info.dimension = dimension;
-		texture.info.environments = texture.environments.get();
-		return texture.info;
-	}
-	List& Environments(int instanceID) { return *m_Textures[instanceID].environments; }
-
-	bool GetTexture(int instanceID, TexEnvTextureInfo& info) override
-	{
-		const std::map<int, Texture>::const_iterator found = m_Textures.find(instanceID);
-		if (found == m_Textures.end())
-			return false;
-		info = found->second.info;
-		return true;
-	}
-
-	std::map<int, Texture> m_Textures;
-};
 
 // One default texture per dimension: 900 + the dimension.
 class FakeBuiltinTextures : public BuiltinTextureInterface

@@ -5,10 +5,10 @@
 #include "External/duvaveviz/Library/DuvaveViz.h"
 #include "External/duvaveviz/Library/GlobalPropertySheet.h"
 #include "External/duvaveviz/Library/IntShader.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/BuiltinTextureInterface.h"
-#include "Runtime/Graphics/TexEnvTextureInterface.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -34,7 +34,6 @@ bool IsNear(float value, float target)
 TexEnv::TexEnv()
 	: cacheID(NextCacheID())
 {
-	userNode.GetData() = this;
 	Reset();
 }
 
@@ -50,7 +49,6 @@ TexEnv::TexEnv(const TexEnvProperty& property)
 	, defaultTextureName(property.defaultTextureName)
 	, cacheID(NextCacheID())
 {
-	userNode.GetData() = this;
 }
 
 TexEnv::TexEnv(const TexEnv& other)
@@ -72,10 +70,9 @@ TexEnv::TexEnv(const TexEnv& other)
 	uvScale[0] = other.uvScale[0];
 	uvScale[1] = other.uvScale[1];
 	mipBias = other.mipBias;
-	userNode.GetData() = this;
 	// Right after the source in its texture's list.
-	if (other.userNode.IsInList())
-		List::insert(*other.userNode.GetNext(), userNode);
+	if (other.node.IsInList())
+		List::insert(*other.node.GetNext(), node);
 }
 
 void TexEnv::Reset()
@@ -103,14 +100,14 @@ void TexEnv::LinkToTexture(int instanceID)
 	Unlink();
 	if (instanceID == 0)
 		return;
-	TexEnvTextureInfo info;
-	if (!Service<TexEnvTextureInterface>::Get().GetTexture(instanceID, info))
+	Object* object = Object::IDToPointer(instanceID);
+	if (object == nullptr || !object->IsDerivedFrom(ClassID::kTexture))
 		return;
-	uvScale[0] = info.uvScale[0];
-	uvScale[1] = info.uvScale[1];
-	mipBias = info.mipBias;
-	if (info.environments != nullptr)
-		info.environments->push_back(userNode);
+	Texture& texture = static_cast<Texture&>(*object);
+	uvScale[0] = texture.GetUVScaleX();
+	uvScale[1] = texture.GetUVScaleY();
+	mipBias = texture.GetMipMapBias();
+	texture.AddEnvironment(*this);
 }
 
 void TexEnv::SetTextureInfo(int instanceID, int newTextureID, TextureDimension newDimension)
@@ -223,19 +220,6 @@ void TexEnv::SetTextureScaleAndOffsetIndexed(int component, float value)
 	}
 	else
 		CalculateFullMatrix();
-	++changeCount;
-}
-
-void TexEnv::SetMipBias(float bias)
-{
-	mipBias = bias;
-	++changeCount;
-}
-
-void TexEnv::SetUVScale(float x, float y)
-{
-	uvScale[0] = x;
-	uvScale[1] = y;
 	++changeCount;
 }
 

@@ -13,12 +13,14 @@
 // default, from which a sheet's environments are made.
 //
 // While bound to a loaded texture an environment sits in that texture's list
-// of environments; destroying or resetting it unlinks it. Main thread only.
+// of environments (its TextureEnvironmentLink part, through which the texture
+// updates the environment's mip bias, UV scale and change count); destroying
+// or resetting it unlinks it. Main thread only.
 #include "External/duvaveviz/Library/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector4.h"
-#include "Runtime/Utilities/LinkedList.h"
 
 namespace DuvaveViz
 {
@@ -34,7 +36,11 @@ struct TexEnvProperty
 	bool isLightmap = false;
 };
 
-class TexEnv
+// The link's fields are the environment's uvScale (the fraction of the
+// device texture the image covers, from the texture; (1, 1) otherwise),
+// mipBias (from the texture's settings) and changeCount (raised by every
+// change that affects the device state).
+class TexEnv : public TextureEnvironmentLink
 {
 public:
 	TexEnv();
@@ -70,26 +76,16 @@ public:
 	// Component 0-3 of the placement (scale x, scale y, offset x, offset y).
 	void SetTextureScaleAndOffsetIndexed(int component, float value);
 
-	// The bound texture's settings changed (its mip bias or UV scale).
-	void SetMipBias(float bias);
-	void SetUVScale(float x, float y);
-
 	// Binds the texture on unit and sets the unit's texture transform and
 	// bias; scaleOffsetParam names the GPU-program parameters that receive
 	// the applied placement (the binding's texture property). Leaves the
 	// unit active.
 	void ApplyTexEnv(unsigned unit, FastPropertyName scaleOffsetParam);
 
-	// The node of this environment in its texture's list.
-	ListNode<TexEnv*>& GetUserNode() { return userNode; }
-
 	TextureDimension dimension = kTexDimNone;
 	TextureDimension declaredDimension = kTexDimAny;
 	int textureInstanceID = 0;
 	int textureID = 0;
-	ListNode<TexEnv*> userNode;
-	float uvScale[2] = {1.0F, 1.0F};
-	float mipBias = 0.0F;
 	FastPropertyName matrixName;
 	Matrix4x4f matrix;
 	float rotation = 0.0F;              // degrees
@@ -100,12 +96,11 @@ public:
 	TexGenMode texGen = kTexGenNone;
 	FastPropertyName defaultTextureName;
 	int cacheID;
-	int changeCount = 0;
 
 private:
 	// The placement and rotation into the own matrix: scale, then rotation.
 	void CalculateFullMatrix();
-	void Unlink() { userNode.RemoveFromList(); }
+	void Unlink() { node.RemoveFromList(); }
 	void LinkToTexture(int instanceID);
 };
 

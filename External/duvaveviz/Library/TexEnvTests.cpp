@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "External/duvaveviz/Library/ShaderTestSupport.h"
+#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/Graphics/Texture2D.h"
 
 namespace
 {
@@ -13,6 +15,8 @@ using DuvaveViz::TexEnv;
 class TexEnvTest : public ShaderTest
 {
 protected:
+	static void SetUpTestSuite() { InitializeObjectModelForTests(); }
+
 	// Row r of the own matrix.
 	static std::vector<float> Row(const TexEnv& env, int r)
 	{
@@ -47,8 +51,6 @@ protected:
 
 	FakeBuiltinTextures m_Builtins;
 	ScopedService<BuiltinTextureInterface> m_InstallBuiltins{&m_Builtins};
-	FakeTextures m_Textures;
-	ScopedService<TexEnvTextureInterface> m_InstallTextures{&m_Textures};
 };
 
 // The placement goes into the own matrix: scale on the diagonal, offset in
@@ -174,24 +176,36 @@ TEST_F(TexEnvTest, AnUnchangedEnvironmentAppliedAgainToTheSameUnitSetsItsMatrixO
 	EXPECT_NE(std::string::npos, DrawnMatrix().find("glLoadMatrixf({3, 0, 0, 0, 0, 3,"));
 }
 
-TEST_F(TexEnvTest, ALoadedTextureLendsItsUVScaleAndBiasAndListsTheEnvironment)
+TEST_F(TexEnvTest, ALoadedTextureLendsItsBiasAndUVScaleAndListsTheEnvironment)
 {
-	TexEnvTextureInfo& info = m_Textures.Add(64, kTexDim2D);
-	info.uvScale[0] = 0.5F;
-	info.uvScale[1] = 0.25F;
-	info.mipBias = -1.5F;
+	Texture2D* texture = static_cast<Texture2D*>(Object::Produce(ClassID::kTexture2D));
+	ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatARGB32));
+	texture->SetMipMapBias(-1.5F);
+	const int id = texture->GetInstanceID();
 
 	TexEnv env;
 	env.SetTextureOffset(0.5F, 0.5F);
-	env.SetTextureInfo(64, 64, kTexDim2D);
-	EXPECT_TRUE(env.userNode.IsInList());
-	EXPECT_EQ(&env, env.userNode.GetData());
+	env.SetTextureInfo(id, id, kTexDim2D);
+	EXPECT_TRUE(env.node.IsInList());
+	EXPECT_EQ(&env, env.node.GetData());
 	EXPECT_EQ(-1.5F, env.mipBias);
+	EXPECT_EQ(1.0F, env.uvScale[0]);
 
 	env.ApplyTexEnv(0, Name("_MainTex"));
 	const Calls calls = Take();
+	EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "glBindTexture(GL_TEXTURE_2D, " + std::to_string(texture->GetTextureName()) + ")"));
 	EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "glTexEnvf(GL_TEXTURE_FILTER_CONTROL_EXT, GL_TEXTURE_LOD_BIAS_EXT, -1.5)"));
-	// Rows 0 and 1 scaled by the UV scale, the placement's offsets not.
+
+	// The texture updates its environments; the change is sent.
+	const int changes = env.changeCount;
+	texture->SetMipMapBias(0.25F);
+	EXPECT_EQ(0.25F, env.mipBias);
+	EXPECT_EQ(changes + 1, env.changeCount);
+	// A UV scale (as a render texture has) scales rows 0 and 1, and the
+	// placement's scale but not its offsets.
+	env.uvScale[0] = 0.5F;
+	env.uvScale[1] = 0.25F;
+	env.ApplyTexEnv(0, Name("_MainTex"));
 	const float expected[16] = {0.5F, 0, 0, 0, 0, 0.25F, 0, 0, 0, 0, 1, 0, 0.25F, 0.125F, 0, 1};
 	EXPECT_EQ(Matrix(expected), DrawnMatrix());
 	EXPECT_EQ(0.5F, env.appliedScaleOffset.x);
@@ -201,20 +215,25 @@ TEST_F(TexEnvTest, ALoadedTextureLendsItsUVScaleAndBiasAndListsTheEnvironment)
 	// A copy joins the same list; reset and destruction leave it.
 	{
 		TexEnv copy(env);
-		EXPECT_TRUE(copy.userNode.IsInList());
+		EXPECT_TRUE(copy.node.IsInList());
 		env.Reset();
-		EXPECT_FALSE(env.userNode.IsInList());
-		EXPECT_FALSE(m_Textures.Environments(64).empty());
+		EXPECT_FALSE(env.node.IsInList());
+		EXPECT_FALSE(texture->GetEnvironments().empty());
 	}
-	EXPECT_TRUE(m_Textures.Environments(64).empty());
+	EXPECT_TRUE(texture->GetEnvironments().empty());
+
+	// A destroyed texture leaves its environments unlinked.
+	env.SetTextureInfo(id, id, kTexDim2D);
+	DestroyObject(texture);
+	EXPECT_FALSE(env.node.IsInList());
 
 	// An ID that is no loaded texture keeps the neutral UV scale and the bias.
 	TexEnv unknown;
-	unknown.SetMipBias(0.5F);
-	unknown.SetTextureInfo(66, 66, kTexDim2D);
+	unknown.mipBias = 0.5F;
+	unknown.SetTextureInfo(id, id, kTexDim2D);
 	EXPECT_EQ(1.0F, unknown.uvScale[0]);
 	EXPECT_EQ(0.5F, unknown.mipBias);
-	EXPECT_FALSE(unknown.userNode.IsInList());
+	EXPECT_FALSE(unknown.node.IsInList());
 }
 
 TEST_F(TexEnvTest, ALightmapEnvironmentBindsTheCurrentLightmapWithItsPlacement)
