@@ -1,7 +1,7 @@
 // A pass built in code (no parser) drawn on the shell's headless surface
 // (320 x 480, RGB565) and read back: its render state, its lit material read
 // from a material's properties, and its texture stage through the texture
-// environments.
+// environment of a Texture2D bound in the material's sheet.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,8 +14,11 @@
 #include "External/duvaveviz/Library/SubShader.h"
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
 #include "PlatformDependent/LinuxPlayer/GLContext.h"
+#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/Geometry/Color.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Tests/LogCapture.h"
 
 namespace
@@ -40,6 +43,7 @@ protected:
 
 	void SetUp() override
 	{
+		InitializeObjectModelForTests();
 		ASSERT_TRUE(InitializeGfxDevice()) << "no headless OpenGL ES 1.1 surface (EGL surfaceless, Mesa)";
 		DuvaveViz::InitDuvaveViz();
 		m_PreviousScene = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
@@ -72,16 +76,17 @@ protected:
 		EXPECT_NEAR(b, pixel.b, 8);
 	}
 
-	// A 2 x 1 texture: a red texel on the left, a blue one on the right.
-	static unsigned MakeTexture()
+	// A 2 x 1 texture: a red texel on the left, a blue one on the right,
+	// point filtered; uploaded as it is made.
+	static Texture2D* MakeTexture()
 	{
-		GLuint texture = 0;
-		GL().glGenTextures(1, &texture);
-		Device().SetTexture(0, texture, kTexDim2D);
-		const GLubyte texels[2 * 4] = {255, 0, 0, 255, 0, 0, 255, 255};
-		GL().glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-		GL().glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-		Device().SetTextureParams(texture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false);
+		Texture2D* texture = static_cast<Texture2D*>(Object::Produce(ClassID::kTexture2D));
+		EXPECT_TRUE(texture->InitTexture(2, 1, kTexFormatARGB32));
+		texture->SetPixel(0, 0, 0, ColorRGBAf(1.0F, 0.0F, 0.0F, 1.0F));
+		texture->SetPixel(0, 1, 0, ColorRGBAf(0.0F, 0.0F, 1.0F, 1.0F));
+		texture->UpdateImageData();
+		texture->SetFilterMode(kTexFilterNearest);
+		texture->SetWrapMode(kTexWrapClamp);
 		return texture;
 	}
 
@@ -153,9 +158,10 @@ TEST_F(ShaderPixelTest, APassBuiltInCodeDrawsATexturedVertexLitQuad)
 	shader.PostLoad();
 
 	// The material: the shader's defaults with the texture bound.
-	const unsigned texture = MakeTexture();
+	Texture2D* texture = MakeTexture();
+	ASSERT_TRUE(Device().IsTextureCreated(texture->GetTextureName()));
 	std::unique_ptr<DuvaveViz::PropertySheet> material(shader.MakeProperties());
-	material->GetTexEnv(mainTex)->SetTextureInfo(static_cast<int>(texture), static_cast<int>(texture), kTexDim2D);
+	material->SetTexture(mainTex, texture);
 
 	static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 	Device().SetProjectionMatrix(kIdentity);
@@ -201,7 +207,7 @@ TEST_F(ShaderPixelTest, APassBuiltInCodeDrawsATexturedVertexLitQuad)
 		ExpectPixel(c.expected, 0, 0, Read(80, 240));
 		ExpectPixel(0, 0, c.expected, Read(240, 240));
 	}
-	Device().DeleteTexture(texture);
+	DestroyObject(texture);
 	EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
 	EXPECT_EQ(0U, m_Log.Count());
 }
