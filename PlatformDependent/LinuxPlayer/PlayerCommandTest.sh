@@ -3,6 +3,9 @@
 # it exits.
 #   PlayerCommandTest.sh no-main-data PLAYER WORKDIR  an empty data folder: the
 #       two failure texts, exit status 1
+#   PlayerCommandTest.sh damaged-main-data PLAYER DATADIR WORKDIR  the built
+#       mainData with a header version of 0: the reader's reason, then the
+#       two failure texts, exit status 1
 #   PlayerCommandTest.sh built-data PLAYER DATADIR    the built data, a fake
 #       clock of 0.02 s: the start-up lines in order, the first scene loaded,
 #       120 frames with one fixed step each, the termination, exit status 0
@@ -43,6 +46,19 @@ no-main-data)
 	expect_in_order "-> registered vorlan classes" "-> applicationDidFinishLaunching()" \
 		"No mainData file was found, quitting player!" "   engine intialization failed"
 	grep -q -F "frames run" "$out" && fail "a frame ran after a failed start-up"
+	;;
+damaged-main-data)
+	work=$4
+	rm -rf "$work/DamagedData"
+	mkdir -p "$work/DamagedData"
+	cp "$folder/mainData" "$work/DamagedData/mainData"
+	# The header's version, big-endian at offset 8.
+	printf '\x00\x00\x00\x00' | dd of="$work/DamagedData/mainData" bs=1 seek=8 conv=notrunc status=none
+	"$player" --data "$work/DamagedData" --frames 5 >"$out" 2>&1
+	status=$?
+	[ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+	expect_in_order "mainData cannot be read: format version 0 is not one that can be read" \
+		"PlayerInitEngineNoGraphics settings: Could not preload global game manager #0" "   engine intialization failed"
 	;;
 built-data)
 	[ -f "$folder/mainData" ] || fail "no built data at $folder/mainData"

@@ -322,14 +322,10 @@ void Object::FindAllDerivedClasses(int classID, std::vector<int>* out, bool only
 Object* Object::Produce(int classID, int instanceID, ObjectCreationMode mode)
 {
 	const RTTI* rtti = ClassIDToRTTI(classID);
-	if (rtti == nullptr)
-	{
-		// Class IDs come from files: an unknown one is refused, never looked up
-		// in a class-indexed table.
-		ErrorString(FormatWithInt("Could not produce an object of class ID %d: no class is registered under that ID.", classID));
-		return nullptr;
-	}
-	if (rtti->factory == nullptr)
+	// Class IDs come from files: an unknown one is refused, never looked up
+	// in a class-indexed table. The caller reports it, knowing where the ID
+	// came from.
+	if (rtti == nullptr || rtti->factory == nullptr)
 		return nullptr;
 
 	if (mode == kCreateObjectDefault)

@@ -142,6 +142,8 @@ public:
 	static bool IsDerivedFromClassID(int classID, int baseClassID);
 
 	// Objects.
+	// A new object of the class; null, without a log line, when the class ID
+	// is not registered or its class is abstract (the caller reports it).
 	static Object* Produce(int classID, int instanceID = 0, ObjectCreationMode mode = kCreateObjectDefault);
 	static Object* IDToPointer(int instanceID);
 	static int FindObjectsOfType(int classID, std::vector<Object*>* out);

@@ -159,16 +159,21 @@ PersistentManager::StreamNameSpace& PersistentManager::GetStreamNameSpace(int pa
 		return m_Streams[pathID];
 	const std::string absolute = RemapToAbsolutePath(path);
 	if (!IsFileCreated(absolute))
+	{
+		m_Streams[pathID].readError.clear();
 		return m_Streams[pathID];
+	}
 
 	SerializedFile* stream = new SerializedFile();
 	if (!stream->Initialize(absolute, kCacheBlockSize, m_CacheBlockCount, true, 0))
 	{
 		// The path counts as having no file; the next call tries again.
+		m_Streams[pathID].readError = stream->GetReadError();
 		delete stream;
 		return m_Streams[pathID];
 	}
 	m_Streams[pathID].stream = stream;
+	m_Streams[pathID].readError.clear();
 	PostLoadStreamNameSpace(pathID);
 	return m_Streams[pathID];
 }
@@ -198,6 +203,14 @@ SerializedFile* PersistentManager::GetSerializedFileInternal(const std::string& 
 	return GetStreamNameSpace(pathID).stream;
 }
 
+std::string PersistentManager::GetReadError(const std::string& path)
+{
+	const int pathID = InsertPathName(path, false);
+	if (pathID == -1)
+		return std::string();
+	return m_Streams[pathID].readError;
+}
+
 void PersistentManager::CloseStream(int pathID)
 {
 	delete m_Streams[pathID].stream;
@@ -216,10 +229,12 @@ void PersistentManager::LoadMemoryStream(const std::string& path, void* data, in
 	SerializedFile* stream = new SerializedFile();
 	if (!stream->InitializeMemory(RemapToAbsolutePath(path), static_cast<unsigned char*>(data), size, 0))
 	{
+		m_Streams[pathID].readError = stream->GetReadError();
 		delete stream;
 		return;
 	}
 	m_Streams[pathID].stream = stream;
+	m_Streams[pathID].readError.clear();
 	PostLoadStreamNameSpace(pathID);
 }
 

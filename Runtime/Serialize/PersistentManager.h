@@ -92,6 +92,7 @@ public:
 	{
 		SerializedFile* stream = nullptr; // owned; null while no file is open
 		SInt32 highestID = 0;             // the highest file ID known or handed out
+		std::string readError;            // why the file was refused when last opened; empty otherwise
 	};
 
 	// Installs itself; registers the safe reader's standard conversions.
@@ -127,6 +128,10 @@ public:
 	// The reference is valid until the next path is inserted.
 	StreamNameSpace& GetStreamNameSpace(int pathID);
 	SerializedFile* GetSerializedFileInternal(const std::string& path);
+	// Why the path's file was refused the last time it was opened: the
+	// reader's reason (SerializedFile::GetReadError). Empty when it opened,
+	// when there is no file, and for an unknown path.
+	std::string GetReadError(const std::string& path);
 
 	// Opens a file held in memory under path; data must stay alive while the
 	// stream is open. A stream already open under path is closed first.

@@ -11,10 +11,12 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.cpp
   Runtime/Serialize/TransferFunctions/StreamedBinaryRead.cpp
   Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.cpp
+  Runtime/Serialize/TransferFunctions/TransferBase.cpp
   Runtime/Serialize/TransferUtility.cpp
   Runtime/Serialize/TypeTree.cpp
 )
 list(APPEND VORLAN_SERIALIZE_TEST_SOURCES
+  Runtime/Serialize/BoundedReaderTests.cpp
   Runtime/Serialize/CacheWrapTests.cpp
   Runtime/Serialize/FileCacheTests.cpp
   Runtime/Serialize/PersistentManagerTests.cpp

@@ -531,14 +531,7 @@ bool SafeBinaryRead::TransferInstanceID(int& instanceID, void*)
 	ReadField(pathID, "m_PathID", "SInt32");
 	if (found != kFieldRead)
 		return false;
-	if ((m_Flags & kReadWriteFromSerializedFile) != 0)
-	{
-		long memoryID = 0;
-		FileIDToMemoryIDWrapper(fileID, pathID, &memoryID);
-		instanceID = static_cast<int>(memoryID);
-	}
-	else
-		instanceID = static_cast<int>(fileID);
+	instanceID = StoredReferenceToInstanceID(fileID, pathID);
 	return true;
 }
 

@@ -57,14 +57,7 @@ bool StreamedBinaryRead<kSwap>::TransferInstanceID(int& instanceID, void*)
 	long pathID = 0;
 	TransferBasicData(fileID);
 	TransferBasicData(pathID);
-	if ((m_Flags & kReadWriteFromSerializedFile) != 0)
-	{
-		long memoryID = 0;
-		FileIDToMemoryIDWrapper(fileID, pathID, &memoryID);
-		instanceID = static_cast<int>(memoryID);
-	}
-	else
-		instanceID = static_cast<int>(fileID);
+	instanceID = StoredReferenceToInstanceID(fileID, pathID);
 	return true;
 }
 
