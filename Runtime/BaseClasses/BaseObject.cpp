@@ -404,6 +404,15 @@ bool IsObjectAvailable(int instanceID)
 	return Service<PersistentManagerInterface>::Get().IsObjectAvailable(instanceID);
 }
 
+int GetClassIDWithoutLoading(int instanceID)
+{
+	if (instanceID == 0)
+		return -1;
+	if (const Object* live = Object::IDToPointer(instanceID))
+		return live->GetClassID();
+	return Service<PersistentManagerInterface>::Get().GetSerializedClassID(instanceID);
+}
+
 bool MemoryIDToFileIDWrapper(long instanceID, long* fileID, long* pathID)
 {
 	return Service<PersistentManagerInterface>::Get().MemoryIDToFileID(instanceID, fileID, pathID);

@@ -196,6 +196,9 @@ void DestroyObject(Object* object);
 Object* ReadObjectFromPersistentManager(int instanceID);
 // True when the object is live or can be loaded.
 bool IsObjectAvailable(int instanceID);
+// The class ID of the live object, else the class its file stores it with,
+// else -1; loads nothing.
+int GetClassIDWithoutLoading(int instanceID);
 bool MemoryIDToFileIDWrapper(long instanceID, long* fileID, long* pathID);
 void FileIDToMemoryIDWrapper(long fileID, long pathID, long* instanceID);
 

@@ -13,6 +13,7 @@
 #include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/VorlanWebStream.h"
@@ -47,20 +48,7 @@ protected:
 		m_Manager.reset(new PathNamePersistentManager(0, 2));
 	}
 
-	void TearDown() override
-	{
-		if (m_Manager == nullptr)
-			return;
-		std::vector<int> live;
-		for (const auto& entry : m_Manager->GetRemapper().m_SerializedObjectToInstanceID)
-		{
-			if (Object::IDToPointer(entry.second) != nullptr)
-				live.push_back(entry.second);
-		}
-		for (int id : live)
-			DestroyObject(Object::IDToPointer(id));
-		m_Manager.reset();
-	}
+	void TearDown() override { DestroyPersistentManager(m_Manager); }
 
 	// Two serialized files packed into a web stream. "CAB-main": the bundle
 	// (file ID 1), the text "Readme" (2), the game object "Lamp" (3) and its

@@ -320,9 +320,12 @@ int PersistentManager::LoadFileCompletely(const std::string& path, long* fileIDs
 	return 0;
 }
 
-void PersistentManager::AwakeObject(Object& object, TypeTree*, AwakeFromLoadMode mode, bool, int options)
+void PersistentManager::AwakeObject(Object& object, TypeTree*, AwakeFromLoadMode mode, bool readSafely, int options)
 {
-	if ((options & kCheckConsistencyWhenLoading) != 0)
+	// The consistency checks (which may load what the object links to) run
+	// when the loader asks for them, and for data read by type-tree
+	// conversion, whose layout was not the class's own.
+	if ((options & kCheckConsistencyWhenLoading) != 0 || readSafely)
 		object.CheckConsistency();
 	object.AwakeFromLoad(mode);
 	object.SetChangeTrackingBits(object.GetChangeTrackingBits() & ~6);

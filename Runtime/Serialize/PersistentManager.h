@@ -36,7 +36,8 @@ inline constexpr const char* kDefaultResourcePath = "Data/vorlan default resourc
 // The path under which built-in resources are registered and referenced.
 inline constexpr const char* kResourcePath = "Library/vorlan default resources";
 
-// Load option: every loaded object runs CheckConsistency before it is woken.
+// Load option: every loaded object runs CheckConsistency before it is woken
+// (objects read by type-tree conversion always do).
 const int kCheckConsistencyWhenLoading = 0x800;
 
 // The two-way map between stored objects and instance IDs. Its map nodes come
@@ -141,7 +142,7 @@ public:
 
 	int GetInstanceIDFromPathAndFileID(const std::string& path, int fileID);
 	// The stored class ID, or -1.
-	int GetSerializedClassID(long instanceID);
+	int GetSerializedClassID(long instanceID) override;
 	bool IsObjectAvailable(int instanceID) override;
 	void GetAllFileIDs(const std::string& path, std::vector<long>* fileIDs);
 	void GetObjectIDsAtPath(const std::string& path, std::set<long>* ids);
@@ -165,7 +166,8 @@ public:
 	void Unlock() {}
 
 	Remapper& GetRemapper() { return m_Remapper; }
-	// Runs CheckConsistency (option 0x800), AwakeFromLoad(mode) and clears the
+	// Runs CheckConsistency (with option 0x800, or for an object read by
+	// type-tree conversion), AwakeFromLoad(mode) and clears the
 	// change-tracking bits 1 and 2.
 	static void AwakeObject(Object& object, TypeTree* storedType, AwakeFromLoadMode mode, bool readSafely, int options);
 
