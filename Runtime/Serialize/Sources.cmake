@@ -21,6 +21,7 @@ list(APPEND VORLAN_SERIALIZE_TEST_SOURCES
   Runtime/Serialize/FileCacheTests.cpp
   Runtime/Serialize/PersistentManagerTests.cpp
   Runtime/Serialize/SerializedFileTests.cpp
+  Runtime/Serialize/TransferFunctions/MinimumStoredSizeTests.cpp
   Runtime/Serialize/TransferFunctions/ProxyTransferTests.cpp
   Runtime/Serialize/TransferFunctions/RemapPPtrTransferTests.cpp
   Runtime/Serialize/TransferFunctions/SafeBinaryReadTests.cpp
