@@ -77,7 +77,17 @@ built-data)
 options)
 	"$player" --help >"$out" 2>&1
 	[ $? -eq 0 ] || fail "--help did not exit with 0"
-	expect_in_order "Usage: vorlan-player" "--data DIR" "--frames N" "--fixed-dt SECONDS" "--window"
+	expect_in_order "Usage: vorlan-player" "nothing is drawn into it" "unless --fixed-dt is given" \
+		"\$XDG_DATA_HOME/vorlan/preferences" "\$VORLAN_PREFERENCES_FILE" "--data DIR" "--frames N" "--fixed-dt SECONDS" "--window" \
+		"16 fingers down at once"
+	grep -q -F "Ticks run in real time, 120 a second" "$out" || fail "--help does not tell the tick rate"
+	# A window without a display is refused before anything starts (SDL's
+	# fallback driver would show nothing).
+	env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen "$player" --window --frames 1 >"$out" 2>&1
+	status=$?
+	[ "$status" -eq 1 ] || fail "--window without a display exited with $status, expected 1"
+	grep -q -F -- "vorlan-player: --window needs a display, but there is none" "$out" || fail "--window without a display gave no reason"
+	grep -q -F "registered" "$out" && fail "--window without a display: the player started"
 	for bad in "--frames" "--frames x" "--frames -3" "--fixed-dt 0" "--fixed-dt nan" "--bogus"; do
 		# shellcheck disable=SC2086
 		"$player" $bad >"$out" 2>&1
