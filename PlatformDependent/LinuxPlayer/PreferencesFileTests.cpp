@@ -352,11 +352,12 @@ TEST(PreferencesFile, AWriterKilledAtAnyMomentLeavesAWholeFrame)
 	int killedMidWrite = 0;
 	int lastRound = 0;
 	// At least 30 kills; on a loaded machine more, until one lands inside a
-	// write (bounded, so a broken writer still ends the test).
+	// write and some write has completed (bounded, so a broken writer still
+	// ends the test).
 	const int kKills = 30;
 	const int kMaxKills = 300;
 	int kill = 0;
-	for (; kill < kMaxKills && (kill < kKills || killedMidWrite == 0); ++kill)
+	for (; kill < kMaxKills && (kill < kKills || killedMidWrite == 0 || lastRound == 0); ++kill)
 	{
 		*written = -1;
 		int ready[2];
@@ -397,7 +398,7 @@ TEST(PreferencesFile, AWriterKilledAtAnyMomentLeavesAWholeFrame)
 		char go = 0;
 		EXPECT_EQ(read(ready[0], &go, 1), 1);
 		close(ready[0]);
-		std::uniform_int_distribution<int> delay(0, 20000);
+		std::uniform_int_distribution<int> delay(0, 50000);
 		usleep(static_cast<useconds_t>(delay(random)));
 		ASSERT_EQ(::kill(child, SIGKILL), 0);
 		int status = 0;
