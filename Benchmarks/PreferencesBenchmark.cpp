@@ -3,7 +3,8 @@
 // pays for it with the write-behind store. The reference is what the same
 // save cost when every setter wrote and flushed the whole file to disk on
 // the main thread; the pause and quit cost (a Sync that waits for the write)
-// is measured too. "frames" is the share of one 1/60 s frame per iteration.
+// is measured too. "share_of_frame" is the share of one 1/60 s frame per
+// iteration of wall time (SI prefixes: 95u is 0.0095 %).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -35,7 +36,7 @@ private:
 
 void ReportFrames(benchmark::State& state)
 {
-	state.counters["frames"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrameSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+	state.counters["share_of_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrameSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The keys a save of the game holds: money, kills, day, weapons, levels.
@@ -63,7 +64,7 @@ void BM_PreferencesSetter(benchmark::State& state)
 		store.SetInt("Money", ++value);
 	ReportFrames(state);
 }
-BENCHMARK(BM_PreferencesSetter);
+BENCHMARK(BM_PreferencesSetter)->UseRealTime();
 
 // The main thread's part of a save: the setters and the frame's flush.
 void BM_PreferencesSaveOf20KeysWriteBehind(benchmark::State& state)
@@ -79,7 +80,7 @@ void BM_PreferencesSaveOf20KeysWriteBehind(benchmark::State& state)
 	store.WaitForWriter();
 	ReportFrames(state);
 }
-BENCHMARK(BM_PreferencesSaveOf20KeysWriteBehind);
+BENCHMARK(BM_PreferencesSaveOf20KeysWriteBehind)->UseRealTime();
 
 // A save that waits for its write, as pause and quit do.
 void BM_PreferencesSaveOf20KeysAndSync(benchmark::State& state)
@@ -94,7 +95,7 @@ void BM_PreferencesSaveOf20KeysAndSync(benchmark::State& state)
 	}
 	ReportFrames(state);
 }
-BENCHMARK(BM_PreferencesSaveOf20KeysAndSync)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreferencesSaveOf20KeysAndSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Reference: every setter writing and flushing the whole file on the main
 // thread.
@@ -114,5 +115,5 @@ void BM_PreferencesSaveOf20KeysWrittenPerSetter(benchmark::State& state)
 	}
 	ReportFrames(state);
 }
-BENCHMARK(BM_PreferencesSaveOf20KeysWrittenPerSetter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreferencesSaveOf20KeysWrittenPerSetter)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
