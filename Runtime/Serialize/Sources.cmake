@@ -11,14 +11,17 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.cpp
   Runtime/Serialize/TransferFunctions/StreamedBinaryRead.cpp
   Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.cpp
+  Runtime/Serialize/TransferFunctions/TransferBase.cpp
   Runtime/Serialize/TransferUtility.cpp
   Runtime/Serialize/TypeTree.cpp
 )
 list(APPEND VORLAN_SERIALIZE_TEST_SOURCES
+  Runtime/Serialize/BoundedReaderTests.cpp
   Runtime/Serialize/CacheWrapTests.cpp
   Runtime/Serialize/FileCacheTests.cpp
   Runtime/Serialize/PersistentManagerTests.cpp
   Runtime/Serialize/SerializedFileTests.cpp
+  Runtime/Serialize/TransferFunctions/MinimumStoredSizeTests.cpp
   Runtime/Serialize/TransferFunctions/ProxyTransferTests.cpp
   Runtime/Serialize/TransferFunctions/RemapPPtrTransferTests.cpp
   Runtime/Serialize/TransferFunctions/SafeBinaryReadTests.cpp
