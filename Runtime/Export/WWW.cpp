@@ -48,10 +48,12 @@ void WWWDelayCall::Callback(Object* object, void* data)
 	WWWDelayCall* record = static_cast<WWWDelayCall*>(data);
 	if (!record->request->IsDone())
 		return;
+	// Taken first: the callback may destroy the object.
+	const PPtr<Object> owner(object);
 	record->callback(object, record->user);
 	// Cancelling the running call defers its clean-up until it has returned.
 	if (DelayedCallManager* manager = GetDelayedCallManager())
-		manager->CancelCallDelayed(object, &WWWDelayCall::Callback, &WWWDelayCall::MatchForCancel, record);
+		manager->CancelCallDelayed(owner, &WWWDelayCall::Callback, &WWWDelayCall::MatchForCancel, record);
 }
 
 void WWWDelayCall::Cleanup(void* data)

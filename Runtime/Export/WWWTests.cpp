@@ -566,8 +566,9 @@ TEST_F(WWWTest, BlockingDownloadWaitsForTheTransfer)
 }
 
 // CallWhenDone runs its callback once, in a frame pass after the download is
-// done, then its clean-up; when the object is destroyed first only the
-// clean-up runs. Either way the request is let go.
+// done, then its clean-up, also when the callback destroys the object; when
+// the object is destroyed first only the clean-up runs. Either way the
+// request is let go.
 TEST_F(WWWTest, CallWhenDone)
 {
 	TimeManager* time = static_cast<TimeManager*>(InstallManager(ManagerContext::kTimeManager, ClassID::kTimeManager));
@@ -584,11 +585,14 @@ TEST_F(WWWTest, CallWhenDone)
 		int cleanups = 0;
 		WWW* request = nullptr;
 		std::string text;
+		bool destroyOwner = false;
 	};
-	auto onDone = [](Object*, void* user) {
+	auto onDone = [](Object* owner, void* user) {
 		Record* record = static_cast<Record*>(user);
 		++record->calls;
 		record->text = Text(*record->request);
+		if (record->destroyOwner)
+			DestroyObject(owner);
 	};
 	auto cleanup = [](void* user) { ++static_cast<Record*>(user)->cleanups; };
 	auto frame = [&] {
@@ -596,12 +600,16 @@ TEST_F(WWWTest, CallWhenDone)
 		calls->Update(DelayedCallManager::kPassFrame);
 	};
 
-	for (bool destroyFirst : { false, true })
+	enum Owner { kAlive, kDestroyedFirst, kDestroyedByTheCallback };
+	for (Owner ownerCase : { kAlive, kDestroyedFirst, kDestroyedByTheCallback })
 	{
-		SCOPED_TRACE(destroyFirst ? "object destroyed first" : "object alive");
+		SCOPED_TRACE(ownerCase);
+		const bool destroyFirst = ownerCase == kDestroyedFirst;
 		finish = false;
 		Object& owner = MakeGameObject("owner");
+		const int ownerID = owner.GetInstanceID();
 		Record record;
+		record.destroyOwner = ownerCase == kDestroyedByTheCallback;
 		WWW* request = WWW::Create(m_Server.Url("/gated"), nullptr, -1, WWWHeaders());
 		record.request = request;
 		request->CallWhenDone(onDone, &owner, &record, cleanup);
@@ -617,6 +625,7 @@ TEST_F(WWWTest, CallWhenDone)
 		EXPECT_EQ(destroyFirst ? 0 : 1, record.calls);
 		EXPECT_EQ(destroyFirst ? "" : "done", record.text);
 		EXPECT_EQ(1, record.cleanups);
+		EXPECT_EQ(ownerCase == kAlive, Object::IDToPointer(ownerID) != nullptr);
 		EXPECT_EQ(m_LiveBefore, WWW::GetLiveRequestCount()) << "the record's reference was the only one";
 	}
 }
