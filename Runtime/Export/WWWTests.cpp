@@ -243,27 +243,27 @@ TEST_F(WWWTest, ProgressWhileRunning)
 	for (bool withLength : { true, false })
 	{
 		SCOPED_TRACE(withLength ? "with a length" : "without a length");
-		std::atomic<int> stage { 0 }; // 1 head sent; 2 go on; 3 first part sent; 4 finish
+		std::atomic<bool> headSent { false };
+		std::atomic<bool> sendFirst { false };
+		std::atomic<bool> sendSecond { false };
 		m_Server.Handle("/parts", [&](const Request&, Connection& c) {
 			if (!c.Send(Head(withLength ? ContentLength(1000) : "")))
 				return;
-			stage = 1;
-			if (!c.WaitUntil([&] { return stage.load() == 2; }) || !c.Send(first))
-				return;
-			stage = 3;
-			if (c.WaitUntil([&] { return stage.load() == 4; }))
+			headSent = true;
+			if (c.WaitUntil([&] { return sendFirst.load(); }) && c.Send(first) && c.WaitUntil([&] { return sendSecond.load(); }))
 				c.Send(second);
 		});
 		WWW& request = Start(m_Server.Url("/parts"));
-		ASSERT_TRUE(Eventually([&] { return stage.load() == 1; }));
+		ASSERT_TRUE(Eventually([&] { return headSent.load(); }));
 		EXPECT_FALSE(request.IsDone());
 		EXPECT_EQ(std::numeric_limits<double>::infinity(), request.GetETA());
 		EXPECT_EQ(0.0F, request.GetProgress());
-		stage = 2;
+		sendFirst = true;
 		ASSERT_TRUE(Eventually([&] { return PartialSize(request) == first.size(); }));
 		if (withLength)
 		{
-			ASSERT_TRUE(Eventually([&] { return request.GetProgress() > 0.0F; }));
+			// No more than the first part can have been counted.
+			ASSERT_TRUE(Eventually([&] { return request.GetProgress() >= 0.6F; }));
 			EXPECT_FLOAT_EQ(0.6F, request.GetProgress());
 			EXPECT_LT(request.GetETA(), std::numeric_limits<double>::infinity());
 		}
@@ -277,7 +277,7 @@ TEST_F(WWWTest, ProgressWhileRunning)
 		EXPECT_EQ(std::vector<std::string> { "You are trying to load data from a www stream which has not completed the download yet.\n"
 											 "You need to yield the download or wait until isDone returns true." },
 			m_Log.Messages());
-		stage = 4;
+		sendSecond = true;
 		ASSERT_TRUE(WaitDone(request));
 		EXPECT_EQ(std::nullopt, request.GetError());
 		EXPECT_EQ(first + second, Text(request));
