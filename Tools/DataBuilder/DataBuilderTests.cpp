@@ -15,6 +15,7 @@
 #include "Runtime/Misc/BuiltinResourceTable.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Tests/LogCapture.h"
@@ -227,8 +228,7 @@ TEST_F(DataBuilderTest, TheReaderFindsTheBuiltHierarchyInMainData)
 	EXPECT_EQ(ContentNames::kTagHouse, TagToString(static_cast<unsigned long>(house->GetTag())));
 	EXPECT_EQ(ContentNames::kLayerProps, LayerToString(static_cast<unsigned long>(house->GetLayer())));
 
-	for (long id : loaded)
-		DestroyObject(Object::IDToPointer(static_cast<int>(id)));
+	DestroyLoadedObjects(manager);
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
 }
 
