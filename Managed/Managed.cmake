@@ -39,6 +39,8 @@ vorlan_add_assembly(VorlanEngine SOURCES
   Managed/VorlanEngine/Attributes.cs
   Managed/VorlanEngine/EngineClasses.cs
   Managed/VorlanEngine/Object.cs
+  Managed/VorlanEngine/ProvisionalBindings.cs
+  Managed/VorlanEngine/ScriptPass.cs
   Managed/VorlanEngine/SetupCoroutine.cs
   Managed/VorlanEngine/StackTraceUtility.cs
   Managed/VorlanEngine/ValueTypes.cs
