@@ -55,6 +55,12 @@ namespace VorlanEngine
 
 	public sealed partial class Time
 	{
+		public static extern float time
+		{
+			[MethodImpl(MethodImplOptions.InternalCall)]
+			get;
+		}
+
 		public static extern float deltaTime
 		{
 			[MethodImpl(MethodImplOptions.InternalCall)]

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <mono/metadata/appdomain.h>
@@ -124,25 +125,38 @@ bool SendMonoMessage(Vorlan::GameObject& go, const char* name, MonoObject* argum
 	if (!go.IsActive() || name == nullptr)
 		return false;
 	const int goID = go.GetInstanceID();
-	bool received = false;
-	// The length is read again at every step: receivers may add or remove
-	// components, or destroy the game object.
-	for (int i = 0; i < go.GetComponentCount(); ++i)
+	// The list is read again at every step: receivers may add components
+	// (they are reached too) or remove and destroy them, the receiver itself
+	// included. A removal shifts the list under the walk, which then starts
+	// over and passes the components that were called already: every
+	// script present when the walk reaches it is called once, none skipped.
+	std::vector<int> called;
+	int i = 0;
+	while (i < go.GetComponentCount())
 	{
 		if (!Object::IsDerivedFromClassID(go.GetComponentClassIDAtIndex(i), kScriptClassID))
+		{
+			++i;
 			continue;
+		}
 		MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(go.GetComponentAtIndex(i));
-		if (behaviour == nullptr || !behaviour->HasInstance())
+		MonoMethod* method = behaviour != nullptr && behaviour->HasInstance() ? behaviour->FindMethod(name) : nullptr;
+		const int instanceID = behaviour != nullptr ? behaviour->GetInstanceID() : 0;
+		if (method == nullptr || std::find(called.begin(), called.end(), instanceID) != called.end())
+		{
+			++i;
 			continue;
-		MonoMethod* method = behaviour->FindMethod(name);
-		if (method == nullptr)
-			continue;
+		}
+		called.push_back(instanceID);
 		behaviour->InvokeMethodOrCoroutineChecked(method, argument);
-		received = true;
 		if (LiveGameObject(goID) != &go)
 			break;
+		if (i < go.GetComponentCount() && go.GetComponentAtIndex(i) != nullptr && go.GetComponentAtIndex(i)->GetInstanceID() == instanceID)
+			++i;
+		else
+			i = 0;
 	}
-	return received;
+	return !called.empty();
 }
 
 bool SendMonoMessage(Vorlan::GameObject& go, MonoString* name, MonoObject* argument, int options)

@@ -87,6 +87,12 @@ void Transform_CUSTOM_RotateAroundLocal(MonoObject* self, const Vector3f& axis, 
 		transform->RotateAroundLocalSafe(axis, angle);
 }
 
+float Time_Get_Custom_PropTime()
+{
+	TimeManager* time = GetTimeManager();
+	return time != nullptr ? static_cast<float>(time->GetCurTime()) : 0.0F;
+}
+
 float Time_Get_Custom_PropDeltaTime()
 {
 	TimeManager* time = GetTimeManager();
@@ -127,6 +133,7 @@ void RegisterProvisionalInternalCalls()
 	Add("VorlanEngine.Transform::get_localRotation", reinterpret_cast<const void*>(&Transform_GetLocalRotation));
 	Add("VorlanEngine.Transform::set_localRotation", reinterpret_cast<const void*>(&Transform_SetLocalRotationSafe));
 	Add("VorlanEngine.Transform::INTERNAL_CALL_RotateAroundLocal", reinterpret_cast<const void*>(&Transform_CUSTOM_RotateAroundLocal));
+	Add("VorlanEngine.Time::get_time", reinterpret_cast<const void*>(&Time_Get_Custom_PropTime));
 	Add("VorlanEngine.Time::get_deltaTime", reinterpret_cast<const void*>(&Time_Get_Custom_PropDeltaTime));
 	Add("VorlanEngine.Time::get_frameCount", reinterpret_cast<const void*>(&Time_Get_Custom_PropFrameCount));
 	Add("VorlanEngine.Debug::INTERNAL_CALL_Internal_Log", reinterpret_cast<const void*>(&Debug_CUSTOM_Internal_Log));

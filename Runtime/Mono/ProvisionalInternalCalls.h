@@ -4,8 +4,8 @@
 // transform, read the frame time and log before the generated internal-call
 // table exists. Their managed names and native signatures are those of the
 // binding tables (Object.name, Component.transform and gameObject,
-// Transform.localRotation and RotateAroundLocal, Time.deltaTime and
-// frameCount, Debug's log); the C# side is
+// Transform.localRotation and RotateAroundLocal, Time.time, deltaTime
+// and frameCount, Debug's log); the C# side is
 // Managed/VorlanEngine/ProvisionalBindings.cs. The generated table replaces
 // both files and this registration.
 
