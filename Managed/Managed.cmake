@@ -58,6 +58,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine SOURCES
   Managed/Tests/Fixtures/BenchmarkTarget.cs
   Managed/Tests/Fixtures/CallTarget.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
+  Managed/Tests/Fixtures/ScriptHostScripts.cs
   Managed/Tests/AttributeHelperEngineTests.cs
   Managed/Tests/BindingExceptionTests.cs
   Managed/Tests/FinalizerTests.cs

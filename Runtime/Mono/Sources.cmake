@@ -14,6 +14,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
 )
 list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
   Runtime/Mono/MainThreadCallQueueTests.cpp
+  Runtime/Mono/MonoBehaviourTests.cpp
   Runtime/Mono/MonoManagerTests.cpp
   Runtime/Mono/MonoScriptTests.cpp
   Runtime/Mono/MonoUtilityTests.cpp

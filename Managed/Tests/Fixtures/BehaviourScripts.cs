@@ -56,6 +56,22 @@ public class LifecycleScript : MonoBehaviour
 	}
 }
 
+// "Awake" and "Start" without "OnEnable".
+public class WaitingAwakeScript : MonoBehaviour
+{
+	public static List<string> calls = new List<string>();
+
+	void Awake()
+	{
+		calls.Add("Awake");
+	}
+
+	void Start()
+	{
+		calls.Add("Start");
+	}
+}
+
 // Update written as a coroutine: the engine refuses it.
 public class CoroutineUpdateScript : MonoBehaviour
 {
