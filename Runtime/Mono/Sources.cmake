@@ -18,4 +18,5 @@ list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
   Runtime/Mono/MonoManagerTests.cpp
   Runtime/Mono/MonoScriptTests.cpp
   Runtime/Mono/MonoUtilityTests.cpp
+  Runtime/Mono/ScriptPassRunnerTests.cpp
 )
