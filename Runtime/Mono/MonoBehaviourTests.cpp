@@ -186,3 +186,26 @@ TEST_F(MonoBehaviourTest, ALoadedScriptWakesWhileLoadingAndStartsInTheFirstDelay
 	EXPECT_EQ(0u, m_Log.Count()) << m_Log.Messages()[0];
 }
 }
+
+namespace
+{
+// Loading the assemblies again releases every script component's instance
+// (managed code holding the old one sees a destroyed object) and gives it a
+// new one of the rebuilt script.
+TEST_F(MonoBehaviourTest, ReloadingTheAssembliesGivesScriptComponentsNewInstances)
+{
+	// A script of the global namespace, which the rebuild finds by name.
+	Vorlan::GameObject& go = MakeGameObject("Holder");
+	MonoBehaviour& script = AddScript(go, GlobalScript("CountingScript"));
+	MonoObject* before = script.GetInstance();
+	const UInt32 pin = mono_gchandle_new(before, false);
+	EXPECT_EQ(MonoManager::kAssembliesLoaded, m_Manager->LoadAllNecessaryAssemblies());
+	EXPECT_EQ((std::vector<std::string>{"Reload Assembly may not be called multiple times in the player"}), m_Log.Messages());
+	before = mono_gchandle_get_target(pin);
+	EXPECT_EQ(0, GetWrapperInstanceID(before));
+	ASSERT_TRUE(script.HasInstance());
+	EXPECT_NE(before, script.GetInstance());
+	EXPECT_EQ(script.GetInstanceID(), GetWrapperInstanceID(script.GetInstance()));
+	mono_gchandle_free(pin);
+}
+}

@@ -108,6 +108,37 @@ MonoArray* WrapperArray(MonoClass* elementClass, const std::vector<Object*>& obj
 
 // True while an object is being destroyed: destroying it again from its own
 // callbacks would delete it twice.
+// The instance IDs of the scripts a message walk called: a few kept on the
+// stack, more on the heap (a walk allocates nothing for an ordinary game
+// object).
+class CalledScripts
+{
+public:
+	bool Contains(int instanceID) const
+	{
+		for (int i = 0; i < m_InlineCount; ++i)
+		{
+			if (m_Inline[i] == instanceID)
+				return true;
+		}
+		return std::find(m_More.begin(), m_More.end(), instanceID) != m_More.end();
+	}
+	void Add(int instanceID)
+	{
+		if (m_InlineCount < kInline)
+			m_Inline[m_InlineCount++] = instanceID;
+		else
+			m_More.push_back(instanceID);
+	}
+	bool Empty() const { return m_InlineCount == 0; }
+
+private:
+	static const int kInline = 16;
+	int m_Inline[kInline];
+	int m_InlineCount = 0;
+	std::vector<int> m_More;
+};
+
 bool IsBeingDestroyed(Object& object)
 {
 	if (object.IsDerivedFrom(kScriptClassID))
@@ -130,7 +161,7 @@ bool SendMonoMessage(Vorlan::GameObject& go, const char* name, MonoObject* argum
 	// included. A removal shifts the list under the walk, which then starts
 	// over and passes the components that were called already: every
 	// script present when the walk reaches it is called once, none skipped.
-	std::vector<int> called;
+	CalledScripts called;
 	int i = 0;
 	while (i < go.GetComponentCount())
 	{
@@ -142,12 +173,12 @@ bool SendMonoMessage(Vorlan::GameObject& go, const char* name, MonoObject* argum
 		MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(go.GetComponentAtIndex(i));
 		MonoMethod* method = behaviour != nullptr && behaviour->HasInstance() ? behaviour->FindMethod(name) : nullptr;
 		const int instanceID = behaviour != nullptr ? behaviour->GetInstanceID() : 0;
-		if (method == nullptr || std::find(called.begin(), called.end(), instanceID) != called.end())
+		if (method == nullptr || called.Contains(instanceID))
 		{
 			++i;
 			continue;
 		}
-		called.push_back(instanceID);
+		called.Add(instanceID);
 		behaviour->InvokeMethodOrCoroutineChecked(method, argument);
 		if (LiveGameObject(goID) != &go)
 			break;
@@ -156,7 +187,7 @@ bool SendMonoMessage(Vorlan::GameObject& go, const char* name, MonoObject* argum
 		else
 			i = 0;
 	}
-	return !called.empty();
+	return !called.Empty();
 }
 
 bool SendMonoMessage(Vorlan::GameObject& go, MonoString* name, MonoObject* argument, int options)

@@ -15,6 +15,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
 list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
   Runtime/Mono/MainThreadCallQueueTests.cpp
   Runtime/Mono/MonoBehaviourTests.cpp
+  Runtime/Mono/MonoExportUtilityTests.cpp
   Runtime/Mono/MonoManagerTests.cpp
   Runtime/Mono/MonoScriptTests.cpp
   Runtime/Mono/MonoUtilityTests.cpp

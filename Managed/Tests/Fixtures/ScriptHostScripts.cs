@@ -181,6 +181,44 @@ namespace VorlanTests
 		}
 	}
 
+	// Registers with the render and GUI services when it runs.
+	public class RenderHooksScript : MonoBehaviour
+	{
+		public static List<string> received = new List<string>();
+
+		[RenderBeforeQueues(1000, 3000)]
+		void OnRenderObject(int queue)
+		{
+			received.Add("OnRenderObject " + queue);
+		}
+
+		void OnGUI()
+		{
+		}
+
+		void OnRenderImage(RenderTexture source, RenderTexture destination)
+		{
+		}
+	}
+
+	public class PreCullScript : MonoBehaviour
+	{
+		void OnPreCullObject()
+		{
+		}
+	}
+
+	// A scriptable object that records its Awake.
+	public class AwakeAsset : ScriptableObject
+	{
+		public static int awakes;
+
+		void Awake()
+		{
+			++awakes;
+		}
+	}
+
 	// The order in which an update pass reached scripts and native
 	// behaviours: the native test records both through PassLog.Record, and
 	// acts there on what a script does during the pass.
