@@ -278,6 +278,49 @@ namespace VorlanTests
 		}
 
 		[Test]
+		public static void ACollectionInTheMiddleOfThePassLeavesEveryScriptReachable()
+		{
+			using (Scene scene = new Scene())
+			{
+				CountingScript before = scene.Create<CountingScript>("Before");
+				CollectingScript collecting = scene.Create<CollectingScript>("Collecting");
+				CountingScript after = scene.Create<CountingScript>("After");
+				Native.RunFrames(4);
+				Assert.AreEqual(4, before.updates);
+				Assert.AreEqual(4, collecting.updates);
+				Assert.AreEqual(4, after.updates);
+			}
+		}
+
+		[Test]
+		public static void DestroyingAnObjectAgainFromItsOwnDestructionIsIgnored()
+		{
+			DestroyAgainScript.calls.Clear();
+			using (Scene scene = new Scene())
+			{
+				DestroyAgainScript script = scene.Create<DestroyAgainScript>("Twice");
+				GameObject go = script.gameObject;
+				Native.RunFrames(1);
+				Native.DestroyImmediate(go);
+				Assert.AreEqual("OnDisable, OnDestroy", Join(DestroyAgainScript.calls));
+				Assert.IsFalse(Native.IsAlive(go), "destroyed once");
+				Assert.IsFalse(Native.IsAlive(script), "its script too");
+
+				// The component alone: its OnDisable destroys its game object
+				// (and so the component) before the component is removed.
+				DestroyAgainScript.calls.Clear();
+				DestroyAgainScript component = scene.Create<DestroyAgainScript>("Component");
+				GameObject holder = component.gameObject;
+				Native.RunFrames(1);
+				Native.DestroyImmediate(component);
+				Assert.AreEqual("OnDisable, OnDestroy", Join(DestroyAgainScript.calls));
+				Assert.IsFalse(Native.IsAlive(holder), "its game object is gone");
+				Assert.IsFalse(Native.IsAlive(component), "destroyed once");
+				Native.RunFrames(1);
+			}
+		}
+
+		[Test]
 		public static void UpdatesRunInTheManagersOrderNewestFirst()
 		{
 			CountingScript.order.Clear();

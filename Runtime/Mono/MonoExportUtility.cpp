@@ -106,8 +106,6 @@ MonoArray* WrapperArray(MonoClass* elementClass, const std::vector<Object*>& obj
 	return array;
 }
 
-// True while an object is being destroyed: destroying it again from its own
-// callbacks would delete it twice.
 // The instance IDs of the scripts a message walk called: a few kept on the
 // stack, more on the heap (a walk allocates nothing for an ordinary game
 // object).
@@ -139,12 +137,19 @@ private:
 	std::vector<int> m_More;
 };
 
+// True while an object is being destroyed, also as a part of its game
+// object: destroying it again from its own callbacks would delete it twice.
 bool IsBeingDestroyed(Object& object)
 {
-	if (object.IsDerivedFrom(kScriptClassID))
-		return static_cast<MonoBehaviour&>(object).IsDestroying();
+	if (object.IsDerivedFrom(kScriptClassID) && static_cast<MonoBehaviour&>(object).IsDestroying())
+		return true;
 	if (object.IsDerivedFrom(ClassID::kGameObject))
 		return static_cast<Vorlan::GameObject&>(object).IsDestroying();
+	if (object.IsDerivedFrom(ClassID::kComponent))
+	{
+		Vorlan::GameObject* go = LiveGameObject(static_cast<Vorlan::Component&>(object).GetGameObjectInstanceID());
+		return go != nullptr && go->IsDestroying();
+	}
 	return false;
 }
 }

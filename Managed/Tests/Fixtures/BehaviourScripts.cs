@@ -225,9 +225,35 @@ public class DisablingAwakeScript : MonoBehaviour
 	}
 }
 
-public abstract class AbstractScript : MonoBehaviour
+// Collects the managed heap in the middle of the update pass.
+public class CollectingScript : MonoBehaviour
 {
+	public int updates;
+
 	void Update()
 	{
+		++updates;
+		Native.CollectGarbage();
+	}
+}
+
+// Destroys its game object, and itself, at once from its own OnDisable and
+// OnDestroy: the engine is destroying them already.
+public class DestroyAgainScript : MonoBehaviour
+{
+	public static List<string> calls = new List<string>();
+
+	void OnDisable()
+	{
+		calls.Add("OnDisable");
+		Native.DestroyImmediate(gameObject);
+		Native.DestroyImmediate(this);
+	}
+
+	void OnDestroy()
+	{
+		calls.Add("OnDestroy");
+		Native.DestroyImmediate(gameObject);
+		Native.DestroyImmediate(this);
 	}
 }
