@@ -396,6 +396,14 @@ bool MonoBehaviour::CallMethodIfAvailable(const char* name)
 	return true;
 }
 
+MonoObject* CallMethodNoAwakeNecessary(MonoBehaviour& behaviour, const char* name)
+{
+	if (!behaviour.HasInstance())
+		return nullptr;
+	MonoMethod* method = FindVoidMethod(behaviour.m_Class, name);
+	return method != nullptr ? behaviour.Invoke(method, nullptr) : nullptr;
+}
+
 Coroutine* MonoBehaviour::InvokeMethodOrCoroutineChecked(MonoMethod* method, MonoObject* argument)
 {
 	MonoObject* instance = GetInstance();
@@ -532,7 +540,7 @@ void MonoBehaviour::Reset()
 {
 	Behaviour::Reset();
 	if (HasInstance() && !IsWorldPlaying() && IsActive())
-		CallMethodIfAvailable("Reset");
+		CallMethodNoAwakeNecessary(*this, "Reset");
 }
 
 const std::string& MonoBehaviour::GetName() const

@@ -161,6 +161,7 @@ class MonoBehaviour : public Behaviour, public Renderable, public CameraRenderab
 	bool IsDestroying() const { return m_IsDestroying; }
 
 private:
+	friend MonoObject* CallMethodNoAwakeNecessary(MonoBehaviour& behaviour, const char* name);
 	// Invokes on the instance; logs an exception against the component.
 	// Returns the result (null after an exception).
 	MonoObject* Invoke(MonoMethod* method, void** arguments);
@@ -182,6 +183,10 @@ private:
 	bool m_UseGUILayout;
 	bool m_IsDestroying;
 };
+
+// CallMethodIfAvailable that returns the method's result (null when there is
+// no such method or it threw).
+MonoObject* CallMethodNoAwakeNecessary(MonoBehaviour& behaviour, const char* name);
 
 // Behaviour's fields, the script reference (the readers and the remap pass
 // hand it to SetScript) and the name; the script's own fields follow with

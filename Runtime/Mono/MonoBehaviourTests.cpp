@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/WorldPlaying.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
 
@@ -207,5 +208,28 @@ TEST_F(MonoBehaviourTest, ReloadingTheAssembliesGivesScriptComponentsNewInstance
 	EXPECT_NE(before, script.GetInstance());
 	EXPECT_EQ(script.GetInstanceID(), GetWrapperInstanceID(script.GetInstance()));
 	mono_gchandle_free(pin);
+}
+}
+
+namespace
+{
+// The script's own "Reset" runs only while the world does not play.
+TEST_F(MonoBehaviourTest, TheScriptsResetRunsOnlyOutsidePlay)
+{
+	MonoBehaviour& script = AddScript(MakeGameObject("Holder"), Script("ResettingScript"));
+	MonoVTable* vtable = mono_class_vtable(mono_domain_get(), TestClass("ResettingScript"));
+	MonoClassField* resets = mono_class_get_field_from_name(TestClass("ResettingScript"), "resets");
+	auto count = [&]() {
+		int value = 0;
+		mono_field_static_get_value(vtable, resets, &value);
+		return value;
+	};
+	const int before = count();
+	script.Reset();
+	EXPECT_EQ(before, count());
+	gIsWorldPlaying = false;
+	script.Reset();
+	gIsWorldPlaying = true;
+	EXPECT_EQ(before + 1, count());
 }
 }

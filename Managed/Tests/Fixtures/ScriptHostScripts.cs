@@ -208,6 +208,17 @@ namespace VorlanTests
 		}
 	}
 
+	// Counts the engine's calls of its Reset.
+	public class ResettingScript : MonoBehaviour
+	{
+		public static int resets;
+
+		void Reset()
+		{
+			++resets;
+		}
+	}
+
 	// A scriptable object that records its Awake.
 	public class AwakeAsset : ScriptableObject
 	{
