@@ -35,7 +35,9 @@ public:
 	ScriptPassRunner() = default;
 	ScriptPassRunner(const ScriptPassRunner&) = delete;
 	ScriptPassRunner& operator=(const ScriptPassRunner&) = delete;
-	~ScriptPassRunner() override { Clear(); }
+	// The GC handles are left to the runtime (CleanupMono frees them first
+	// with Clear; a process that ends without it ends the runtime too).
+	~ScriptPassRunner() override = default;
 
 	bool RunPass(BaseBehaviourManager& manager, bool changed) override;
 	void BehaviourRemoved(BaseBehaviourManager& manager, int instanceID) override;
