@@ -1,5 +1,4 @@
 list(APPEND VORLAN_ENGINE_SOURCES
-  Runtime/Export/Generated/ExportBindings.cpp
   Runtime/Mono/MainThreadCallQueue.cpp
   Runtime/Mono/MonoClasses.cpp
   Runtime/Mono/MonoManager.cpp
