@@ -105,6 +105,10 @@ namespace VorlanTests
 				Assert.AreEqual("Tag: Nonsense is not defined!", raised.Message);
 			}
 			Assert.AreEqual("Finish", go.tag);
+
+			Native.SetTagNumber(go.GetHashCode(), 12345);
+			VorlanException undefined = Assert.Throws<VorlanException>(delegate { string unused = go.tag; });
+			Assert.AreEqual("GameObject has undefined tag!", undefined.Message);
 			DestroyNow(go);
 		}
 

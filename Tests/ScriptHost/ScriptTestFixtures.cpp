@@ -2,15 +2,19 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
+#include <mono/metadata/appdomain.h>
 #include <mono/metadata/loader.h>
 
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Mono/MainThreadCallQueue.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/MonoUtility.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -113,6 +117,38 @@ void RunFrames(int count)
 	}
 }
 
+// Gives the game object a tag number, registered or not.
+void SetTagNumber(int instanceID, int tag)
+{
+	Object* object = Object::IDToPointer(instanceID);
+	if (object != nullptr && object->IsDerivedFrom(ClassID::kGameObject))
+		static_cast<Vorlan::GameObject*>(object)->SetTag(static_cast<unsigned long>(tag));
+}
+
+// The messages logged between StartLogCapture and StopLogCapture, in order.
+std::vector<std::string> gCapturedLogs;
+
+void RecordLog(std::string& message, int, std::string&, int*, int, Object const*)
+{
+	gCapturedLogs.push_back(message);
+}
+
+void StartLogCapture()
+{
+	gCapturedLogs.clear();
+	RegisterLogPreprocessor(&RecordLog);
+}
+
+MonoArray* StopLogCapture()
+{
+	RegisterLogPreprocessor(nullptr);
+	MonoArray* messages = mono_array_new(mono_domain_get(), mono_get_string_class(), gCapturedLogs.size());
+	for (size_t i = 0; i < gCapturedLogs.size(); ++i)
+		mono_array_setref(messages, i, MonoStringNew(gCapturedLogs[i]));
+	gCapturedLogs.clear();
+	return messages;
+}
+
 void Add(const char* method, const void* function)
 {
 	mono_add_internal_call((std::string("VorlanTests.Native::") + method).c_str(), function);
@@ -140,4 +176,7 @@ void RegisterScriptTestFixtures()
 	Add("QueuedCallsRun", reinterpret_cast<const void*>(&QueuedCallsRun));
 	Add("QueuedCallsRunOffMainThread", reinterpret_cast<const void*>(&QueuedCallsRunOffMainThread));
 	Add("RunFrames", reinterpret_cast<const void*>(&RunFrames));
+	Add("SetTagNumber", reinterpret_cast<const void*>(&SetTagNumber));
+	Add("StartLogCapture", reinterpret_cast<const void*>(&StartLogCapture));
+	Add("StopLogCapture", reinterpret_cast<const void*>(&StopLogCapture));
 }

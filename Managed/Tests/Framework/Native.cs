@@ -46,5 +46,18 @@ namespace VorlanTests
 		// advances 1/60 s per frame.
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static void RunFrames(int count);
+
+		// Gives the game object of that instance ID a tag number, registered
+		// or not.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void SetTagNumber(int instanceID, int tag);
+
+		// Records the messages the engine logs from now on (they are still
+		// printed); StopLogCapture ends the recording and returns them, in
+		// order.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void StartLogCapture();
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static string[] StopLogCapture();
 	}
 }
