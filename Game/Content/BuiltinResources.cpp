@@ -11,7 +11,11 @@
 // the script host; it is left out until that exists.
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentHelpers.h"
+#include "Game/Content/Meshes.h"
+#include "Game/Content/Textures.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Filters/Mesh/LodMesh.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/BuiltinResourceTable.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
@@ -22,7 +26,13 @@ void BuildBuiltinResources(ContentFile& file)
 		const int classID = Object::StringToClassID(resource.className);
 		if (classID == ClassID::kMonoBehaviour)
 			continue;
-		if (Object* object = Content::CreateAsset(file.GetBuilder(), classID, resource.name))
-			file.Add(*object, resource.fileID);
+		Object* object = Content::CreateAsset(file.GetBuilder(), classID, resource.name);
+		if (object == nullptr)
+			continue;
+		if (classID == ClassID::kMesh)
+			BuildPrimitiveMesh(resource.name, static_cast<Mesh&>(*object));
+		if (object->IsDerivedFrom(ClassID::kTexture2D))
+			MakeBuiltinTextureImage(static_cast<Texture2D&>(*object), resource.name);
+		file.Add(*object, resource.fileID);
 	}
 }

@@ -14,15 +14,20 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/Content.cpp
   Game/Content/ContentHelpers.cpp
   Game/Content/MainData.cpp
+  Game/Content/Meshes.cpp
   Game/Content/Resources.cpp
+  Game/Content/Textures.cpp
 )
 set(VORLAN_CONTENT_HEADERS
   Game/Content/Content.h
   Game/Content/ContentHelpers.h
   Game/Content/ContentNames.h
+  Game/Content/Meshes.h
+  Game/Content/Textures.h
 )
 set(VORLAN_CONTENT_INPUTS
 )
 list(APPEND VORLAN_TOOLS_TEST_SOURCES
   Game/Content/ContentHelpersTests.cpp
+  Game/Content/MeshesTests.cpp
 )

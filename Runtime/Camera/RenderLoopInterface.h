@@ -2,6 +2,7 @@
 // What the player and the scene loader reach of the cameras, culling and
 // renderers. The render-loop subsystem installs its implementation; until
 // then there is nothing to cull or draw.
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Utilities/Service.h"
 
 class RenderLoopInterface
@@ -26,4 +27,9 @@ public:
 
 	// Light::CleanupGeneratedCubeCookies: destroys the cube cookies generated for point lights.
 	virtual void CleanupGeneratedCubeCookies() {}
+
+	// The render manager's current camera's Camera::GetWorldToCameraMatrix:
+	// the view that meshes drawn in the world are seen through. Without
+	// cameras, the identity.
+	virtual Matrix4x4f GetCurrentCameraWorldToCameraMatrix() { return Matrix4x4f(); }
 };

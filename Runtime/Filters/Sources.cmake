@@ -5,6 +5,8 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Filters/Mesh/BoneInfluence.cpp
   Runtime/Filters/Mesh/CalculateNormals.cpp
   Runtime/Filters/Mesh/CustomArray.cpp
+  Runtime/Filters/Mesh/LodMesh.cpp
+  Runtime/Filters/Mesh/MeshClasses.cpp
   Runtime/Filters/Mesh/RadixSorter.cpp
   Runtime/Filters/Mesh/Striper.cpp
   Runtime/Filters/Mesh/Stripify.cpp
@@ -17,6 +19,8 @@ list(APPEND VORLAN_MESH_TEST_SOURCES
   Runtime/Filters/Mesh/BoneInfluenceTests.cpp
   Runtime/Filters/Mesh/CalculateNormalsTests.cpp
   Runtime/Filters/Mesh/CustomArrayTests.cpp
+  Runtime/Filters/Mesh/LodMeshTests.cpp
+  Runtime/Filters/Mesh/LodMeshTransferTests.cpp
   Runtime/Filters/Mesh/RadixSorterTests.cpp
   Runtime/Filters/Mesh/StripifyTests.cpp
 )

@@ -24,10 +24,14 @@
 
 #include "External/duvaveviz/Library/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Utilities/Service.h"
 #include "Runtime/Utilities/Types.h"
 
+class DynamicVBO;
+class VBO;
+class ImageReference;
 struct GLESFunctions;
 struct DeviceStateGL;
 namespace DuvaveViz
@@ -203,6 +207,19 @@ public:
 	// Deletes the GL texture and forgets it on every unit that held it.
 	void DeleteTexture(unsigned tex);
 	bool IsTextureCreated(unsigned tex) const;
+	// Sends the mipCount levels at data (largest first, each
+	// CalculateImageSize bytes of format) to the GL texture tex, skipping the
+	// top skipLevels levels (UploadTexture2DGLES).
+	void UploadTexture2D(unsigned tex, TextureDimension dimension, const UInt8* data, int width, int height, TextureFormat format, int mipCount, bool reupload, int skipLevels);
+	// Logs "Cube textures are not supported by OpenGLES!"; nothing is sent.
+	void UploadTextureCube(unsigned tex, const UInt8* data, int faceDataSize, int size, TextureFormat format, int mipCount, bool reupload);
+	// Logs "3D textures are not supported by OpenGLES!"; nothing is sent.
+	void UploadTexture3D(unsigned tex, const UInt8* data, int width, int height, int depth, TextureFormat format, int mipCount, bool reupload);
+	// Does nothing: rectangle textures keep no GL image on this device.
+	void UploadTextureRect(unsigned tex, const UInt8* data, int width, int height, TextureFormat format, bool reupload);
+	// Copying pixels of the render target into an image is not available on
+	// this device: always false, the image untouched.
+	bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX, int destY);
 
 	// The texture-combiner set of a pass's stages (TextureCombinersGLES);
 	// invalid when the device cannot run them.
@@ -232,6 +249,15 @@ public:
 	bool UsesHalfTexelOffset() const { return m_UsesHalfTexelOffset; }
 	bool UsesPixelCoordsForNPOTRenderTextures() const { return m_UsesPixelCoordsForNPOTRenderTextures; }
 
+	// Vertex buffers (VBO.h). CreateVBO makes a new client-memory buffer for
+	// a mesh (GLESVBO); DeleteVBO destroys one (null is ignored). Both are
+	// virtual so that tests can watch what a mesh hands its buffer.
+	virtual VBO* CreateVBO();
+	virtual void DeleteVBO(VBO* vbo);
+	// The device's buffer for geometry built every frame, made on first use
+	// and kept for the device's life.
+	DynamicVBO& GetDynamicVBO();
+
 private:
 	void ApplyFrontFace();
 	void SetLightDiffuse(int light, const float* rgba);
@@ -239,6 +265,7 @@ private:
 	const GLESFunctions& m_GL;
 	std::unique_ptr<DeviceStateGL> m_State;
 	std::vector<void*> m_BuffersToFree;
+	std::unique_ptr<DynamicVBO> m_DynamicVBO;
 	ScaleOffsetShaderParams m_ScaleOffsetParams;
 	int m_TexEnvCache[kMaxTextureUnits][2];
 	GfxDeviceStats m_Stats;

@@ -2,14 +2,20 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/GfxDevice/GpuProgram.cpp
   Runtime/GfxDevice/GpuProgramParameters.cpp
   Runtime/GfxDevice/GraphicsCaps.cpp
+  Runtime/GfxDevice/VBO.cpp
   Runtime/GfxDevice/opengles/CombinerGLES.cpp
   Runtime/GfxDevice/opengles/GLESFunctions.cpp
   Runtime/GfxDevice/opengles/GfxDeviceGLES.cpp
+  Runtime/GfxDevice/opengles/VBOGLES.cpp
+  Runtime/GfxDevice/opengles/TexturesGLES.cpp
 )
 list(APPEND VORLAN_GFXDEVICE_TEST_SOURCES
   Runtime/GfxDevice/GpuProgramTests.cpp
   Runtime/GfxDevice/GraphicsCapsTests.cpp
+  Runtime/GfxDevice/VBOTests.cpp
   Runtime/GfxDevice/opengles/CombinerGLESTests.cpp
   Runtime/GfxDevice/opengles/GfxDeviceGLESTests.cpp
   Runtime/GfxDevice/opengles/GfxDevicePixelTests.cpp
+  Runtime/GfxDevice/opengles/VBOGLESTests.cpp
+  Runtime/GfxDevice/opengles/TexturesGLESTests.cpp
 )

@@ -73,6 +73,13 @@ inline float Magnitude(const Vector3f& v) { return std::sqrt(SqrMagnitude(v)); }
 inline Vector3f Normalize(const Vector3f& v) { return v / Magnitude(v); }
 // v times FastInvSqrt of its squared length: a zero vector stays zero.
 inline Vector3f NormalizeFast(const Vector3f& v) { return v * FastInvSqrt(SqrMagnitude(v)); }
+// The vector divided by its length, or the zero vector when the length is
+// not above epsilon (0.00001).
+inline Vector3f NormalizeSafe(const Vector3f& v)
+{
+	const float length = Magnitude(v);
+	return length > Vector3f::epsilon ? v / length : Vector3f::zero;
+}
 // a * (1 - t) + b * t, component by component; t is not clamped.
 inline Vector3f Lerp(const Vector3f& a, const Vector3f& b, float t) { return a * (1.0f - t) + b * t; }
 

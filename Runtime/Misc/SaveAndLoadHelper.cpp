@@ -13,10 +13,12 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
 #include "Runtime/Dynamics/PhysicsInterface.h"
+#include "Runtime/Filters/Mesh/MeshClasses.h"
 #include "Runtime/Filters/Particles/ParticleInterface.h"
 #include "Runtime/GUI/GUIInterface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderTextureInterface.h"
+#include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Input/InputClasses.h"
 #include "Runtime/Input/InputInterface.h"
 #include "Runtime/Misc/MiscClasses.h"
@@ -164,6 +166,8 @@ void RegisterAllClasses()
 	RegisterMiscClasses();
 	RegisterInputClasses();
 	RegisterMonoClasses();
+	RegisterMeshClasses();
+	RegisterGraphicsClasses();
 	RegisterPlaceholderClasses();
 }
 

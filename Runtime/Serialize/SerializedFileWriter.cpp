@@ -288,6 +288,10 @@ bool SerializedFileWriter::WriteToMemory(std::vector<UInt8>* out, Layout* layout
 			continue;
 		StoredDataVisitor swap;
 		swap.onLeaf = [](const TypeTree& leaf, UInt8* bytes) {
+			// A 32-bit colour ("ColorRGBA" of 4 bytes) keeps its bytes in
+			// r, g, b, a order in files of either byte order.
+			if (leaf.m_Father != nullptr && leaf.m_Father->m_Type == "ColorRGBA" && leaf.m_Father->m_ByteSize == 4)
+				return;
 			if (leaf.m_ByteSize == 2 || leaf.m_ByteSize == 4 || leaf.m_ByteSize == 8)
 				std::reverse(bytes, bytes + leaf.m_ByteSize);
 		};

@@ -15,7 +15,9 @@
 // The reader reads such an object by name against that tree.
 // Object data is kept in the machine's byte order until the file is written;
 // a big-endian file has every value reversed along the object's stored type
-// tree then (typeless blocks, whose layout no tree describes, stay as given).
+// tree then (typeless blocks, whose layout no tree describes, stay as given,
+// and so do the four bytes of a 32-bit colour, which every file stores in
+// r, g, b, a order).
 //
 // The writer owns copies of everything given to it; nothing is written to
 // disk before WriteToFile.

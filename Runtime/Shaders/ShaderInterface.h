@@ -4,9 +4,11 @@
 // until then there are no shaders and no material property sheets.
 #include <string>
 
+#include "External/duvaveviz/Library/ChannelAssigns.h"
 #include "Runtime/Utilities/Service.h"
 
 class Object;
+class Shader;
 namespace DuvaveViz
 {
 struct TextureBinding;
@@ -52,4 +54,27 @@ public:
 	// the unit's texture transform and bias. Without a shader library there
 	// is no texture to bind.
 	virtual void ApplyTexEnv(int unit, const DuvaveViz::TextureBinding& binding) { (void)unit, (void)binding; }
+
+	// Shader::s_CurrentShader and Shader::s_CurrentSubshaderIndex: the
+	// shader and subshader of the pass applied last. Without a shader library
+	// no pass is ever applied: null and 0.
+	virtual Shader* GetCurrentShader() { return nullptr; }
+	virtual int GetCurrentSubshaderIndex() { return 0; }
+
+	// Shader::GetSourceChannelsMask: the vertex channels (a channel mask)
+	// the subshader reads.
+	virtual unsigned GetSourceChannelsMask(Shader& shader, int subshaderIndex)
+	{
+		(void)shader, (void)subshaderIndex;
+		return 0;
+	}
+
+	// Shader::GetChannels: the channel assignment of the pass applied last;
+	// without a shader library, one that binds nothing.
+	virtual const DuvaveViz::ChannelAssigns& GetChannels(Shader& shader)
+	{
+		(void)shader;
+		static const DuvaveViz::ChannelAssigns kNothingBound;
+		return kNothingBound;
+	}
 };

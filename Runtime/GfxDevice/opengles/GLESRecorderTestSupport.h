@@ -42,7 +42,20 @@ public:
 		calls.swap(m_Calls);
 		return calls;
 	}
-	void Clear() { m_Calls.clear(); }
+	void Clear()
+	{
+		m_Calls.clear();
+		m_Pointers.clear();
+	}
+	// The pointer argument of every gl*Pointer and glDrawElements call so
+	// far, in call order (the text shows them as "ptr"); the list starts
+	// empty again.
+	std::vector<const void*> TakePointers()
+	{
+		std::vector<const void*> pointers;
+		pointers.swap(m_Pointers);
+		return pointers;
+	}
 
 	// What the queries answer: glGetFloatv(GL_MODELVIEW_MATRIX) and
 	// glIsTexture. glGenTextures hands out 1, 2, 3, ...
@@ -116,6 +129,13 @@ private:
 	static std::string I(long value) { return std::to_string(value); }
 	static std::string E(GLenum value) { return EnumName(value); }
 	static std::string B(GLboolean value) { return value ? "GL_TRUE" : "GL_FALSE"; }
+	// A pointer argument: kept as it is, shown as "ptr".
+	static std::string P(const void* pointer)
+	{
+		if (ms_Active != nullptr)
+			ms_Active->m_Pointers.push_back(pointer);
+		return "ptr";
+	}
 	static std::string V(const GLfloat* values, int count)
 	{
 		std::string text = "{";
@@ -162,7 +182,7 @@ private:
 		static void glClientActiveTexture(GLenum texture) { Record("glClientActiveTexture", E(texture)); }
 		static void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { Record("glColor4f", F(r), F(g), F(b), F(a)); }
 		static void glColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a) { Record("glColorMask", B(r), B(g), B(b), B(a)); }
-		static void glColorPointer(GLint size, GLenum type, GLsizei stride, const void*) { Record("glColorPointer", I(size), E(type), I(stride), "ptr"); }
+		static void glColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) { Record("glColorPointer", I(size), E(type), I(stride), P(pointer)); }
 		static void glCompressedTexImage2D(GLenum target, GLint level, GLenum format, GLsizei width, GLsizei height, GLint border, GLsizei size, const void*)
 		{
 			Record("glCompressedTexImage2D", E(target), I(level), E(format), I(width), I(height), I(border), I(size), "ptr");
@@ -180,7 +200,7 @@ private:
 		static void glDisable(GLenum cap) { Record("glDisable", E(cap)); }
 		static void glDisableClientState(GLenum array) { Record("glDisableClientState", E(array)); }
 		static void glDrawArrays(GLenum mode, GLint first, GLsizei count) { Record("glDrawArrays", E(mode), I(first), I(count)); }
-		static void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void*) { Record("glDrawElements", E(mode), I(count), E(type), "ptr"); }
+		static void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) { Record("glDrawElements", E(mode), I(count), E(type), P(indices)); }
 		static void glEnable(GLenum cap) { Record("glEnable", E(cap)); }
 		static void glEnableClientState(GLenum array) { Record("glEnableClientState", E(array)); }
 		static void glFogf(GLenum name, GLfloat value) { Record("glFogf", E(name), F(value)); }
@@ -224,13 +244,13 @@ private:
 		}
 		static void glMatrixMode(GLenum mode) { Record("glMatrixMode", E(mode)); }
 		static void glMultMatrixf(const GLfloat* matrix) { Record("glMultMatrixf", V(matrix, 16)); }
-		static void glNormalPointer(GLenum type, GLsizei stride, const void*) { Record("glNormalPointer", E(type), I(stride), "ptr"); }
+		static void glNormalPointer(GLenum type, GLsizei stride, const void* pointer) { Record("glNormalPointer", E(type), I(stride), P(pointer)); }
 		static void glPixelStorei(GLenum name, GLint value) { Record("glPixelStorei", E(name), I(value)); }
 		static void glPopMatrix() { Record("glPopMatrix"); }
 		static void glPushMatrix() { Record("glPushMatrix"); }
 		static void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { Record("glRotatef", F(angle), F(x), F(y), F(z)); }
 		static void glScissor(GLint x, GLint y, GLsizei width, GLsizei height) { Record("glScissor", I(x), I(y), I(width), I(height)); }
-		static void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void*) { Record("glTexCoordPointer", I(size), E(type), I(stride), "ptr"); }
+		static void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) { Record("glTexCoordPointer", I(size), E(type), I(stride), P(pointer)); }
 		static void glTexEnvf(GLenum target, GLenum name, GLfloat value) { Record("glTexEnvf", E(target), E(name), F(value)); }
 		static void glTexEnvfv(GLenum target, GLenum name, const GLfloat* values) { Record("glTexEnvfv", E(target), E(name), V(values, 4)); }
 		static void glTexEnvi(GLenum target, GLenum name, GLint value) { Record("glTexEnvi", E(target), E(name), E(static_cast<GLenum>(value))); }
@@ -244,11 +264,12 @@ private:
 		{
 			Record("glTexSubImage2D", E(target), I(level), I(x), I(y), I(width), I(height), E(format), E(type), "ptr");
 		}
-		static void glVertexPointer(GLint size, GLenum type, GLsizei stride, const void*) { Record("glVertexPointer", I(size), E(type), I(stride), "ptr"); }
+		static void glVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) { Record("glVertexPointer", I(size), E(type), I(stride), P(pointer)); }
 		static void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) { Record("glViewport", I(x), I(y), I(width), I(height)); }
 	};
 
 	GLESFunctions m_Table;
 	std::vector<std::string> m_Calls;
+	std::vector<const void*> m_Pointers;
 	static inline GLESRecorder* ms_Active = nullptr;
 };

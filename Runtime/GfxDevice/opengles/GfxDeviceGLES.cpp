@@ -10,6 +10,8 @@
 #include "Runtime/GfxDevice/opengles/CombinerGLES.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGL.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
+#include "Runtime/GfxDevice/opengles/VBOGLES.h"
+#include "Runtime/GfxDevice/opengles/TexturesGLES.h"
 #include "Runtime/Misc/PlayerGraphicsInterface.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Shaders/ShaderInterface.h"
@@ -169,6 +171,23 @@ void GfxDevice::FreeAfterPresent(void* block)
 {
 	if (block != nullptr)
 		m_BuffersToFree.push_back(block);
+}
+
+VBO* GfxDevice::CreateVBO()
+{
+	return new GLESVBO();
+}
+
+void GfxDevice::DeleteVBO(VBO* vbo)
+{
+	delete vbo;
+}
+
+DynamicVBO& GfxDevice::GetDynamicVBO()
+{
+	if (m_DynamicVBO == nullptr)
+		m_DynamicVBO.reset(new DynamicGLESVBO(*this));
+	return *m_DynamicVBO;
 }
 
 void GfxDevice::InvalidateState()
@@ -840,6 +859,34 @@ void GfxDevice::DeleteTexture(unsigned tex)
 bool GfxDevice::IsTextureCreated(unsigned tex) const
 {
 	return m_GL.glIsTexture(tex) != GL_FALSE;
+}
+
+void GfxDevice::UploadTexture2D(unsigned tex, TextureDimension dimension, const UInt8* data, int width, int height, TextureFormat format, int mipCount, bool reupload, int skipLevels)
+{
+	UploadTexture2DGLES(*this, tex, dimension, data, width, height, format, mipCount, reupload, skipLevels);
+}
+
+void GfxDevice::UploadTextureCube(unsigned tex, const UInt8* data, int faceDataSize, int size, TextureFormat format, int mipCount, bool reupload)
+{
+	(void)tex, (void)data, (void)faceDataSize, (void)size, (void)format, (void)mipCount, (void)reupload;
+	ErrorString("Cube textures are not supported by OpenGLES!");
+}
+
+void GfxDevice::UploadTexture3D(unsigned tex, const UInt8* data, int width, int height, int depth, TextureFormat format, int mipCount, bool reupload)
+{
+	(void)tex, (void)data, (void)width, (void)height, (void)depth, (void)format, (void)mipCount, (void)reupload;
+	ErrorString("3D textures are not supported by OpenGLES!");
+}
+
+void GfxDevice::UploadTextureRect(unsigned tex, const UInt8* data, int width, int height, TextureFormat format, bool reupload)
+{
+	UploadTextureRectGLES(tex, data, width, height, format, reupload);
+}
+
+bool GfxDevice::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX, int destY)
+{
+	(void)image, (void)left, (void)bottom, (void)width, (void)height, (void)destX, (void)destY;
+	return false;
 }
 
 SetTexturesHandle GfxDevice::CreateSetTextures(int count, const DuvaveViz::TextureBinding* bindings, bool hasVaryingColor, bool separateSpecular)

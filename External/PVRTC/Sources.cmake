@@ -1,0 +1,6 @@
+list(APPEND VORLAN_ENGINE_SOURCES
+  External/PVRTC/PVRTCDecompressor.cpp
+)
+list(APPEND VORLAN_GFXDEVICE_TEST_SOURCES
+  External/PVRTC/PVRTCDecompressorTests.cpp
+)

@@ -1,0 +1,14 @@
+#include "Runtime/Graphics/GraphicsClasses.h"
+
+#include "Runtime/Graphics/CubemapTexture.h"
+#include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Texture3D.h"
+#include "Runtime/Graphics/TextureRect.h"
+
+void RegisterGraphicsClasses()
+{
+#define VORLAN_CLASS(ID, NAME, NS, BASE, BASE_NS, ABSTRACT, HOOKS, HOME) VORLAN_REGISTER_ROW_OF_HOME(Graphics, NAME, NS, HOOKS, HOME)
+#include "Runtime/BaseClasses/ClassTable.def"
+#undef VORLAN_CLASS
+}
