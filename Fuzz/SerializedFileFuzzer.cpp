@@ -3,28 +3,29 @@
 // then every producible object is read (streamed or by name, whichever its
 // stored type tree asks for), its references converted and followed as its
 // wake-up does, and everything loaded is deleted again. Any object the table
-// lists is also read once more straight from the file, without waking.
+// lists is also read once more straight from the file, without waking. Last,
+// the dump tool describes the bytes (its printing walks every object's stored
+// fields by its own reader).
+//
+// Inputs may be as large as 64 KB (the built mainData is about 20 KB; seed
+// with it: corpus/SerializedFile holds a copy, and the built Data folder can
+// be given as a second corpus folder).
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "Fuzz/FuzzerOptions.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Tools/Dump/SerializedFileDump.h"
 
-namespace
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-void DeleteLoadedObjects(PersistentManager& manager)
-{
-	std::vector<int> live;
-	for (const auto& entry : manager.GetRemapper().m_SerializedObjectToInstanceID)
-	{
-		if (Object::IDToPointer(entry.second) != nullptr)
-			live.push_back(entry.second);
-	}
-	for (int id : live)
-		delete Object::IDToPointer(id);
-}
+	AddDefaultFuzzerFlags(argc, argv, { "-max_len=65536" });
+	return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		PathNamePersistentManager manager(0, 2);
 		manager.LoadMemoryStream("fuzz", bytes.data(), static_cast<int>(bytes.size()));
 		manager.LoadFileCompletely("fuzz", nullptr, -1);
-		DeleteLoadedObjects(manager);
+		DestroyLoadedObjects(manager);
 	}
 
 	SerializedFile file;
@@ -55,5 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			delete object;
 		}
 	}
+
+	std::string text;
+	std::string error;
+	const bool sound = DumpSerializedFile(bytes, &text, &error);
+	// A file the dump calls sound has nothing to report; one it refuses says
+	// why.
+	if (sound != error.empty())
+		__builtin_trap();
 	return 0;
 }

@@ -42,11 +42,15 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/AssemblyInfo.cs
   Managed/VorlanEngine/AttributeHelperEngine.cs
   Managed/VorlanEngine/Attributes.cs
+  Managed/VorlanEngine/BuiltinScripts.cs
+  Managed/VorlanEngine/Debug.cs
   Managed/VorlanEngine/EngineClasses.cs
   Managed/VorlanEngine/GameObject.cs
   Managed/VorlanEngine/Object.cs
+  Managed/VorlanEngine/ScriptPass.cs
   Managed/VorlanEngine/SetupCoroutine.cs
   Managed/VorlanEngine/StackTraceUtility.cs
+  Managed/VorlanEngine/Transform.cs
   Managed/VorlanEngine/ValueTypes.cs
   Managed/VorlanEngine/VorlanException.cs
   Managed/VorlanEngine/YieldInstructions.cs
@@ -57,22 +61,30 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
 vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine SOURCES
   Managed/Tests/Framework/Assert.cs
   Managed/Tests/Framework/Native.cs
+  Managed/Tests/Fixtures/BehaviourScripts.cs
   Managed/Tests/Fixtures/BenchmarkTarget.cs
   Managed/Tests/Fixtures/CallTarget.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
+  Managed/Tests/Fixtures/ScriptHostScripts.cs
   Managed/Tests/AttributeHelperEngineTests.cs
   Managed/Tests/BindingConventionTests.cs
   Managed/Tests/BindingExceptionTests.cs
   Managed/Tests/FinalizerTests.cs
   Managed/Tests/GameObjectBindingTests.cs
+  Managed/Tests/ScriptBehaviourTests.cs
   Managed/Tests/SetupCoroutineTests.cs
   Managed/Tests/StackTraceUtilityTests.cs
   Managed/Tests/WrapperTests.cs
 )
 
+# The game's script assembly.
+include(${PROJECT_SOURCE_DIR}/Game/Scripts/Sources.cmake)
+vorlan_add_assembly(VorlanGame REFERENCES VorlanEngine SOURCES ${VORLAN_GAME_SCRIPTS})
+
 add_custom_target(VorlanManaged ALL DEPENDS
   ${VORLAN_MANAGED_OUTPUT}/VorlanEngine.dll
   ${VORLAN_MANAGED_OUTPUT}/VorlanTests.dll
+  ${VORLAN_MANAGED_OUTPUT}/VorlanGame.dll
 )
 
 # vorlan_copy_assemblies(FOLDER OUT name...): copies each named assembly

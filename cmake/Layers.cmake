@@ -7,7 +7,8 @@
 #   core        objects, the class table, game objects, components, messages,
 #               transforms, behaviours, tags and layers, and the transfer
 #               protocol every class describes its data with (transfer
-#               functions, type trees, file caches)
+#               functions, type trees, file caches, the bounded reader of
+#               stored metadata)
 #   serialize   serialized files, the persistent manager, transfer utilities,
 #               web streams
 #   runtime     the subsystems: settings, time, input, scene loading and
@@ -31,6 +32,7 @@ set(VORLAN_LAYER_PATHS_foundation
 )
 set(VORLAN_LAYER_PATHS_core
   Runtime/BaseClasses/
+  Runtime/Serialize/BoundedReader.
   Runtime/Graphics/Transform.
   Runtime/Graphics/GameObjectBounds.
   Runtime/Serialize/TransferFunctions/

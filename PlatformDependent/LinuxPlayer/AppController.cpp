@@ -4,7 +4,6 @@
 #include <stdio.h>
 #include <time.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -15,7 +14,9 @@
 #include "PlatformDependent/LinuxPlayer/InputStatePrinter.h"
 #include "PlatformDependent/LinuxPlayer/OpenURL.h"
 #include "PlatformDependent/LinuxPlayer/PreferencesFile.h"
+#include "PlatformDependent/LinuxPlayer/TickSchedule.h"
 #include "PlatformDependent/LinuxPlayer/WindowTouchInput.h"
+#include "Runtime/Misc/DeviceSettings.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
@@ -81,6 +82,8 @@ void ApplicationWillResignActive()
 {
 	printf_console("-> applicationDidResignActive()\n");
 	VorlanPause(true);
+	// A paused application may be killed without a word.
+	Service<PreferencesStore>::Get().Sync();
 }
 
 void ApplicationDidBecomeActive()
@@ -104,17 +107,22 @@ void Dealloc()
 }
 }
 
-int RunApplication(const ShellOptions& options)
+int PrepareApplication(const ShellOptions& options, InputScript& script, std::string* error)
 {
-	InputScript script;
-	std::string error;
-	if ((!options.touchScript.empty() && !script.LoadTouchScript(options.touchScript, &error))
-		|| (!options.accelerometerScript.empty() && !script.LoadAccelerometerScript(options.accelerometerScript, &error)))
-	{
-		fprintf(stderr, "vorlan-player: %s\n", error.c_str());
+	if ((!options.touchScript.empty() && !script.LoadTouchScript(options.touchScript, error))
+		|| (!options.accelerometerScript.empty() && !script.LoadAccelerometerScript(options.accelerometerScript, error)))
 		return 2;
+	if (options.windowed)
+	{
+		*error = CheckShellDisplay();
+		if (!error->empty())
+			return 1;
 	}
+	return 0;
+}
 
+int RunApplication(const ShellOptions& options, InputScript& script)
+{
 	// The fake clock starts at 0 before anything reads the time.
 	static ManualStartupClock fakeClock;
 	const bool fakeTime = options.fixedDeltaTime > 0.0;
@@ -137,9 +145,9 @@ int RunApplication(const ShellOptions& options)
 		printer.Install();
 
 	RunCounts counts;
-	typedef std::chrono::steady_clock Clock;
+	typedef TickSchedule::Clock Clock;
 	const Clock::duration interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kTimerInterval));
-	Clock::time_point nextTick = Clock::now() + interval;
+	TickSchedule schedule(interval, Clock::now() + interval);
 	int ticks = 0;
 	while (options.frames < 0 || ticks < options.frames)
 	{
@@ -153,27 +161,25 @@ int RunApplication(const ShellOptions& options)
 		if (fakeTime)
 			fakeClock.Advance(options.fixedDeltaTime);
 		else
-		{
-			// A late tick is not made up for: the timer fires at most once per
-			// interval.
-			const Clock::time_point now = Clock::now();
-			if (now < nextTick)
-				std::this_thread::sleep_until(nextTick);
-			nextTick = std::max(nextTick + interval, now);
-		}
+			std::this_thread::sleep_until(schedule.Take(Clock::now()));
 		script.DeliverBeforeTick(ticks + 1);
 		Repaint(counts, ticks + 1, options.printInput ? &printer : nullptr);
+		SetShellScreenSaverAllowed(iphone::IsIdleTimerEnabled());
+		// The frame's preference changes go to the disk behind it.
+		FlushPreferences();
 		++ticks;
 	}
 
+	// Read before the termination destroys the managers.
+	const TimeManager* time = GetTimeManager();
+	const double gameTime = time != nullptr ? time->GetCurTime() : 0.0;
 	ApplicationWillTerminate();
 	printer.Uninstall();
 	Dealloc();
 	// The managed runtime lives until the process quits.
 	CleanupMono();
 
-	const TimeManager* time = GetTimeManager();
-	printf_console("-> %d frames run, %lld fixed steps, game time %.4f s\n", counts.frames, counts.fixedSteps, time != nullptr ? time->GetCurTime() : 0.0);
+	printf_console("-> %d frames run, %lld fixed steps, game time %.4f s\n", counts.frames, counts.fixedSteps, gameTime);
 	if (fakeTime)
 		Service<StartupClock>::Install(nullptr);
 	return 0;

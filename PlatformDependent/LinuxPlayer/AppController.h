@@ -3,6 +3,8 @@
 // and termination, in place of the device's application framework.
 #include <string>
 
+class InputScript;
+
 struct ShellOptions
 {
 	std::string bundlePath; // the folder that holds the data folder
@@ -15,11 +17,20 @@ struct ShellOptions
 	bool printInput = false;         // print the input state of every frame (InputStatePrinter.h)
 };
 
+// What is checked before anything starts: the input scripts are read into
+// script (a script that cannot be played: exit status 2), and a window must
+// have a display to show it on (none: exit status 1). Returns 0 when the
+// player can start, else that exit status with the reason in *error.
+int PrepareApplication(const ShellOptions& options, InputScript& script, std::string* error);
+
 // Launches the player (exiting with status 1 when start-up fails), runs one
-// tick every 1/120 s until the frame limit, the window's close or SIGINT /
-// SIGTERM, then runs the termination sequence, closes the screen and shuts
-// the managed runtime down. A minimized window pauses the player until it is
-// restored. Windowed, the mouse and the touch screen feed touches; the input
-// scripts are played in either mode. Prints the number of frames run; returns the exit status (2,
-// before anything starts, for an input script that cannot be read).
-int RunApplication(const ShellOptions& options);
+// tick every 1/120 s (back to back with a fake clock) until the frame limit,
+// the window's close or SIGINT / SIGTERM, then runs the termination sequence
+// (which destroys every object), closes the screen and shuts the managed
+// runtime down. A minimized window pauses the player until it is restored.
+// Each frame's preference changes are written behind it; pausing and
+// quitting write them at once. Windowed, the mouse and the touch screen feed
+// touches and the idle-timer switch decides the screen saver; the prepared
+// input script is played in either mode. Prints the number of frames run;
+// returns the exit status.
+int RunApplication(const ShellOptions& options, InputScript& script);

@@ -60,7 +60,9 @@ void VorlanPause(bool pause)
 
 void VorlanCleanup()
 {
-	PlayerCleanup(false, true);
+	// Everything goes: the scene's objects, the built-in resources and
+	// scripts, the managers, the classes.
+	PlayerCleanup(true, true);
 }
 
 void VorlanSendTouchesBegin(iphone::PlatformTouchSet touches, iphone::PlatformTouchSet allTouches)

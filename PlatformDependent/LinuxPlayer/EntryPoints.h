@@ -44,9 +44,9 @@ void VorlanPlayerLoop();
 // One tick's input processing, unless the player is paused.
 void VorlanInputProcess();
 void VorlanPause(bool pause);
-// The clean-up at termination: preferences written, input shut down, the
-// persistent manager deleted; neither the engine nor the managed runtime is
-// cleaned up.
+// The clean-up at termination: preferences written, every object destroyed,
+// the engine and the managed runtime cleaned up, input shut down, the
+// persistent manager deleted.
 void VorlanCleanup();
 
 // The platform's touch callbacks, one per phase of the touches reported: all

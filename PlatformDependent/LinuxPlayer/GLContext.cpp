@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES/gl.h>
@@ -186,11 +188,28 @@ bool CreateHeadlessContext()
 	return true;
 }
 
-// A 320 x 480 window with a 16-bit GL ES 1 context.
+// SDL's video drivers that show nothing: without a display SDL falls back to
+// "offscreen" silently.
+bool IsInvisibleVideoDriver(const char* driver)
+{
+	return driver == nullptr || strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0;
+}
+
+// Windowed: whether the screen saver may run, as last applied (-1: not yet).
+int gScreenSaverAllowed = -1;
+
+// A 320 x 480 window with a 16-bit GL ES 1 context, on a display that shows
+// it.
 bool OpenWindowContext()
 {
 	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
 		return false;
+	if (IsInvisibleVideoDriver(SDL_GetCurrentVideoDriver()))
+	{
+		ReleaseWindowContext();
+		return false;
+	}
+	gScreenSaverAllowed = -1;
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -380,6 +399,30 @@ void CloseShellContext()
 		ReleaseWindowContext();
 	else
 		ReleaseHeadlessContext();
+}
+
+std::string CheckShellDisplay()
+{
+	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+		return std::string("--window needs a display, but SDL could not start its video: ") + SDL_GetError();
+	const char* driver = SDL_GetCurrentVideoDriver();
+	std::string problem;
+	if (IsInvisibleVideoDriver(driver))
+		problem = std::string("--window needs a display, but there is none (SDL chose its \"") + (driver != nullptr ? driver : "") +
+			"\" video driver, which shows nothing); set DISPLAY or WAYLAND_DISPLAY, or leave out --window to run headless";
+	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	return problem;
+}
+
+void SetShellScreenSaverAllowed(bool allowed)
+{
+	if (!gWindowed || SDL_WasInit(SDL_INIT_VIDEO) == 0 || gScreenSaverAllowed == static_cast<int>(allowed))
+		return;
+	if (allowed)
+		SDL_EnableScreenSaver();
+	else
+		SDL_DisableScreenSaver();
+	gScreenSaverAllowed = allowed ? 1 : 0;
 }
 
 ShellWindowEvents PumpShellWindowEvents()

@@ -10,6 +10,7 @@
 //
 // Main thread only. The engine reaches this layer only through its two
 // callbacks, OpenEAGL_VorlanCallback and PresentContext_VorlanCallback.
+#include <string>
 
 struct VorlanFrameStats;
 
@@ -29,11 +30,20 @@ struct MyEAGLSurface
 // OpenEAGL_VorlanCallback. Headless by default.
 void SetShellWindowed(bool windowed);
 bool IsShellWindowed();
+// Whether a window can be shown: empty when SDL finds a display; otherwise
+// why not (without one SDL falls back to its "offscreen" driver, which shows
+// nothing, and the window is refused rather than drawn unseen).
+std::string CheckShellDisplay();
+// Windowed: lets the screen saver dim and lock the screen while the player
+// runs, or keeps it off (the device's idle timer, iphone::IsIdleTimerEnabled).
+// Applied to SDL when it changes; nothing headless or before the window.
+void SetShellScreenSaverAllowed(bool allowed);
 
 // Creates the context and the screen surface, makes the context current and
 // sets the viewport; writes the surface size. False (and nothing left open)
 // when the context cannot be created or made current, or the surface cannot
-// be allocated or completed.
+// be allocated or completed, and windowed when SDL has no display to show
+// the window on.
 bool OpenEAGL_VorlanCallback(int* width, int* height);
 // Presents the finished frame; the statistics are not read.
 void PresentContext_VorlanCallback(VorlanFrameStats* stats);

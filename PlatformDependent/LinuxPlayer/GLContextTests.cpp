@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <GLES/gl.h>
+#include <SDL.h>
 #include <GLES/glext.h>
 
 #include <string>
@@ -120,5 +121,51 @@ TEST_F(GLContextTest, TheScreenCanBeClosedAndOpenedAgain)
 	PresentContext_VorlanCallback(nullptr);
 	ASSERT_TRUE(OpenEAGL_VorlanCallback(&width, &height));
 	EXPECT_NE(nullptr, GetShellSurface());
+}
+
+// SDL without a display falls back to a driver that shows nothing: a window
+// is refused with the reason, not drawn unseen.
+TEST(ShellDisplay, AWindowNeedsADisplay)
+{
+	const char* previous = SDL_getenv("SDL_VIDEODRIVER");
+	const std::string saved = previous != nullptr ? previous : "";
+	SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+	const std::string problem = CheckShellDisplay();
+	EXPECT_EQ(0u, problem.find("--window needs a display, but there is none (SDL chose its \"offscreen\" video driver")) << problem;
+	SetShellWindowed(true);
+	int width = 0;
+	int height = 0;
+	EXPECT_FALSE(OpenEAGL_VorlanCallback(&width, &height));
+	EXPECT_EQ(nullptr, GetShellSurface());
+	EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_VIDEO));
+	SetShellWindowed(false);
+	if (previous != nullptr)
+		SDL_setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+	else
+		unsetenv("SDL_VIDEODRIVER");
+}
+
+// The idle-timer switch reaches SDL's screen saver in the window.
+TEST(ShellDisplay, TheIdleTimerSwitchIsTheScreenSaver)
+{
+	SetShellWindowed(true);
+	const char* previous = SDL_getenv("SDL_VIDEODRIVER");
+	const std::string saved = previous != nullptr ? previous : "";
+	SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+	ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
+	// SDL keeps the screen saver off while its video runs, until told.
+	EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+	SetShellScreenSaverAllowed(true);
+	EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+	SetShellScreenSaverAllowed(false);
+	EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+	SetShellScreenSaverAllowed(true);
+	EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	SetShellWindowed(false);
+	if (previous != nullptr)
+		SDL_setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+	else
+		unsetenv("SDL_VIDEODRIVER");
 }
 }

@@ -45,7 +45,8 @@ bad-script)
 		status=$?
 		[ "$status" -eq 2 ] || fail "'$text' exited with $status, expected 2"
 		grep -q -F -- "$folder/script.txt:$expected" "$out" || fail "'$text': no '$expected'"
-		grep -q -F "applicationDidFinishLaunching" "$out" && fail "'$text': the player started"
+		# Checked before anything starts: not even the classes are registered.
+		grep -q -F "registered" "$out" && fail "'$text': the player started"
 	}
 	check --touch-script '# comment\n\n1 0 began 10 10\n2 0 began 10 10\n' '4: finger 0 is already down'
 	check --touch-script '1 0 moved 10 10\n' '1: finger 0 is not down'
@@ -60,9 +61,22 @@ bad-script)
 	check --accelerometer-script '1 0 0\n' '1: expected TIME X Y Z'
 	check --accelerometer-script '1 0 0 -1\n0.5 0 0 -1\n' '2: the events are not in time order'
 	check --accelerometer-script '1 0 0 z\n' '1: X, Y and Z must be numbers'
+	check --touch-script '1 0 began 3.5e38 10\n' '1: X and Y must be numbers within the range of a float'
+	check --accelerometer-script '1 0 -1e39 0\n' '1: X, Y and Z must be numbers within the range of a float'
+	fingers=''
+	for finger in $(seq 0 16); do fingers="$fingers""1 $finger began 10 10\n"; done
+	check --touch-script "$fingers" '17: finger 16 would be finger 17 down at once; a device tracks at most 16'
 	"$player" --data "$folder" --frames 1 --touch-script "$folder/missing.txt" >"$out" 2>&1
 	[ $? -eq 2 ] || fail "a missing script did not exit with 2"
 	grep -q -F "$folder/missing.txt: cannot be read" "$out" || fail "a missing script was not named"
+	# A FIFO is refused at once instead of waiting for a writer.
+	rm -f "$folder/fifo"
+	mkfifo "$folder/fifo"
+	timeout 20 "$player" --data "$folder" --frames 1 --touch-script "$folder/fifo" >"$out" 2>&1
+	status=$?
+	[ "$status" -eq 2 ] || fail "a FIFO as a script exited with $status, expected 2"
+	grep -q -F "$folder/fifo: cannot be read: it is not a regular file" "$out" || fail "a FIFO as a script was not refused"
+	rm -f "$folder/fifo"
 	;;
 *)
 	echo "unknown mode $mode"

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <stdlib.h>
 
+#include <cfloat>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -41,12 +42,21 @@ std::vector<ScriptLine> SplitLines(const std::string& text)
 	return lines;
 }
 
-bool ParseNumber(const std::string& text, double* value)
+// A finite number; with floatRange, one no larger than the largest float
+// (the engine takes positions and readings as floats). A number too small
+// for a double or a float (a subnormal, or less) is taken as what they make
+// of it.
+bool ParseNumber(const std::string& text, double* value, bool floatRange = true)
 {
 	char* end = nullptr;
 	errno = 0;
 	const double parsed = strtod(text.c_str(), &end);
-	if (end == text.c_str() || *end != '\0' || errno != 0 || !std::isfinite(parsed))
+	if (end == text.c_str() || *end != '\0' || !std::isfinite(parsed))
+		return false;
+	// strtod reports underflow as a range error too; only overflow is one.
+	if (errno == ERANGE && std::fabs(parsed) > DBL_MIN)
+		return false;
+	if (floatRange && std::fabs(parsed) > FLT_MAX)
 		return false;
 	*value = parsed;
 	return true;
@@ -80,7 +90,7 @@ bool ParsePhase(const std::string& text, int* phase)
 // The time of a line: a number of ticks, 0 or more, not before the last.
 bool ParseTime(const std::string& text, double last, double* time, std::string* problem)
 {
-	if (!ParseNumber(text, time) || *time < 0.0)
+	if (!ParseNumber(text, time, false) || *time < 0.0)
 	{
 		*problem = "TIME must be a number of ticks, 0 or more, not '" + text + "'";
 		return false;
@@ -95,13 +105,19 @@ bool ParseTime(const std::string& text, double last, double* time, std::string* 
 
 bool ReadScriptFile(const std::string& path, std::string* text, std::string* error)
 {
-	if (!ReadStringFromFile(text, path))
+	std::string reason;
+	if (!ReadRegularFile(path, text, &reason))
 	{
-		*error = path + ": cannot be read";
+		*error = path + ": cannot be read: " + reason;
 		return false;
 	}
 	return true;
 }
+}
+
+InputScript::~InputScript()
+{
+	GetShellTouches().ForgetFingers([](long long device) { return device == kScriptTouchDevice; });
 }
 
 bool InputScript::LoadTouchScript(const std::string& path, std::string* error)
@@ -140,13 +156,15 @@ bool InputScript::ParseTouchScript(const std::string& text, const std::string& n
 		else if (!ParsePhase(fields[2], &event.phase))
 			problem = "PHASE must be began, moved, ended or cancelled, not '" + fields[2] + "'";
 		else if (!ParseNumber(fields[3], &x) || !ParseNumber(fields[4], &y))
-			problem = "X and Y must be numbers";
+			problem = "X and Y must be numbers within the range of a float";
 		else if (fields.size() == 6 && (!ParseWhole(fields[5], &taps) || taps > 1000000))
 			problem = "TAPS must be a whole number, 0 or more, not '" + fields[5] + "'";
 		else if (event.phase == iphone::kTouchBegan && down.count(finger) != 0)
 			problem = Format("finger %lld is already down", finger);
 		else if (event.phase != iphone::kTouchBegan && down.count(finger) == 0)
 			problem = Format("finger %lld is not down", finger);
+		else if (event.phase == iphone::kTouchBegan && down.size() >= ShellTouches::kMaxFingers)
+			problem = Format("finger %lld would be finger %zu down at once; a device tracks at most %zu", finger, down.size() + 1, ShellTouches::kMaxFingers);
 		if (!problem.empty())
 		{
 			*error = Format("%s:%d: ", name.c_str(), line.number) + problem;
@@ -183,7 +201,7 @@ bool InputScript::ParseAccelerometerScript(const std::string& text, const std::s
 		{
 		}
 		else if (!ParseNumber(fields[1], &axes[0]) || !ParseNumber(fields[2], &axes[1]) || !ParseNumber(fields[3], &axes[2]))
-			problem = "X, Y and Z must be numbers";
+			problem = "X, Y and Z must be numbers within the range of a float";
 		if (!problem.empty())
 		{
 			*error = Format("%s:%d: ", name.c_str(), line.number) + problem;
@@ -211,22 +229,24 @@ void InputScript::DeliverBeforeTick(int tick)
 	for (; m_NextTouch < m_TouchEvents.size() && std::ceil(m_TouchEvents[m_NextTouch].time) <= tick; ++m_NextTouch)
 	{
 		const TouchEvent& event = m_TouchEvents[m_NextTouch];
+		ShellTouches& touches = GetShellTouches();
 		ShellTouches::FingerKey finger;
+		finger.device = kScriptTouchDevice;
 		finger.finger = event.finger;
 		const double timestamp = GetTimestamp(event.time);
 		switch (event.phase)
 		{
 		case iphone::kTouchBegan:
-			m_Touches.Began(finger, event.location, event.tapCount, timestamp);
+			touches.Began(finger, event.location, event.tapCount, timestamp);
 			break;
 		case iphone::kTouchMoved:
-			m_Touches.Moved(finger, event.location, timestamp);
+			touches.Moved(finger, event.location, timestamp);
 			break;
 		case iphone::kTouchEnded:
-			m_Touches.Ended(finger, event.location, timestamp);
+			touches.Ended(finger, event.location, timestamp);
 			break;
 		default:
-			m_Touches.Cancelled(finger, timestamp);
+			touches.Cancelled(finger, timestamp);
 			break;
 		}
 	}

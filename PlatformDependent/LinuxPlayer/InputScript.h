@@ -30,15 +30,24 @@
 // the acceleration in g on the device's axes (lying flat, screen up, reads
 // 0 0 -1).
 //
-// In both, blank lines and lines starting with '#' are ignored, and events
-// must come in time order. A file that breaks these rules is refused as a
-// whole, with the file, the line and what is wrong.
+// In both, blank lines and lines starting with '#' are ignored, events must
+// come in time order, and numbers must lie within the range of a float (a
+// number too small for one reads as 0). At most 16 fingers are down at once,
+// as on the device (ShellTouches::kMaxFingers). A file that breaks these
+// rules is refused as a whole, with the file, the line and what is wrong;
+// only a regular file is read (a FIFO or a device is refused, not waited on).
+//
+// The touches go into the shell's one table of fingers (ShellTouches.h) as
+// fingers of kScriptTouchDevice, beside the window's own.
 #include <string>
 #include <vector>
 
 #include "PlatformDependent/LinuxPlayer/ShellTouches.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
+
+// The device number of the touch script's fingers in the shell's table.
+const long long kScriptTouchDevice = -2;
 
 class InputScript
 {
@@ -56,6 +65,12 @@ public:
 		double time = 0.0; // ticks
 		Vector3f acceleration;
 	};
+
+	InputScript() = default;
+	// The script's fingers still down leave the shell's table (no event).
+	~InputScript();
+	InputScript(const InputScript&) = delete;
+	InputScript& operator=(const InputScript&) = delete;
 
 	// Reads a script file; false (nothing kept) with *error naming the file,
 	// the line and the fault.
@@ -84,5 +99,4 @@ private:
 	size_t m_NextAcceleration = 0;
 	double m_UptimeAtLaunch = 0.0;
 	double m_TickInterval = 1.0 / 120.0;
-	ShellTouches m_Touches;
 };

@@ -4,6 +4,9 @@
 #include "PlatformDependent/LinuxPlayer/ShellTouches.h"
 #include "Runtime/Input/Accelerometer.h"
 #include "Runtime/Input/InputTestSupport.h"
+#include "Tests/TemporaryFolder.h"
+
+#include <sys/stat.h>
 
 using namespace InputTesting;
 
@@ -148,6 +151,76 @@ TEST(InputScript, ARefusedScriptKeepsNothing)
 	EXPECT_EQ(error, "bad:2: finger 0 is already down");
 	EXPECT_EQ(script.GetTouchEvents().size(), 1u);
 	EXPECT_FALSE(script.ParseAccelerometerScript("1 0 0 inf\n", "tilt", &error));
-	EXPECT_EQ(error, "tilt:1: X, Y and Z must be numbers");
+	EXPECT_EQ(error, "tilt:1: X, Y and Z must be numbers within the range of a float");
+}
+
+// Positions and readings become floats in the engine: a number beyond the
+// float range is refused with its line; one too small for a float is taken
+// as the float makes it (a subnormal double is no error). Times are doubles.
+TEST(InputScript, NumbersMustFitAFloat)
+{
+	struct Case
+	{
+		const char* script;
+		bool accepted;
+		float x;
+	};
+	const Case cases[] = {
+		{ "1 0 began 3.4e38 1\n", true, 3.4e38F },
+		{ "1 0 began 3.5e38 1\n", false, 0 },
+		{ "1 0 began -1e39 1\n", false, 0 },
+		{ "1 0 began 1e309 1\n", false, 0 },
+		{ "1 0 began nan 1\n", false, 0 },
+		{ "1 0 began 1e-40 1\n", true, 1e-40F },
+		{ "1 0 began 1e-320 1\n", true, 0.0F },
+		{ "1e-310 0 began 5 1\n", true, 5.0F },
+	};
+	for (const Case& c : cases)
+	{
+		InputScript script;
+		std::string error;
+		EXPECT_EQ(c.accepted, script.ParseTouchScript(c.script, "numbers", &error)) << c.script;
+		if (c.accepted)
+		{
+			ASSERT_EQ(1u, script.GetTouchEvents().size());
+			EXPECT_EQ(c.x, script.GetTouchEvents()[0].location.x) << c.script;
+		}
+		else
+			EXPECT_EQ("numbers:1: X and Y must be numbers within the range of a float", error) << c.script;
+	}
+	InputScript script;
+	std::string error;
+	EXPECT_FALSE(script.ParseAccelerometerScript("# tilt\n1 0 0 -1\n2 0 4e38 -1\n", "tilt", &error));
+	EXPECT_EQ("tilt:3: X, Y and Z must be numbers within the range of a float", error);
+	EXPECT_TRUE(script.ParseAccelerometerScript("1 1e-320 0 -1\n", "tilt", &error)) << error;
+}
+
+// A device tracks at most 16 fingers at once: a script that puts down a
+// 17th is refused at that line (lifting one makes room again).
+TEST(InputScript, AtMostSixteenFingersAreDownAtOnce)
+{
+	std::string sixteen;
+	for (int finger = 0; finger < 16; ++finger)
+		sixteen += "1 " + std::to_string(finger) + " began 1 1\n";
+	InputScript script;
+	std::string error;
+	EXPECT_TRUE(script.ParseTouchScript(sixteen + "2 3 ended 1 1\n3 16 began 1 1\n", "fingers", &error)) << error;
+	EXPECT_FALSE(script.ParseTouchScript(sixteen + "2 16 began 1 1\n", "fingers", &error));
+	EXPECT_EQ("fingers:17: finger 16 would be finger 17 down at once; a device tracks at most 16", error);
+}
+
+// A script file must be a regular file: a FIFO is refused at once instead of
+// waiting for a writer.
+TEST(InputScript, OnlyARegularFileIsRead)
+{
+	TemporaryFolder folder;
+	const std::string fifo = folder.Path("fifo");
+	ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+	InputScript script;
+	std::string error;
+	EXPECT_FALSE(script.LoadTouchScript(fifo, &error));
+	EXPECT_EQ(fifo + ": cannot be read: it is not a regular file", error);
+	EXPECT_FALSE(script.LoadAccelerometerScript(folder.Path(), &error));
+	EXPECT_EQ(folder.Path() + ": cannot be read: it is a folder, not a regular file", error);
 }
 }

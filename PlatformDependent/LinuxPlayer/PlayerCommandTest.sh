@@ -3,8 +3,12 @@
 # it exits.
 #   PlayerCommandTest.sh no-main-data PLAYER WORKDIR  an empty data folder: the
 #       two failure texts, exit status 1
+#   PlayerCommandTest.sh damaged-main-data PLAYER DATADIR WORKDIR  the built
+#       mainData with a header version of 0: the reader's reason, then the
+#       two failure texts, exit status 1
 #   PlayerCommandTest.sh built-data PLAYER DATADIR    the built data, a fake
 #       clock of 0.02 s: the start-up lines in order, the first scene loaded,
+#       its script turning the street lamp a quarter turn every 50 frames,
 #       120 frames with one fixed step each, the termination, exit status 0
 #   PlayerCommandTest.sh no-engine-assembly PLAYER DATADIR WORKDIR  the built
 #       data without VorlanEngine.dll: the script host reports the missing
@@ -48,6 +52,19 @@ no-main-data)
 		"No mainData file was found, quitting player!" "   engine intialization failed"
 	grep -q -F "frames run" "$out" && fail "a frame ran after a failed start-up"
 	;;
+damaged-main-data)
+	work=$4
+	rm -rf "$work/DamagedData"
+	mkdir -p "$work/DamagedData"
+	cp "$folder/mainData" "$work/DamagedData/mainData"
+	# The header's version, big-endian at offset 8.
+	printf '\x00\x00\x00\x00' | dd of="$work/DamagedData/mainData" bs=1 seek=8 conv=notrunc status=none
+	"$player" --data "$work/DamagedData" --frames 5 >"$out" 2>&1
+	status=$?
+	[ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+	expect_in_order "mainData cannot be read: format version 0 is not one that can be read" \
+		"PlayerInitEngineNoGraphics settings: Could not preload global game manager #0" "   engine intialization failed"
+	;;
 built-data)
 	[ -f "$folder/mainData" ] || fail "no built data at $folder/mainData"
 	(cd "$folder/.." && "$player" --data "$(basename "$folder")" --frames 120 --fixed-dt 0.02) >"$out" 2>&1
@@ -57,13 +74,21 @@ built-data)
 	[ "$classes" -eq 86 ] || fail "$classes class registration lines, expected 86"
 	expect_in_order "Vorlan runtime class registered" "-> registered vorlan classes" \
 		"-> registered mono modules" "-> applicationDidFinishLaunching()" \
-		"End Load File completely" "-> applicationWillTerminate()" \
+		"End Load File completely" \
+		"Spinner: Street Lamp starts turning at 90 degrees per second" \
+		"Spinner: Street Lamp has turned 90 degrees by frame 50, local rotation (0.000, 0.707, 0.000, 0.707)" \
+		"Spinner: Street Lamp has turned 180 degrees by frame 100, local rotation (0.000, 1.000, 0.000, 0.000)" \
+		"-> applicationWillTerminate()" \
 		"-> 120 frames run, 120 fixed steps, game time 2.3800 s"
 	grep -q -F "intialization failed" "$out" && fail "a start-up step failed"
 	grep -q -F "OpenGLES error" "$out" && fail "a GL error was reported"
 	# The managed runtime started and found the engine's assembly and classes.
 	grep -q -F "Failed loading assembly" "$out" && fail "an assembly did not load"
 	grep -q -F "couldn't be found" "$out" && fail "the script host missed a managed class"
+	# Every script resolved and ran without a script error or exception.
+	grep -q -F "Couldn't load the script" "$out" && fail "a script did not resolve"
+	grep -q -F "Script error" "$out" && fail "a script error was reported"
+	grep -q -F "Exception" "$out" && fail "a script threw"
 	;;
 no-engine-assembly)
 	work=$4
@@ -87,7 +112,17 @@ no-engine-assembly)
 options)
 	"$player" --help >"$out" 2>&1
 	[ $? -eq 0 ] || fail "--help did not exit with 0"
-	expect_in_order "Usage: vorlan-player" "--data DIR" "--frames N" "--fixed-dt SECONDS" "--window"
+	expect_in_order "Usage: vorlan-player" "nothing is drawn into it" "unless --fixed-dt is given" \
+		"\$XDG_DATA_HOME/vorlan/preferences" "\$VORLAN_PREFERENCES_FILE" "--data DIR" "--frames N" "--fixed-dt SECONDS" "--window" \
+		"16 fingers down at once"
+	grep -q -F "Ticks run in real time, 120 a second" "$out" || fail "--help does not tell the tick rate"
+	# A window without a display is refused before anything starts (SDL's
+	# fallback driver would show nothing).
+	env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen "$player" --window --frames 1 >"$out" 2>&1
+	status=$?
+	[ "$status" -eq 1 ] || fail "--window without a display exited with $status, expected 1"
+	grep -q -F -- "vorlan-player: --window needs a display, but there is none" "$out" || fail "--window without a display gave no reason"
+	grep -q -F "registered" "$out" && fail "--window without a display: the player started"
 	for bad in "--frames" "--frames x" "--frames -3" "--fixed-dt 0" "--fixed-dt nan" "--bogus"; do
 		# shellcheck disable=SC2086
 		"$player" $bad >"$out" 2>&1

@@ -7,8 +7,11 @@
 #include <cstring>
 #include <memory>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +21,8 @@
 namespace
 {
 const char kHeader[] = "VorlanPreferences 1\n";
+// Damaged files kept beside the store, at most.
+const int kMaxDamagedCopies = 1000;
 const char kEnd[] = "end\n";
 
 void AppendLengthPrefixed(std::string& out, const std::string& bytes)
@@ -119,7 +124,12 @@ bool MakeFolders(const std::string& folder)
 		return true;
 	struct stat info;
 	if (stat(folder.c_str(), &info) == 0)
-		return S_ISDIR(info.st_mode);
+	{
+		if (S_ISDIR(info.st_mode))
+			return true;
+		errno = ENOTDIR;
+		return false;
+	}
 	if (!MakeFolders(DeleteLastPathNameComponent(folder)))
 		return false;
 	return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
@@ -172,6 +182,20 @@ int ReadWholeFile(const std::string& path, std::string* text)
 	return 0;
 }
 
+// A rename that fails with EEXIST instead of replacing an existing file.
+int RenameWithoutReplacing(const std::string& from, const std::string& to)
+{
+	if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+		return 0;
+	if (errno != EINVAL && errno != ENOSYS)
+		return -1;
+	// A file system without the flag: a link cannot replace either.
+	if (link(from.c_str(), to.c_str()) != 0)
+		return -1;
+	unlink(from.c_str());
+	return 0;
+}
+
 std::unique_ptr<PreferencesFile>& StoreSlot()
 {
 	static std::unique_ptr<PreferencesFile> gStore;
@@ -182,7 +206,21 @@ std::unique_ptr<PreferencesFile>& StoreSlot()
 PreferencesFile::PreferencesFile(const std::string& path)
 	: m_Path(path)
 {
+	RemoveStaleTemporaryFiles();
 	Load();
+}
+
+PreferencesFile::~PreferencesFile()
+{
+	Sync();
+	if (!m_Writer.joinable())
+		return;
+	{
+		std::lock_guard<std::mutex> lock(m_Mutex);
+		m_Stop = true;
+	}
+	m_Wake.notify_one();
+	m_Writer.join();
 }
 
 void PreferencesFile::Load()
@@ -201,39 +239,135 @@ void PreferencesFile::Load()
 		return;
 
 	// Keep the damaged file for whoever wants to look at it; the next write
-	// would otherwise replace it.
-	const std::string aside = m_Path + ".damaged";
-	if (rename(m_Path.c_str(), aside.c_str()) == 0)
+	// would otherwise replace it. A copy kept before is never replaced.
+	std::string aside;
+	for (int copy = 1; copy <= kMaxDamagedCopies && aside.empty(); ++copy)
+	{
+		const std::string candidate = m_Path + ".damaged" + (copy == 1 ? std::string() : "-" + std::to_string(copy));
+		if (RenameWithoutReplacing(m_Path, candidate) == 0)
+			aside = candidate;
+		else if (errno != EEXIST)
+			break;
+	}
+	if (!aside.empty())
 		ErrorString("The preferences file " + m_Path + " is damaged. It was moved to " + aside + " and the preferences start empty.");
 	else
 		ErrorString("The preferences file " + m_Path + " is damaged. The preferences start empty.");
 }
 
+void PreferencesFile::RemoveStaleTemporaryFiles()
+{
+	// A writer's temporary file is named after its process; one whose
+	// process is gone was left by a kill and is never finished.
+	const std::string folder = DeleteLastPathNameComponent(m_Path);
+	const std::string prefix = GetLastPathNameComponent(TemporaryPath(m_Path, 0));
+	const std::string stem = prefix.substr(0, prefix.size() - 1); // without the "0"
+	DIR* directory = opendir(folder.empty() ? "." : folder.c_str());
+	if (directory == nullptr)
+		return;
+	while (const dirent* entry = readdir(directory))
+	{
+		const std::string name = entry->d_name;
+		if (name.compare(0, stem.size(), stem) != 0 || name.size() == stem.size())
+			continue;
+		long processID = 0;
+		const char* digits = name.c_str() + stem.size();
+		const std::from_chars_result parsed = std::from_chars(digits, name.c_str() + name.size(), processID);
+		if (parsed.ec != std::errc() || parsed.ptr != name.c_str() + name.size() || processID <= 0 || processID == getpid())
+			continue;
+		if (kill(static_cast<pid_t>(processID), 0) != 0 && errno == ESRCH)
+			unlink(AppendPathName(folder, name).c_str());
+	}
+	closedir(directory);
+}
+
 void PreferencesFile::Changed()
 {
 	m_Dirty = true;
-	Write();
+}
+
+void PreferencesFile::FlushBehind()
+{
+	TakeWriteResult();
+	if (!m_Dirty)
+		return;
+	std::string text = Serialize(m_Values);
+	// The writer starts with the first write: a store that never changes
+	// costs no thread.
+	if (!m_Writer.joinable())
+		m_Writer = std::thread([this] { WriterLoop(); });
+	{
+		std::lock_guard<std::mutex> lock(m_Mutex);
+		// A text waiting from an earlier frame is replaced: the newest store
+		// holds all of its changes.
+		m_Pending.swap(text);
+		m_HasPending = true;
+	}
+	m_Wake.notify_one();
+	m_Dirty = false;
 }
 
 bool PreferencesFile::Sync()
 {
-	return !m_Dirty || Write();
+	FlushBehind();
+	WaitForWriter();
+	TakeWriteResult();
+	return !m_Dirty;
 }
 
-bool PreferencesFile::Write()
+void PreferencesFile::WaitForWriter()
 {
-	if (!WriteFileAtomically(m_Path, Serialize(m_Values)))
+	std::unique_lock<std::mutex> lock(m_Mutex);
+	m_Idle.wait(lock, [this] { return !m_HasPending && !m_Writing; });
+}
+
+void PreferencesFile::TakeWriteResult()
+{
+	int error = 0;
 	{
-		// The values stay in memory and the next change or Sync tries again;
-		// one report until a write succeeds.
-		if (!m_ReportedFailure)
-			ErrorString("The preferences could not be written to " + m_Path + ": " + std::strerror(errno));
-		m_ReportedFailure = true;
-		return false;
+		std::lock_guard<std::mutex> lock(m_Mutex);
+		if (!m_WriteDone)
+			return;
+		m_WriteDone = false;
+		error = m_WriteError;
 	}
-	m_Dirty = false;
-	m_ReportedFailure = false;
-	return true;
+	if (error == 0)
+	{
+		m_ReportedFailure = false;
+		return;
+	}
+	// The values stay in memory and the next flush tries again; one report
+	// until a write succeeds.
+	m_Dirty = true;
+	if (!m_ReportedFailure)
+		ErrorString("The preferences could not be written to " + m_Path + ": " + std::strerror(error));
+	m_ReportedFailure = true;
+}
+
+void PreferencesFile::WriterLoop()
+{
+	std::unique_lock<std::mutex> lock(m_Mutex);
+	for (;;)
+	{
+		m_Wake.wait(lock, [this] { return m_HasPending || m_Stop; });
+		if (!m_HasPending)
+			return;
+		std::string text;
+		text.swap(m_Pending);
+		m_HasPending = false;
+		m_Writing = true;
+		lock.unlock();
+		errno = 0;
+		const bool written = WriteFileAtomically(m_Path, text);
+		// A failure always carries an error number (EIO when none was set).
+		const int error = written ? 0 : (errno != 0 ? errno : EIO);
+		lock.lock();
+		m_Writing = false;
+		m_WriteDone = true;
+		m_WriteError = error;
+		if (!m_HasPending)
+			m_Idle.notify_all();
+	}
 }
 
 std::string PreferencesFile::Serialize(const Values& values)
@@ -302,14 +436,22 @@ bool PreferencesFile::Parse(const std::string& text, Values* out)
 	return true;
 }
 
+std::string PreferencesFile::TemporaryPath(const std::string& path, long processID)
+{
+	return path + ".tmp-" + std::to_string(processID);
+}
+
 bool PreferencesFile::WriteFileAtomically(const std::string& path, const std::string& text)
 {
+	// One temporary name per process (so that two processes writing the
+	// same store never write into each other's temporary file), and one
+	// write at a time within the process.
+	static std::mutex sWriting;
+	std::lock_guard<std::mutex> lock(sWriting);
 	if (!MakeFolders(DeleteLastPathNameComponent(path)))
 		return false;
 
-	// One temporary name per process, so that two processes writing the
-	// same store never write into each other's temporary file.
-	const std::string temporary = path + ".tmp-" + std::to_string(getpid());
+	const std::string temporary = TemporaryPath(path, getpid());
 	const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
 	if (fd < 0)
 		return false;
@@ -357,4 +499,11 @@ void SetPreferencesPath(const std::string& path)
 		store->Sync();
 	store.reset(new PreferencesFile(path.empty() ? GetDefaultPreferencesPath() : path));
 	Service<PreferencesStore>::Install(store.get());
+}
+
+void FlushPreferences()
+{
+	std::unique_ptr<PreferencesFile>& store = StoreSlot();
+	if (store)
+		store->FlushBehind();
 }

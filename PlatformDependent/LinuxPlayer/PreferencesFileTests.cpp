@@ -9,10 +9,12 @@
 #include <random>
 
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "PlatformDependent/LinuxPlayer/PreferencesFile.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/LogCapture.h"
 #include "Tests/TemporaryFolder.h"
 
@@ -117,11 +119,16 @@ TEST(PreferencesFile, AnyTextThatIsNotAWholeStoreIsRefused)
 	}
 }
 
-TEST(PreferencesFile, EveryChangeReachesTheFileAtOnce)
+// Setters change memory only; the frame's flush hands the whole store to
+// the writer, which writes it behind the game. Once that write is done, the
+// frame's changes are on disk, and later ones wait for the next flush.
+TEST(PreferencesFile, ChangesReachTheFileAtTheNextFlush)
 {
 	TemporaryFolder folder;
 	const std::string path = folder.Path("deep/er/preferences");
 	PreferencesFile store(path);
+	store.FlushBehind(); // nothing changed: nothing written
+	store.WaitForWriter();
 	EXPECT_FALSE(std::filesystem::exists(path));
 
 	store.SetInt("i", 5);
@@ -130,7 +137,11 @@ TEST(PreferencesFile, EveryChangeReachesTheFileAtOnce)
 	store.SetInt("s", 9); // a key takes the type of its last value
 	store.DeleteKey("f");
 	store.DeleteKey("never there");
+	store.WaitForWriter();
+	EXPECT_FALSE(std::filesystem::exists(path)) << "a setter wrote the file";
 
+	store.FlushBehind();
+	store.WaitForWriter();
 	PreferencesStore::Values onDisk;
 	ASSERT_TRUE(PreferencesFile::Parse(ReadFile(path), &onDisk));
 	EXPECT_EQ(onDisk, store.GetValues());
@@ -140,20 +151,88 @@ TEST(PreferencesFile, EveryChangeReachesTheFileAtOnce)
 	EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path("deep/er")), std::filesystem::directory_iterator()), 1);
 
+	// The next frame's change is on disk only after its flush (a kill now
+	// would lose it, and nothing else).
+	store.SetInt("i", 6);
+	store.WaitForWriter();
+	ASSERT_TRUE(PreferencesFile::Parse(ReadFile(path), &onDisk));
+	EXPECT_EQ(onDisk["i"], IntValue(5));
+	store.FlushBehind();
+	store.WaitForWriter();
+	ASSERT_TRUE(PreferencesFile::Parse(ReadFile(path), &onDisk));
+	EXPECT_EQ(onDisk["i"], IntValue(6));
+
+	// Sync (pause, quit) writes before it returns.
 	store.DeleteAll();
+	EXPECT_TRUE(store.Sync());
 	ASSERT_TRUE(PreferencesFile::Parse(ReadFile(path), &onDisk));
 	EXPECT_TRUE(onDisk.empty());
+	// So does closing the store.
+	{
+		PreferencesFile other(path);
+		other.SetString("last", "words");
+	}
+	ASSERT_TRUE(PreferencesFile::Parse(ReadFile(path), &onDisk));
+	EXPECT_EQ(onDisk["last"], StringValue("words"));
 }
 
 TEST_F(PreferencesFileTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty)
 {
 	TemporaryFolder folder;
 	const std::string path = folder.WriteFile("preferences", "VorlanPreferences 1\ni 1 a 4");
-	PreferencesFile store(path);
-	EXPECT_TRUE(store.GetValues().empty());
+	{
+		PreferencesFile store(path);
+		EXPECT_TRUE(store.GetValues().empty());
+	}
 	EXPECT_TRUE(m_Log.Contains("The preferences file " + path + " is damaged. It was moved to " + path + ".damaged and the preferences start empty."));
 	EXPECT_EQ(ReadFile(path + ".damaged"), "VorlanPreferences 1\ni 1 a 4");
 	EXPECT_FALSE(std::filesystem::exists(path));
+
+	// Later damaged files never replace a kept copy.
+	for (int copy = 2; copy <= 3; ++copy)
+	{
+		const std::string text = "damaged " + std::to_string(copy);
+		folder.WriteFile("preferences", text);
+		PreferencesFile store(path);
+		const std::string aside = path + ".damaged-" + std::to_string(copy);
+		EXPECT_TRUE(m_Log.Contains("The preferences file " + path + " is damaged. It was moved to " + aside + " and the preferences start empty."));
+		EXPECT_EQ(ReadFile(aside), text);
+	}
+	EXPECT_EQ(ReadFile(path + ".damaged"), "VorlanPreferences 1\ni 1 a 4");
+	EXPECT_EQ(ReadFile(path + ".damaged-2"), "damaged 2");
+}
+
+// Opening the store removes the temporary files of writers that were
+// killed, and only theirs: a live process (this one, or another) may still be
+// writing its own.
+TEST(PreferencesFile, OpeningRemovesTheTemporaryFilesOfKilledWriters)
+{
+	TemporaryFolder folder;
+	const std::string path = folder.Path("preferences");
+	const pid_t dead = fork();
+	ASSERT_GE(dead, 0);
+	if (dead == 0)
+		_exit(0);
+	ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+
+	struct Case
+	{
+		std::string name;
+		bool removed;
+	};
+	const Case cases[] = {
+		{ GetLastPathNameComponent(PreferencesFile::TemporaryPath(path, dead)), true },
+		{ GetLastPathNameComponent(PreferencesFile::TemporaryPath(path, getpid())), false },
+		{ GetLastPathNameComponent(PreferencesFile::TemporaryPath(path, 1)), false },
+		{ "preferences.tmp-", false },
+		{ "preferences.tmp-12x", false },
+		{ "other.tmp-" + std::to_string(dead), false },
+	};
+	for (const Case& c : cases)
+		folder.WriteFile(c.name, "partial");
+	PreferencesFile store(path);
+	for (const Case& c : cases)
+		EXPECT_EQ(c.removed, !std::filesystem::exists(folder.Path(c.name))) << c.name;
 }
 
 TEST_F(PreferencesFileTest, AFailedWriteKeepsTheValuesAndIsReportedOnce)
@@ -163,12 +242,17 @@ TEST_F(PreferencesFileTest, AFailedWriteKeepsTheValuesAndIsReportedOnce)
 	const std::string blocker = folder.WriteFile("blocker", "");
 	PreferencesFile store(blocker + "/preferences");
 	store.SetInt("a", 1);
+	store.FlushBehind();
 	store.SetInt("b", 2);
+	EXPECT_FALSE(store.Sync());
 	EXPECT_EQ(m_Log.Count(), 1u);
 	EXPECT_TRUE(m_Log.Contains("The preferences could not be written to " + blocker + "/preferences"));
 	ASSERT_NE(store.Find("b"), nullptr);
 	EXPECT_EQ(store.Find("b")->intValue, 2);
 	EXPECT_FALSE(store.Sync());
+	store.FlushBehind();
+	EXPECT_FALSE(store.Sync());
+	EXPECT_EQ(m_Log.Count(), 1u);
 
 	// Once the folder can be made, the next Sync writes everything.
 	std::filesystem::remove(blocker);
@@ -246,7 +330,10 @@ std::string Payload(int round)
 	return payload;
 }
 
-TEST(PreferencesFile, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewWholeStore)
+// A game killed at any moment: the file holds the whole store of some
+// frame's end, never less than what was already written, and the next open
+// removes the killed writer's temporary file.
+TEST(PreferencesFile, AWriterKilledAtAnyMomentLeavesAWholeFrame)
 {
 	TemporaryFolder folder;
 	const std::string path = folder.Path("prefs/preferences");
@@ -254,27 +341,35 @@ TEST(PreferencesFile, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewWholeStore)
 		PreferencesFile store(path);
 		store.SetString("payload", Payload(0));
 		store.SetInt("round", 0);
+		store.SetFloat("half", 0.0F);
 	}
+	// The writer tells the last round it saw written in memory shared with
+	// this process.
+	int* written = static_cast<int*>(mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+	ASSERT_NE(written, MAP_FAILED);
 
 	std::mt19937 random(20240611);
 	int killedMidWrite = 0;
 	int lastRound = 0;
 	// At least 30 kills; on a loaded machine more, until one lands inside a
-	// write (bounded, so a broken writer still ends the test).
+	// write and some write has completed (bounded, so a broken writer still
+	// ends the test).
 	const int kKills = 30;
 	const int kMaxKills = 300;
 	int kill = 0;
-	for (; kill < kMaxKills && (kill < kKills || killedMidWrite == 0); ++kill)
+	for (; kill < kMaxKills && (kill < kKills || killedMidWrite == 0 || lastRound == 0); ++kill)
 	{
+		*written = -1;
 		int ready[2];
 		ASSERT_EQ(pipe(ready), 0);
 		const pid_t child = fork();
 		ASSERT_GE(child, 0);
 		if (child == 0)
 		{
-			// The writer: each round changes the payload, then the round.
-			// Between the two changes the file holds the new payload with the
-			// old round. It stops on its own after 20 s should nobody kill it.
+			// The game: each frame changes the payload, the round and the
+			// half round, then flushes. Every eighth frame it waits for the
+			// writer and tells the round written. It stops on its own after
+			// 20 s should nobody kill it.
 			PreferencesFile store(path);
 			const PreferencesStore::Value* stored = store.Find("round");
 			int round = stored != nullptr ? stored->intValue : 0;
@@ -289,6 +384,12 @@ TEST(PreferencesFile, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewWholeStore)
 				store.SetString("payload", Payload(round));
 				store.SetInt("round", round);
 				store.SetFloat("half", static_cast<float>(round) * 0.5F);
+				store.FlushBehind();
+				if (round % 8 == 0)
+				{
+					store.WaitForWriter();
+					*written = round;
+				}
 			}
 			_exit(0);
 		}
@@ -297,29 +398,36 @@ TEST(PreferencesFile, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewWholeStore)
 		char go = 0;
 		EXPECT_EQ(read(ready[0], &go, 1), 1);
 		close(ready[0]);
-		std::uniform_int_distribution<int> delay(0, 20000);
+		std::uniform_int_distribution<int> delay(0, 50000);
 		usleep(static_cast<useconds_t>(delay(random)));
 		ASSERT_EQ(::kill(child, SIGKILL), 0);
 		int status = 0;
 		ASSERT_EQ(waitpid(child, &status, 0), child);
 		ASSERT_TRUE(WIFSIGNALED(status));
 
-		const std::string temporary = path + ".tmp-" + std::to_string(child);
+		const std::string temporary = PreferencesFile::TemporaryPath(path, child);
 		if (std::filesystem::exists(temporary))
-		{
 			++killedMidWrite;
-			std::filesystem::remove(temporary);
-		}
 
 		PreferencesStore::Values values;
 		ASSERT_TRUE(PreferencesFile::Parse(ReadFile(path), &values)) << "kill " << kill;
 		ASSERT_EQ(values.count("round"), 1u);
 		const int round = values["round"].intValue;
-		const std::string& payload = values["payload"].stringValue;
-		EXPECT_TRUE(payload == Payload(round) || payload == Payload(round + 1)) << "kill " << kill << ", round " << round;
+		// One frame's changes, all of them.
+		EXPECT_EQ(values["payload"].stringValue, Payload(round)) << "kill " << kill << ", round " << round;
+		EXPECT_EQ(values["half"], FloatValue(static_cast<float>(round) * 0.5F)) << "kill " << kill;
+		// Nothing that was written is lost, and the file never goes back.
+		EXPECT_GE(round, *written) << "kill " << kill;
 		EXPECT_GE(round, lastRound);
 		lastRound = round;
+
+		// The next open removes the killed writer's temporary file.
+		{
+			PreferencesFile reopened(path);
+		}
+		EXPECT_FALSE(std::filesystem::exists(temporary)) << "kill " << kill;
 	}
+	munmap(written, sizeof(int));
 	// The writer got on between kills, and kills did land inside writes.
 	EXPECT_GT(lastRound, 0);
 	EXPECT_GT(killedMidWrite, 0);

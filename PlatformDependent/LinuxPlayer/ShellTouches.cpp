@@ -20,6 +20,8 @@ bool ShellTouches::Began(const FingerKey& finger, const Vector2f& location, int 
 		return false;
 	if (!iphone::IsMultiTouchEnabled() && !m_Fingers.empty())
 		return false;
+	if (m_Fingers.size() >= kMaxFingers)
+		return false;
 	m_Fingers.push_back(std::make_unique<Finger>());
 	Finger& down = *m_Fingers.back();
 	down.key = finger;
@@ -56,10 +58,21 @@ bool ShellTouches::Cancelled(const FingerKey& finger, double timestamp)
 	return true;
 }
 
-void ShellTouches::CancelAll(double timestamp)
+void ShellTouches::CancelAll(double timestamp, long long keptDevice)
 {
-	while (!m_Fingers.empty())
-		Send(*m_Fingers.front(), iphone::kTouchCancelled, m_Fingers.front()->touch.location, timestamp);
+	for (size_t i = 0; i < m_Fingers.size();)
+	{
+		if (m_Fingers[i]->key.device == keptDevice)
+			++i;
+		else
+			Send(*m_Fingers[i], iphone::kTouchCancelled, m_Fingers[i]->touch.location, timestamp);
+	}
+}
+
+ShellTouches& GetShellTouches()
+{
+	static ShellTouches gTouches;
+	return gTouches;
 }
 
 void ShellTouches::Send(Finger& finger, int phase, const Vector2f& location, double timestamp)

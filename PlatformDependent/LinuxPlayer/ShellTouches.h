@@ -5,11 +5,14 @@
 // of the engine's touch callbacks (VorlanSendTouchesBegin ...), made with the
 // one touch that changed and every touch of the event.
 //
-// The window's mouse and touch screen (WindowTouchInput.h) and the headless
-// touch script (InputScript.h) both feed the engine through this table. While
-// multi-touch is off (iphone::SetMultiTouchEnabled) a finger that comes down
-// while another is down is ignored with all its events, as the device's
-// window does. Main thread only, between ticks.
+// The shell has one table (GetShellTouches), fed by the window's mouse and
+// touch screen (WindowTouchInput.h) and by the touch script (InputScript.h)
+// alike, so that every event carries every finger that is down, whoever put
+// it down. While multi-touch is off (iphone::SetMultiTouchEnabled) a finger
+// that comes down while another is down is ignored with all its events, as
+// the device's window does. At most kMaxFingers fingers are down at once, as
+// on the device: further fingers are ignored until one is lifted, so every
+// event costs the same small work. Main thread only, between ticks.
 #include <memory>
 #include <vector>
 
@@ -26,6 +29,11 @@ public:
 		bool operator==(const FingerKey& other) const { return device == other.device && finger == other.finger; }
 	};
 
+	// The most fingers a device tracks at once: its touch table's 16 slots.
+	static constexpr size_t kMaxFingers = 16;
+	// No device (CancelAll keeps none).
+	static constexpr long long kNoDevice = -0x7fffffffffffffffLL - 1;
+
 	ShellTouches() = default;
 	ShellTouches(const ShellTouches&) = delete;
 	ShellTouches& operator=(const ShellTouches&) = delete;
@@ -33,13 +41,24 @@ public:
 	// Locations are window points (top-left of the portrait window);
 	// timestamps seconds of the platform's clock. Each returns false, and
 	// calls nothing, when the event does not fit the finger's state (down
-	// already, or not down) or the finger is ignored.
+	// already, or not down) or the finger is ignored (multi-touch off, or
+	// kMaxFingers down already).
 	bool Began(const FingerKey& finger, const Vector2f& location, int tapCount, double timestamp);
 	bool Moved(const FingerKey& finger, const Vector2f& location, double timestamp);
 	bool Ended(const FingerKey& finger, const Vector2f& location, double timestamp);
 	bool Cancelled(const FingerKey& finger, double timestamp);
-	// Cancels every finger that is down (the window lost the input focus).
-	void CancelAll(double timestamp);
+	// Cancels every finger that is down, except those of keptDevice (the
+	// window lost the input focus: its own fingers go, scripted ones stay).
+	void CancelAll(double timestamp, long long keptDevice = kNoDevice);
+
+	// Drops, without any event, the fingers whose device the predicate
+	// names: their source is gone (a touch script that ends, the window that
+	// closes).
+	template<class Predicate>
+	void ForgetFingers(Predicate ofDevice)
+	{
+		std::erase_if(m_Fingers, [&](const std::unique_ptr<Finger>& finger) { return ofDevice(finger->key.device); });
+	}
 
 	bool IsDown(const FingerKey& finger) const { return Find(finger) != nullptr; }
 	size_t GetCount() const { return m_Fingers.size(); }
@@ -61,3 +80,6 @@ private:
 	std::vector<std::unique_ptr<Finger>> m_Fingers;
 	std::vector<const iphone::PlatformTouch*> m_AllTouches;
 };
+
+// The shell's one table of fingers.
+ShellTouches& GetShellTouches();

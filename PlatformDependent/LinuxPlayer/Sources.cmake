@@ -19,5 +19,6 @@ list(APPEND VORLAN_ENGINE_SOURCES
 list(APPEND VORLAN_PLAYER_TEST_SOURCES
   PlatformDependent/LinuxPlayer/GLContextTests.cpp
   PlatformDependent/LinuxPlayer/InputScriptTests.cpp
+  PlatformDependent/LinuxPlayer/TickScheduleTests.cpp
   PlatformDependent/LinuxPlayer/WindowTouchInputTests.cpp
 )

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "PlatformDependent/LinuxPlayer/InputScript.h"
 #include "PlatformDependent/LinuxPlayer/ShellTouches.h"
 
 namespace
@@ -15,7 +16,8 @@ const float kWindowHeight = 480.0F;
 // The device number of the mouse's finger (touch devices have their own).
 const long long kMouseDevice = -1;
 
-ShellTouches* gWindowTouches = nullptr;
+// Whether the window's events feed the shell's table.
+bool gFollowing = false;
 
 double Uptime()
 {
@@ -47,9 +49,9 @@ ShellTouches::FingerKey MouseFinger()
 
 int OnWindowEvent(void*, SDL_Event* event)
 {
-	if (gWindowTouches == nullptr)
+	if (!gFollowing)
 		return 0;
-	ShellTouches& touches = *gWindowTouches;
+	ShellTouches& touches = GetShellTouches();
 	const double now = Uptime();
 	switch (event->type)
 	{
@@ -88,7 +90,7 @@ int OnWindowEvent(void*, SDL_Event* event)
 	}
 	case SDL_WINDOWEVENT:
 		if (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST || event->window.event == SDL_WINDOWEVENT_MINIMIZED)
-			touches.CancelAll(now);
+			touches.CancelAll(now, kScriptTouchDevice);
 		break;
 	default:
 		break;
@@ -99,17 +101,17 @@ int OnWindowEvent(void*, SDL_Event* event)
 
 void StartWindowTouchInput()
 {
-	if (gWindowTouches != nullptr)
+	if (gFollowing)
 		return;
-	gWindowTouches = new ShellTouches();
+	gFollowing = true;
 	SDL_AddEventWatch(OnWindowEvent, nullptr);
 }
 
 void StopWindowTouchInput()
 {
-	if (gWindowTouches == nullptr)
+	if (!gFollowing)
 		return;
 	SDL_DelEventWatch(OnWindowEvent, nullptr);
-	delete gWindowTouches;
-	gWindowTouches = nullptr;
+	gFollowing = false;
+	GetShellTouches().ForgetFingers([](long long device) { return device != kScriptTouchDevice; });
 }

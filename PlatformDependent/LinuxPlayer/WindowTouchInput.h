@@ -1,9 +1,10 @@
 #pragma once
-// The window's pointer input as platform touches: the left mouse button is
-// one finger (its double clicks are its tap counts), and the fingers of a
-// touch screen are fingers of their own; positions are scaled from the
-// window's size to the portrait window's 320 x 480 points. Losing the input
-// focus or minimizing the window cancels every finger.
+// The window's pointer input as platform touches in the shell's table of
+// fingers (ShellTouches.h): the left mouse button is one finger (its double
+// clicks are its tap counts), and the fingers of a touch screen are fingers
+// of their own; positions are scaled from the window's size to the portrait
+// window's 320 x 480 points. Losing the input focus or minimizing the window
+// cancels the window's fingers (the touch script's stay down).
 //
 // The events are taken as the window's event queue is pumped between ticks
 // (PumpShellWindowEvents), through an event watch, so they reach the touch
@@ -13,5 +14,6 @@
 // Starts following the open window's mouse and touch events; windowed only,
 // after the window is open.
 void StartWindowTouchInput();
-// Stops following them and forgets the fingers (before the window closes).
+// Stops following them and forgets the window's fingers (before the window
+// closes).
 void StopWindowTouchInput();

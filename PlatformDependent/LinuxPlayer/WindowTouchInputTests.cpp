@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "PlatformDependent/LinuxPlayer/InputScript.h"
+#include "PlatformDependent/LinuxPlayer/ShellTouches.h"
 #include "PlatformDependent/LinuxPlayer/WindowTouchInput.h"
 #include "Runtime/Input/InputTestSupport.h"
 
@@ -131,6 +133,74 @@ TEST_F(WindowTouchInputTest, TouchScreenFingersAreFingersAndLosingFocusCancelsTh
 	EXPECT_EQ(touches[0].phase, iphone::kTouchCancelled);
 	EXPECT_EQ(touches[1].phase, iphone::kTouchCancelled);
 	EXPECT_FALSE(m_Input->GetKey(kMouse0));
+	EXPECT_EQ(m_Log.Count(), 0u);
+}
+
+// The window and the touch script feed one table of fingers: every event
+// carries every finger that is down, so a mouse click neither cancels a
+// scripted finger nor is cancelled by it, and losing the focus cancels only
+// the window's own fingers.
+TEST_F(WindowTouchInputTest, TheWindowAndTheTouchScriptShareOneTableOfFingers)
+{
+	iphone::SetMultiTouchEnabled(true);
+	InputScript script;
+	std::string error;
+	ASSERT_TRUE(script.ParseTouchScript("1 4 began 10 470\n4 4 ended 10 470\n", "hold", &error)) << error;
+	EndFrame();
+	script.DeliverBeforeTick(1);
+	Tick();
+	ASSERT_EQ(ActiveTouches().size(), 1u);
+
+	// A click while the scripted finger is down.
+	Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 380);
+	std::vector<iphone::Touch> touches = NextFrame();
+	ASSERT_EQ(touches.size(), 2u);
+	EXPECT_EQ(touches[0].phase, iphone::kTouchStationary);
+	EXPECT_EQ(touches[1].phase, iphone::kTouchBegan);
+	EXPECT_TRUE(m_Input->GetKey(kMouse0 + 1));
+	Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 380);
+	touches = NextFrame();
+	ASSERT_EQ(touches.size(), 2u);
+	EXPECT_EQ(touches[0].phase, iphone::kTouchStationary);
+	EXPECT_EQ(touches[1].phase, iphone::kTouchEnded);
+
+	// Losing the focus cancels the window's fingers, not the script's.
+	FingerEvent(SDL_FINGERDOWN, 1, 0.5F, 0.25F);
+	SDL_Event focus = {};
+	focus.type = SDL_WINDOWEVENT;
+	focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+	Push(focus);
+	touches = NextFrame();
+	ASSERT_EQ(touches.size(), 2u);
+	EXPECT_EQ(touches[0].phase, iphone::kTouchStationary);
+	EXPECT_EQ(touches[1].phase, iphone::kTouchCancelled);
+
+	EndFrame();
+	script.DeliverBeforeTick(4);
+	Tick();
+	touches = ActiveTouches();
+	ASSERT_EQ(touches.size(), 1u);
+	EXPECT_EQ(touches[0].phase, iphone::kTouchEnded);
+	EXPECT_EQ(m_Log.Count(), 0u) << m_Log.Messages()[0];
+	EXPECT_EQ(GetShellTouches().GetCount(), 0u);
+}
+
+// At most 16 fingers are down at once; the 17th is ignored with all its
+// events, and each event costs the same however many fingers came before.
+TEST_F(WindowTouchInputTest, ASeventeenthFingerIsIgnored)
+{
+	iphone::SetMultiTouchEnabled(true);
+	for (int finger = 0; finger < 17; ++finger)
+		FingerEvent(SDL_FINGERDOWN, finger, 0.01F * static_cast<float>(finger), 0.5F);
+	std::vector<iphone::Touch> touches = NextFrame();
+	EXPECT_EQ(touches.size(), 16u);
+	EXPECT_EQ(GetShellTouches().GetCount(), 16u);
+	FingerEvent(SDL_FINGERUP, 16, 0.16F, 0.5F);
+	for (int finger = 0; finger < 16; ++finger)
+		FingerEvent(SDL_FINGERUP, finger, 0.01F * static_cast<float>(finger), 0.5F);
+	touches = NextFrame();
+	EXPECT_EQ(touches.size(), 16u);
+	EXPECT_EQ(GetShellTouches().GetCount(), 0u);
 	EXPECT_EQ(m_Log.Count(), 0u);
 }
 }

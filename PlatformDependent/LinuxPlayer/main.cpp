@@ -1,4 +1,5 @@
 // vorlan-player: the player executable.
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -8,41 +9,67 @@
 
 #include "PlatformDependent/LinuxPlayer/AppController.h"
 #include "PlatformDependent/LinuxPlayer/ClassGroups.h"
+#include "PlatformDependent/LinuxPlayer/InputScript.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
+// The default data folder, relative to the folder that holds the player.
 #ifndef VORLAN_DEFAULT_DATA_DIR
 #define VORLAN_DEFAULT_DATA_DIR "Data"
 #endif
 
 namespace
 {
+// The default data folder: VORLAN_DEFAULT_DATA_DIR from the folder of the
+// running executable, with "." and ".." resolved when it exists.
+std::string DefaultDataFolder()
+{
+	char executable[4096];
+	const ssize_t length = readlink("/proc/self/exe", executable, sizeof(executable) - 1);
+	if (length <= 0)
+		return VORLAN_DEFAULT_DATA_DIR;
+	executable[length] = '\0';
+	const std::string folder = AppendPathName(DeleteLastPathNameComponent(executable), VORLAN_DEFAULT_DATA_DIR);
+	char resolved[PATH_MAX];
+	return realpath(folder.c_str(), resolved) != nullptr ? std::string(resolved) : folder;
+}
+
 void PrintUsage(FILE* out)
 {
 	fprintf(out,
 		"Usage: vorlan-player [options]\n"
 		"\n"
-		"Runs the game from its data folder. Headless by default: the frames are\n"
-		"drawn with OpenGL ES 1.1 into an off-screen 320 x 480 surface.\n"
+		"Runs the game from its data folder. Headless by default: an OpenGL ES 1.1\n"
+		"context with an off-screen 320 x 480 surface (the render loop is not built\n"
+		"yet, so nothing is drawn into it). Ticks run in real time, 120 a second,\n"
+		"unless --fixed-dt is given. Preferences are kept in\n"
+		"$XDG_DATA_HOME/vorlan/preferences (~/.local/share when XDG_DATA_HOME is\n"
+		"not set), or in the file $VORLAN_PREFERENCES_FILE names.\n"
 		"\n"
 		"Options:\n"
 		"  --help              print this text and exit\n"
 		"  --data DIR          the data folder holding mainData (default: %s)\n"
 		"  --frames N          stop after N frames, then quit as the device does\n"
+		"                      (default: run until SIGINT or SIGTERM, or until the\n"
+		"                      window is closed)\n"
 		"  --fixed-dt SECONDS  a fake clock that advances SECONDS per frame, frames\n"
 		"                      run back to back (deterministic runs)\n"
-		"  --window            show the frames in a window instead; the mouse and a\n"
-		"                      touch screen feed touches\n"
+		"  --window            open a 320 x 480 window (needs a display) instead;\n"
+		"                      the mouse and a touch screen feed touches\n"
 		"  --touch-script FILE play recorded touches, one per line:\n"
 		"                      TIME FINGER PHASE X Y [TAPS] (TIME in ticks; PHASE\n"
 		"                      began, moved, ended or cancelled; X Y window points\n"
-		"                      from the top-left of the 320 x 480 window)\n"
+		"                      from the top-left of the 320 x 480 window; at most\n"
+		"                      16 fingers down at once)\n"
 		"  --accelerometer-script FILE\n"
 		"                      play recorded accelerometer readings: TIME X Y Z\n"
 		"  --print-input       print the input state of every frame (lines that\n"
-		"                      start with \"input\")\n",
-		VORLAN_DEFAULT_DATA_DIR);
+		"                      start with \"input\")\n"
+		"\n"
+		"Options and input scripts are checked before anything starts: a bad one\n"
+		"ends the player with status 2, a window without a display with status 1.\n",
+		DefaultDataFolder().c_str());
 }
 
 bool ParseInt(const char* text, int* value)
@@ -87,7 +114,7 @@ std::string FromWorkingDirectory(const std::string& path)
 int main(int argc, char** argv)
 {
 	ShellOptions options;
-	std::string dataPath = VORLAN_DEFAULT_DATA_DIR;
+	std::string dataPath = DefaultDataFolder();
 	for (int i = 1; i < argc; ++i)
 	{
 		const char* option = argv[i];
@@ -127,6 +154,16 @@ int main(int argc, char** argv)
 		options.accelerometerScript = FromWorkingDirectory(options.accelerometerScript);
 	options.bundlePath = DeleteLastPathNameComponent(options.dataPath);
 
+	// The scripts and the display are checked before anything starts.
+	InputScript script;
+	std::string error;
+	const int status = PrepareApplication(options, script, &error);
+	if (status != 0)
+	{
+		fprintf(stderr, "vorlan-player: %s\n", error.c_str());
+		return status;
+	}
+
 	// Every engine class is part of the program and registered.
 	RegisterAllClasses();
 	RegisterAnimationClasses();
@@ -141,5 +178,5 @@ int main(int argc, char** argv)
 	RegisterMonoModules();
 	printf_console("-> registered mono modules\n");
 
-	return RunApplication(options);
+	return RunApplication(options, script);
 }

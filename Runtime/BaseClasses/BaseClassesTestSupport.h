@@ -42,6 +42,11 @@ public:
 		return object;
 	}
 	bool IsObjectAvailable(int instanceID) override { return m_Stored.count(instanceID) != 0; }
+	int GetSerializedClassID(long instanceID) override
+	{
+		std::map<int, int>::const_iterator it = m_Stored.find(static_cast<int>(instanceID));
+		return it != m_Stored.end() ? it->second : -1;
+	}
 	void MakeObjectUnpersistent(int instanceID, UnpersistMode mode) override { m_Unpersisted.push_back(std::make_pair(instanceID, mode)); }
 	// Stored objects sit in file 0 at file ID = instance ID / 2.
 	bool MemoryIDToFileID(long instanceID, long* localFileIndex, long* fileID) override

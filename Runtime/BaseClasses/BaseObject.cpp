@@ -327,14 +327,10 @@ void Object::FindAllDerivedClasses(int classID, std::vector<int>* out, bool only
 Object* Object::Produce(int classID, int instanceID, ObjectCreationMode mode)
 {
 	const RTTI* rtti = ClassIDToRTTI(classID);
-	if (rtti == nullptr)
-	{
-		// Class IDs come from files: an unknown one is refused, never looked up
-		// in a class-indexed table.
-		ErrorString(FormatWithInt("Could not produce an object of class ID %d: no class is registered under that ID.", classID));
-		return nullptr;
-	}
-	if (rtti->factory == nullptr)
+	// Class IDs come from files: an unknown one is refused, never looked up
+	// in a class-indexed table. The caller reports it, knowing where the ID
+	// came from.
+	if (rtti == nullptr || rtti->factory == nullptr)
 		return nullptr;
 
 	if (mode == kCreateObjectDefault)
@@ -426,6 +422,15 @@ bool IsObjectAvailable(int instanceID)
 	if (Object::IDToPointer(instanceID) != nullptr)
 		return true;
 	return Service<PersistentManagerInterface>::Get().IsObjectAvailable(instanceID);
+}
+
+int GetClassIDWithoutLoading(int instanceID)
+{
+	if (instanceID == 0)
+		return -1;
+	if (const Object* live = Object::IDToPointer(instanceID))
+		return live->GetClassID();
+	return Service<PersistentManagerInterface>::Get().GetSerializedClassID(instanceID);
 }
 
 bool MemoryIDToFileIDWrapper(long instanceID, long* fileID, long* pathID)

@@ -146,6 +146,8 @@ public:
 	static bool IsDerivedFromClassID(int classID, int baseClassID);
 
 	// Objects.
+	// A new object of the class; null, without a log line, when the class ID
+	// is not registered or its class is abstract (the caller reports it).
 	static Object* Produce(int classID, int instanceID = 0, ObjectCreationMode mode = kCreateObjectDefault);
 	static Object* IDToPointer(int instanceID);
 	static int FindObjectsOfType(int classID, std::vector<Object*>* out);
@@ -197,6 +199,9 @@ void DestroyObject(Object* object);
 Object* ReadObjectFromPersistentManager(int instanceID);
 // True when the object is live or can be loaded.
 bool IsObjectAvailable(int instanceID);
+// The class ID of the live object, else the class its file stores it with,
+// else -1; loads nothing.
+int GetClassIDWithoutLoading(int instanceID);
 bool MemoryIDToFileIDWrapper(long instanceID, long* fileID, long* pathID);
 void FileIDToMemoryIDWrapper(long fileID, long pathID, long* instanceID);
 

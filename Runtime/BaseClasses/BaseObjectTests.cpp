@@ -341,17 +341,14 @@ TEST_F(ObjectTest, AbstractClassesAreNotProducedAndLeaveNoPendingID)
 	EXPECT_EQ(m_Log.Count(), 0u);
 }
 
-TEST_F(ObjectTest, UnregisteredClassIDsAreRefusedWithALogLine)
+// The caller reports an unknown class ID (it knows where the ID came from);
+// Produce itself only refuses it.
+TEST_F(ObjectTest, UnregisteredClassIDsAreRefusedSilently)
 {
 	const int ids[] = {10, 158, -1, 100000, INT_MIN, INT_MAX};
 	for (int classID : ids)
-	{
-		m_Log.Clear();
-		EXPECT_EQ(Object::Produce(classID), nullptr);
-		ASSERT_EQ(m_Log.Count(), 1u);
-		EXPECT_EQ(m_Log.Logs()[0].message, "Could not produce an object of class ID " + std::to_string(classID) + ": no class is registered under that ID.");
-		EXPECT_EQ(m_Log.Logs()[0].mode, kError);
-	}
+		EXPECT_EQ(Object::Produce(classID), nullptr) << classID;
+	EXPECT_EQ(m_Log.Count(), 0u);
 }
 
 TEST_F(ObjectTest, OtherCreationModeSetsTheIDWithoutEnteringTheTable)

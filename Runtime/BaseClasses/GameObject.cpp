@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/BaseClasses/PendingLinkChecks.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -42,6 +43,18 @@ DestructionGuard* DestructionGuard::ms_Top = nullptr;
 const char* ComponentPointerType()
 {
 	return typeid(Component*).name();
+}
+
+// Component links of loaded game objects to components not loaded yet:
+// checked when the component is.
+PendingLinkChecks gUncheckedComponentLinks;
+// Game objects that list a component owned by another: the entries go when
+// the component is destroyed, so that no list keeps a pointer to it.
+PendingLinkChecks gStaleComponentEntries;
+
+std::string FailedToLoadComponent(const std::string& className)
+{
+	return "Failed to load component (" + className + ")! Removing it!";
 }
 }
 
@@ -101,12 +114,76 @@ GameObject::~GameObject()
 void GameObject::AwakeFromLoad(AwakeFromLoadMode mode)
 {
 	Super::AwakeFromLoad(mode);
-	// A game object read from a file is always checked, whatever options the
-	// loader runs with: a broken component entry must never reach dispatch.
+	// The loader runs CheckConsistency when its rule says; what is checked
+	// here loads nothing and keeps a broken component entry from ever
+	// reaching dispatch.
 	if ((mode & kDidLoadFromDisk) != 0)
-		CheckConsistency();
+		CheckComponentsWithoutLoading();
 	SetSupportedMessagesDirty();
 	UpdateActiveGONode();
+}
+
+void GameObject::CheckComponentsWithoutLoading()
+{
+	const int selfID = GetInstanceID();
+	for (size_t i = 0; i < m_Component.size();)
+	{
+		const int recordedClassID = static_cast<int>(m_Component[i].first);
+		const int componentID = m_Component[i].second.GetInstanceID();
+		Object* live = Object::IDToPointer(componentID);
+		if (live == nullptr && !IsObjectAvailable(componentID))
+		{
+			ErrorStringObject("Component could not be loaded. Cleaning up!", this);
+			m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+			continue;
+		}
+		const int classID = GetClassIDWithoutLoading(componentID);
+		const Object::RTTI* rtti = Object::ClassIDToRTTI(classID);
+		if (rtti == nullptr || rtti->isAbstract || !Object::IsDerivedFromClassID(classID, ClassID::kComponent))
+		{
+			// It would load as nothing.
+			ErrorStringObject(FailedToLoadComponent(Object::ClassIDToString(recordedClassID)), this);
+			m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+			continue;
+		}
+		Component* component = live != nullptr ? static_cast<Component*>(live) : nullptr;
+		// Dispatch and component queries go by the recorded class: an entry
+		// of another class would run them on an object of that other class.
+		const bool otherClass = classID != recordedClassID;
+		const bool otherOwner = component != nullptr && component->GetGameObjectInstanceID() != selfID;
+		if (otherClass || otherOwner)
+		{
+			ErrorStringObject(FailedToLoadComponent(Object::ClassIDToString(classID)), this);
+			if (component != nullptr)
+			{
+				if (!otherOwner)
+					component->SetGameObject(nullptr);
+				component->SetHideFlags(13);
+			}
+			m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+			continue;
+		}
+		if (component == nullptr)
+			gUncheckedComponentLinks.Add(componentID, selfID);
+		++i;
+	}
+}
+
+bool GameObject::EraseComponentEntries(int componentID)
+{
+	bool erased = false;
+	for (size_t i = m_Component.size(); i-- > 0;)
+	{
+		if (m_Component[i].second.GetInstanceID() == componentID)
+		{
+			m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+			erased = true;
+		}
+	}
+	// Recomputed when next asked for; nothing is resolved or sent here.
+	if (erased)
+		m_SupportedMessages = -1;
+	return erased;
 }
 
 void GameObject::CheckConsistency()
@@ -286,22 +363,6 @@ void GameObject::RemoveComponentAtIndex(int index)
 	}
 	SetDirty();
 	SetSupportedMessagesDirty();
-}
-
-void GameObject::ForgetComponent(const Component& component)
-{
-	const int componentID = component.GetInstanceID();
-	bool erased = false;
-	for (size_t i = m_Component.size(); i-- > 0;)
-	{
-		if (m_Component[i].second.GetInstanceID() == componentID)
-		{
-			m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
-			erased = true;
-		}
-	}
-	if (erased)
-		SetSupportedMessagesDirty();
 }
 
 Component* GameObject::QueryComponentImplementation(int classID) const
@@ -525,11 +586,42 @@ MessageHandler& GameObject::GetMessageHandler()
 Component::~Component()
 {
 	Service<NotificationSender>::Get().SendNotification(kDestroyedComponentNotification, *this);
+	// Lists that held this component wrongly (found after loading) lose it.
+	std::vector<int> staleHolders;
+	gStaleComponentEntries.Take(GetInstanceID(), staleHolders);
+	for (int holderID : staleHolders)
+	{
+		Object* holder = Object::IDToPointer(holderID);
+		if (holder != nullptr && holder->IsDerivedFrom(ClassID::kGameObject))
+			static_cast<GameObject*>(holder)->EraseComponentEntries(GetInstanceID());
+	}
 	// Only a game object already in memory can list this component by
 	// pointer; resolving the reference must not load one.
 	GameObject* go = static_cast<GameObject*>(Object::IDToPointer(m_GameObjectInstanceID));
 	if (go != nullptr && !go->IsDestroying())
-		go->ForgetComponent(*this);
+		go->EraseComponentEntries(GetInstanceID());
+}
+
+void Component::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+	Super::AwakeFromLoad(mode);
+	if ((mode & kDidLoadFromDisk) == 0)
+		return;
+	// Game objects that listed this component before it was loaded, other
+	// than its own, list it wrongly. This component is being woken from
+	// inside some resolution of a link to it (maybe such a list's own entry),
+	// so no list is changed now: the entries go when it is destroyed.
+	std::vector<int> holders;
+	gUncheckedComponentLinks.Take(GetInstanceID(), holders);
+	for (int holderID : holders)
+	{
+		Object* holder = Object::IDToPointer(holderID);
+		if (holderID == GetGameObjectInstanceID() || holder == nullptr || !holder->IsDerivedFrom(ClassID::kGameObject))
+			continue;
+		gStaleComponentEntries.Add(GetInstanceID(), holderID);
+		ErrorStringObject(FailedToLoadComponent(GetClassName()), holder);
+		SetHideFlags(13);
+	}
 }
 
 const std::string& Component::GetName() const

@@ -61,7 +61,13 @@ class GameObject : public EditorExtension
 	// belong to its file and are unloaded with it).
 	~GameObject() override;
 
+	// From a file (mode bit 1): the component checks that load nothing
+	// (CheckComponentsWithoutLoading) first.
 	void AwakeFromLoad(AwakeFromLoadMode mode) override;
+	// After loading (when the loader's rule says): drops entries that are
+	// not available, resolves (loads) the rest and drops those that load as
+	// nothing, are of another class than recorded or belong to another game
+	// object.
 	void CheckConsistency() override;
 	void Reset() override;
 	const std::string& GetName() const override { return m_Name; }
@@ -128,14 +134,21 @@ class GameObject : public EditorExtension
 
 	// True while the destructor runs.
 	bool IsDestroying() const { return m_IsDestroying; }
+	// Removes every entry of the component, comparing instance IDs and
+	// resolving nothing; true when there was one. The supported messages are
+	// recomputed when next asked for.
+	bool EraseComponentEntries(int componentID);
 
 private:
 	friend void ClearActiveBitHack(GameObject& go);
-	friend class Component;
 
-	// Drops every entry of the component from the list without any callback;
-	// for a component that is being deleted while still listed.
-	void ForgetComponent(const Component& component);
+	// The checks of a game object just read from a file that load nothing:
+	// entries that are not available, that would load as nothing, whose
+	// object is of another class than recorded (by the live object, or by
+	// its file) or belongs to another game object go, with the messages of
+	// CheckConsistency; entries of components not loaded yet are checked
+	// when those are.
+	void CheckComponentsWithoutLoading();
 
 	Container m_Component;
 	// Stored as "UInt32".
@@ -171,12 +184,17 @@ class Component : public EditorExtension
 	DECLARE_OBJECT_SERIALIZE(Component)
 
 	explicit Component(ObjectCreationMode mode) : EditorExtension(mode) {}
-	// Sends the "OnDestroyedComponent" notification for the component. A
+	// Sends the "OnDestroyedComponent" notification for the component, then
+	// leaves the lists that were found after loading to hold it wrongly. A
 	// component deleted while its game object still lists it is taken off the
-	// list (no callback runs: the component is half destroyed), so the game
-	// object never reaches freed memory; DestroyObject removes an attached
-	// component properly before it deletes it.
+	// list too (no callback runs: the component is half destroyed), so the
+	// game object never reaches freed memory; DestroyObject removes an
+	// attached component properly before it deletes it.
 	~Component() override;
+	// From a file (mode bit 1): game objects that listed this component
+	// before it was loaded, other than its own, are reported; they drop it
+	// when it is destroyed.
+	void AwakeFromLoad(AwakeFromLoadMode mode) override;
 
 	// The game object's name; the class name without a game object.
 	const std::string& GetName() const override;

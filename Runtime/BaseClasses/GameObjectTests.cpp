@@ -126,7 +126,7 @@ TEST_F(GameObjectTest, AComponentDestroyedAloneLeavesItsGameObjectFirst)
 	};
 	const Case cases[] = {
 		{false, {"A.OnDidRemoveComponent(B)", "B.OnDidRemoveComponent(B)", "B.Deactivate(0)", "B.SetGameObject(null)", "A.SupportedMessagesDidChange(16)", "B.Destroyed"}},
-		{true, {"B.Destroyed", "A.SupportedMessagesDidChange(16)"}},
+		{true, {"B.Destroyed"}},
 	};
 	for (const Case& c : cases)
 	{

@@ -26,6 +26,9 @@ public:
 	virtual Object* ReadObject(int instanceID) { (void)instanceID; return nullptr; }
 	// True when the object can be loaded from a file.
 	virtual bool IsObjectAvailable(int instanceID) { (void)instanceID; return false; }
+	// The class ID the object is stored with, or -1 when no file holds it;
+	// loads nothing.
+	virtual int GetSerializedClassID(long instanceID) { (void)instanceID; return -1; }
 	virtual void MakeObjectUnpersistent(int instanceID, UnpersistMode mode) { (void)instanceID, (void)mode; }
 	// Reference conversions used while object data is written or read.
 	virtual bool MemoryIDToFileID(long instanceID, long* localFileIndex, long* fileID)

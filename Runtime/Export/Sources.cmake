@@ -1,3 +1,12 @@
+# Web downloads.
+list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/Export/WWW.cpp
+  Runtime/Export/WWWCurl.cpp
+)
+list(APPEND VORLAN_PLAYER_TEST_SOURCES
+  Runtime/Export/WWWTests.cpp
+)
+
 # The script API's native bindings: the native functions of the internal
 # calls, each file declaring the functions it defines through the generated
 # InternalCallDeclarations.h. The registration tables and the managed
@@ -8,6 +17,7 @@ set(VORLAN_BINDINGS_SOURCES
   Runtime/Export/Generated/BindingConventions.cpp
   Runtime/Export/Generated/ComponentBindings.cpp
   Runtime/Export/Generated/ObjectBindings.cpp
+  Runtime/Export/Generated/TimeInputDebugBindings.cpp
   Runtime/Export/Generated/TransformBindings.cpp
 )
 list(APPEND VORLAN_ENGINE_SOURCES ${VORLAN_BINDINGS_SOURCES})

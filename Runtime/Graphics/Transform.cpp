@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/BaseClasses/PendingLinkChecks.h"
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -45,6 +46,25 @@ TransformGuard* TransformGuard::ms_Top = nullptr;
 // notices when a handler changed one.
 unsigned gChildListChanges = 0;
 
+// The checks after loading report with these.
+const char* const kChildCantBeLoaded = "CheckConsistency: Transform child cant be loaded";
+const char* const kChildHasAnotherFather = "CheckConsistency: Transform child has another father";
+const char* const kParentChainIsACycle = "CheckConsistency: Transform parent chain is a cycle. Detaching the transform from its parent";
+
+// Child links of loaded transforms to children not loaded yet: checked when
+// the child is.
+PendingLinkChecks gUncheckedChildLinks;
+// Transforms that list a child whose parent is another: the entries go when
+// the child is destroyed, so that no list keeps a pointer to it.
+PendingLinkChecks gStaleChildEntries;
+
+// The live transform of an instance ID; never loads it.
+Transform* LiveTransform(int instanceID)
+{
+	Object* object = Object::IDToPointer(instanceID);
+	return object != nullptr && object->IsDerivedFrom(ClassID::kTransform) ? static_cast<Transform*>(object) : nullptr;
+}
+
 // The position of child in list, or list.size().
 size_t FindChild(const Transform::TransformComList& list, const Transform* child)
 {
@@ -81,6 +101,14 @@ Transform::Transform(ObjectCreationMode mode)
 Transform::~Transform()
 {
 	TransformGuard::MarkDestroyed(this);
+	// Lists that held this transform wrongly (found after loading) lose it.
+	std::vector<int> staleHolders;
+	gStaleChildEntries.Take(GetInstanceID(), staleHolders);
+	for (int holderID : staleHolders)
+	{
+		if (Transform* holder = LiveTransform(holderID))
+			holder->EraseChildEntries(GetInstanceID());
+	}
 	if (IsPersistent())
 		return; // the objects of a file are destroyed together
 
@@ -130,9 +158,10 @@ void Transform::AwakeFromLoad(AwakeFromLoadMode mode)
 	Super::AwakeFromLoad(mode);
 	if ((mode & kDidLoadFromDisk) != 0)
 	{
-		// Always checked after reading, whatever options the loader runs
-		// with, so that no world query can meet a cycle or a broken link.
-		CheckConsistency();
+		// The loader runs CheckConsistency when its rule says; what is
+		// checked here loads nothing and keeps every world query and child
+		// walk safe whatever the file held.
+		CheckLinksWithoutLoading();
 		return;
 	}
 	SendTransformChanged(kChangedAll);
@@ -143,16 +172,7 @@ void Transform::CheckConsistency()
 {
 	Super::CheckConsistency();
 
-	for (int i = 0; i < 4; ++i)
-		m_LocalRotation[i] = FiniteOrZero(m_LocalRotation[i]);
-	for (int i = 0; i < 3; ++i)
-	{
-		m_LocalPosition[i] = FiniteOrZero(m_LocalPosition[i]);
-		m_LocalScale[i] = FiniteOrZero(m_LocalScale[i]);
-	}
-	m_LocalRotation = NormalizeSafe(m_LocalRotation);
-	RecalculateTransformType();
-
+	MakeValuesFinite();
 	BreakParentCycle();
 
 	Transform* parent = m_Father;
@@ -167,7 +187,7 @@ void Transform::CheckConsistency()
 		Transform* child = m_Children[i];
 		if (child == nullptr)
 		{
-			ErrorStringObject("CheckConsistency: Transform child cant be loaded", this);
+			ErrorStringObject(kChildCantBeLoaded, this);
 			m_Children.erase(m_Children.begin() + static_cast<std::ptrdiff_t>(i));
 			++gChildListChanges;
 		}
@@ -175,11 +195,138 @@ void Transform::CheckConsistency()
 		{
 			m_Children.erase(m_Children.begin() + static_cast<std::ptrdiff_t>(i));
 			++gChildListChanges;
-			ErrorStringObject("CheckConsistency: Transform child has another father", child);
+			ErrorStringObject(kChildHasAnotherFather, child);
 		}
 		else
 			++i;
 	}
+}
+
+void Transform::MakeValuesFinite()
+{
+	for (int i = 0; i < 4; ++i)
+		m_LocalRotation[i] = FiniteOrZero(m_LocalRotation[i]);
+	for (int i = 0; i < 3; ++i)
+	{
+		m_LocalPosition[i] = FiniteOrZero(m_LocalPosition[i]);
+		m_LocalScale[i] = FiniteOrZero(m_LocalScale[i]);
+	}
+	m_LocalRotation = NormalizeSafe(m_LocalRotation);
+	RecalculateTransformType();
+}
+
+void Transform::CheckLinksWithoutLoading()
+{
+	MakeValuesFinite();
+	const int selfID = GetInstanceID();
+
+	// This transform is being woken from inside some resolution of a link to
+	// it: another transform's child list may be in the middle of resolving
+	// its entry. So nothing here removes an entry from another transform's
+	// list; a wrong entry there is recorded and goes when this transform
+	// does (see the destructor).
+
+	// Own entries: live children must name this transform as their parent;
+	// children not loaded yet check that themselves when they are; entries
+	// that can never resolve to a transform go now.
+	for (size_t i = 0; i < m_Children.size();)
+	{
+		const int childID = m_Children[i].GetInstanceID();
+		Object* live = Object::IDToPointer(childID);
+		Transform* child = LiveTransform(childID);
+		const int storedClassID = live == nullptr ? GetClassIDWithoutLoading(childID) : -1;
+		if (child != nullptr && child->m_Father.GetInstanceID() != selfID)
+		{
+			m_Children.erase(m_Children.begin() + static_cast<std::ptrdiff_t>(i));
+			++gChildListChanges;
+			ErrorStringObject(kChildHasAnotherFather, child);
+		}
+		else if (child == nullptr && (live != nullptr || storedClassID == -1 || !Object::IsDerivedFromClassID(storedClassID, ClassID::kTransform)))
+		{
+			ErrorStringObject(kChildCantBeLoaded, this);
+			m_Children.erase(m_Children.begin() + static_cast<std::ptrdiff_t>(i));
+			++gChildListChanges;
+		}
+		else
+		{
+			if (child == nullptr)
+				gUncheckedChildLinks.Add(childID, selfID);
+			++i;
+		}
+	}
+
+	// Transforms that listed this one before it was loaded, other than its
+	// parent, list it wrongly.
+	std::vector<int> holders;
+	gUncheckedChildLinks.Take(selfID, holders);
+	for (int holderID : holders)
+	{
+		if (holderID != m_Father.GetInstanceID() && LiveTransform(holderID) != nullptr)
+		{
+			gStaleChildEntries.Add(selfID, holderID);
+			ErrorStringObject(kChildHasAnotherFather, this);
+		}
+	}
+
+	// A cycle of live parents that this transform closes: its own parent
+	// link goes.
+	std::vector<const Transform*> chain(1, this);
+	for (Transform* current = this;;)
+	{
+		Transform* parent = LiveTransform(current->m_Father.GetInstanceID());
+		if (parent == nullptr || std::find(chain.begin() + 1, chain.end(), parent) != chain.end())
+			break;
+		if (parent == this)
+		{
+			ErrorStringObject(kParentChainIsACycle, this);
+			Transform* former = LiveTransform(m_Father.GetInstanceID());
+			if (former != nullptr && former->HasChildEntry(selfID))
+				gStaleChildEntries.Add(selfID, former->GetInstanceID());
+			m_Father = nullptr;
+			SetDirty();
+			break;
+		}
+		chain.push_back(parent);
+		current = parent;
+	}
+
+	// The live parent lists this transform. (A parent resolving its own
+	// entry for it lists it already.)
+	Transform* parent = LiveTransform(m_Father.GetInstanceID());
+	if (parent != nullptr && !parent->HasChildEntry(selfID))
+	{
+		parent->m_Children.push_back(this);
+		++gChildListChanges;
+	}
+}
+
+bool Transform::HasChildEntry(int childID) const
+{
+	for (const ImmediatePtr<Transform>& entry : m_Children)
+	{
+		if (entry.GetInstanceID() == childID)
+			return true;
+	}
+	return false;
+}
+
+bool Transform::EraseChildEntries(int childID)
+{
+	bool erased = false;
+	for (size_t i = m_Children.size(); i-- > 0;)
+	{
+		if (m_Children[i].GetInstanceID() == childID)
+		{
+			m_Children.erase(m_Children.begin() + static_cast<std::ptrdiff_t>(i));
+			erased = true;
+		}
+	}
+	if (erased)
+	{
+		++gChildListChanges;
+		SetDirty();
+	}
+	return erased;
 }
 
 void Transform::BreakParentCycle()
@@ -191,7 +338,7 @@ void Transform::BreakParentCycle()
 		if (std::find(chain.begin(), chain.end(), parent) != chain.end())
 		{
 			// current's parent link closes the cycle: cut it.
-			ErrorStringObject("CheckConsistency: Transform parent chain is a cycle. Detaching the transform from its parent", current);
+			ErrorStringObject(kParentChainIsACycle, current);
 			current->RemoveFromParent();
 			current->m_Father = nullptr;
 			current->SetDirty();

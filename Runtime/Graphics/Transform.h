@@ -11,7 +11,9 @@
 //
 // Invariants: t is in p's m_Children exactly when t.m_Father is p, at most
 // once; the parent chain has no cycle. SetParent and the destructor keep both;
-// CheckConsistency restores them after loading.
+// after loading, every transform read from a file is checked without loading
+// anything else (AwakeFromLoad), and CheckConsistency, which the loader runs
+// when its rule says, repairs the rest.
 #include <type_traits>
 #include <vector>
 
@@ -57,11 +59,13 @@ class Transform : public Vorlan::Component
 	// A run-time transform destroys its children's game objects (last first,
 	// each with its subtree) and leaves its parent's list. A child that cannot
 	// be destroyed that way (persistent, or without game object) is detached
-	// and becomes a root.
+	// and becomes a root. Any transform, persistent too, leaves the lists
+	// that were found after loading to hold it wrongly.
 	~Transform() override;
 
-	// From a file (mode bit 1): checks the links and announces nothing.
-	// Otherwise: sends kChangedAll and recomputes the scale kind.
+	// From a file (mode bit 1): announces nothing and makes the repairs that
+	// load nothing (CheckLinksWithoutLoading). Otherwise: sends kChangedAll
+	// and recomputes the scale kind.
 	void AwakeFromLoad(AwakeFromLoadMode mode) override;
 	// Repairs loaded data: non-finite values become 0, the rotation is
 	// normalized, a cycle in the parent chain is broken, and the child list
@@ -158,6 +162,22 @@ private:
 	TransformType CalculateTransformMatrixInternal(Matrix4x4f& out) const;
 	// Breaks the first cycle met walking up from this transform.
 	void BreakParentCycle();
+	// Non-finite values become 0, the rotation is normalized, the scale kind
+	// recomputed.
+	void MakeValuesFinite();
+	// The repairs of a transform just read from a file that load nothing and
+	// change no other transform's list but to add to it: finite values; live
+	// children that name another parent, and entries that cannot resolve to
+	// a transform, leave its list; children not loaded yet are checked when
+	// they are; transforms that listed this one before, other than its
+	// parent, keep it until it is destroyed (then they lose it); a cycle of
+	// live parents closed by this transform loses its parent link; the live
+	// parent lists it.
+	void CheckLinksWithoutLoading();
+	// Child entries are compared by instance ID: nothing is resolved.
+	bool HasChildEntry(int childID) const;
+	// Removes every entry of the child; true when there was one.
+	bool EraseChildEntries(int childID);
 
 	Quaternionf m_LocalRotation;
 	Vector3f m_LocalPosition;

@@ -745,22 +745,27 @@ TEST_F(TransformLoadTest, ACycleOfParentsIsBrokenOnLoad)
 	Load(c, storedC);
 	m_Log.Clear();
 	a.AwakeFromLoad(kDidLoadFromDisk);
+	// A closed the cycle A -> B -> C -> A: its own parent link goes (the
+	// loader may be resolving another transform's list meanwhile, so only
+	// A's own link is changed).
 	EXPECT_EQ(m_Log.Messages(), Calls{"CheckConsistency: Transform parent chain is a cycle. Detaching the transform from its parent"});
+	m_Log.Clear();
 	b.AwakeFromLoad(kDidLoadFromDisk);
 	c.AwakeFromLoad(kDidLoadFromDisk);
-	EXPECT_EQ(m_Log.Count(), 1u);
+	// B still listed A, whose parent it no longer is.
+	EXPECT_EQ(m_Log.Messages(), Calls{"CheckConsistency: Transform child has another father"});
 
-	// C's link closed the cycle seen from A: C is now the root of C -> B -> A.
-	EXPECT_EQ(c.GetParent(), nullptr);
+	// A is now the root of A -> C -> B.
+	EXPECT_EQ(a.GetParent(), nullptr);
+	EXPECT_EQ(c.GetParent(), &a);
 	EXPECT_EQ(b.GetParent(), &c);
-	EXPECT_EQ(a.GetParent(), &b);
+	EXPECT_EQ(ChildNames(a), Calls{"C"});
 	EXPECT_EQ(ChildNames(c), Calls{"B"});
-	EXPECT_EQ(ChildNames(b), Calls{"A"});
-	EXPECT_EQ(ChildNames(a), Calls{});
-	EXPECT_EQ(&a.GetRoot(), &c);
-	EXPECT_EQ(GetTransformDepth(a), 2);
-	a.SetLocalPosition(Vector3f(1, 0, 0));
-	c.SetLocalPosition(Vector3f(0, 1, 0));
-	ExpectNear(a.GetPosition(), Vector3f(1, 1, 0));
+	EXPECT_EQ(ChildNames(b), Calls{});
+	EXPECT_EQ(&b.GetRoot(), &a);
+	EXPECT_EQ(GetTransformDepth(b), 2);
+	b.SetLocalPosition(Vector3f(1, 0, 0));
+	a.SetLocalPosition(Vector3f(0, 1, 0));
+	ExpectNear(b.GetPosition(), Vector3f(1, 1, 0));
 }
 }

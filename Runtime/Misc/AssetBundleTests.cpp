@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,6 +14,7 @@
 #include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/VorlanWebStream.h"
@@ -47,27 +49,15 @@ protected:
 		m_Manager.reset(new PathNamePersistentManager(0, 2));
 	}
 
-	void TearDown() override
-	{
-		if (m_Manager == nullptr)
-			return;
-		std::vector<int> live;
-		for (const auto& entry : m_Manager->GetRemapper().m_SerializedObjectToInstanceID)
-		{
-			if (Object::IDToPointer(entry.second) != nullptr)
-				live.push_back(entry.second);
-		}
-		for (int id : live)
-			DestroyObject(Object::IDToPointer(id));
-		m_Manager.reset();
-	}
+	void TearDown() override { DestroyPersistentManager(m_Manager); }
 
 	// Two serialized files packed into a web stream. "CAB-main": the bundle
 	// (file ID 1), the text "Readme" (2), the game object "Lamp" (3) and its
 	// transform (4). "CAB-texts": two texts "Poem" (1, 2). The bundle lists
 	// "textures/readme", "texts/poem" twice and "prefabs/lamp"; its main
 	// asset is the readme.
-	Bytes PackBundleStream()
+	// body: receives the stream's decompressed body when given.
+	Bytes PackBundleStream(Bytes* body = nullptr)
 	{
 		m_Poems = { NoiseText(1200, 1), NoiseText(900, 2) };
 		std::map<int, std::pair<std::string, int>> stored;
@@ -128,6 +118,8 @@ protected:
 		stream.AddFile("CAB-texts", WriteFileBytes(texts));
 		Bytes bytes;
 		EXPECT_TRUE(stream.WriteToMemory(&bytes));
+		if (body != nullptr)
+			*body = stream.BuildBody();
 
 		DestroyObject(bundle);
 		DestroyObject(lamp);
@@ -239,6 +231,25 @@ TEST_F(AssetBundleTest, BundleFromWebStreamLoadsFindsAndUnloads)
 
 // A stream that failed, has not started its body or holds no file gives no
 // bundle, even when it decompressed files before failing.
+// Writes the web-stream fuzz target's seeds of this bundle (run by hand with
+// --gtest_also_run_disabled_tests): the stream as downloaded in chunks of 97
+// bytes, and its body, which the target compresses itself (high bit of the
+// first byte).
+TEST_F(AssetBundleTest, DISABLED_WriteWebStreamFuzzSeeds)
+{
+	Bytes body;
+	const Bytes stream = PackBundleStream(&body);
+	const std::string folder = std::string(VORLAN_SOURCE_DIR) + "/Fuzz/corpus/WebStream/";
+	auto write = [&](const std::string& name, UInt8 first, const Bytes& bytes) {
+		std::ofstream file(folder + name, std::ios::binary);
+		file.put(static_cast<char>(first));
+		file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+		EXPECT_TRUE(file.good()) << name;
+	};
+	write("assetbundle-stream", 0x03, stream);
+	write("assetbundle-body", 0x80 | 0x03, body);
+}
+
 TEST_F(AssetBundleTest, StreamWithoutUsableFilesGivesNoBundle)
 {
 	const Bytes bytes = PackBundleStream();

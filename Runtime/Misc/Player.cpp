@@ -54,6 +54,10 @@ bool PlayerInitEngineNoGraphics(const std::string& dataPath, const std::string& 
 	const std::string error = PlayerLoadSettingsAndInput(kMainData);
 	if (!error.empty())
 	{
+		// The reader's own reason first: the failure text only names the slot.
+		const std::string readError = GetPersistentManager().GetReadError(kMainData);
+		if (!readError.empty())
+			printf_console("%s cannot be read: %s\n", kMainData, readError.c_str());
 		printf_console("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
 		return false;
 	}

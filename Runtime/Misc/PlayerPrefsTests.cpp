@@ -95,12 +95,16 @@ TEST(PlayerPrefs, ValuesWrittenInOneProcessAreReadInTheNext)
 	ASSERT_GE(child, 0);
 	if (child == 0)
 	{
-		// Ends without Sync and without any clean-up, as a crash would.
+		// One frame's changes and their write behind the frame, then the end
+		// without Sync and without any clean-up, as a crash in the next
+		// frame would.
 		PlayerPrefs::SetInt("day", 12);
 		PlayerPrefs::SetFloat("volume", 0.8F);
 		PlayerPrefs::SetString("name", "Gr\xC3\xBCn");
 		PlayerPrefs::SetInt("gone", 1);
 		PlayerPrefs::DeleteKey("gone");
+		FlushPreferences();
+		static_cast<PreferencesFile&>(Service<PreferencesStore>::Get()).WaitForWriter();
 		_exit(0);
 	}
 	int status = 0;

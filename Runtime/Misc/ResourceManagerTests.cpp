@@ -13,6 +13,7 @@
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Tests/LogCapture.h"
@@ -37,18 +38,7 @@ protected:
 
 	void SetUp() override { m_Manager.reset(new PathNamePersistentManager(0, 2)); }
 
-	void TearDown() override
-	{
-		std::vector<int> live;
-		for (const auto& entry : m_Manager->GetRemapper().m_SerializedObjectToInstanceID)
-		{
-			if (Object::IDToPointer(entry.second) != nullptr)
-				live.push_back(entry.second);
-		}
-		for (int id : live)
-			DestroyObject(Object::IDToPointer(id));
-		m_Manager.reset();
-	}
+	void TearDown() override { DestroyPersistentManager(m_Manager); }
 
 	// Writes a built-in resource file holding, at each file ID, a named
 	// object of the class given, and maps the resource path onto it.

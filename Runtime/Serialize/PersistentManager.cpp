@@ -161,16 +161,21 @@ PersistentManager::StreamNameSpace& PersistentManager::GetStreamNameSpace(int pa
 		return m_Streams[pathID];
 	const std::string absolute = RemapToAbsolutePath(path);
 	if (!IsFileCreated(absolute))
+	{
+		m_Streams[pathID].readError.clear();
 		return m_Streams[pathID];
+	}
 
 	SerializedFile* stream = new SerializedFile();
 	if (!stream->Initialize(absolute, kCacheBlockSize, m_CacheBlockCount, true, 0))
 	{
 		// The path counts as having no file; the next call tries again.
+		m_Streams[pathID].readError = stream->GetReadError();
 		delete stream;
 		return m_Streams[pathID];
 	}
 	m_Streams[pathID].stream = stream;
+	m_Streams[pathID].readError.clear();
 	PostLoadStreamNameSpace(pathID);
 	return m_Streams[pathID];
 }
@@ -200,6 +205,14 @@ SerializedFile* PersistentManager::GetSerializedFileInternal(const std::string& 
 	return GetStreamNameSpace(pathID).stream;
 }
 
+std::string PersistentManager::GetReadError(const std::string& path)
+{
+	const int pathID = InsertPathName(path, false);
+	if (pathID == -1)
+		return std::string();
+	return m_Streams[pathID].readError;
+}
+
 void PersistentManager::CloseStream(int pathID)
 {
 	delete m_Streams[pathID].stream;
@@ -218,10 +231,12 @@ void PersistentManager::LoadMemoryStream(const std::string& path, void* data, in
 	SerializedFile* stream = new SerializedFile();
 	if (!stream->InitializeMemory(RemapToAbsolutePath(path), static_cast<unsigned char*>(data), size, 0))
 	{
+		m_Streams[pathID].readError = stream->GetReadError();
 		delete stream;
 		return;
 	}
 	m_Streams[pathID].stream = stream;
+	m_Streams[pathID].readError.clear();
 	PostLoadStreamNameSpace(pathID);
 }
 
@@ -307,9 +322,12 @@ int PersistentManager::LoadFileCompletely(const std::string& path, long* fileIDs
 	return 0;
 }
 
-void PersistentManager::AwakeObject(Object& object, TypeTree*, AwakeFromLoadMode mode, bool, int options)
+void PersistentManager::AwakeObject(Object& object, TypeTree*, AwakeFromLoadMode mode, bool readSafely, int options)
 {
-	if ((options & kCheckConsistencyWhenLoading) != 0)
+	// The consistency checks (which may load what the object links to) run
+	// when the loader asks for them, and for data read by type-tree
+	// conversion, whose layout was not the class's own.
+	if ((options & kCheckConsistencyWhenLoading) != 0 || readSafely)
 		object.CheckConsistency();
 	object.AwakeFromLoad(mode);
 	object.SetChangeTrackingBits(object.GetChangeTrackingBits() & ~6);

@@ -42,7 +42,8 @@ static_assert(std::string_view(kDefaultResourcePath).substr(std::string_view("Da
 // The path under which built-in resources are registered and referenced.
 inline constexpr const char* kResourcePath = "Library/vorlan default resources";
 
-// Load option: every loaded object runs CheckConsistency before it is woken.
+// Load option: every loaded object runs CheckConsistency before it is woken
+// (objects read by type-tree conversion always do).
 const int kCheckConsistencyWhenLoading = 0x800;
 
 // The two-way map between stored objects and instance IDs. Its map nodes come
@@ -98,6 +99,7 @@ public:
 	{
 		SerializedFile* stream = nullptr; // owned; null while no file is open
 		SInt32 highestID = 0;             // the highest file ID known or handed out
+		std::string readError;            // why the file was refused when last opened; empty otherwise
 	};
 
 	// Installs itself; registers the safe reader's standard conversions.
@@ -135,6 +137,10 @@ public:
 	// The reference is valid until the next path is inserted.
 	StreamNameSpace& GetStreamNameSpace(int pathID);
 	SerializedFile* GetSerializedFileInternal(const std::string& path);
+	// Why the path's file was refused the last time it was opened: the
+	// reader's reason (SerializedFile::GetReadError). Empty when it opened,
+	// when there is no file, and for an unknown path.
+	std::string GetReadError(const std::string& path);
 
 	// Opens a file held in memory under path; data must stay alive while the
 	// stream is open. A stream already open under path is closed first.
@@ -144,7 +150,7 @@ public:
 
 	int GetInstanceIDFromPathAndFileID(const std::string& path, int fileID);
 	// The stored class ID, or -1.
-	int GetSerializedClassID(long instanceID);
+	int GetSerializedClassID(long instanceID) override;
 	bool IsObjectAvailable(int instanceID) override;
 	void GetAllFileIDs(const std::string& path, std::vector<long>* fileIDs);
 	void GetObjectIDsAtPath(const std::string& path, std::set<long>* ids);
@@ -171,7 +177,8 @@ public:
 	void Unlock() {}
 
 	Remapper& GetRemapper() { return m_Remapper; }
-	// Runs CheckConsistency (option 0x800), AwakeFromLoad(mode) and clears the
+	// Runs CheckConsistency (with option 0x800, or for an object read by
+	// type-tree conversion), AwakeFromLoad(mode) and clears the
 	// change-tracking bits 1 and 2.
 	static void AwakeObject(Object& object, TypeTree* storedType, AwakeFromLoadMode mode, bool readSafely, int options);
 

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +16,7 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/File.h"
@@ -80,19 +83,7 @@ protected:
 
 	void SetUp() override { m_Manager.reset(new PathNamePersistentManager(0, 2)); }
 
-	void TearDown() override
-	{
-		// The loaded objects go with the files; the manager forgets them.
-		std::vector<int> live;
-		for (const auto& entry : m_Manager->GetRemapper().m_SerializedObjectToInstanceID)
-		{
-			if (Object::IDToPointer(entry.second) != nullptr)
-				live.push_back(entry.second);
-		}
-		for (int id : live)
-			delete Object::IDToPointer(id);
-		m_Manager.reset();
-	}
+	void TearDown() override { DestroyPersistentManager(m_Manager); }
 
 	// A file of text assets named "text<fileID>" at the given file IDs.
 	std::string WriteTextAssets(const std::string& name, const std::vector<int>& fileIDs)
@@ -111,6 +102,87 @@ protected:
 	}
 
 	int InstanceID(const std::string& path, int fileID) { return m_Manager->GetInstanceIDFromPathAndFileID(path, fileID); }
+
+	typedef std::vector<std::pair<Object*, int>> ObjectsAt;
+	typedef std::function<void(std::vector<UInt8>&, const SerializedFileWriter::Layout&)> Damage;
+
+	// Writes live objects into one file at the given file IDs (references
+	// between them stored as references within the file), then destroys
+	// them. A type tree given replaces the stored tree of Transform; a
+	// damage is done to the written bytes.
+	std::string WriteObjects(const std::string& name, const ObjectsAt& objects, const TypeTree* transformTree = nullptr, const Damage& damage = nullptr)
+	{
+		return WriteInStages(name, objects, nullptr, ObjectsAt(), transformTree, damage);
+	}
+
+	// The same in two stages: the first objects are stored, then `between`
+	// changes the objects, then the others are stored.
+	std::string WriteInStages(const std::string& name, const ObjectsAt& first, const std::function<void()>& between, const ObjectsAt& second,
+		const TypeTree* transformTree = nullptr, const Damage& damage = nullptr)
+	{
+		const std::string path = m_Folder.Path(name);
+		std::map<int, int> fileIDs;
+		for (const ObjectsAt* objects : { &first, &second })
+		{
+			for (const auto& [object, fileID] : *objects)
+				fileIDs[object->GetInstanceID()] = fileID;
+		}
+		SerializedFileWriter writer(path);
+		writer.SetReferenceResolver([&](int instanceID, std::string* pathName, int* fileID) {
+			const auto found = fileIDs.find(instanceID);
+			if (found == fileIDs.end())
+				return false;
+			*pathName = path;
+			*fileID = found->second;
+			return true;
+		});
+		for (const auto& [object, fileID] : first)
+			EXPECT_TRUE(writer.AddObject(*object, fileID));
+		if (between)
+			between();
+		for (const auto& [object, fileID] : second)
+			EXPECT_TRUE(writer.AddObject(*object, fileID));
+		if (transformTree != nullptr)
+			writer.SetType(ClassID::kTransform, *transformTree);
+		SerializedFileWriter::Layout layout;
+		std::vector<UInt8> bytes;
+		EXPECT_TRUE(writer.WriteToMemory(&bytes, &layout));
+		if (damage)
+			damage(bytes, layout);
+		m_Folder.WriteFile(name, std::string(bytes.begin(), bytes.end()));
+		// Game objects first: they take their components with them.
+		for (bool gameObjects : { true, false })
+		{
+			for (const auto& entry : fileIDs)
+			{
+				Object* object = Object::IDToPointer(entry.first);
+				if (object != nullptr && object->IsDerivedFrom(ClassID::kGameObject) == gameObjects)
+					DestroyObject(object);
+			}
+		}
+		return path;
+	}
+
+	// A reset, named, active game object; WriteObjects destroys it.
+	static Vorlan::GameObject* NewGameObject(const std::string& name)
+	{
+		std::vector<int> owned;
+		return &ProduceTestGameObject(name, false, owned);
+	}
+
+	// The file IDs of path's live objects.
+	std::set<int> LoadedFileIDs(const std::string& path)
+	{
+		std::set<long> ids;
+		m_Manager->GetLoadedObjectIDsAtPath(path, &ids);
+		std::set<int> fileIDs;
+		for (int fileID = 1; fileID < 100; ++fileID)
+		{
+			if (ids.count(InstanceID(path, fileID)) != 0)
+				fileIDs.insert(fileID);
+		}
+		return fileIDs;
+	}
 
 	TemporaryFolder m_Folder;
 	std::unique_ptr<PathNamePersistentManager> m_Manager;
@@ -529,5 +601,154 @@ TEST_F(PersistentManagerTest, LoadMemoryStream)
 	m_Manager->GetAllFileIDs("bundle", &fileIDs);
 	EXPECT_TRUE(fileIDs.empty());
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+
+// A transform read from a file loads nothing else when its layout is its
+// class's own: its children load when they are first used. When the loader
+// asks for the consistency checks, or the data is read by type-tree
+// conversion, those checks load the children (and theirs) at once.
+TEST_F(PersistentManagerTest, ReadingATransformLoadsOnlyWhatTheLoaderAsksFor)
+{
+	TypeTree changed;
+	{
+		Transform* probe = static_cast<Transform*>(Object::Produce(ClassID::kTransform));
+		GenerateTypeTree(*probe, &changed, SerializedFile::kTypeTreeFlags);
+		DestroyObject(probe);
+		changed.m_Version = 2;
+	}
+	struct Case
+	{
+		const char* name;
+		int loadOptions;
+		const TypeTree* storedTree;
+		std::set<int> loaded;
+	};
+	const Case cases[] = {
+		{ "the class's own layout", 0, nullptr, { 1 } },
+		{ "consistency checks asked for", kCheckConsistencyWhenLoading, nullptr, { 1, 2, 3, 4 } },
+		{ "read by type-tree conversion", 0, &changed, { 1, 2, 3, 4 } },
+	};
+	int round = 0;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		DestroyPersistentManager(m_Manager);
+		m_Manager.reset(new PathNamePersistentManager(c.loadOptions, 2));
+		// A (1) with the children B (2) and C (3); B with the child D (4).
+		Transform* a = static_cast<Transform*>(Object::Produce(ClassID::kTransform));
+		Transform* b = static_cast<Transform*>(Object::Produce(ClassID::kTransform));
+		Transform* cc = static_cast<Transform*>(Object::Produce(ClassID::kTransform));
+		Transform* d = static_cast<Transform*>(Object::Produce(ClassID::kTransform));
+		for (Transform* t : { a, b, cc, d })
+			t->Reset();
+		b->SetParent(a, 0);
+		cc->SetParent(a, 0);
+		d->SetParent(b, 0);
+		d->SetLocalPosition(Vector3f(0.f, 0.f, 7.f));
+		const std::string path = WriteObjects("hierarchy" + std::to_string(round++), { { a, 1 }, { b, 2 }, { cc, 3 }, { d, 4 } }, c.storedTree);
+
+		Transform* loadedA = PPtr<Transform>::FromInstanceID(InstanceID(path, 1));
+		ASSERT_TRUE(loadedA != nullptr);
+		EXPECT_EQ(c.loaded, LoadedFileIDs(path));
+		ASSERT_EQ(2, loadedA->GetChildrenCount());
+		// The rest loads as it is used, the same hierarchy either way.
+		Transform& loadedD = loadedA->GetChild(0).GetChild(0);
+		EXPECT_EQ(Vector3f(0.f, 0.f, 7.f), loadedD.GetLocalPosition());
+		EXPECT_EQ(loadedA, &loadedD.GetRoot());
+		EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+	}
+}
+
+// Links that a file holds wrongly are found when the linked object loads,
+// without loading anything to find them: a transform listed as a child by a
+// transform that is not its parent, and a component listed by a game object
+// that is not its own. Each is reported; the wrong list keeps the entry (it
+// may be resolving it at that moment) until the object is destroyed, and
+// then loses it, so that no list keeps a pointer to a destroyed object.
+TEST_F(PersistentManagerTest, ObjectsListedWronglyLeaveTheWrongListWhenDestroyed)
+{
+	struct Case
+	{
+		const char* name;
+		std::function<std::string()> write; // lister (1), owner (2), listed (3)
+		std::function<int(Object&)> count;   // the lister's entries
+		std::function<void(Object&)> resolve;
+		const char* message;
+	};
+	const Case cases[] = {
+		{ "a child listed by another transform",
+			[&] {
+				Transform* lister = static_cast<Transform*>(Object::Produce(ClassID::kTransform));
+				Transform* parent = static_cast<Transform*>(Object::Produce(ClassID::kTransform));
+				Transform* child = static_cast<Transform*>(Object::Produce(ClassID::kTransform));
+				for (Transform* t : { lister, parent, child })
+					t->Reset();
+				// The lister is stored while it lists the child, the child
+				// once it has moved on to its parent.
+				child->SetParent(lister, 0);
+				return WriteInStages("transforms", { { lister, 1 } }, [=] { child->SetParent(parent, 0); }, { { parent, 2 }, { child, 3 } });
+			},
+			[](Object& o) { return static_cast<Transform&>(o).GetChildrenCount(); },
+			[](Object& o) { (void)&static_cast<Transform&>(o).GetChild(0); },
+			"CheckConsistency: Transform child has another father" },
+		{ "a component listed by another game object",
+			[&] {
+				Vorlan::GameObject* lister = NewGameObject("lister");
+				Vorlan::GameObject* owner = NewGameObject("owner");
+				Vorlan::Component* component = static_cast<Vorlan::Component*>(Object::Produce(ClassID::kRigidbody));
+				lister->AddComponent(component);
+				return WriteInStages("components", { { lister, 1 } },
+					[=] {
+						lister->RemoveComponent(component);
+						owner->AddComponent(component);
+					},
+					{ { owner, 2 }, { component, 3 } });
+			},
+			[](Object& o) { return static_cast<Vorlan::GameObject&>(o).GetComponentCount(); },
+			[](Object& o) { (void)static_cast<Vorlan::GameObject&>(o).GetComponentAtIndex(0); },
+			"Failed to load component (Rigidbody)! Removing it!" },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		m_Log.Clear();
+		const std::string path = c.write();
+		Object* lister = ReadObjectFromPersistentManager(InstanceID(path, 1));
+		ASSERT_TRUE(lister != nullptr);
+		ASSERT_EQ(1, c.count(*lister));
+		// Resolving the entry loads the listed object, which finds the
+		// wrong list.
+		c.resolve(*lister);
+		Object* listed = Object::IDToPointer(InstanceID(path, 3));
+		ASSERT_TRUE(listed != nullptr);
+		EXPECT_EQ(std::vector<std::string>{ c.message }, m_Log.Messages());
+		EXPECT_EQ(nullptr, Object::IDToPointer(InstanceID(path, 2))) << "the owner was loaded";
+		EXPECT_EQ(1, c.count(*lister));
+
+		DestroyObject(listed);
+		EXPECT_EQ(0, c.count(*lister));
+	}
+}
+
+// A component entry recorded as another class than the one its file stores
+// the component with is dropped when the game object loads, without loading
+// the component: queries and dispatch by the recorded class never meet an
+// object of another class.
+TEST_F(PersistentManagerTest, AComponentEntryOfAnotherClassIsDroppedWithoutLoading)
+{
+	Vorlan::GameObject* go = NewGameObject("go");
+	Vorlan::Component* component = static_cast<Vorlan::Component*>(Object::Produce(ClassID::kRigidbody));
+	go->AddComponent(component);
+	SerializedFileWriter::Layout layout;
+	const std::string path = WriteObjects("entries", { { go, 1 }, { component, 2 } }, nullptr, [&](std::vector<UInt8>& bytes, const SerializedFileWriter::Layout& l) {
+		// The first entry's class ID follows the component count.
+		PatchWord(bytes, l.objectStart.at(1) + 4, ClassID::kTransform, false);
+	});
+	Vorlan::GameObject* loaded = PPtr<Vorlan::GameObject>::FromInstanceID(InstanceID(path, 1));
+	ASSERT_TRUE(loaded != nullptr);
+	EXPECT_EQ(0, loaded->GetComponentCount());
+	EXPECT_EQ(nullptr, loaded->QueryComponentImplementation(ClassID::kTransform));
+	EXPECT_EQ(nullptr, Object::IDToPointer(InstanceID(path, 2)));
+	EXPECT_EQ(std::vector<std::string>{ "Failed to load component (Rigidbody)! Removing it!" }, m_Log.Messages());
 }
 }

@@ -1,7 +1,9 @@
 #include "Runtime/Serialize/SerializedFile.h"
 
+#include <bit>
 #include <cstring>
 
+#include "Runtime/Serialize/BoundedReader.h"
 #include "Runtime/Serialize/CacheWrap.h"
 #include "Runtime/Serialize/FileCache.h"
 #include "Runtime/Serialize/MemoryCacher.h"
@@ -35,54 +37,17 @@ UInt32 ReadBigEndianWord(const UInt8* bytes)
 	return (static_cast<UInt32>(bytes[0]) << 24) | (static_cast<UInt32>(bytes[1]) << 16) | (static_cast<UInt32>(bytes[2]) << 8) | bytes[3];
 }
 
-// Bounded reads from the metadata block; every read fails instead of passing
-// the end.
-template<bool kSwap>
-class MetadataReader
+std::string ClassDescription(int classID)
 {
-public:
-	MetadataReader(const UInt8* begin, const UInt8* end) : m_Cursor(begin), m_End(end) {}
+	const Object::RTTI* rtti = Object::ClassIDToRTTI(classID);
+	return rtti != nullptr ? Format("%d (%s)", classID, rtti->className.c_str()) : Format("%d", classID);
+}
 
-	bool ReadByte(UInt8& value)
-	{
-		if (m_End - m_Cursor < 1)
-			return false;
-		value = *m_Cursor++;
-		return true;
-	}
-
-	template<class T>
-	bool ReadValue(T& value)
-	{
-		if (m_End - m_Cursor < static_cast<ptrdiff_t>(sizeof(T)))
-			return false;
-		std::memcpy(&value, m_Cursor, sizeof(T));
-		if constexpr (kSwap)
-			SwapEndianBytes(value);
-		m_Cursor += sizeof(T);
-		return true;
-	}
-
-	// Bytes up to and including a NUL that lies inside the block.
-	bool ReadString(std::string& value)
-	{
-		const void* nul = m_Cursor < m_End ? std::memchr(m_Cursor, 0, static_cast<size_t>(m_End - m_Cursor)) : nullptr;
-		if (nul == nullptr)
-			return false;
-		const UInt8* terminator = static_cast<const UInt8*>(nul);
-		value.assign(reinterpret_cast<const char*>(m_Cursor), static_cast<size_t>(terminator - m_Cursor));
-		m_Cursor = terminator + 1;
-		return true;
-	}
-
-	SInt64 BytesLeft() const { return m_End - m_Cursor; }
-	const UInt8*& Cursor() { return m_Cursor; }
-	const UInt8* End() const { return m_End; }
-
-private:
-	const UInt8* m_Cursor;
-	const UInt8* m_End;
-};
+// Metadata reasons all begin alike, so that any of them reads as what it is.
+std::string DamagedMetadata(const std::string& what)
+{
+	return "the metadata block is damaged: " + what;
+}
 }
 
 SerializedFile::SerializedFile()
@@ -117,16 +82,23 @@ bool SerializedFile::FinalizeInit(int options)
 	m_FileVersion = kCurrentFileVersion;
 	m_DataEnd = kHeaderSize;
 	m_Options = options;
+	m_ReadError.clear();
 	if (m_ReadCache == nullptr)
 		return true;
 	return ReadHeader();
 }
 
+bool SerializedFile::Refuse(const std::string& reason)
+{
+	m_ReadError = reason;
+	return false;
+}
+
 bool SerializedFile::ReadHeader()
 {
 	const SInt64 storeLength = m_ReadCache->GetFileLength();
-	if (storeLength <= 11)
-		return false;
+	if (storeLength < kHeaderSize)
+		return Refuse(Format("the file has %lld bytes, fewer than the %d-byte header", static_cast<long long>(storeLength), int(kHeaderSize)));
 
 	UInt8 header[kHeaderSize];
 	ReadFileCache(*m_ReadCache, header, 0, kHeaderSize);
@@ -137,88 +109,131 @@ bool SerializedFile::ReadHeader()
 	const SInt64 dataEnd = static_cast<SInt64>(fileSize) - static_cast<SInt64>(metadataSize);
 
 	if (metadataSize == 0xFFFFFFFFu)
-		return false;
+		return Refuse("the header gives a metadata size of 0xFFFFFFFF");
 	if (storeLength != static_cast<SInt64>(fileSize))
-		return false;
+		return Refuse(Format("the header gives a file size of %u bytes, but the file has %lld", fileSize, static_cast<long long>(storeLength)));
 	if (dataEnd < 0 || dataEnd > storeLength)
-		return false;
+		return Refuse(Format("the header gives a metadata size of %u bytes, more than the whole file", metadataSize));
 	m_DataEnd = static_cast<SInt32>(dataEnd);
-	if (m_FileVersion == 1 || m_FileVersion > kCurrentFileVersion)
-		return false;
+	// Versions count from 2 (1 was never a format); 0 and below, the sign bit
+	// included, are no version at all.
+	if (m_FileVersion <= 1 || m_FileVersion > kCurrentFileVersion)
+		return Refuse(Format("format version %d is not one that can be read", m_FileVersion));
 	// No byte is left for the byte order.
 	if (metadataSize == 0)
-		return false;
+		return Refuse("the metadata block is empty");
 
 	// The block lies inside the store: its size is bounded by the real data.
 	std::vector<UInt8> block(metadataSize);
 	ReadFileCache(*m_ReadCache, block.data(), m_DataEnd, static_cast<int>(metadataSize));
-	if (block[0] == 0)
-		return ReadHeaderImpl<false>(block.data(), block.size());
-	return ReadHeaderImpl<true>(block.data(), block.size());
+	// Every integer of the block is in the byte order of its first byte.
+	const bool swap = (block[0] != 0) != (std::endian::native == std::endian::big);
+	BoundedReader reader(block.data(), block.data() + block.size(), swap);
+	return ReadMetadata(reader);
 }
 
-template<bool kSwap>
-bool SerializedFile::ReadHeaderImpl(const UInt8* block, size_t size)
+bool SerializedFile::ReadMetadata(BoundedReader& reader)
 {
-	MetadataReader<kSwap> reader(block, block + size);
-	if (!reader.ReadByte(m_FileIsBigEndian) || m_FileIsBigEndian > 1)
-		return false;
+	if (!reader.Read(m_FileIsBigEndian) || m_FileIsBigEndian > 1)
+		return Refuse(DamagedMetadata(Format("its byte order is %u, neither 0 (little-endian) nor 1 (big-endian)", unsigned(m_FileIsBigEndian))));
 
-	// A negative count reads as no entries; a large one runs out of bytes.
+	// Counts are checked before anything is allocated for them; a large one
+	// runs out of bytes.
 	SInt32 typeCount;
-	if (!reader.ReadValue(typeCount))
-		return false;
+	if (!reader.Read(typeCount))
+		return Refuse(DamagedMetadata("it ends before the type count"));
+	if (typeCount < 0)
+		return Refuse(DamagedMetadata(Format("the type count %d is negative", typeCount)));
 	for (SInt32 i = 0; i < typeCount; i++)
 	{
 		SInt32 classID;
-		if (!reader.ReadValue(classID))
-			return false;
+		if (!reader.Read(classID))
+			return Refuse(DamagedMetadata(Format("it ends inside the type table (type %d of %d)", i + 1, typeCount)));
 		std::unique_ptr<TypeTree> tree(new TypeTree());
-		if (!ReadTypeTree(*tree, reader.Cursor(), reader.End(), m_FileVersion, kSwap))
-			return false;
-		m_Types[classID].SetOldType(tree.release());
+		if (!ReadTypeTree(*tree, reader, m_FileVersion))
+			return Refuse(DamagedMetadata(Format("the type tree of class %s does not fit in it", ClassDescription(classID).c_str())));
+		Type& type = m_Types[classID];
+		if (type.oldType != nullptr)
+			return Refuse(DamagedMetadata(Format("class %s has two type trees", ClassDescription(classID).c_str())));
+		type.SetOldType(tree.release());
 	}
 
 	SInt32 objectCount;
-	if (!reader.ReadValue(objectCount))
-		return false;
+	if (!reader.Read(objectCount))
+		return Refuse(DamagedMetadata("it ends before the object count"));
+	if (objectCount < 0)
+		return Refuse(DamagedMetadata(Format("the object count %d is negative", objectCount)));
 	for (SInt32 i = 0; i < objectCount; i++)
 	{
 		SInt32 fileID;
 		ObjectInfo info;
-		if (!reader.ReadValue(fileID) || !reader.ReadValue(info.byteStart) || !reader.ReadValue(info.byteSize) || !reader.ReadValue(info.typeID) ||
-			!reader.ReadValue(info.classID) || !reader.ReadValue(info.isDestroyed))
-			return false;
-		m_Objects[fileID] = info;
+		if (!reader.Read(fileID) || !reader.Read(info.byteStart) || !reader.Read(info.byteSize) || !reader.Read(info.typeID) ||
+			!reader.Read(info.classID) || !reader.Read(info.isDestroyed))
+			return Refuse(DamagedMetadata(Format("its object table (%d objects) runs past its end", objectCount)));
+		if (!m_Objects.insert(ObjectMap::value_type(fileID, info)).second)
+			return Refuse(DamagedMetadata(Format("two objects have the file ID %d", fileID)));
 	}
 
 	SInt32 externalCount;
-	if (!reader.ReadValue(externalCount))
-		return false;
+	if (!reader.Read(externalCount))
+		return Refuse(DamagedMetadata("it ends before the external reference count"));
 	if (externalCount < 0 || externalCount * MinimumExternalRefSize(m_FileVersion) > reader.BytesLeft())
-		return false;
+		return Refuse(DamagedMetadata(Format("the external reference count %d does not fit in it", externalCount)));
 	m_Externals.resize(static_cast<size_t>(externalCount));
-	for (FileIdentifier& external : m_Externals)
+	for (size_t i = 0; i < m_Externals.size(); i++)
 	{
-		if (m_FileVersion > 5 && !reader.ReadString(external.auxiliaryPath))
-			return false;
+		FileIdentifier& external = m_Externals[i];
+		bool ok = m_FileVersion <= 5 || reader.ReadString(external.auxiliaryPath);
 		if (m_FileVersion > 4)
 		{
 			for (UInt32& word : external.guid)
-			{
-				if (!reader.ReadValue(word))
-					return false;
-			}
-			if (!reader.ReadValue(external.type))
-				return false;
+				ok = ok && reader.Read(word);
+			ok = ok && reader.Read(external.type);
 		}
-		if (!reader.ReadString(external.pathName))
-			return false;
+		ok = ok && reader.ReadString(external.pathName);
+		if (!ok)
+			return Refuse(DamagedMetadata(Format("it ends inside external reference %zu", i + 1)));
 	}
 
 	if (m_FileVersion > 4 && !reader.ReadString(m_TrailingString))
-		return false;
+		return Refuse(DamagedMetadata("it ends inside the trailing string"));
+	if (reader.BytesLeft() != 0)
+		return Refuse(DamagedMetadata(Format("%lld bytes follow its last record", static_cast<long long>(reader.BytesLeft()))));
 	return true;
+}
+
+int SerializedFile::GetTypeClassID(int typeID) const
+{
+	if (Object::ClassIDToRTTI(typeID) != nullptr)
+		return typeID;
+	TypeMap::const_iterator type = m_Types.find(typeID);
+	if (type == m_Types.end() || type->second.oldType == nullptr)
+		return -1;
+	return Object::StringToClassID(type->second.oldType->m_Type);
+}
+
+std::string SerializedFile::GetObjectDamage(int fileID) const
+{
+	ObjectMap::const_iterator found = m_Objects.find(fileID);
+	if (found == m_Objects.end())
+		return Format("the file has no object with file ID %d", fileID);
+	const ObjectInfo& info = found->second;
+
+	TypeMap::const_iterator type = m_Types.find(info.typeID);
+	if (type == m_Types.end() || type->second.oldType == nullptr)
+		return Format("no type tree is stored for its type ID %d", info.typeID);
+	const SInt64 start = info.byteStart;
+	const SInt64 end = start + info.byteSize;
+	if (info.byteSize < 0 || start < kHeaderSize || end > m_DataEnd)
+		return Format("its bytes %lld to %lld lie outside the object data", static_cast<long long>(start), static_cast<long long>(end));
+	// Bytes laid out for one class are never read into another. (An object
+	// of a class that is not registered cannot be produced at all, which is
+	// reported as such.)
+	const int classID = static_cast<SInt16>(info.classID);
+	const int treeClassID = GetTypeClassID(info.typeID);
+	if (Object::ClassIDToRTTI(classID) != nullptr && treeClassID != -1 && treeClassID != classID)
+		return Format("it is of class %s but stored by the type tree of class %s", ClassDescription(classID).c_str(), ClassDescription(treeClassID).c_str());
+	return std::string();
 }
 
 Object* SerializedFile::ReadObject(int fileID, int instanceID, ObjectCreationMode mode, TypeTree** storedType, bool* readSafely)
@@ -234,23 +249,20 @@ Object* SerializedFile::ReadObject(int fileID, int instanceID, ObjectCreationMod
 	const ObjectInfo info = found->second;
 
 	// Nothing is produced for an object that cannot be read: an object with
-	// no stored tree to read it by, or whose bytes lie outside the object data.
+	// no stored tree to read it by, whose bytes lie outside the object data,
+	// or whose stored layout is another class's.
+	if (m_ReadCache == nullptr)
+		return nullptr;
+	const std::string damage = GetObjectDamage(fileID);
+	if (!damage.empty())
+	{
+		DebugStringToFile(Format("The object with file ID %d cannot be read: %s.", fileID, damage.c_str()), 0, kSerializedFileSource, __LINE__, kError);
+		return nullptr;
+	}
 	TypeMap::iterator typeEntry = m_Types.find(info.typeID);
-	if (typeEntry == m_Types.end() || typeEntry->second.oldType == nullptr)
-	{
-		DebugStringToFile(Format("The object with file ID %d has no type tree (type ID %d) and is skipped.", fileID, info.typeID), 0,
-			kSerializedFileSource, __LINE__, kError);
-		return nullptr;
-	}
-	const SInt64 byteStart = info.byteStart;
-	const SInt64 byteSize = info.byteSize;
-	if (byteStart < 0 || byteSize < 0 || byteStart + byteSize > m_DataEnd || m_ReadCache == nullptr)
-	{
-		DebugStringToFile(Format("The object with file ID %d has an invalid byte range (start %d, size %d) and is skipped.", fileID, info.byteStart, info.byteSize), 0,
-			kSerializedFileSource, __LINE__, kError);
-		return nullptr;
-	}
 
+	// Unknown class IDs are reported here, once: Produce itself reports
+	// nothing.
 	const int classID = static_cast<SInt16>(info.classID);
 	Object* object = Object::Produce(classID, instanceID, mode);
 	if (object == nullptr)

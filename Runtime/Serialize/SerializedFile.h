@@ -10,8 +10,10 @@
 // produced and filled from its byte range only when it is asked for.
 //
 // The metadata is never trusted: every count and record is checked against
-// the bytes left in the block before anything is allocated for it, and an
-// object's byte range must lie inside the object data before it is read.
+// the bytes left in the block before anything is allocated for it, the block
+// must end where its last record does, file IDs and type entries must be
+// unique, and an object is read only when its byte range lies inside the
+// object data and its stored layout is its own class's.
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Utilities/Types.h"
 
+class BoundedReader;
 class CacheBase;
 
 // A reference to another file. Only pathName is used to find the file; the
@@ -66,16 +69,23 @@ public:
 	// Opens the file at path through a block cache of cacheBlockCount blocks
 	// of cacheBlockSize bytes. read false is refused with a logged error and
 	// leaves an empty file object (returns true). False when the header or
-	// metadata is invalid.
+	// metadata is invalid; GetReadError then says why.
 	bool Initialize(const std::string& path, int cacheBlockSize, int cacheBlockCount, bool read, int options);
 	// Opens a file held in the caller's buffer, which must outlive this object.
 	bool InitializeMemory(const std::string& path, unsigned char* data, int size, int options);
 
+	// Why the file was refused, for people: one line naming the first fault
+	// of the header or metadata ("the header gives a file size of 100 bytes,
+	// but the file has 99", "the metadata block is damaged: two objects have
+	// the file ID 3"). Empty while the file is sound.
+	const std::string& GetReadError() const { return m_ReadError; }
+
 	// Produces the object stored under fileID with the given instance ID and
 	// creation mode and fills it from its stored bytes; not woken. Null when
-	// the file ID is absent or destroyed, or the object cannot be produced or
-	// has no stored type tree (logged). storedType receives the stored tree
-	// (owned by this file), readSafely whether it was read by name.
+	// the file ID is absent or destroyed, and (logged) when the object cannot
+	// be produced or is damaged (GetObjectDamage). storedType receives the
+	// stored tree (owned by this file), readSafely whether it was read by
+	// name.
 	Object* ReadObject(int fileID, int instanceID, ObjectCreationMode mode, TypeTree** storedType, bool* readSafely);
 
 	// The largest file ID in the object table, or 0 when it is empty.
@@ -92,6 +102,16 @@ public:
 	bool DestroyObject(int fileID);
 	void AddExternalRef(const FileIdentifier& reference);
 
+	// Why the stored object cannot be read, for people ("no type tree is
+	// stored for its type ID 9", "its bytes 12 to 90 lie outside the object
+	// data", "it is of class 4 (Transform) but stored by the type tree of
+	// class 1 (GameObject)"); empty when it can. Its fields are not looked at.
+	std::string GetObjectDamage(int fileID) const;
+	// The class whose layout the type entry typeID describes: typeID itself
+	// when it is a registered class ID, else the class its tree's root names;
+	// -1 when neither tells.
+	int GetTypeClassID(int typeID) const;
+
 	const std::vector<FileIdentifier>& GetExternalRefs() const { return m_Externals; }
 	const TypeMap& GetTypes() const { return m_Types; }
 	const ObjectMap& GetObjects() const { return m_Objects; }
@@ -102,12 +122,14 @@ public:
 
 private:
 	bool FinalizeInit(int options);
-	// The header tests and the metadata; false on the first failure.
+	// The header tests and the metadata; false on the first failure, whose
+	// reason is kept.
 	bool ReadHeader();
-	// Parses the metadata block with every integer in the byte order kSwap
-	// selects (true: the opposite of the machine's).
-	template<bool kSwap>
-	bool ReadHeaderImpl(const UInt8* block, size_t size);
+	// Parses the metadata block; every record must lie inside it, and it must
+	// end where its last record does.
+	bool ReadMetadata(BoundedReader& reader);
+	// Keeps the reason and returns false.
+	bool Refuse(const std::string& reason);
 	template<class Reader>
 	Object* ReadStreamed(Object& object, const ObjectInfo& info, int flags, int sourceLine);
 	Object* ReadSafely(Object& object, const Type& type, const ObjectInfo& info, int flags);
@@ -121,4 +143,5 @@ private:
 	std::string m_TrailingString;
 	std::unique_ptr<CacheBase> m_ReadCache; // null when opened for writing
 	int m_Options;
+	std::string m_ReadError;
 };

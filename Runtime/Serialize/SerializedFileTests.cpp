@@ -365,7 +365,8 @@ INSTANTIATE_TEST_SUITE_P(ByteOrders, SerializedFileByteOrderTest, ::testing::Val
 	[](const ::testing::TestParamInfo<bool>& info) { return info.param ? "BigEndian" : "LittleEndian"; });
 
 // Every accepted version stores its own form of the type trees and of the
-// external references; versions 1 and 7 are refused.
+// external references; version 1, versions above 6 and versions of 0 or
+// below (the sign bit set) are refused.
 TEST_F(SerializedFileTest, VersionsAndTheirExternalReferences)
 {
 	FileIdentifier reference;
@@ -375,7 +376,7 @@ TEST_F(SerializedFileTest, VersionsAndTheirExternalReferences)
 	reference.guid[3] = 0xA0B0C0D0;
 	reference.auxiliaryPath = "aux";
 
-	for (int version : { 0, 2, 3, 4, 5, 6 })
+	for (int version : { 2, 3, 4, 5, 6 })
 	{
 		SCOPED_TRACE(version);
 		SerializedFileWriter writer = SampleWriter(false, version);
@@ -401,46 +402,79 @@ TEST_F(SerializedFileTest, VersionsAndTheirExternalReferences)
 		EXPECT_EQ(Vector3f(2.f, 0.5f, 4.f), static_cast<Transform&>(*transform).GetLocalScale());
 	}
 
-	for (UInt32 version : { 1u, 7u, 0x7FFFFFFFu })
+	for (UInt32 version : { 1u, 7u, 0x7FFFFFFFu, 0u, 0xFFFFFFFFu, 0x80000000u, 0x80000006u })
 	{
 		std::vector<UInt8> bytes = WriteFileBytes(SampleWriter(false));
 		PatchWord(bytes, 8, version, true);
-		EXPECT_FALSE(MemoryFile(bytes).opened) << version;
+		MemoryFile memory(bytes);
+		EXPECT_FALSE(memory.opened) << version;
+		EXPECT_EQ("format version " + std::to_string(static_cast<SInt32>(version)) + " is not one that can be read", memory.file.GetReadError());
 	}
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
 }
 
 // A damaged header or metadata block refuses the whole file without reading
-// outside it.
-TEST_F(SerializedFileTest, DamagedFilesAreRefused)
+// outside it, and the reader says why. The metadata must be consistent: no
+// negative count, no file ID or type entry twice, no byte after its last
+// record.
+TEST_F(SerializedFileTest, DamagedFilesAreRefusedWithTheirReason)
 {
+	typedef std::function<void(std::vector<UInt8>&, const SerializedFileWriter::Layout&)> Apply;
+	// Appends bytes to the metadata block, keeping the header consistent.
+	auto appendToMetadata = [](size_t count) {
+		return [count](std::vector<UInt8>& b, const SerializedFileWriter::Layout&) {
+			const UInt32 metadataSize = ReadWord(b, 0, true);
+			b.resize(b.size() + count, 0);
+			PatchWord(b, 0, metadataSize + static_cast<UInt32>(count), true);
+			PatchWord(b, 4, static_cast<UInt32>(b.size()), true);
+		};
+	};
 	struct Damage
 	{
 		const char* name;
-		std::function<void(std::vector<UInt8>&, const SerializedFileWriter::Layout&)> apply;
-		bool opens;
+		Apply apply;
+		const char* reason; // null: the file opens
 	};
 	const Damage damages[] = {
-		{ "intact", [](auto&, auto&) {}, true },
-		{ "11 bytes", [](auto& b, auto&) { b.resize(11); }, false },
-		{ "12-byte header, no metadata", [](auto& b, auto&) { b.resize(12); PatchWord(b, 0, 0, true); PatchWord(b, 4, 12, true); }, false },
-		{ "12-byte header, 1 byte of metadata", [](auto& b, auto&) { b.resize(13); b[12] = 0; PatchWord(b, 0, 1, true); PatchWord(b, 4, 13, true); }, false },
-		{ "truncated by one byte", [](auto& b, auto&) { b.pop_back(); }, false },
-		{ "truncated to half", [](auto& b, auto&) { b.resize(b.size() / 2); }, false },
-		{ "file size one too large", [](auto& b, auto&) { PatchWord(b, 4, static_cast<UInt32>(b.size() + 1), true); }, false },
-		{ "file size one too small", [](auto& b, auto&) { PatchWord(b, 4, static_cast<UInt32>(b.size() - 1), true); }, false },
-		{ "metadata size 0xFFFFFFFF", [](auto& b, auto&) { PatchWord(b, 0, 0xFFFFFFFFu, true); }, false },
-		{ "metadata size past the start", [](auto& b, auto&) { PatchWord(b, 0, static_cast<UInt32>(b.size() + 4), true); }, false },
-		{ "metadata size 0", [](auto& b, auto&) { PatchWord(b, 0, 0, true); }, false },
-		{ "metadata one byte short", [](auto& b, auto&) { PatchWord(b, 0, ReadWord(b, 0, true) - 1, true); }, false },
-		{ "byte order 2", [](auto& b, auto& l) { b[l.metadataStart] = 2; }, false },
-		{ "type count past the block", [](auto& b, auto& l) { PatchWord(b, l.metadataStart + 1, 1000, false); }, false },
-		{ "type count 0x7FFFFFFF", [](auto& b, auto& l) { PatchWord(b, l.metadataStart + 1, 0x7FFFFFFF, false); }, false },
-		{ "object count past the block", [](auto& b, auto& l) { PatchWord(b, l.objectTableStart, 50, false); }, false },
-		{ "object count 0x7FFFFFFF", [](auto& b, auto& l) { PatchWord(b, l.objectTableStart, 0x7FFFFFFF, false); }, false },
-		{ "external count -1", [](auto& b, auto& l) { PatchWord(b, l.externalsStart, 0xFFFFFFFFu, false); }, false },
-		{ "external count 0x10000000", [](auto& b, auto& l) { PatchWord(b, l.externalsStart, 0x10000000, false); }, false },
-		{ "trailing string without terminator", [](auto& b, auto&) { b.back() = 'x'; }, false },
+		{ "intact", [](auto&, auto&) {}, nullptr },
+		{ "11 bytes", [](auto& b, auto&) { b.resize(11); }, "the file has 11 bytes, fewer than the 12-byte header" },
+		{ "12-byte header, no metadata", [](auto& b, auto&) { b.resize(12); PatchWord(b, 0, 0, true); PatchWord(b, 4, 12, true); }, "the metadata block is empty" },
+		{ "12-byte header, 1 byte of metadata", [](auto& b, auto&) { b.resize(13); b[12] = 0; PatchWord(b, 0, 1, true); PatchWord(b, 4, 13, true); },
+			"the metadata block is damaged: it ends before the type count" },
+		{ "truncated by one byte", [](auto& b, auto&) { b.pop_back(); }, "the header gives a file size of" },
+		{ "truncated to half", [](auto& b, auto&) { b.resize(b.size() / 2); }, "the header gives a file size of" },
+		{ "file size one too large", [](auto& b, auto&) { PatchWord(b, 4, static_cast<UInt32>(b.size() + 1), true); }, "the header gives a file size of" },
+		{ "file size one too small", [](auto& b, auto&) { PatchWord(b, 4, static_cast<UInt32>(b.size() - 1), true); }, "the header gives a file size of" },
+		{ "metadata size 0xFFFFFFFF", [](auto& b, auto&) { PatchWord(b, 0, 0xFFFFFFFFu, true); }, "the header gives a metadata size of 0xFFFFFFFF" },
+		{ "metadata size past the start", [](auto& b, auto&) { PatchWord(b, 0, static_cast<UInt32>(b.size() + 4), true); }, "the header gives a metadata size of " },
+		{ "metadata size 0", [](auto& b, auto&) { PatchWord(b, 0, 0, true); }, "the metadata block is empty" },
+		{ "metadata one byte short", [](auto& b, auto&) { PatchWord(b, 0, ReadWord(b, 0, true) - 1, true); },
+			"the metadata block is damaged: its byte order is" },
+		{ "byte order 2", [](auto& b, auto& l) { b[l.metadataStart] = 2; }, "the metadata block is damaged: its byte order is 2, neither 0" },
+		{ "type count past the block", [](auto& b, auto& l) { PatchWord(b, l.metadataStart + 1, 1000, false); },
+			"the metadata block is damaged: " },
+		{ "type count 0x7FFFFFFF", [](auto& b, auto& l) { PatchWord(b, l.metadataStart + 1, 0x7FFFFFFF, false); }, "the metadata block is damaged: " },
+		{ "negative type count", [](auto& b, auto& l) { PatchWord(b, l.metadataStart + 1, 0xFFFFFFFEu, false); },
+			"the metadata block is damaged: the type count -2 is negative" },
+		// The first entry (Transform, 4) made a second TextAsset (49).
+		{ "a class with two type trees", [](auto& b, auto& l) { PatchWord(b, l.metadataStart + 5, TextAsset::kClassID, false); },
+			"the metadata block is damaged: class 49 (TextAsset) has two type trees" },
+		{ "object count past the block", [](auto& b, auto& l) { PatchWord(b, l.objectTableStart, 50, false); },
+			"the metadata block is damaged: its object table (50 objects) runs past its end" },
+		{ "object count 0x7FFFFFFF", [](auto& b, auto& l) { PatchWord(b, l.objectTableStart, 0x7FFFFFFF, false); },
+			"the metadata block is damaged: its object table (2147483647 objects) runs past its end" },
+		{ "negative object count", [](auto& b, auto& l) { PatchWord(b, l.objectTableStart, 0x80000000u, false); },
+			"the metadata block is damaged: the object count -2147483648 is negative" },
+		{ "one object count fewer", [](auto& b, auto& l) { PatchWord(b, l.objectTableStart, 1, false); }, "the metadata block is damaged: " },
+		{ "two objects with one file ID", [](auto& b, auto& l) { PatchWord(b, ObjectTableField(l, 1, 0), 1, false); },
+			"the metadata block is damaged: two objects have the file ID 1" },
+		{ "external count -1", [](auto& b, auto& l) { PatchWord(b, l.externalsStart, 0xFFFFFFFFu, false); },
+			"the metadata block is damaged: the external reference count -1 does not fit in it" },
+		{ "external count 0x10000000", [](auto& b, auto& l) { PatchWord(b, l.externalsStart, 0x10000000, false); },
+			"the metadata block is damaged: the external reference count 268435456 does not fit in it" },
+		{ "trailing string without terminator", [](auto& b, auto&) { b.back() = 'x'; }, "the metadata block is damaged: it ends inside the trailing string" },
+		{ "one byte after the last record", appendToMetadata(1), "the metadata block is damaged: 1 bytes follow its last record" },
+		{ "eight bytes after the last record", appendToMetadata(8), "the metadata block is damaged: 8 bytes follow its last record" },
 	};
 	for (const Damage& damage : damages)
 	{
@@ -449,23 +483,80 @@ TEST_F(SerializedFileTest, DamagedFilesAreRefused)
 		std::vector<UInt8> bytes = WriteFileBytes(SampleWriter(false), &layout);
 		damage.apply(bytes, layout);
 		MemoryFile memory(bytes);
-		EXPECT_EQ(damage.opens, memory.opened);
+		EXPECT_EQ(damage.reason == nullptr, memory.opened);
+		if (damage.reason == nullptr)
+			EXPECT_EQ("", memory.file.GetReadError());
+		else
+			EXPECT_EQ(0u, memory.file.GetReadError().find(damage.reason)) << memory.file.GetReadError();
 	}
+	// Only the broken type trees say more (in the type tree's own words).
+	for (const std::string& message : m_Log.Messages())
+		EXPECT_EQ("Fatal error while reading file. Header is invalid!", message);
 }
 
-// A negative type or object count reads as no entries.
-TEST_F(SerializedFileTest, NegativeCountsReadAsNoEntries)
+// An object is read only by its own class's stored layout: an object whose
+// type entry is another class's (by its class ID, or, for a type ID that is
+// no class ID, by the class its tree's root names) is skipped with a log
+// line; the rest of the file reads.
+TEST_F(SerializedFileTest, AnObjectStoredByAnotherClasssLayoutIsSkipped)
 {
-	SerializedFileWriter writer("empty");
-	SerializedFileWriter::Layout layout;
-	std::vector<UInt8> bytes = WriteFileBytes(writer, &layout);
-	PatchWord(bytes, layout.metadataStart + 1, 0xFFFFFFFEu, false);
-	PatchWord(bytes, layout.objectTableStart, 0x80000000u, false);
-	MemoryFile memory(bytes);
-	ASSERT_TRUE(memory.opened);
-	EXPECT_TRUE(memory.file.GetTypes().empty());
-	EXPECT_TRUE(memory.file.GetObjects().empty());
-	EXPECT_EQ(0, memory.file.GetHighestID());
+	ObjectHandle text(Object::Produce(TextAsset::kClassID));
+	text->SetName("words");
+	std::vector<UInt8> textData;
+	WriteObjectToVector(*text, &textData, 0);
+	TypeTree textTree;
+	GenerateTypeTree(*text, &textTree, 0x2000);
+	ObjectHandle transform(Object::Produce(Transform::kClassID));
+	static_cast<Transform&>(*transform).Reset();
+	std::vector<UInt8> transformData;
+	WriteObjectToVector(*transform, &transformData, 0);
+	TypeTree transformTree;
+	GenerateTypeTree(*transform, &transformTree, 0x2000);
+
+	struct Case
+	{
+		const char* name;
+		int classID;
+		int typeID;
+		const char* damage; // null: read
+	};
+	const char* const kStoredAsText = "it is of class 4 (Transform) but stored by the type tree of class 49 (TextAsset)";
+	const Case cases[] = {
+		{ "its own class's entry", Transform::kClassID, Transform::kClassID, nullptr },
+		{ "another class's entry", Transform::kClassID, TextAsset::kClassID, kStoredAsText },
+		{ "a keyed entry naming another class", Transform::kClassID, 5000, kStoredAsText },
+		{ "a keyed entry naming its own class", TextAsset::kClassID, 5000, nullptr },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		m_Log.Clear();
+		SerializedFileWriter writer("classes");
+		writer.SetType(TextAsset::kClassID, textTree);
+		writer.SetType(Transform::kClassID, transformTree);
+		writer.SetType(5000, textTree);
+		writer.AddObjectData(1, TextAsset::kClassID, TextAsset::kClassID, textData);
+		writer.AddObjectData(2, c.classID, c.typeID, c.classID == TextAsset::kClassID ? textData : transformData);
+		MemoryFile memory(WriteFileBytes(writer));
+		ASSERT_TRUE(memory.opened);
+		ObjectHandle other = Read(memory.file, 1);
+		ASSERT_TRUE(other != nullptr);
+		EXPECT_EQ("words", other->GetName());
+		EXPECT_EQ(c.damage == nullptr ? "" : c.damage, memory.file.GetObjectDamage(2));
+		ObjectHandle object = Read(memory.file, 2);
+		if (c.damage == nullptr)
+		{
+			ASSERT_TRUE(object != nullptr);
+			EXPECT_EQ(c.classID, object->GetClassID());
+			EXPECT_EQ(0u, m_Log.Count());
+		}
+		else
+		{
+			EXPECT_EQ(nullptr, object);
+			ASSERT_EQ(1u, m_Log.Count());
+			EXPECT_EQ(std::string("The object with file ID 2 cannot be read: ") + c.damage + ".", m_Log.Messages()[0]);
+		}
+	}
 }
 
 // Destroyed objects and objects of classes that cannot be produced are not
@@ -505,12 +596,15 @@ TEST_F(SerializedFileTest, ObjectTableQueries)
 	EXPECT_EQ(nullptr, Read(file, 5));
 	EXPECT_EQ(nullptr, Read(file, 6));
 	EXPECT_EQ(0u, m_Log.Count());
-	EXPECT_EQ(nullptr, Read(file, 8));
-	EXPECT_TRUE(m_Log.Contains("Could not produce class with ID 4000"));
-	EXPECT_EQ(nullptr, Read(file, 9));
-	EXPECT_TRUE(m_Log.Contains("Could not produce class with ID " + std::to_string(ClassID::kNamedObject)));
-	EXPECT_EQ(nullptr, Read(file, -4));
-	EXPECT_TRUE(m_Log.Contains("Could not produce class with ID -1"));
+	// Each class that cannot be produced is reported once, by the reader.
+	const std::pair<int, int> unproducible[] = { { 8, 4000 }, { 9, ClassID::kNamedObject }, { -4, -1 } };
+	for (const auto& [fileID, classID] : unproducible)
+	{
+		m_Log.Clear();
+		EXPECT_EQ(nullptr, Read(file, fileID));
+		ASSERT_EQ(1u, m_Log.Count()) << fileID;
+		EXPECT_EQ("Could not produce class with ID " + std::to_string(classID), m_Log.Messages()[0]);
+	}
 	ObjectHandle read = Read(file, 3);
 	ASSERT_TRUE(read != nullptr);
 	EXPECT_EQ("x", read->GetName());
@@ -546,11 +640,12 @@ TEST_F(SerializedFileTest, DamagedObjectsAreSkippedOrReportedWithALogLine)
 	auto none = [](std::vector<UInt8>&, const SerializedFileWriter::Layout&) {};
 	const Case cases[] = {
 		{ "intact", false, 0, none, true, nullptr },
-		{ "no type entry", false, 0, field(3, 999), false, "has no type tree (type ID 999)" },
-		{ "negative start", false, 0, field(1, -8), false, "has an invalid byte range" },
-		{ "start past the data", false, 0, field(1, 0x7FFFFFF0), false, "has an invalid byte range" },
-		{ "negative size", false, 0, field(2, -1), false, "has an invalid byte range" },
-		{ "size past the data", false, 0, field(2, 0x7FFFFFFF), false, "has an invalid byte range" },
+		{ "no type entry", false, 0, field(3, 999), false, "cannot be read: no type tree is stored for its type ID 999." },
+		{ "negative start", false, 0, field(1, -8), false, "cannot be read: its bytes -8 to " },
+		{ "start inside the header", false, 0, field(1, 8), false, "cannot be read: its bytes 8 to " },
+		{ "start past the data", false, 0, field(1, 0x7FFFFFF0), false, "lie outside the object data." },
+		{ "negative size", false, 0, field(2, -1), false, "lie outside the object data." },
+		{ "size past the data", false, 0, field(2, 0x7FFFFFFF), false, "lie outside the object data." },
 		{ "size 4 too large, streamed", false, 4, none, true, "position - info.byteStart != info.byteSize" },
 		{ "size 4 too large, safe", true, 4, none, true, nullptr },
 		{ "size too small, streamed", false, 0, field(2, 6), true, "position - info.byteStart != info.byteSize" },

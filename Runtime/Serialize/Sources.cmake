@@ -11,16 +11,21 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.cpp
   Runtime/Serialize/TransferFunctions/StreamedBinaryRead.cpp
   Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.cpp
+  Runtime/Serialize/TransferFunctions/TransferBase.cpp
   Runtime/Serialize/TransferUtility.cpp
   Runtime/Serialize/TypeTree.cpp
 )
 list(APPEND VORLAN_SERIALIZE_TEST_SOURCES
+  Runtime/Serialize/BoundedReaderTests.cpp
   Runtime/Serialize/CacheWrapTests.cpp
   Runtime/Serialize/FileCacheTests.cpp
   Runtime/Serialize/PersistentManagerTests.cpp
   Runtime/Serialize/SerializedFileTests.cpp
+  Runtime/Serialize/TransferFunctions/MinimumStoredSizeTests.cpp
   Runtime/Serialize/TransferFunctions/ProxyTransferTests.cpp
   Runtime/Serialize/TransferFunctions/RemapPPtrTransferTests.cpp
+  Runtime/Serialize/TransferFunctions/SafeBinaryReadConversionTests.cpp
+  Runtime/Serialize/TransferFunctions/SafeBinaryReadObjectTests.cpp
   Runtime/Serialize/TransferFunctions/SafeBinaryReadTests.cpp
   Runtime/Serialize/TransferFunctions/SerializeObjectTests.cpp
   Runtime/Serialize/TransferFunctions/SerializeTraitsTests.cpp

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Runtime/Serialize/BoundedReader.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -20,50 +21,22 @@ void ReportInvalidHeader()
 	DebugStringToFile("Fatal error while reading file. Header is invalid!", 0, "Runtime/Serialize/TypeTree", 315, kError);
 }
 
-bool ReadString(const unsigned char*& cursor, const unsigned char* end, std::string& out)
-{
-	if (cursor >= end)
-		return false;
-	const void* nul = std::memchr(cursor, 0, static_cast<size_t>(end - cursor));
-	if (nul == nullptr)
-		return false;
-	const unsigned char* terminator = static_cast<const unsigned char*>(nul);
-	out.assign(reinterpret_cast<const char*>(cursor), static_cast<size_t>(terminator - cursor));
-	cursor = terminator + 1;
-	return true;
-}
-
-template<bool kSwap>
-bool ReadInt(const unsigned char*& cursor, const unsigned char* end, SInt32& out)
-{
-	if (end - cursor < 4)
-		return false;
-	UInt32 value;
-	std::memcpy(&value, cursor, 4);
-	if (kSwap)
-		value = __builtin_bswap32(value);
-	out = static_cast<SInt32>(value);
-	cursor += 4;
-	return true;
-}
-
 // Reads one node and its subtree; `level` is the node's depth, 1 at the root.
-template<bool kSwap>
-bool ReadTypeTreeImpl(TypeTree& tree, const unsigned char*& cursor, const unsigned char* end, int fileVersion, int level)
+bool ReadTypeTreeImpl(TypeTree& tree, BoundedReader& reader, int fileVersion, int level)
 {
 	SInt32 skipped;
 	SInt32 childCount;
-	bool ok = ReadString(cursor, end, tree.m_Type) && ReadString(cursor, end, tree.m_Name);
-	ok = ok && ReadInt<kSwap>(cursor, end, tree.m_ByteSize);
+	bool ok = reader.ReadString(tree.m_Type) && reader.ReadString(tree.m_Name);
+	ok = ok && reader.Read(tree.m_ByteSize);
 	if (fileVersion == 2)
-		ok = ok && ReadInt<kSwap>(cursor, end, skipped);
+		ok = ok && reader.Read(skipped);
 	if (fileVersion != 3)
-		ok = ok && ReadInt<kSwap>(cursor, end, tree.m_Index);
-	ok = ok && ReadInt<kSwap>(cursor, end, tree.m_IsArray);
-	ok = ok && ReadInt<kSwap>(cursor, end, tree.m_Version);
+		ok = ok && reader.Read(tree.m_Index);
+	ok = ok && reader.Read(tree.m_IsArray);
+	ok = ok && reader.Read(tree.m_Version);
 	if (fileVersion != 3)
-		ok = ok && ReadInt<kSwap>(cursor, end, tree.m_MetaFlag);
-	ok = ok && ReadInt<kSwap>(cursor, end, childCount);
+		ok = ok && reader.Read(tree.m_MetaFlag);
+	ok = ok && reader.Read(childCount);
 
 	if (!ok || level > kMaxTypeTreeDepth || childCount < 0 || childCount > kMaxTypeTreeChildren)
 	{
@@ -75,7 +48,7 @@ bool ReadTypeTreeImpl(TypeTree& tree, const unsigned char*& cursor, const unsign
 	{
 		tree.m_Children.push_back(TypeTree());
 		TypeTree& child = tree.m_Children.back();
-		if (!ReadTypeTreeImpl<kSwap>(child, cursor, end, fileVersion, level + 1))
+		if (!ReadTypeTreeImpl(child, reader, fileVersion, level + 1))
 			return false;
 		child.m_Father = &tree;
 	}
@@ -200,17 +173,23 @@ void Type::UpdateCompatible()
 	compatible = oldType != nullptr && newType != nullptr && IsStreamedBinaryCompatbile(*oldType, *newType);
 }
 
-bool ReadTypeTree(TypeTree& tree, const unsigned char*& cursor, const unsigned char* end, int fileVersion, bool swapBytes)
+bool ReadTypeTree(TypeTree& tree, BoundedReader& reader, int fileVersion)
 {
 	Assert(tree.m_Children.empty());
+	return ReadTypeTreeImpl(tree, reader, fileVersion, 1);
+}
+
+bool ReadTypeTree(TypeTree& tree, const unsigned char*& cursor, const unsigned char* end, int fileVersion, bool swapBytes)
+{
 	if (cursor == nullptr || end == nullptr || cursor > end)
 	{
 		ReportInvalidHeader();
 		return false;
 	}
-	if (swapBytes)
-		return ReadTypeTreeImpl<true>(tree, cursor, end, fileVersion, 1);
-	return ReadTypeTreeImpl<false>(tree, cursor, end, fileVersion, 1);
+	BoundedReader reader(cursor, end, swapBytes);
+	const bool ok = ReadTypeTree(tree, reader, fileVersion);
+	cursor = reader.GetCursor();
+	return ok;
 }
 
 void WriteTypeTree(const TypeTree& tree, std::vector<UInt8>& out, int fileVersion)

@@ -10,6 +10,8 @@
 
 #include "Runtime/Utilities/Types.h"
 
+class BoundedReader;
+
 class TypeTree
 {
 public:
@@ -69,6 +71,8 @@ private:
 // while reading file. Header is invalid!"; the tree is then partial and the
 // cursor undefined.
 bool ReadTypeTree(TypeTree& tree, const unsigned char*& cursor, const unsigned char* end, int fileVersion, bool swapBytes);
+// The same from a reader over the metadata, in the reader's byte order.
+bool ReadTypeTree(TypeTree& tree, BoundedReader& reader, int fileVersion);
 
 // Appends tree in the stored form of fileVersion, in the machine's byte
 // order. Members the version does not store are left out.

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Runtime/Serialize/BoundedReader.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -14,72 +16,64 @@ const int kLZMAPropertiesSize = 5;
 // the most any allocation of the original 32-bit target could get.
 const uint64_t kDecoderMemoryLimit = (uint64_t(1) << 31) - 1;
 
-// Reads four bytes as a big-endian int32 and advances; false (nothing read)
-// when fewer than four bytes remain.
-bool ReadBigEndian(const unsigned char*& cursor, const unsigned char* end, SInt32& out)
-{
-	if (end - cursor < 4)
-		return false;
-	const UInt32 value = (UInt32(cursor[0]) << 24) | (UInt32(cursor[1]) << 16) | (UInt32(cursor[2]) << 8) | UInt32(cursor[3]);
-	out = static_cast<SInt32>(value);
-	cursor += 4;
-	return true;
-}
 
-// Takes the bytes up to the next NUL and advances past the NUL; false
-// (nothing read) when no NUL comes before end.
-bool ReadString(const unsigned char*& cursor, const unsigned char* end, std::string& out)
+void SetReason(std::string* reason, const std::string& text)
 {
-	if (cursor >= end)
-		return false;
-	const void* nul = std::memchr(cursor, 0, static_cast<size_t>(end - cursor));
-	if (nul == nullptr)
-		return false;
-	const unsigned char* stop = static_cast<const unsigned char*>(nul);
-	out.assign(reinterpret_cast<const char*>(cursor), static_cast<size_t>(stop - cursor));
-	cursor = stop + 1;
-	return true;
+	if (reason != nullptr)
+		*reason = text;
 }
 }
 
-int ParseStreamHeader(VorlanWebStreamHeader& header, const unsigned char* begin, const unsigned char* end)
+int ParseStreamHeader(VorlanWebStreamHeader& header, const unsigned char* begin, const unsigned char* end, std::string* reason)
 {
-	const unsigned char* cursor = begin;
+	BoundedReader reader = BoundedReader::BigEndian(begin, end);
 	std::string signature;
-	if (!ReadString(cursor, end, signature))
+	if (!reader.ReadString(signature))
 		return 1;
 	if (signature != "VorlanWeb")
+	{
+		SetReason(reason, "the stream does not begin with the signature \"VorlanWeb\"");
 		return 2;
+	}
 
 	SInt32 entryCount = 0;
-	if (!ReadBigEndian(cursor, end, header.firstNumber)
-		|| !ReadString(cursor, end, header.firstText)
-		|| !ReadString(cursor, end, header.secondText)
-		|| !ReadBigEndian(cursor, end, header.secondNumber)
-		|| !ReadBigEndian(cursor, end, header.headerSize)
-		|| !ReadBigEndian(cursor, end, header.entriesRequired)
-		|| !ReadBigEndian(cursor, end, entryCount))
+	if (!reader.Read(header.firstNumber)
+		|| !reader.ReadString(header.firstText)
+		|| !reader.ReadString(header.secondText)
+		|| !reader.Read(header.secondNumber)
+		|| !reader.Read(header.headerSize)
+		|| !reader.Read(header.entriesRequired)
+		|| !reader.Read(entryCount))
 		return 1;
 	if (header.entriesRequired < 0 || entryCount < header.entriesRequired)
+	{
+		SetReason(reason, Format("the header requires %d of its %d entries", header.entriesRequired, entryCount));
 		return 2;
+	}
 
 	// The records lie inside the header: the body begins at the header size,
 	// after them. This also bounds the count by a size the stream declares.
-	const SInt64 recordsEnd = static_cast<SInt64>(cursor - begin) + SInt64(8) * entryCount;
+	const SInt64 recordsEnd = static_cast<SInt64>(reader.GetCursor() - begin) + SInt64(8) * entryCount;
 	if (recordsEnd > header.headerSize)
+	{
+		SetReason(reason, Format("the header's %d entry records run past its size of %d bytes", entryCount, header.headerSize));
 		return 2;
+	}
 	// Nothing is allocated for records that have not arrived.
-	if ((end - cursor) / 8 < entryCount)
+	if (reader.BytesLeft() / 8 < entryCount)
 		return 1;
 
 	header.entries.assign(static_cast<size_t>(entryCount), std::pair<SInt32, SInt32>(0, 0));
 	for (SInt32 i = 0; i < entryCount; i++)
 	{
 		std::pair<SInt32, SInt32>& entry = header.entries[static_cast<size_t>(i)];
-		ReadBigEndian(cursor, end, entry.first);
-		ReadBigEndian(cursor, end, entry.second);
+		reader.Read(entry.first);
+		reader.Read(entry.second);
 		if (entry.first < 0 || entry.second < 0)
+		{
+			SetReason(reason, Format("entry record %d holds a negative number", i + 1));
 			return 2;
+		}
 	}
 	header.complete = true;
 	return 0;
@@ -224,14 +218,14 @@ bool DecompressedLZMAFile::LoadFiles()
 		return true;
 
 	m_Files.clear();
-	const unsigned char* cursor = m_Buffer;
-	const unsigned char* end = m_Buffer + m_OutputPosition;
+	BoundedReader reader = BoundedReader::BigEndian(m_Buffer, m_Buffer + m_OutputPosition);
 	SInt32 count = 0;
-	if (!ReadBigEndian(cursor, end, count))
+	if (!reader.Read(count))
 		return false;
 	if (count < 0)
 	{
 		m_TableInvalid = true;
+		m_TableError = Format("the file table's count %d is negative", count);
 		return false;
 	}
 
@@ -240,7 +234,7 @@ bool DecompressedLZMAFile::LoadFiles()
 	{
 		SInt32 offset = 0;
 		SInt32 size = 0;
-		if (!ReadString(cursor, end, name) || !ReadBigEndian(cursor, end, offset) || !ReadBigEndian(cursor, end, size))
+		if (!reader.ReadString(name) || !reader.Read(offset) || !reader.Read(size))
 			return false;
 		// Every file lies within the uncompressed body.
 		const SInt64 fileEnd = static_cast<SInt64>(offset) + size;
@@ -248,6 +242,8 @@ bool DecompressedLZMAFile::LoadFiles()
 		{
 			m_Files.clear();
 			m_TableInvalid = true;
+			m_TableError = Format("the file table places \"%s\" at bytes %d to %lld, outside the %d bytes of the body", name.c_str(), offset,
+				static_cast<long long>(fileEnd), m_UncompressedSize);
 			return false;
 		}
 		if (m_OutputPosition >= fileEnd)
@@ -263,6 +259,16 @@ bool DecompressedLZMAFile::LoadFiles()
 
 // VorlanWebStream
 
+namespace
+{
+std::atomic<int> gLiveStreamCount{0};
+}
+
+int VorlanWebStream::GetLiveStreamCount()
+{
+	return gLiveStreamCount.load();
+}
+
 VorlanWebStream::VorlanWebStream()
 	: m_File(nullptr)
 	, m_BytesReceived(0)
@@ -272,11 +278,13 @@ VorlanWebStream::VorlanWebStream()
 	, m_RefCount(0)
 	, m_AssetBundleInstanceID(0)
 {
+	++gLiveStreamCount;
 }
 
 VorlanWebStream::~VorlanWebStream()
 {
 	delete m_File;
+	--gLiveStreamCount;
 }
 
 void VorlanWebStream::Retain()
@@ -297,10 +305,14 @@ void VorlanWebStream::Release()
 		delete this;
 }
 
-void VorlanWebStream::SetError(const char* error)
+void VorlanWebStream::SetError(const char* error, const std::string& reason)
 {
-	const char* none = nullptr;
-	m_Error.compare_exchange_strong(none, error, std::memory_order_acq_rel);
+	// Only the feeding thread sets the error, once: the reason is in place
+	// before the error is published.
+	if (GetError() != nullptr)
+		return;
+	m_ErrorReason = reason;
+	m_Error.store(error, std::memory_order_release);
 }
 
 void VorlanWebStream::UpdateProgress(const unsigned char* data, int length, bool finished)
@@ -313,15 +325,17 @@ void VorlanWebStream::UpdateProgress(const unsigned char* data, int length, bool
 	// ends, missing bytes are only awaited.
 	auto waitForMore = [&]() {
 		if (finished && !IsReady())
-			SetError(kInvalidWebFile);
+			SetError(kInvalidWebFile, Format("the download ended after %d bytes, before the stream was ready (%d of the %d required entries complete)",
+				length, m_CompletedEntries, m_Header.complete ? m_Header.entriesRequired : 0));
 	};
 
 	if (!m_Header.complete)
 	{
-		const int result = ParseStreamHeader(m_Header, data, data + length);
+		std::string reason;
+		const int result = ParseStreamHeader(m_Header, data, data + length, &reason);
 		if (result == 2)
 		{
-			SetError(kInvalidWebFile);
+			SetError(kInvalidWebFile, reason);
 			return;
 		}
 		if (result != 0)
@@ -349,12 +363,13 @@ void VorlanWebStream::UpdateProgress(const unsigned char* data, int length, bool
 			const int result = m_File->Init(body, bodyLength);
 			if (result != 0)
 			{
+				const SInt32 uncompressedSize = m_File->GetUncompressedSize();
 				delete m_File;
 				m_File = nullptr;
 				if (result == 1)
-					SetError(kInvalidWebFile);
+					SetError(kInvalidWebFile, "the body's LZMA properties are invalid, or decoding them would need 2 GB or more");
 				else if (result == 2)
-					SetError(kInsufficientMemory);
+					SetError(kInsufficientMemory, Format("no memory for the body's uncompressed size of %d bytes", uncompressedSize));
 				else
 					waitForMore();
 				return;
@@ -365,7 +380,7 @@ void VorlanWebStream::UpdateProgress(const unsigned char* data, int length, bool
 		// trusted, so no further entry completes.
 		if (!m_File->Feed(body, bodyLength, finished))
 		{
-			SetError(kInvalidWebFile);
+			SetError(kInvalidWebFile, Format("the compressed body is corrupt (after %lld decompressed bytes)", static_cast<long long>(m_File->GetDecompressedSize())));
 			return;
 		}
 
@@ -378,7 +393,7 @@ void VorlanWebStream::UpdateProgress(const unsigned char* data, int length, bool
 		if (!m_File->LoadFiles())
 		{
 			if (m_File->IsTableInvalid())
-				SetError(kInvalidWebFile);
+				SetError(kInvalidWebFile, m_File->GetTableError());
 			else
 				waitForMore();
 			return;

@@ -48,9 +48,10 @@ struct VorlanWebStreamHeader
 // Parses the header from the bytes [begin, end) received so far: 0 when it is
 // complete, 1 when more bytes are needed, 2 when the bytes are not a valid web
 // stream (wrong signature, negative or inconsistent counts, entry records that
-// would run past the header size, negative record values). Nothing is
-// allocated for entry records that have not arrived.
-int ParseStreamHeader(VorlanWebStreamHeader& header, const unsigned char* begin, const unsigned char* end);
+// would run past the header size, negative record values), with the reason
+// in *reason when given. Nothing is allocated for entry records that have not
+// arrived.
+int ParseStreamHeader(VorlanWebStreamHeader& header, const unsigned char* begin, const unsigned char* end, std::string* reason = nullptr);
 
 // A data file unpacked in memory: the table of the files it contains.
 class DecompressedDataFile
@@ -102,6 +103,8 @@ public:
 	// True once the table has shown a negative count, offset or size, or a
 	// file that does not lie within the uncompressed size.
 	bool IsTableInvalid() const { return m_TableInvalid; }
+	// Why the table is invalid, for people; empty while it is not.
+	const std::string& GetTableError() const { return m_TableError; }
 	// Bytes decompressed so far.
 	SInt64 GetDecompressedSize() const { return m_OutputPosition; }
 	SInt32 GetUncompressedSize() const { return m_UncompressedSize; }
@@ -119,6 +122,7 @@ private:
 	SInt64 m_OutputPosition; // bytes decompressed
 	SInt64 m_TablePosition;  // the output position the table was last built at (-1: never)
 	bool m_TableInvalid;
+	std::string m_TableError;
 };
 
 // A downloaded web stream, reference-counted: it lives while anyone retains
@@ -140,6 +144,8 @@ public:
 	// The count is changed under the lock; the stream is deleted after the
 	// lock is given back, never while it is held.
 	void Release();
+	// Streams made and not yet deleted, in the whole process.
+	static int GetLiveStreamCount();
 
 	// data: every byte received so far, from the first; length: their count;
 	// finished: true on the call after the download completed. Parses the
@@ -157,6 +163,10 @@ public:
 	bool IsReady() const { return m_Ready.load(std::memory_order_acquire); }
 	// One of the fixed messages above, or null.
 	const char* GetError() const { return m_Error.load(std::memory_order_acquire); }
+	// Why the stream failed, for people ("the compressed body is corrupt
+	// (after 4096 decompressed bytes)"); read it only once GetError is not
+	// null. It never changes after that.
+	const std::string& GetErrorReason() const { return m_ErrorReason; }
 	int GetBytesReceived() const { return m_BytesReceived.load(std::memory_order_relaxed); }
 	int GetCompletedEntries() const { return m_CompletedEntries; }
 
@@ -166,7 +176,8 @@ public:
 
 private:
 	~VorlanWebStream();
-	void SetError(const char* error);
+	// Sets the error and its reason unless an error is set already.
+	void SetError(const char* error, const std::string& reason);
 
 	VorlanWebStreamHeader m_Header;
 	DecompressedLZMAFile* m_File;
@@ -174,6 +185,7 @@ private:
 	int m_CompletedEntries;
 	std::atomic<bool> m_Ready;
 	std::atomic<const char*> m_Error;
+	std::string m_ErrorReason; // written before m_Error is published, then never
 	int m_RefCount;
 	Mutex m_Mutex; // guards m_RefCount only
 	int m_AssetBundleInstanceID;

@@ -410,34 +410,37 @@ TEST_F(VorlanWebStreamTest, FailuresSetTheirErrorAndStopTheStream)
 		const char* what;
 		Bytes bytes;
 		const char* error;
+		const char* reason; // the start of GetErrorReason
 	};
 	const Bytes header = m_Spec.Build();
 	std::vector<Case> cases;
 
 	HeaderSpec inconsistent = m_Spec;
 	inconsistent.entriesRequired = 4;
-	cases.push_back({ "inconsistent header", Concat(inconsistent.Build(), m_Compressed), VorlanWebStream::kInvalidWebFile });
+	cases.push_back({ "inconsistent header", Concat(inconsistent.Build(), m_Compressed), VorlanWebStream::kInvalidWebFile,
+		"the header requires 4 of its 3 entries" });
 
 	Bytes badProperties = m_Compressed;
 	badProperties[0] = 225; // lc/lp/pb beyond their ranges
-	cases.push_back({ "invalid properties", Concat(header, badProperties), VorlanWebStream::kInvalidWebFile });
+	cases.push_back({ "invalid properties", Concat(header, badProperties), VorlanWebStream::kInvalidWebFile, "the body's LZMA properties are invalid" });
 
 	Bytes hugeDictionary = m_Compressed;
 	hugeDictionary[1] = hugeDictionary[2] = hugeDictionary[3] = hugeDictionary[4] = 0xFF;
-	cases.push_back({ "dictionary beyond the memory limit", Concat(header, hugeDictionary), VorlanWebStream::kInvalidWebFile });
+	cases.push_back({ "dictionary beyond the memory limit", Concat(header, hugeDictionary), VorlanWebStream::kInvalidWebFile,
+		"the body's LZMA properties are invalid, or decoding them would need 2 GB or more" });
 
 	Bytes hugeOutput = m_Compressed;
 	hugeOutput[8] = 0x80; // 2 GB or more
-	cases.push_back({ "output buffer of 2 GB", Concat(header, hugeOutput), VorlanWebStream::kInsufficientMemory });
+	cases.push_back({ "output buffer of 2 GB", Concat(header, hugeOutput), VorlanWebStream::kInsufficientMemory, "no memory for the body's uncompressed size of -" });
 
 	Bytes corrupt = m_Compressed;
 	for (size_t i = 200; i < corrupt.size(); i += 7)
 		corrupt[i] ^= 0x5A;
-	cases.push_back({ "corrupt data", Concat(header, corrupt), VorlanWebStream::kInvalidWebFile });
+	cases.push_back({ "corrupt data", Concat(header, corrupt), VorlanWebStream::kInvalidWebFile, "the compressed body is corrupt (after " });
 
 	Bytes truncated = Concat(header, m_Compressed);
 	truncated.resize(truncated.size() - 50);
-	cases.push_back({ "download ended early", truncated, VorlanWebStream::kInvalidWebFile });
+	cases.push_back({ "download ended early", truncated, VorlanWebStream::kInvalidWebFile, "the download ended after " });
 
 	for (size_t chunk : { size_t(97), size_t(1) << 20 })
 	{
@@ -446,6 +449,7 @@ TEST_F(VorlanWebStreamTest, FailuresSetTheirErrorAndStopTheStream)
 			StreamHandle stream;
 			stream.FeedInChunks(c.bytes, chunk);
 			EXPECT_STREQ(c.error, stream->GetError()) << c.what << " " << chunk;
+			EXPECT_EQ(0u, stream->GetErrorReason().find(c.reason)) << c.what << ": " << stream->GetErrorReason();
 			EXPECT_FALSE(stream->IsReady()) << c.what << " " << chunk;
 			const int completed = stream->GetCompletedEntries();
 			const DecompressedLZMAFile* file = stream->GetCompressedFile();
@@ -481,13 +485,14 @@ TEST_F(VorlanWebStreamTest, FileTableEntriesMustLieInsideTheBody)
 		SInt32 count;
 		SInt32 offset;
 		SInt32 size;
+		const char* reason;
 	};
 	const Case cases[] = {
-		{ "negative offset", 1, -16, 8 },
-		{ "negative size", 1, 20, -1 },
-		{ "past the end", 1, 20, 1000 },
-		{ "offset + size overflows 32 bits", 1, 0x7ffffff0, 0x7ffffff0 },
-		{ "negative count", -1, 20, 4 },
+		{ "negative offset", 1, -16, 8, "the file table places \"file\" at bytes -16 to -8, outside the 64 bytes of the body" },
+		{ "negative size", 1, 20, -1, "the file table places \"file\" at bytes 20 to 19, outside the 64 bytes of the body" },
+		{ "past the end", 1, 20, 1000, "the file table places \"file\" at bytes 20 to 1020, outside the 64 bytes of the body" },
+		{ "offset + size overflows 32 bits", 1, 0x7ffffff0, 0x7ffffff0, "the file table places \"file\" at bytes 2147483632 to 4294967264, outside the 64 bytes of the body" },
+		{ "negative count", -1, 20, 4, "the file table's count -1 is negative" },
 	};
 	for (const Case& c : cases)
 	{
@@ -502,6 +507,7 @@ TEST_F(VorlanWebStreamTest, FileTableEntriesMustLieInsideTheBody)
 		StreamHandle stream;
 		stream.FeedInChunks(Concat(spec.Build(), Compress(body)), 97);
 		EXPECT_STREQ(VorlanWebStream::kInvalidWebFile, stream->GetError()) << c.what;
+		EXPECT_EQ(c.reason, stream->GetErrorReason());
 		EXPECT_FALSE(stream->IsReady()) << c.what;
 		ASSERT_TRUE(stream->GetCompressedFile() != nullptr);
 		EXPECT_TRUE(stream->GetCompressedFile()->GetFiles().empty()) << c.what;
@@ -530,16 +536,22 @@ TEST(DecompressedLZMAFileTest, InitResults)
 }
 
 // The stream lives while anyone retains it; releases racing on several
-// threads free it exactly once, after its lock is given back (the sanitizer
-// build sees any use after free).
+// threads free it exactly once, by the last of them. In odd rounds the main
+// thread holds one more reference, so the racing releases must all leave it
+// alive.
 TEST(VorlanWebStreamLifetimeTest, LastReleaseFreesTheStream)
 {
+	const int before = VorlanWebStream::GetLiveStreamCount();
 	for (int round = 0; round < 200; round++)
 	{
+		const bool mainHolds = round % 2 == 1;
 		VorlanWebStream* stream = new VorlanWebStream();
 		const int holders = 4;
 		for (int i = 0; i < holders; i++)
 			stream->Retain();
+		if (mainHolds)
+			stream->Retain();
+		ASSERT_EQ(before + 1, VorlanWebStream::GetLiveStreamCount());
 		std::atomic<bool> go(false);
 		std::vector<std::thread> threads;
 		for (int i = 0; i < holders; i++)
@@ -551,5 +563,11 @@ TEST(VorlanWebStreamLifetimeTest, LastReleaseFreesTheStream)
 		go.store(true);
 		for (std::thread& thread : threads)
 			thread.join();
+		if (mainHolds)
+		{
+			ASSERT_EQ(before + 1, VorlanWebStream::GetLiveStreamCount()) << "round " << round;
+			stream->Release();
+		}
+		ASSERT_EQ(before, VorlanWebStream::GetLiveStreamCount()) << "round " << round;
 	}
 }

@@ -1,7 +1,13 @@
 #include "Runtime/Utilities/File.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -142,23 +148,60 @@ int GetFileLength(const std::string& path)
 
 bool ReadStringFromFile(std::string* out, const std::string& path)
 {
-	FILE* file = OpenFileWithPath(path, File::kReadPermission);
-	if (file == nullptr)
+	return ReadRegularFile(path, out, nullptr);
+}
+
+bool ReadRegularFile(const std::string& path, std::string* out, std::string* error, SInt64 maxBytes)
+{
+	auto fail = [error](const std::string& reason) {
+		if (error != nullptr)
+			*error = reason;
 		return false;
-	const long length = RegularFileLength(file);
-	if (length < 0)
+	};
+	// Opened without waiting: opening a FIFO for reading would otherwise
+	// block until a writer comes, and it is refused anyway.
+	const int fd = open(PathToAbsolutePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+	if (fd < 0)
+		return fail(std::strerror(errno));
+	struct stat info;
+	if (fstat(fd, &info) != 0)
 	{
-		fclose(file);
-		return false;
+		const int savedError = errno;
+		close(fd);
+		return fail(std::strerror(savedError));
+	}
+	if (!S_ISREG(info.st_mode))
+	{
+		close(fd);
+		return fail(S_ISDIR(info.st_mode) ? "it is a folder, not a regular file" : "it is not a regular file");
+	}
+	if (info.st_size > maxBytes || static_cast<UInt64>(info.st_size) > SIZE_MAX / 2)
+	{
+		close(fd);
+		return fail("it is larger than " + std::to_string(maxBytes) + " bytes");
 	}
 
-	std::string contents(static_cast<size_t>(length), '\0');
-	const size_t read = length > 0 ? fread(contents.data(), 1, contents.size(), file) : 0;
-	fclose(file);
-	if (read != contents.size())
+	// Exactly the length the file had when opened: a file that shrinks meanwhile
+	// is a failed read, one that grows is read as it was.
+	std::string contents(static_cast<size_t>(info.st_size), '\0');
+	size_t done = 0;
+	int readError = 0;
+	while (done < contents.size())
+	{
+		const ssize_t count = read(fd, contents.data() + done, contents.size() - done);
+		if (count < 0 && errno == EINTR)
+			continue;
+		if (count < 0)
+			readError = errno;
+		if (count <= 0)
+			break;
+		done += static_cast<size_t>(count);
+	}
+	close(fd);
+	if (done != contents.size())
 	{
 		out->clear();
-		return false;
+		return fail(readError != 0 ? std::strerror(readError) : "it ended before its length");
 	}
 	out->swap(contents);
 	return true;

@@ -2,8 +2,11 @@
 // Files with positioned reads, and the process-wide current directory against
 // which relative paths resolve. Every path given here goes through
 // PathToAbsolutePath first.
+#include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include "Runtime/Utilities/Types.h"
 
 class File
 {
@@ -66,3 +69,10 @@ int GetFileLength(const std::string& path);
 // untouched when the file cannot be opened or its length cannot be told, and
 // false with out emptied when fewer bytes than its length could be read.
 bool ReadStringFromFile(std::string* out, const std::string& path);
+// The same for files from outside (given by a user): reads the whole of a
+// regular file of at most maxBytes bytes. Anything else (a folder, a FIFO, a
+// device such as /dev/zero) is refused without waiting on it or reading from
+// it. On failure returns false with the reason in *error when given (the
+// system's text, e.g. "No such file or directory", or "it is not a regular
+// file"); out is untouched, or emptied when the file ended early.
+bool ReadRegularFile(const std::string& path, std::string* out, std::string* error, SInt64 maxBytes = INT64_MAX);

@@ -158,3 +158,40 @@ TEST_F(FileTest, WholeFileHelpers)
 	fclose(stream);
 	EXPECT_EQ(OpenFileWithPath("missing.bin", File::kReadPermission), nullptr);
 }
+
+// Files given from outside: only regular files are read; a FIFO is refused
+// at once (opening it plainly would wait for a writer forever) and a device
+// is never read from.
+TEST_F(FileTest, OnlyRegularFilesAreRead)
+{
+	ASSERT_EQ(mkfifo((m_Dir + "/fifo").c_str(), 0600), 0);
+	struct Case
+	{
+		const char* path;
+		bool read;
+		const char* reason;
+	};
+	const Case cases[] = {
+		{ "data.bin", true, "" },
+		{ "missing.bin", false, "No such file or directory" },
+		{ "sub", false, "it is a folder, not a regular file" },
+		{ "fifo", false, "it is not a regular file" },
+		{ "/dev/zero", false, "it is not a regular file" },
+		{ "/dev/null", false, "it is not a regular file" },
+	};
+	for (const Case& c : cases)
+	{
+		std::string text = "untouched";
+		std::string reason;
+		EXPECT_EQ(c.read, ReadRegularFile(c.path, &text, &reason)) << c.path;
+		EXPECT_EQ(c.reason, reason) << c.path;
+		EXPECT_EQ(c.read ? "0123456789" : "untouched", text) << c.path;
+	}
+	std::string text = "untouched";
+	EXPECT_FALSE(ReadStringFromFile(&text, "fifo"));
+
+	std::string reason;
+	EXPECT_FALSE(ReadRegularFile("data.bin", &text, &reason, 9));
+	EXPECT_EQ("it is larger than 9 bytes", reason);
+	EXPECT_TRUE(ReadRegularFile("data.bin", &text, &reason, 10));
+}

@@ -2,9 +2,11 @@
 // The native fixtures the C# tests call (Managed/Tests/Framework/Native.cs):
 // internal calls of the class VorlanTests.Native that make and destroy
 // engine objects, hand out their wrappers, raise exceptions from inside a
-// binding, hand calls from finalizers to the main thread, run player frames
-// and record what the engine logs. Tests that need another native fixture
-// add its internal call here and its extern declaration to Native.cs.
+// binding, hand calls from finalizers to the main thread, run player frames,
+// register test scripts, reach the script API services (messages, invokes,
+// destruction, components, searches), set raw tag numbers and capture the
+// console. Tests that need another native fixture add its internal call here
+// and its extern declaration to Native.cs.
 
 #include "Runtime/Utilities/TimeSinceStartup.h"
 

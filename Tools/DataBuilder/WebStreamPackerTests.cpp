@@ -13,6 +13,7 @@
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/Serialize/VorlanWebStream.h"
 #include "Tests/LogCapture.h"
 #include "Tests/TemporaryFolder.h"
@@ -76,20 +77,17 @@ TEST_F(WebStreamPackerTest, BuiltDataTravelsInAWebStream)
 		manager.LoadMemoryStream(kMainData, const_cast<UInt8*>(mainData.data), mainData.size);
 		ResourceManager* resources = PPtr<ResourceManager>::FromInstanceID(manager.GetInstanceIDFromPathAndFileID(kMainData, ManagerContext::kResourceManager + 1));
 		ASSERT_TRUE(resources != nullptr);
-		std::vector<int> loaded = { resources->GetInstanceID() };
 		for (const ContentNames::TextResource& expected : ContentNames::kTextResources)
 		{
 			ResourceManager::range found = resources->GetPathRange(expected.resourcePath);
 			ASSERT_EQ(1, std::distance(found.first, found.second)) << expected.resourcePath;
 			TextAsset* text = PPtr<TextAsset>::FromInstanceID(found.first->second.GetInstanceID());
 			ASSERT_TRUE(text != nullptr);
-			loaded.push_back(text->GetInstanceID());
 			EXPECT_EQ(expected.name, text->GetName());
 			EXPECT_EQ(expected.pathName, text->GetPathName());
 			EXPECT_EQ(expected.text, text->GetScript());
 		}
-		for (int id : loaded)
-			DestroyObject(Object::IDToPointer(id));
+		DestroyLoadedObjects(manager);
 	}
 	stream->Release();
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");

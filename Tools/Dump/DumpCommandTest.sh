@@ -70,6 +70,9 @@ check_damaged "$work/empty" "fewer than the 12-byte header"
 check_damaged "$work/bad-string" "the object with file ID 1 is damaged: the array count"
 check_damaged "$work/bad-metadata" "the metadata block is damaged"
 check_damaged "$work/missing" "cannot open"
+# Only regular files are read: a folder and a device are refused at once.
+check_damaged "$work" "it is a folder, not a regular file"
+check_damaged /dev/zero "it is not a regular file"
 
 rm -rf "$work"
 echo "$passed passed, $failed failed"

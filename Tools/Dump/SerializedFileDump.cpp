@@ -22,26 +22,6 @@ UInt32 ReadBigEndianWord(const std::vector<UInt8>& bytes, size_t offset)
 	return (UInt32(bytes[offset]) << 24) | (UInt32(bytes[offset + 1]) << 16) | (UInt32(bytes[offset + 2]) << 8) | UInt32(bytes[offset + 3]);
 }
 
-// Why the engine's reader refuses the file, told from the header; the
-// metadata when the header is sound.
-std::string DescribeRejection(const std::vector<UInt8>& bytes)
-{
-	if (bytes.size() < SerializedFile::kHeaderSize)
-		return Format("the file has %zu bytes, fewer than the %d-byte header", bytes.size(), int(SerializedFile::kHeaderSize));
-	const UInt32 metadataSize = ReadBigEndianWord(bytes, 0);
-	const UInt32 fileSize = ReadBigEndianWord(bytes, 4);
-	const SInt32 version = static_cast<SInt32>(ReadBigEndianWord(bytes, 8));
-	if (fileSize != bytes.size())
-		return Format("the header gives a file size of %u bytes, but the file has %zu", fileSize, bytes.size());
-	if (metadataSize > fileSize)
-		return Format("the header gives a metadata size of %u bytes, more than the whole file", metadataSize);
-	if (version == 1 || version > SerializedFile::kCurrentFileVersion)
-		return Format("format version %d is not one that can be read", version);
-	if (metadataSize == 0)
-		return "the metadata block is empty";
-	return "the metadata block is damaged: its type trees, object table or external references do not fit in it";
-}
-
 std::string ClassName(int classID)
 {
 	const Object::RTTI* rtti = Object::ClassIDToRTTI(classID);
@@ -408,10 +388,15 @@ bool DumpSerializedFile(const std::vector<UInt8>& bytes, std::string* out, std::
 	// The reader keeps pointing into its buffer: give it a copy it may keep.
 	std::vector<UInt8> buffer(bytes);
 	SerializedFile file;
-	if (bytes.size() > static_cast<size_t>(INT32_MAX) ||
-		!file.InitializeMemory("dump", buffer.data(), static_cast<int>(buffer.size()), 0))
+	if (bytes.size() > static_cast<size_t>(INT32_MAX))
 	{
-		*error = bytes.size() > static_cast<size_t>(INT32_MAX) ? "the file is larger than a serialized file can be" : DescribeRejection(bytes);
+		*error = "the file is larger than a serialized file can be";
+		return false;
+	}
+	// The reader's own reason, as the engine would meet it.
+	if (!file.InitializeMemory("dump", buffer.data(), static_cast<int>(buffer.size()), 0))
+	{
+		*error = file.GetReadError();
 		return false;
 	}
 
@@ -485,24 +470,19 @@ bool DumpSerializedFile(const std::vector<UInt8>& bytes, std::string* out, std::
 	{
 		const int classID = static_cast<SInt16>(info.classID);
 		text += Format("\nObject file ID %d: %s (class %d)%s\n", fileID, ClassName(classID).c_str(), classID, info.isDestroyed != 0 ? ", destroyed" : "");
-		const SInt64 start = info.byteStart;
-		const SInt64 end = start + info.byteSize;
-		if (info.byteSize < 0 || start < SerializedFile::kHeaderSize || end > file.GetDataEnd())
+		// What the engine's reader refuses, in its own words; then the fields.
+		const std::string refusal = file.GetObjectDamage(fileID);
+		if (!refusal.empty())
 		{
-			damage(fileID, Format("its bytes %lld to %lld lie outside the object data", static_cast<long long>(start), static_cast<long long>(end)));
+			damage(fileID, refusal);
 			continue;
 		}
 		SerializedFile::TypeMap::const_iterator type = file.GetTypes().find(info.typeID);
-		if (type == file.GetTypes().end() || type->second.oldType == nullptr)
-		{
-			damage(fileID, Format("no type tree is stored for its type ID %d", info.typeID));
-			continue;
-		}
 		if (info.typeID < 0)
 			text += Format("  (stored by its own type tree, type %d)\n", info.typeID);
 		else if (info.typeID != classID)
-			text += Format("  (stored by the type tree of class %d)\n", info.typeID);
-		FieldPrinter printer(bytes.data() + start, info.byteSize, file.IsFileBigEndian(), describe, text);
+			text += Format("  (stored by type entry %d)\n", info.typeID);
+		FieldPrinter printer(bytes.data() + info.byteStart, info.byteSize, file.IsFileBigEndian(), describe, text);
 		if (!printer.PrintRoot(*type->second.oldType))
 			damage(fileID, printer.GetError());
 		else if (printer.GetPosition() > info.byteSize)

@@ -12,6 +12,8 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -19,6 +21,13 @@ namespace
 // The networking component has no engine class in this player: no game
 // object ever holds one.
 const int kNetworkViewClassID = 148;
+
+// The object a wrapper names, by instance ID taken straight from it: ID 0
+// for a null wrapper.
+PPtr<Object> WrapperReference(MonoObject* wrapper)
+{
+	return PPtr<Object>::FromInstanceID(wrapper != nullptr ? GetWrapperInstanceID(wrapper) : 0);
+}
 
 MonoObject* FirstComponentOf(Reference<Vorlan::GameObject> self, int classID)
 {
@@ -28,6 +37,11 @@ MonoObject* FirstComponentOf(Reference<Vorlan::GameObject> self, int classID)
 }
 
 // Object
+
+MonoBoolean Object_CUSTOM_CompareBaseObjects(MonoObject* lhs, MonoObject* rhs)
+{
+	return CompareBaseObjects(lhs, rhs);
+}
 
 MonoObject* Object_CUSTOM_Internal_CloneSingle(Reference<Object> data)
 {
@@ -41,10 +55,47 @@ MonoObject* Object_CUSTOM_Internal_InstantiateSingle(Reference<Object> data, con
 	return source != nullptr ? ObjectToMonoObjectImpl(InstantiateObject(*source, pos, rot)) : nullptr;
 }
 
+// Destruction does not resolve the wrapper: a null wrapper or an object
+// that is gone is nothing to destroy, not an error.
+void Object_CUSTOM_Destroy(MonoObject* obj, float t)
+{
+	DestroyObjectMono(WrapperReference(obj), t);
+}
+
+void Object_CUSTOM_DestroyObject(MonoObject* obj, float t)
+{
+	DestroyObjectMono(WrapperReference(obj), t);
+}
+
+void Object_CUSTOM_DestroyImmediate(MonoObject* obj, MonoBoolean allowDestroyingAssets)
+{
+	DestroyObjectMonoImmediate(WrapperReference(obj), allowDestroyingAssets != 0);
+}
+
 void Object_CUSTOM_DontDestroyOnLoad(MonoObject* target)
 {
 	if (Object* object = ResolveWrapper(target))
 		DontDestroyOnLoad(object);
+}
+
+MonoArray* Object_CUSTOM_FindObjectsOfType(MonoObject* type)
+{
+	return FindObjectsOfType(type, kFindActiveSceneObjects);
+}
+
+MonoArray* Object_CUSTOM_FindSceneObjectsOfType(MonoObject* type)
+{
+	return FindObjectsOfType(type, kFindActiveSceneObjects);
+}
+
+MonoArray* Object_CUSTOM_FindObjectsOfTypeIncludingAssets(MonoObject* type)
+{
+	return FindObjectsOfType(type, kFindAssets);
+}
+
+MonoArray* Object_CUSTOM_FindObjectsOfTypeAll(MonoObject* type)
+{
+	return FindObjectsOfType(type, kFindAnything);
 }
 
 MonoString* Object_Get_Custom_PropName(Reference<Object> self)
@@ -75,13 +126,30 @@ void Object_SetHideFlags(Reference<Object> self, int value)
 
 void GameObject_CUSTOM_Internal_CreateGameObject(MonoObject* mono, MonoString* name)
 {
-	const std::string text = name != nullptr ? MonoStringToCpp(name) : std::string("New Game Object");
-	SetWrappedPtr(mono, CreateGameObject(text, "Transform", nullptr));
+	SetWrappedPtr(mono, MonoCreateGameObject(name));
 }
 
 MonoObject* GameObject_CUSTOM_CreatePrimitive(int type)
 {
 	return ObjectToMonoObjectImpl(CreatePrimitive(type));
+}
+
+MonoObject* GameObject_CUSTOM_GetComponent(Reference<Vorlan::GameObject> self, MonoObject* type)
+{
+	Vorlan::GameObject* gameObject = self.GetReference();
+	return gameObject != nullptr ? MonoGetComponentImplementation(*gameObject, type, false) : nullptr;
+}
+
+MonoObject* GameObject_CUSTOM_GetComponentByName(Reference<Vorlan::GameObject> self, MonoString* type)
+{
+	Vorlan::GameObject* gameObject = self.GetReference();
+	return gameObject != nullptr ? MonoGetComponentImplementation(*gameObject, MonoStringToCpp(type)) : nullptr;
+}
+
+MonoArray* GameObject_CUSTOM_GetComponents(Reference<Vorlan::GameObject> self, MonoObject* type)
+{
+	Vorlan::GameObject* gameObject = self.GetReference();
+	return gameObject != nullptr ? MonoGetComponentsImplementation(*gameObject, type) : nullptr;
 }
 
 MonoObject* GameObject_Get_Custom_PropTransform(Reference<Vorlan::GameObject> self) { return FirstComponentOf(self, ClassID::kTransform); }
@@ -99,6 +167,31 @@ MonoObject* GameObject_Get_Custom_PropGuiTexture(Reference<Vorlan::GameObject> s
 MonoObject* GameObject_Get_Custom_PropCollider(Reference<Vorlan::GameObject> self) { return FirstComponentOf(self, ClassID::kCollider); }
 MonoObject* GameObject_Get_Custom_PropHingeJoint(Reference<Vorlan::GameObject> self) { return FirstComponentOf(self, ClassID::kHingeJoint); }
 MonoObject* GameObject_Get_Custom_PropParticleEmitter(Reference<Vorlan::GameObject> self) { return FirstComponentOf(self, ClassID::kParticleEmitter); }
+
+MonoObject* GameObject_CUSTOM_AddComponent(Reference<Vorlan::GameObject> self, MonoString* className)
+{
+	Vorlan::GameObject* gameObject = self.GetReference();
+	return gameObject != nullptr ? MonoAddComponent(*gameObject, className) : nullptr;
+}
+
+// The options of the three messages have no effect.
+void GameObject_CUSTOM_SendMessage(Reference<Vorlan::GameObject> self, MonoString* methodName, MonoObject* value, int options)
+{
+	if (Vorlan::GameObject* gameObject = self.GetReference())
+		SendMonoMessage(*gameObject, methodName, value, options);
+}
+
+void GameObject_CUSTOM_SendMessageUpwards(Reference<Vorlan::GameObject> self, MonoString* methodName, MonoObject* value, int options)
+{
+	if (Vorlan::GameObject* gameObject = self.GetReference())
+		SendMonoMessageUpwards(*gameObject, methodName, value, options);
+}
+
+void GameObject_CUSTOM_BroadcastMessage(Reference<Vorlan::GameObject> self, MonoString* methodName, MonoObject* parameter, int options)
+{
+	if (Vorlan::GameObject* gameObject = self.GetReference())
+		BroadcastMonoMessage(*gameObject, methodName, parameter, options);
+}
 
 MonoBoolean GameObject_Get_Custom_PropActive(Reference<Vorlan::GameObject> self)
 {
@@ -225,6 +318,26 @@ void GameObject_CUSTOM_StopAnimation(Reference<Vorlan::GameObject> self)
 {
 	(void)self;
 	ErrorString("gameObject.StopAnimation(); is not supported anymore. Use animation.Stop();");
+}
+
+// ScriptableObject
+
+// The managed constructor of a scriptable object that script code made: its
+// engine object is made here, unless the engine made the managed object.
+void ScriptableObject_CUSTOM_ScriptableObject(MonoObject* self)
+{
+	CreateEngineScriptableObject(self);
+}
+
+MonoObject* ScriptableObject_CUSTOM_CreateInstance(MonoString* className)
+{
+	return CreateScriptableObject(className);
+}
+
+void ScriptableObject_SetDirty(Reference<MonoBehaviour> self)
+{
+	if (MonoBehaviour* behaviour = self.GetReference())
+		behaviour->SetDirty();
 }
 
 // LayerMask

@@ -35,8 +35,8 @@ public:
 	SInt64 m_Size = 0;
 };
 
-// At least 1, so that a count is always bounded by the bytes left. Computed
-// once per type.
+// Computed once per type; 0 for a type that stores nothing (an empty
+// structure).
 template<class T>
 SInt64 MinimumStoredByteSize()
 {
@@ -48,8 +48,29 @@ SInt64 MinimumStoredByteSize()
 			T value{};
 			StoredSizeTransfer measure;
 			measure.Transfer(value);
-			return measure.m_Size > 0 ? measure.m_Size : SInt64(1);
+			return measure.m_Size;
 		}();
 		return size;
 	}
+}
+
+// Elements that store no bytes leave their count unbounded by the data. So
+// that a damaged count costs neither memory nor time, at most this many are
+// read, taking at most this much memory: far beyond any array of nothing
+// that content holds.
+const SInt64 kMaxStorelessElementCount = SInt64(1) << 20;
+const SInt64 kMaxStorelessArrayBytes = SInt64(64) << 20;
+
+// Whether a stored element count can be read: elements that store at least
+// minStoredSize bytes each must fit in the bytes left, so that nothing is
+// allocated for data that is not there; elements that store nothing are
+// bounded as above (elementMemorySize: the bytes one takes in memory). Valid
+// data always passes.
+inline bool IsElementCountValid(SInt64 count, SInt64 minStoredSize, SInt64 elementMemorySize, SInt64 bytesLeft)
+{
+	if (count < 0)
+		return false;
+	if (minStoredSize > 0)
+		return count * minStoredSize <= bytesLeft;
+	return count <= kMaxStorelessElementCount && count * elementMemorySize <= kMaxStorelessArrayBytes;
 }

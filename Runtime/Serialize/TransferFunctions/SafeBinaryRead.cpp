@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Serialize/TransferFunctions/MinimumStoredSize.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -450,13 +451,13 @@ SInt64 SafeBinaryRead::PositionAfterCount(const StackedInfo& arrayInfo) const
 	return static_cast<SInt64>(arrayInfo.resumePosition) + size;
 }
 
-bool SafeBinaryRead::IsValidCount(SInt32 count, size_t arrayField, const char* what)
+bool SafeBinaryRead::IsValidCount(SInt32 count, size_t arrayField, SInt64 elementMemorySize, const char* what)
 {
 	const StackedInfo& array = m_InfoStack[arrayField];
 	const SInt64 bytesLeft = std::max<SInt64>(m_DataEnd - PositionAfterCount(array), 0);
 	const TypeTree* element = ArrayElementNode(*array.type);
-	const SInt64 elementSize = element != nullptr ? std::max<SInt64>(MinimumStoredNodeSize(*element), 1) : 1;
-	if (count >= 0 && static_cast<SInt64>(count) * elementSize <= bytesLeft)
+	const SInt64 elementSize = element != nullptr ? MinimumStoredNodeSize(*element) : 0;
+	if (IsElementCountValid(count, elementSize, elementMemorySize, bytesLeft))
 		return true;
 
 	// A corrupt count: never allocate for it.
@@ -467,14 +468,14 @@ bool SafeBinaryRead::IsValidCount(SInt32 count, size_t arrayField, const char* w
 	return false;
 }
 
-bool SafeBinaryRead::BeginArrayTransfer(const char* name, const char* typeString, SInt32& size)
+bool SafeBinaryRead::BeginArrayTransfer(const char* name, const char* typeString, SInt32& size, SInt64 elementMemorySize)
 {
 	if (BeginTransfer(name, typeString, nullptr) == 0)
 		return false;
 	const size_t arrayField = m_InfoStack.size() - 1;
 	const char* what = std::strcmp(typeString, "TypelessData") == 0 ? "typeless data size" : "array size";
 	const FieldResult count = ReadField(size, "size", "SInt32");
-	if (m_ReadCache->IsOutOfBounds() || (count == kFieldRead && !IsValidCount(size, arrayField, what)))
+	if (m_ReadCache->IsOutOfBounds() || (count == kFieldRead && !IsValidCount(size, arrayField, elementMemorySize, what)))
 	{
 		EndTransfer();
 		return false;
@@ -531,14 +532,7 @@ bool SafeBinaryRead::TransferInstanceID(int& instanceID, void*)
 	ReadField(pathID, "m_PathID", "SInt32");
 	if (found != kFieldRead)
 		return false;
-	if ((m_Flags & kReadWriteFromSerializedFile) != 0)
-	{
-		long memoryID = 0;
-		FileIDToMemoryIDWrapper(fileID, pathID, &memoryID);
-		instanceID = static_cast<int>(memoryID);
-	}
-	else
-		instanceID = static_cast<int>(fileID);
+	instanceID = StoredReferenceToInstanceID(fileID, pathID);
 	return true;
 }
 

@@ -142,8 +142,9 @@ public:
 	}
 	// Begins an array field and reads its stored element count into size
 	// (kept when the count is not stored). False when the array is absent or
-	// its count is invalid; nothing then stays pushed.
-	bool BeginArrayTransfer(const char* name, const char* typeString, SInt32& size);
+	// its count is invalid (IsElementCountValid; elementMemorySize: the bytes
+	// one element takes in memory); nothing then stays pushed.
+	bool BeginArrayTransfer(const char* name, const char* typeString, SInt32& size, SInt64 elementMemorySize = 1);
 	// Ends the array begun last and its field.
 	void EndArrayTransfer();
 
@@ -345,9 +346,10 @@ private:
 	{
 		m_CurrentInfo = &m_InfoStack.push_back(StackedInfo{ &type, typeString, position, 1, position, type.m_Children.begin() });
 	}
-	// Checks a stored element count of the array field at arrayField; logs
-	// and fails the read when it is negative or its elements cannot fit.
-	bool IsValidCount(SInt32 count, size_t arrayField, const char* what);
+	// Checks a stored element count of the array field at arrayField against
+	// the stored size of its element (IsElementCountValid); logs and fails
+	// the read when it is refused.
+	bool IsValidCount(SInt32 count, size_t arrayField, SInt64 elementMemorySize, const char* what);
 	// The position just after the stored count of the array field.
 	SInt64 PositionAfterCount(const StackedInfo& arrayInfo) const;
 
@@ -375,9 +377,10 @@ void SafeBinaryRead::TransferSTLStyleArray(Container& data, int)
 	constexpr bool kIsString = requires { data.c_str(); };
 
 	SInt32 count = static_cast<SInt32>(data.size());
-	if (!BeginArrayTransfer("Array", "Array", count))
+	if (!BeginArrayTransfer("Array", "Array", count, sizeof(Element)))
 		return;
-	// The count is valid: at most the bytes left in the object.
+	// The count is valid: at most the bytes left in the object, or few
+	// elements that store nothing.
 	if constexpr (kIsString)
 		data.resize(static_cast<size_t>(count), static_cast<Element>(1));
 	else
@@ -426,7 +429,7 @@ void SafeBinaryRead::TransferSTLStyleMap(Container& data, int)
 	typedef typename ContainerElement<Container>::type Element;
 
 	SInt32 count = static_cast<SInt32>(data.size());
-	if (!BeginArrayTransfer("Array", "Array", count))
+	if (!BeginArrayTransfer("Array", "Array", count, sizeof(Element)))
 		return;
 	// One value serves every element: a part the stored data lacks keeps the
 	// previous element's value.

@@ -4,11 +4,11 @@
 #include "Runtime/Utilities/LogAssert.h"
 
 template<bool kSwap>
-bool StreamedBinaryRead<kSwap>::ReadCount(SInt32& count, SInt64 minElementSize, const char* what)
+bool StreamedBinaryRead<kSwap>::ReadCount(SInt32& count, SInt64 minElementSize, SInt64 elementMemorySize, const char* what)
 {
 	TransferBasicData(count);
 	const SInt64 bytesLeft = m_Cache.GetReadBytesLeft();
-	if (count >= 0 && static_cast<SInt64>(count) * minElementSize <= bytesLeft)
+	if (IsElementCountValid(count, minElementSize, elementMemorySize, bytesLeft))
 		return true;
 
 	// A corrupt count: never allocate for it. Data already past the read
@@ -30,7 +30,7 @@ template<bool kSwap>
 void StreamedBinaryRead<kSwap>::TransferTypeless(int* byteSize, int* dataPosition, const char*, int)
 {
 	SInt32 count;
-	const bool valid = ReadCount(count, 1, "typeless data size");
+	const bool valid = ReadCount(count, 1, 1, "typeless data size");
 	*byteSize = count;
 	*dataPosition = m_Cache.GetPosition();
 	if (!valid)
@@ -57,14 +57,7 @@ bool StreamedBinaryRead<kSwap>::TransferInstanceID(int& instanceID, void*)
 	long pathID = 0;
 	TransferBasicData(fileID);
 	TransferBasicData(pathID);
-	if ((m_Flags & kReadWriteFromSerializedFile) != 0)
-	{
-		long memoryID = 0;
-		FileIDToMemoryIDWrapper(fileID, pathID, &memoryID);
-		instanceID = static_cast<int>(memoryID);
-	}
-	else
-		instanceID = static_cast<int>(fileID);
+	instanceID = StoredReferenceToInstanceID(fileID, pathID);
 	return true;
 }
 

@@ -80,9 +80,9 @@ public:
 
 private:
 	// Reads an element count. False, after the count has been logged and the
-	// read failed, when it is negative or count x minElementSize exceeds the
-	// bytes left in the read range.
-	bool ReadCount(SInt32& count, SInt64 minElementSize, const char* what);
+	// read failed, when IsElementCountValid refuses it against the bytes left
+	// in the read range.
+	bool ReadCount(SInt32& count, SInt64 minElementSize, SInt64 elementMemorySize, const char* what);
 };
 
 template<bool kSwap>
@@ -103,7 +103,7 @@ void StreamedBinaryRead<kSwap>::TransferSTLStyleArray(Container& data, int)
 	constexpr bool kIsString = requires { data.c_str(); };
 
 	SInt32 count;
-	if (!ReadCount(count, MinimumStoredByteSize<Element>(), "array size"))
+	if (!ReadCount(count, MinimumStoredByteSize<Element>(), sizeof(Element), "array size"))
 		count = 0;
 	if constexpr (kIsString)
 		data.resize(count);
@@ -129,7 +129,7 @@ void StreamedBinaryRead<kSwap>::TransferSTLStyleMap(Container& data, int)
 	typedef typename ContainerElement<Container>::type Element;
 
 	SInt32 count;
-	const bool valid = ReadCount(count, MinimumStoredByteSize<Element>(), "array size");
+	const bool valid = ReadCount(count, MinimumStoredByteSize<Element>(), sizeof(Element), "array size");
 	Element element{};
 	data.clear();
 	if (!valid)

@@ -22,6 +22,13 @@ public:
 	// only the type-tree builder records it.
 	void SetVersion(int) {}
 
+	// The instance ID a reference read from stored data stands for. With
+	// kReadWriteFromSerializedFile the reference is (local file index, file
+	// ID) of the file being read and the persistent manager maps it
+	// (assigning an ID, loading nothing); otherwise the stored file ID is the
+	// instance ID itself.
+	int StoredReferenceToInstanceID(long fileID, long pathID) const;
+
 	// The transfer flags (TransferInstructionFlags).
 	int m_Flags;
 };

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs the ./play script with its set-up, build and player stubbed out and
+# checks the arguments the player gets: a frame count headless, none with
+# --window (the window runs until it is closed).
+#   PlayScriptTest.sh SOURCE_ROOT WORKDIR
+set -uo pipefail
+
+root=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work/Tools" "$work/bin" "$work/build/PlatformDependent/LinuxPlayer"
+cp "$root/play" "$work/play"
+printf '#!/bin/sh\nexit 0\n' >"$work/Tools/install-deps"
+printf '#!/bin/sh\nexit 0\n' >"$work/bin/cmake"
+printf '#!/bin/sh\necho "player:" "$@"\n' >"$work/build/PlatformDependent/LinuxPlayer/vorlan-player"
+chmod +x "$work/Tools/install-deps" "$work/bin/cmake" "$work/build/PlatformDependent/LinuxPlayer/vorlan-player"
+
+failed=0
+check() {
+	local expected=$1
+	shift
+	local got
+	got=$(PATH="$work/bin:$PATH" "$work/play" "$@" 2>&1)
+	if [ "$got" != "$expected" ]; then
+		echo "FAIL: ./play $*: '$got', expected '$expected'"
+		failed=1
+	fi
+}
+check "player: --frames 360"
+check "player: --frames 360 --print-input" --print-input
+check "player: --window" --window
+check "player: --data D --window --print-input" --data D --window --print-input
+rm -rf "$work"
+[ "$failed" -eq 0 ] && echo "PASS"
+exit "$failed"
