@@ -63,6 +63,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine SOURCES
   Managed/Tests/Framework/Native.cs
   Managed/Tests/Fixtures/BehaviourScripts.cs
   Managed/Tests/Fixtures/BenchmarkTarget.cs
+  Managed/Tests/Fixtures/BindingScripts.cs
   Managed/Tests/Fixtures/CallTarget.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
   Managed/Tests/Fixtures/ScriptHostScripts.cs
@@ -71,6 +72,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine SOURCES
   Managed/Tests/BindingExceptionTests.cs
   Managed/Tests/FinalizerTests.cs
   Managed/Tests/GameObjectBindingTests.cs
+  Managed/Tests/ObjectBindingTests.cs
   Managed/Tests/ScriptBehaviourTests.cs
   Managed/Tests/SetupCoroutineTests.cs
   Managed/Tests/StackTraceUtilityTests.cs
