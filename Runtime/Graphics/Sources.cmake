@@ -6,6 +6,8 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Graphics/GraphicsClasses.cpp
   Runtime/Graphics/Image.cpp
   Runtime/Graphics/LightmapSettings.cpp
+  Runtime/Graphics/RenderBufferManager.cpp
+  Runtime/Graphics/RenderTexture.cpp
   Runtime/Graphics/Texture.cpp
   Runtime/Graphics/Texture2D.cpp
   Runtime/Graphics/Texture3D.cpp

@@ -1,0 +1,11 @@
+list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/Camera/Camera.cpp
+  Runtime/Camera/CameraClasses.cpp
+  Runtime/Camera/CameraUtil.cpp
+  Runtime/Camera/ImageFilters.cpp
+  Runtime/Camera/RenderLoopInterface.cpp
+  Runtime/Camera/RenderManager.cpp
+)
+list(APPEND VORLAN_CAMERA_TEST_SOURCES
+  Runtime/Camera/CameraUtilTests.cpp
+)
