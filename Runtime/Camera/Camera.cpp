@@ -6,7 +6,6 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/Camera/CameraRenderingInterface.h"
 #include "Runtime/Camera/CameraUtil.h"
-#include "Runtime/Camera/Renderable.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GUI/GUIInterface.h"

@@ -17,19 +17,8 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Camera/RenderLoopInterface.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
-
-class RenderTexture;
-
-class ImageFilter
-{
-public:
-	virtual void RenderImageFilter(RenderTexture* source, RenderTexture* destination) = 0;
-	virtual int GetImageFilterSortIndex() = 0;
-
-protected:
-	~ImageFilter() {}
-};
 
 class ImageFilters : public TempBufferUser
 {

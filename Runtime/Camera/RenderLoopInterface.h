@@ -1,12 +1,51 @@
 #pragma once
-// What the player, the scene loader and the mesh drawing reach of the
-// cameras, culling and renderers, through Service<RenderLoopInterface>. The
-// interface's own bodies of the camera calls are the real ones (the render
-// manager's cameras, the image filters); culling, renderers and lights, not
-// built yet, do nothing until their subsystem installs an implementation.
-// Tests install recording implementations in its place.
+// What the player, the scene loader, the mesh drawing and the scripts reach of
+// the cameras, culling and renderers, through Service<RenderLoopInterface>.
+// The interface's own bodies of the camera calls are the real ones (the
+// render manager, the cameras' image filters); culling, renderers and lights,
+// not built yet, do nothing until their subsystem installs an
+// implementation. Tests install recording implementations in its place.
+#include <string>
+
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Utilities/Service.h"
+
+class RenderTexture;
+class Shader;
+namespace Vorlan
+{
+class Component;
+}
+
+// What the cameras call on objects that draw themselves: PreCull before a
+// camera culls, RenderRenderable at each render queue it was registered for
+// (RenderManager::AddCameraRenderable).
+class Renderable
+{
+public:
+	virtual ~Renderable() {}
+	virtual void RenderRenderable(int queue, Shader* replacement, const std::string& tag) = 0;
+	virtual void PreCull() = 0;
+};
+
+// What a camera calls around its rendering on the objects that react to it.
+class CameraRenderable
+{
+public:
+	virtual ~CameraRenderable() {}
+	virtual void PreRender(Shader* replacement, const std::string& tag) = 0;
+	virtual void PostRender(Shader* replacement, const std::string& tag) = 0;
+};
+
+// A filter of a camera's image: after rendering, the camera calls its filters
+// in the order of their sort index.
+class ImageFilter
+{
+public:
+	virtual ~ImageFilter() {}
+	virtual void RenderImageFilter(RenderTexture* source, RenderTexture* destination) = 0;
+	virtual int GetImageFilterSortIndex() = 0;
+};
 
 class RenderLoopInterface
 {
@@ -36,4 +75,15 @@ public:
 	// the view that meshes drawn in the world are seen through. Without
 	// cameras, the identity.
 	virtual Matrix4x4f GetCurrentCameraWorldToCameraMatrix();
+	// RenderManager::AddCameraRenderable / RemoveCameraRenderable: the
+	// renderable is drawn at that queue of every camera (it may be added at
+	// several queues); borrowed until it is removed.
+	virtual void AddCameraRenderable(Renderable* renderable, int queue);
+	virtual void RemoveCameraRenderable(Renderable* renderable);
+
+	// ImageFilters::AddImageFilter / RemoveImageFilter of a camera component;
+	// the filter is borrowed until it is removed. Nothing for a component
+	// that is not a camera.
+	virtual void AddImageFilter(Vorlan::Component& camera, ImageFilter* filter);
+	virtual void RemoveImageFilter(Vorlan::Component& camera, ImageFilter* filter);
 };

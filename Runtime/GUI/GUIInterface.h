@@ -10,6 +10,7 @@
 class Behaviour;
 class Shader;
 struct InputEvent;
+class MonoBehaviour;
 
 class GUIInterface
 {
@@ -38,4 +39,10 @@ public:
 	{
 		(void)layer, (void)replacement, (void)replacementTag;
 	}
+
+	// GUIManager::AddGUIScript / RemoveGUIScript: the script components whose
+	// "OnGUI" runs for each GUI event (through MonoBehaviour::DoGUI). The
+	// script is borrowed until it is removed.
+	virtual void AddGUIScript(MonoBehaviour* script) { (void)script; }
+	virtual void RemoveGUIScript(MonoBehaviour* script) { (void)script; }
 };
