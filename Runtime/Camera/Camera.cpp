@@ -112,6 +112,9 @@ void Camera::Reset()
 	m_TargetTexture = nullptr;
 	m_Aspect = 1.0F;
 	MarkProjectionDirty();
+	// A component is reset after it joined its game object (and the render
+	// manager): an implicit aspect follows the viewport again at once.
+	WindowSizeHasChanged();
 }
 
 void Camera::AwakeFromLoad(AwakeFromLoadMode mode)
@@ -635,7 +638,7 @@ void Camera::DoCull(bool force, const Vector3f& position, bool useVisibility)
 	{
 		float distances[32];
 		GetRelativeCullDistances(distances);
-		rendering.Cull(*this, position, distances, useVisibility);
+		rendering.Cull(*this, position, GetWorldToClipMatrix(), m_CullingMask.m_Bits, distances, useVisibility);
 	}
 	rendering.SetCullerLocked(false);
 }

@@ -8,7 +8,9 @@
 // and draws nothing but its clear.
 #include <string>
 
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Utilities/Types.h"
 #include "Runtime/Utilities/Service.h"
 
 class Behaviour;
@@ -29,13 +31,14 @@ public:
 	// Empties the camera's list of visible scene slots.
 	virtual void ClearVisibleSlots(Camera& camera) { (void)camera; }
 	// Vorlan::Culler::Cull with the camera's culler: fills the camera's
-	// visible slots from the scene as seen from position, through the
-	// camera's world-to-clip matrix and culling mask, with the relative layer
-	// cull distances (32, 0 for the far plane) and the camera's one-frame
-	// renderers.
-	virtual void Cull(Camera& camera, const Vector3f& position, const float* relativeLayerDistances, bool useVisibility)
+	// visible slots with what the scene holds inside the world-to-clip
+	// frustum seen from position, on the layers of the culling mask, within
+	// the relative layer cull distances (32; 0 culls at the far plane), and
+	// with the camera's one-frame renderers.
+	virtual void Cull(Camera& camera, const Vector3f& position, const Matrix4x4f& worldToClip, UInt32 cullingMask, const float* relativeLayerDistances,
+		bool useVisibility)
 	{
-		(void)camera, (void)position, (void)relativeLayerDistances, (void)useVisibility;
+		(void)camera, (void)position, (void)worldToClip, (void)cullingMask, (void)relativeLayerDistances, (void)useVisibility;
 	}
 	// Vorlan::Culler::Flush of the camera's culler: its renderers may become
 	// invisible.

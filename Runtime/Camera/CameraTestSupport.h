@@ -5,6 +5,7 @@
 // calls (which tells the order in which cameras draw).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,12 @@
 class RecordingRendering : public CameraRenderingInterface
 {
 public:
-	void Cull(Camera& camera, const Vector3f&, const float*, bool) override { events.push_back("cull " + camera.GetName()); }
+	void Cull(Camera& camera, const Vector3f&, const Matrix4x4f&, UInt32 mask, const float* distances, bool) override
+	{
+		events.push_back("cull " + camera.GetName());
+		cullingMask = mask;
+		std::copy(distances, distances + 32, layerDistances);
+	}
 	void RenderRetained(Camera& camera, Shader*, const std::string& tag) override
 	{
 		events.push_back("draw " + camera.GetName() + (tag.empty() ? "" : " " + tag));
@@ -34,6 +40,8 @@ public:
 	void FlushCuller(Camera& camera) override { events.push_back("flush " + camera.GetName()); }
 
 	std::vector<std::string> events;
+	UInt32 cullingMask = 0;
+	float layerDistances[32] = {};
 };
 
 // A render manager in slot 6 with a portrait window (320 x 480), removed

@@ -7,5 +7,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Camera/RenderManager.cpp
 )
 list(APPEND VORLAN_CAMERA_TEST_SOURCES
+  Runtime/Camera/CameraTests.cpp
   Runtime/Camera/CameraUtilTests.cpp
+  Runtime/Camera/RenderManagerTests.cpp
 )
