@@ -26,6 +26,8 @@ list(APPEND VORLAN_GFXDEVICE_TEST_SOURCES
   Runtime/Graphics/DXTDecompressionTests.cpp
   Runtime/Graphics/ImageTests.cpp
   Runtime/Graphics/LightmapSettingsTests.cpp
+  Runtime/Graphics/RenderBufferManagerTests.cpp
+  Runtime/Graphics/RenderTextureTests.cpp
   Runtime/Graphics/Texture2DPixelTests.cpp
   Runtime/Graphics/Texture2DTests.cpp
   Runtime/Graphics/TextureFormatTests.cpp
