@@ -8,6 +8,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
 )
 list(APPEND VORLAN_CAMERA_TEST_SOURCES
   Runtime/Camera/CameraTests.cpp
+  Runtime/Camera/CameraAllocationTests.cpp
   Runtime/Camera/CameraPixelTests.cpp
   Runtime/Camera/CameraUtilTests.cpp
   Runtime/Camera/ImageFiltersTests.cpp
