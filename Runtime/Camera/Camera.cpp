@@ -777,7 +777,8 @@ void Camera::DoRender(bool noMessages, Shader* replacement, const std::string& r
 	ClearForMode(mode, mode == kClearSkybox ? GetSkyboxMaterial() : nullptr, replacement, replacementTag);
 	Rendering().RenderRetained(*this, replacement, replacementTag);
 	GetGfxDevice().SetAppBackfaceMode(false);
-	if (!noMessages)
+	// What was drawn may have run scripts that destroyed the camera.
+	if (!noMessages && StillAlive(this, instanceID))
 		SendCameraMessage(*this, kPostRender);
 }
 

@@ -140,6 +140,25 @@ TEST_F(RenderManagerTest, ACameraDestroyedByAnotherCamerasRenderIsSkipped)
 	EXPECT_EQ(1u, m_Manager->GetOnscreenCameras().size());
 }
 
+// A script may destroy the camera from its own render callbacks: the
+// render stops there and the next camera renders.
+TEST_F(RenderManagerTest, ACameraDestroyedWhileItRendersStopsThere)
+{
+	Camera& doomed = MakeCamera("Doomed");
+	MakeCamera("Next").SetDepth(1.0F);
+	Vorlan::GameObject* doomedObject = doomed.GetGameObjectPtr();
+	m_GameObjects.erase(std::find(m_GameObjects.begin(), m_GameObjects.end(), doomedObject));
+	m_Rendering.onDraw = [&](Camera& camera) {
+		if (camera.GetName() == "Doomed")
+			DestroyObject(doomedObject);
+	};
+	m_Rendering.events.clear();
+	m_Manager->RenderCameras();
+	EXPECT_EQ((Strings{"cull Doomed", "draw Doomed", "flush Doomed", "cull Next", "draw Next"}), Events());
+	EXPECT_EQ("Next", m_Manager->GetCurrentCamera()->GetName());
+	EXPECT_EQ(1u, m_Manager->GetOnscreenCameras().size());
+}
+
 TEST_F(RenderManagerTest, ACameraWithATargetTextureRendersOnlyWhenAScriptAsks)
 {
 	Camera& offScreen = MakeCamera("OffScreen");
