@@ -6,6 +6,7 @@
 
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
+#include "External/duvaveviz/Library/GlobalPropertySheet.h"
 
 // Counts heap allocations made through operator new while counting is on.
 // This test program replaces every unaligned form of the global operators, so
@@ -60,12 +61,19 @@ protected:
 	{
 		CameraTest::SetUp();
 		SetGfxDevice(new GfxDevice(GetNullGLESFunctions()));
+		// The cameras' values go into a scene sheet of the test's own.
+		m_PreviousScene = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
+		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, &m_Scene);
 	}
 	void TearDown() override
 	{
+		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, m_PreviousScene);
 		SetGfxDevice(nullptr);
 		CameraTest::TearDown();
 	}
+
+	DuvaveViz::GlobalPropertySheet m_Scene;
+	DuvaveViz::GlobalPropertySheet* m_PreviousScene = nullptr;
 };
 
 TEST_F(CameraAllocationTest, RenderingTheCamerasAllocatesNothingInSteadyState)

@@ -4,11 +4,14 @@
 // property sheet (the camera's matrices and time values, textures bound as
 // global texture properties), the material pass applied last (saved and
 // applied again around a script's camera render) and materials made from
-// built-in shader text. The shaders subsystem installs its implementation;
-// until then clears go straight to the device, global properties are not
-// kept, no material exists and no pass is applied.
+// built-in shader text. The clear and the global properties go to the
+// shader library itself; the materials subsystem installs its
+// implementation of the rest, until then no material exists and no pass is
+// applied. Tests install fakes to watch what the cameras set.
+#include "External/duvaveviz/Library/DuvaveViz.h"
 #include "External/duvaveviz/Library/FastPropertyName.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "External/duvaveviz/Library/GlobalPropertySheet.h"
+#include "External/duvaveviz/Library/TexEnv.h"
 #include "Runtime/Geometry/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector4.h"
@@ -26,19 +29,34 @@ class CameraShaderInterface
 public:
 	virtual ~CameraShaderInterface() {}
 
-	// DuvaveViz::ClearBuffers: clears colour and/or depth of the current
-	// target through the device.
+	// Clears colour and/or depth of the current target through the device.
 	virtual void ClearBuffers(bool clearColor, bool clearDepth, const ColorRGBAf& color, float depth)
 	{
-		GetGfxDevice().Clear(clearColor, clearDepth, &color.r, depth);
+		DuvaveViz::ClearBuffers(clearColor, clearDepth, color, depth);
 	}
 
-	// Values of the scene's global property sheet (global slot 0).
-	virtual void SetGlobalMatrix(DuvaveViz::FastPropertyName name, const Matrix4x4f& matrix) { (void)name, (void)matrix; }
-	virtual void SetGlobalVector(DuvaveViz::FastPropertyName name, const Vector4f& value) { (void)name, (void)value; }
+	// Values of the scene's global property sheet (global slot 0); nothing
+	// before the shader library is set up.
+	virtual void SetGlobalMatrix(DuvaveViz::FastPropertyName name, const Matrix4x4f& matrix)
+	{
+		if (DuvaveViz::GlobalPropertySheet* scene = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene))
+			scene->SetMatrix(name, matrix);
+	}
+	virtual void SetGlobalVector(DuvaveViz::FastPropertyName name, const Vector4f& value)
+	{
+		if (DuvaveViz::GlobalPropertySheet* scene = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene))
+			scene->SetVector(name, value.x, value.y, value.z, value.w);
+	}
 	// Binds the texture to the scene sheet's texture property and clears the
 	// matrix of that property's texture environment.
-	virtual void SetGlobalTexture(DuvaveViz::FastPropertyName name, Texture* texture) { (void)name, (void)texture; }
+	virtual void SetGlobalTexture(DuvaveViz::FastPropertyName name, Texture* texture)
+	{
+		DuvaveViz::GlobalPropertySheet* scene = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
+		if (scene == nullptr)
+			return;
+		scene->SetTexture(name, texture);
+		scene->GetTexEnv(name)->ClearMatrix();
+	}
 
 	// Vorlan::Material::GetCurrentState: the material, shader, subshader and
 	// pass applied last; null and 0 when none was.
