@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 
+#include "External/duvaveviz/Library/GlobalPropertySheet.h"
+#include "External/duvaveviz/Library/TexEnv.h"
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
 #include "Runtime/Graphics/CubemapTexture.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Misc/Placeholders.h"
-#include "Runtime/Shaders/CameraShaderInterface.h"
 
 namespace
 {
