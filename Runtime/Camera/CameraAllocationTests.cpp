@@ -1,56 +1,10 @@
 // Rendering the cameras allocates nothing in steady state.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "External/duvaveviz/Library/GlobalPropertySheet.h"
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
-#include "External/duvaveviz/Library/GlobalPropertySheet.h"
-
-// Counts heap allocations made through operator new while counting is on.
-// This test program replaces every unaligned form of the global operators, so
-// that whatever one of them allocates (the GL driver's code included) the
-// matching one frees: all go to malloc and free.
-static bool gCountAllocations = false;
-static long gAllocationCount = 0;
-
-static void* CountedAllocate(std::size_t size) noexcept
-{
-	if (gCountAllocations)
-		++gAllocationCount;
-	return std::malloc(size != 0 ? size : 1);
-}
-
-void* operator new(std::size_t size)
-{
-	if (void* block = CountedAllocate(size))
-		return block;
-	throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size)
-{
-	if (void* block = CountedAllocate(size))
-		return block;
-	throw std::bad_alloc();
-}
-
-// Not inlined into the delete operators, so that the compiler does not take a
-// delete expression for a free of memory that new allocated.
-__attribute__((noinline)) static void CountedFree(void* block) noexcept
-{
-	std::free(block);
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
-void operator delete(void* block) noexcept { CountedFree(block); }
-void operator delete[](void* block) noexcept { CountedFree(block); }
-void operator delete(void* block, std::size_t) noexcept { CountedFree(block); }
-void operator delete[](void* block, std::size_t) noexcept { CountedFree(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { CountedFree(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { CountedFree(block); }
+#include "Tests/AllocationCounting.h"
 
 namespace
 {
@@ -88,8 +42,7 @@ TEST_F(CameraAllocationTest, RenderingTheCamerasAllocatesNothingInSteadyState)
 	for (int frame = 0; frame < 5; ++frame)
 		renderLoop.RenderCameras();
 
-	gAllocationCount = 0;
-	gCountAllocations = true;
+	BeginCountingAllocations();
 	for (int frame = 0; frame < 100; ++frame)
 	{
 		// The camera moves: its matrices are computed again every frame.
@@ -97,7 +50,6 @@ TEST_F(CameraAllocationTest, RenderingTheCamerasAllocatesNothingInSteadyState)
 		renderLoop.RenderCameras();
 		inset.ScreenPointToRay(Vector2f(200.0F, 300.0F));
 	}
-	gCountAllocations = false;
-	EXPECT_EQ(0, gAllocationCount);
+	EXPECT_EQ(0, EndCountingAllocations());
 }
 }
