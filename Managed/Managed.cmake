@@ -35,10 +35,12 @@ endfunction()
 
 # The engine's managed API.
 vorlan_add_assembly(VorlanEngine SOURCES
+  Managed/VorlanEngine/AssemblyInfo.cs
   Managed/VorlanEngine/AttributeHelperEngine.cs
   Managed/VorlanEngine/Attributes.cs
   Managed/VorlanEngine/BuiltinScripts.cs
   Managed/VorlanEngine/EngineClasses.cs
+  Managed/VorlanEngine/MonoBehaviour.cs
   Managed/VorlanEngine/Object.cs
   Managed/VorlanEngine/ProvisionalBindings.cs
   Managed/VorlanEngine/ScriptPass.cs
@@ -57,10 +59,12 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine SOURCES
   Managed/Tests/Fixtures/BehaviourScripts.cs
   Managed/Tests/Fixtures/BenchmarkTarget.cs
   Managed/Tests/Fixtures/CallTarget.cs
+  Managed/Tests/Fixtures/CoroutineScripts.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
   Managed/Tests/Fixtures/ScriptHostScripts.cs
   Managed/Tests/AttributeHelperEngineTests.cs
   Managed/Tests/BindingExceptionTests.cs
+  Managed/Tests/CoroutineTests.cs
   Managed/Tests/FinalizerTests.cs
   Managed/Tests/ScriptBehaviourTests.cs
   Managed/Tests/SetupCoroutineTests.cs

@@ -1,4 +1,5 @@
 using System;
+using System.Collections;
 using System.Runtime.CompilerServices;
 
 // PROVISIONAL: the few internal calls registered by hand in
@@ -30,6 +31,27 @@ namespace VorlanEngine
 			[MethodImpl(MethodImplOptions.InternalCall)]
 			get;
 		}
+	}
+
+	public partial class MonoBehaviour
+	{
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		internal extern Coroutine INTERNAL_CALL_StartCoroutine_Auto(IEnumerator routine);
+
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		internal extern Coroutine INTERNAL_CALL_StartCoroutine(string methodName, object value);
+
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		internal extern void INTERNAL_CALL_StopCoroutine(string methodName);
+
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		internal extern void INTERNAL_CALL_StopAllCoroutines();
+	}
+
+	public partial class Coroutine
+	{
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		internal extern void INTERNAL_CALL_ReleaseCoroutine();
 	}
 
 	public partial class Transform

@@ -1,5 +1,7 @@
 #include "Runtime/Mono/ProvisionalInternalCalls.h"
 
+#include <string.h>
+
 #include <string>
 
 #include <mono/metadata/loader.h>
@@ -10,6 +12,8 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -118,6 +122,39 @@ void Debug_CUSTOM_Internal_Log(int level, MonoString* message, MonoObject* conte
 	DebugStringToFile(MonoStringToCpp(message), 0, "Runtime/Export/Generated/BaseClass", 0, mode, object);
 }
 
+MonoObject* MonoBehaviour_CUSTOM_StartCoroutine_Auto(MonoObject* self, MonoObject* routine)
+{
+	MonoBehaviour* behaviour = GetReference<MonoBehaviour>(self);
+	return behaviour != nullptr ? behaviour->StartCoroutineManaged2(routine) : nullptr;
+}
+
+MonoObject* MonoBehaviour_CUSTOM_StartCoroutine(MonoObject* self, MonoString* methodName, MonoObject* value)
+{
+	MonoBehaviour* behaviour = GetReference<MonoBehaviour>(self);
+	return behaviour != nullptr ? behaviour->StartCoroutineManaged(MonoStringToCpp(methodName).c_str(), value) : nullptr;
+}
+
+void MonoBehaviour_CUSTOM_StopCoroutine(MonoObject* self, MonoString* methodName)
+{
+	if (MonoBehaviour* behaviour = GetReference<MonoBehaviour>(self))
+		behaviour->StopCoroutine(MonoStringToCpp(methodName).c_str());
+}
+
+void MonoBehaviour_CUSTOM_StopAllCoroutines(MonoObject* self)
+{
+	if (MonoBehaviour* behaviour = GetReference<MonoBehaviour>(self))
+		behaviour->StopAllCoroutines();
+}
+
+// The handle's finalizer, on the runtime's finalizer thread: the record is
+// released on the main thread.
+void Coroutine_CUSTOM_ReleaseCoroutine(MonoObject* self)
+{
+	Coroutine* coroutine;
+	memcpy(&coroutine, reinterpret_cast<const char*>(self) + sizeof(MonoObject), sizeof(coroutine));
+	Coroutine::ReleaseFromManagedHandle(coroutine);
+}
+
 void Add(const char* name, const void* function)
 {
 	mono_add_internal_call(name, function);
@@ -137,4 +174,9 @@ void RegisterProvisionalInternalCalls()
 	Add("VorlanEngine.Time::get_deltaTime", reinterpret_cast<const void*>(&Time_Get_Custom_PropDeltaTime));
 	Add("VorlanEngine.Time::get_frameCount", reinterpret_cast<const void*>(&Time_Get_Custom_PropFrameCount));
 	Add("VorlanEngine.Debug::INTERNAL_CALL_Internal_Log", reinterpret_cast<const void*>(&Debug_CUSTOM_Internal_Log));
+	Add("VorlanEngine.MonoBehaviour::INTERNAL_CALL_StartCoroutine_Auto", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_StartCoroutine_Auto));
+	Add("VorlanEngine.MonoBehaviour::INTERNAL_CALL_StartCoroutine", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_StartCoroutine));
+	Add("VorlanEngine.MonoBehaviour::INTERNAL_CALL_StopCoroutine", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_StopCoroutine));
+	Add("VorlanEngine.MonoBehaviour::INTERNAL_CALL_StopAllCoroutines", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_StopAllCoroutines));
+	Add("VorlanEngine.Coroutine::INTERNAL_CALL_ReleaseCoroutine", reinterpret_cast<const void*>(&Coroutine_CUSTOM_ReleaseCoroutine));
 }

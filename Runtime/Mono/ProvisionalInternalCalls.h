@@ -5,7 +5,8 @@
 // table exists. Their managed names and native signatures are those of the
 // binding tables (Object.name, Component.transform and gameObject,
 // Transform.localRotation and RotateAroundLocal, Time.time, deltaTime
-// and frameCount, Debug's log); the C# side is
+// and frameCount, Debug's log, MonoBehaviour's coroutine calls and the
+// Coroutine handle's release); the C# side is
 // Managed/VorlanEngine/ProvisionalBindings.cs. The generated table replaces
 // both files and this registration.
 

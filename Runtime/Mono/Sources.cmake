@@ -1,5 +1,6 @@
 list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Export/Generated/ExportBindings.cpp
+  Runtime/Mono/Coroutine.cpp
   Runtime/Mono/MainThreadCallQueue.cpp
   Runtime/Mono/MonoBehaviour.cpp
   Runtime/Mono/MonoClasses.cpp
@@ -13,6 +14,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Mono/ScriptPassRunner.cpp
 )
 list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
+  Runtime/Mono/CoroutineTests.cpp
   Runtime/Mono/MainThreadCallQueueTests.cpp
   Runtime/Mono/MonoBehaviourTests.cpp
   Runtime/Mono/MonoExportUtilityTests.cpp

@@ -4,13 +4,18 @@
 // engine objects, hand out their wrappers, raise exceptions from inside a
 // binding, hand calls from finalizers to the main thread, run player frames,
 // register test scripts, reach the script API services (messages, invokes,
-// destruction, components, searches) and capture the console. Tests that need another native fixture add its internal call here
-// and its extern declaration to Native.cs.
+// destruction, components, searches), count coroutine records, make
+// downloads from a loopback server and capture the console. Tests that need
+// another native fixture add its internal call here and its extern
+// declaration to Native.cs.
 
 #include "Runtime/Utilities/TimeSinceStartup.h"
 
 // Registers every fixture; after the runtime started, before a test runs.
 void RegisterScriptTestFixtures();
+// Stops what the fixtures started (the loopback server); before the engine
+// is cleaned up.
+void ShutdownScriptTestFixtures();
 // The host's clock (installed before start-up): RunFrames advances it by
 // 1/60 s per frame.
 ManualStartupClock& GetScriptTestClock();
