@@ -43,9 +43,11 @@ vorlan_add_assembly(VorlanEngine SOURCES
   Managed/VorlanEngine/MonoBehaviour.cs
   Managed/VorlanEngine/Object.cs
   Managed/VorlanEngine/ProvisionalBindings.cs
+  Managed/VorlanEngine/Quaternion.cs
   Managed/VorlanEngine/ScriptPass.cs
   Managed/VorlanEngine/SetupCoroutine.cs
   Managed/VorlanEngine/StackTraceUtility.cs
+  Managed/VorlanEngine/Transform.cs
   Managed/VorlanEngine/ValueTypes.cs
   Managed/VorlanEngine/VorlanException.cs
   Managed/VorlanEngine/YieldInstructions.cs
@@ -69,6 +71,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine SOURCES
   Managed/Tests/ScriptBehaviourTests.cs
   Managed/Tests/SetupCoroutineTests.cs
   Managed/Tests/StackTraceUtilityTests.cs
+  Managed/Tests/TransformBindingTests.cs
   Managed/Tests/WrapperTests.cs
 )
 

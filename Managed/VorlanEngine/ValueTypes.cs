@@ -39,7 +39,7 @@ namespace VorlanEngine
 		}
 	}
 
-	public struct Quaternion
+	public partial struct Quaternion
 	{
 		public float x, y, z, w;
 

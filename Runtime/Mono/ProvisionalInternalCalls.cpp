@@ -8,6 +8,7 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
@@ -20,27 +21,6 @@
 
 namespace
 {
-// The engine object of a wrapper, of class T or a class derived from it;
-// raises System.NullReferenceException (and gives null) for a null wrapper
-// or an object that is gone or of another class.
-template<class T>
-T* GetReference(MonoObject* wrapper)
-{
-	Object* object = nullptr;
-	if (wrapper != nullptr)
-	{
-		object = GetWrapperNativePointer(wrapper);
-		if (object == nullptr)
-			object = InstanceIDToObject(GetWrapperInstanceID(wrapper));
-	}
-	if (object == nullptr || !object->IsDerivedFrom(T::kClassID))
-	{
-		RaiseNullException(wrapper);
-		return nullptr;
-	}
-	return static_cast<T*>(object);
-}
-
 MonoString* Object_Get_Custom_PropName(MonoObject* self)
 {
 	Object* object = GetReference<Object>(self);
@@ -51,44 +31,6 @@ void Object_Set_Custom_PropName(MonoObject* self, MonoString* value)
 {
 	if (Object* object = GetReference<Object>(self))
 		object->SetName(MonoStringToCpp(value));
-}
-
-MonoObject* Component_Get_Custom_PropGameObject(MonoObject* self)
-{
-	Vorlan::Component* component = GetReference<Vorlan::Component>(self);
-	return component != nullptr ? ObjectToMonoObjectImpl(component->GetGameObjectPtr()) : nullptr;
-}
-
-MonoObject* Component_Get_Custom_PropTransform(MonoObject* self)
-{
-	Vorlan::Component* component = GetReference<Vorlan::Component>(self);
-	if (component == nullptr)
-		return nullptr;
-	Vorlan::GameObject* go = component->GetGameObjectPtr();
-	if (go == nullptr)
-	{
-		RaiseMonoException("The component is not attached to any game object!");
-		return nullptr;
-	}
-	return ObjectToMonoObjectImpl(go->QueryComponentImplementation(ClassID::kTransform));
-}
-
-Quaternionf Transform_GetLocalRotation(MonoObject* self)
-{
-	Transform* transform = GetReference<Transform>(self);
-	return transform != nullptr ? transform->GetLocalRotation() : Quaternionf::identity();
-}
-
-void Transform_SetLocalRotationSafe(MonoObject* self, Quaternionf value)
-{
-	if (Transform* transform = GetReference<Transform>(self))
-		transform->SetLocalRotationSafe(value);
-}
-
-void Transform_CUSTOM_RotateAroundLocal(MonoObject* self, const Vector3f& axis, float angle)
-{
-	if (Transform* transform = GetReference<Transform>(self))
-		transform->RotateAroundLocalSafe(axis, angle);
 }
 
 float Time_Get_Custom_PropTime()
@@ -122,61 +64,41 @@ void Debug_CUSTOM_Internal_Log(int level, MonoString* message, MonoObject* conte
 	DebugStringToFile(MonoStringToCpp(message), 0, "Runtime/Export/Generated/BaseClass", 0, mode, object);
 }
 
-MonoObject* MonoBehaviour_CUSTOM_StartCoroutine_Auto(MonoObject* self, MonoObject* routine)
-{
-	MonoBehaviour* behaviour = GetReference<MonoBehaviour>(self);
-	return behaviour != nullptr ? behaviour->StartCoroutineManaged2(routine) : nullptr;
-}
-
-MonoObject* MonoBehaviour_CUSTOM_StartCoroutine(MonoObject* self, MonoString* methodName, MonoObject* value)
-{
-	MonoBehaviour* behaviour = GetReference<MonoBehaviour>(self);
-	return behaviour != nullptr ? behaviour->StartCoroutineManaged(MonoStringToCpp(methodName).c_str(), value) : nullptr;
-}
-
-void MonoBehaviour_CUSTOM_StopCoroutine(MonoObject* self, MonoString* methodName)
-{
-	if (MonoBehaviour* behaviour = GetReference<MonoBehaviour>(self))
-		behaviour->StopCoroutine(MonoStringToCpp(methodName).c_str());
-}
-
-void MonoBehaviour_CUSTOM_StopAllCoroutines(MonoObject* self)
-{
-	if (MonoBehaviour* behaviour = GetReference<MonoBehaviour>(self))
-		behaviour->StopAllCoroutines();
-}
-
-// The handle's finalizer, on the runtime's finalizer thread: the record is
-// released on the main thread.
-void Coroutine_CUSTOM_ReleaseCoroutine(MonoObject* self)
-{
-	Coroutine* coroutine;
-	memcpy(&coroutine, reinterpret_cast<const char*>(self) + sizeof(MonoObject), sizeof(coroutine));
-	Coroutine::ReleaseFromManagedHandle(coroutine);
-}
-
 void Add(const char* name, const void* function)
 {
 	mono_add_internal_call(name, function);
 }
 }
 
+Vorlan::GameObject* GetGameObjectThrow(MonoObject* component)
+{
+	Vorlan::Component* resolved = GetReference<Vorlan::Component>(component);
+	if (resolved == nullptr)
+		return nullptr;
+	Vorlan::GameObject* gameObject = resolved->GetGameObjectPtr();
+	if (gameObject == nullptr)
+		RaiseMonoException("The component is not attached to any game object!");
+	return gameObject;
+}
+
+int ExtractTagThrowing(MonoString* name)
+{
+	const std::string text = MonoStringToCpp(name);
+	const int tag = StringToTag(text);
+	if (tag == -1)
+		RaiseMonoException("Tag: " + text + " is not defined!");
+	return tag;
+}
+
 void RegisterProvisionalInternalCalls()
 {
 	Add("VorlanEngine.Object::get_name", reinterpret_cast<const void*>(&Object_Get_Custom_PropName));
 	Add("VorlanEngine.Object::set_name", reinterpret_cast<const void*>(&Object_Set_Custom_PropName));
-	Add("VorlanEngine.Component::get_gameObject", reinterpret_cast<const void*>(&Component_Get_Custom_PropGameObject));
-	Add("VorlanEngine.Component::get_transform", reinterpret_cast<const void*>(&Component_Get_Custom_PropTransform));
-	Add("VorlanEngine.Transform::get_localRotation", reinterpret_cast<const void*>(&Transform_GetLocalRotation));
-	Add("VorlanEngine.Transform::set_localRotation", reinterpret_cast<const void*>(&Transform_SetLocalRotationSafe));
-	Add("VorlanEngine.Transform::INTERNAL_CALL_RotateAroundLocal", reinterpret_cast<const void*>(&Transform_CUSTOM_RotateAroundLocal));
 	Add("VorlanEngine.Time::get_time", reinterpret_cast<const void*>(&Time_Get_Custom_PropTime));
 	Add("VorlanEngine.Time::get_deltaTime", reinterpret_cast<const void*>(&Time_Get_Custom_PropDeltaTime));
 	Add("VorlanEngine.Time::get_frameCount", reinterpret_cast<const void*>(&Time_Get_Custom_PropFrameCount));
 	Add("VorlanEngine.Debug::INTERNAL_CALL_Internal_Log", reinterpret_cast<const void*>(&Debug_CUSTOM_Internal_Log));
-	Add("VorlanEngine.MonoBehaviour::INTERNAL_CALL_StartCoroutine_Auto", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_StartCoroutine_Auto));
-	Add("VorlanEngine.MonoBehaviour::INTERNAL_CALL_StartCoroutine", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_StartCoroutine));
-	Add("VorlanEngine.MonoBehaviour::INTERNAL_CALL_StopCoroutine", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_StopCoroutine));
-	Add("VorlanEngine.MonoBehaviour::INTERNAL_CALL_StopAllCoroutines", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_StopAllCoroutines));
-	Add("VorlanEngine.Coroutine::INTERNAL_CALL_ReleaseCoroutine", reinterpret_cast<const void*>(&Coroutine_CUSTOM_ReleaseCoroutine));
+	RegisterComponentBindingsProvisionally();
+	RegisterTransformBindingsProvisionally();
+	RegisterMathBindingsProvisionally();
 }

@@ -294,6 +294,13 @@ void SetParent(MonoObject* child, MonoObject* parent)
 		transform->SetParent(parentTransform, 1);
 }
 
+// Marks an object as one that belongs to a file (an asset), or not.
+void SetPersistent(MonoObject* object, MonoBoolean persistent)
+{
+	if (Object* engineObject = Required<Object>(object))
+		engineObject->SetIsPersistent(persistent != 0);
+}
+
 int FixedStepsInLastFrame()
 {
 	return GetFrameStats()->fixedStepCount;
@@ -470,6 +477,7 @@ void RegisterScriptTestFixtures()
 	Add("GetEnabled", reinterpret_cast<const void*>(&GetEnabled));
 	Add("SetActive", reinterpret_cast<const void*>(&SetActive));
 	Add("SetParent", reinterpret_cast<const void*>(&SetParent));
+	Add("SetPersistent", reinterpret_cast<const void*>(&SetPersistent));
 	Add("FixedStepsInLastFrame", reinterpret_cast<const void*>(&FixedStepsInLastFrame));
 	Add("BeginConsoleCapture", reinterpret_cast<const void*>(&BeginConsoleCapture));
 	Add("EndConsoleCapture", reinterpret_cast<const void*>(&EndConsoleCapture));

@@ -101,6 +101,11 @@ namespace VorlanTests
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static void SetParent(GameObject child, GameObject parent);
 
+		// Marks an object as one that belongs to a file (an asset), or not;
+		// a test unmarks what it marked before destroying it.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void SetPersistent(VorlanEngine.Object target, bool persistent);
+
 		// Coroutine records that exist, and the records a script component
 		// lists as running.
 		[MethodImpl(MethodImplOptions.InternalCall)]
