@@ -66,6 +66,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine SOURCES
   Managed/Tests/Fixtures/ScriptHostScripts.cs
   Managed/Tests/AttributeHelperEngineTests.cs
   Managed/Tests/BindingExceptionTests.cs
+  Managed/Tests/ComponentBindingTests.cs
   Managed/Tests/CoroutineTests.cs
   Managed/Tests/FinalizerTests.cs
   Managed/Tests/ScriptBehaviourTests.cs
