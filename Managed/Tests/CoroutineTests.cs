@@ -1,4 +1,5 @@
 using System;
+using System.Collections;
 using System.Collections.Generic;
 using System.Runtime.CompilerServices;
 using VorlanEngine;
@@ -377,6 +378,28 @@ namespace VorlanTests
 				// A coroutine that is still running has a handle.
 				Assert.IsNotNull(script.INTERNAL_CALL_StartCoroutine("Ticker", "t"));
 				Assert.AreEqual(1, Native.ActiveCoroutines(script));
+			}
+		}
+
+		// Any enumerator object can run as a coroutine, also one of a value
+		// type (boxed when handed over): each element is yielded in turn.
+		[Test]
+		public static void EnumeratorsOfClassesAndValueTypesRunAsCoroutines()
+		{
+			using (Scene scene = new Scene())
+			{
+				FrameScript script = Started<FrameScript>(scene, "Frames");
+				List<int> list = new List<int> { 1, 2 };
+				IEnumerator[] routines = { list.GetEnumerator(), ((IEnumerable)new int[] { 1, 2 }).GetEnumerator() };
+				foreach (IEnumerator routine in routines)
+				{
+					Assert.IsNotNull(script.StartCoroutine_Auto(routine));
+					Assert.AreEqual(1, Native.ActiveCoroutines(script));
+					Native.RunFrames(1);
+					Assert.AreEqual(1, Native.ActiveCoroutines(script));
+					Native.RunFrames(1);
+					Assert.AreEqual(0, Native.ActiveCoroutines(script));
+				}
 			}
 		}
 

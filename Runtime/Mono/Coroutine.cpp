@@ -22,6 +22,9 @@ int Coroutine::ms_LiveCount = 0;
 
 namespace
 {
+// "MoveNext" called through its unmanaged thunk.
+typedef MonoBoolean (*MoveNextThunk)(MonoObject* enumerator, MonoException** exception);
+
 // The passes a continuation runs in (DelayedCallManager's mode bits).
 const int kNextFrameAfterUpdate = DelayedCallManager::kPassFrame | DelayedCallManager::kNotThisFrame;
 const int kAfterFixedStep = DelayedCallManager::kPassFixedStep;
@@ -58,6 +61,7 @@ Coroutine::Coroutine(MonoBehaviour& behaviour, MonoObject* enumerator, MonoMetho
 	: m_CoroutineEnumeratorGCHandle(mono_gchandle_new(enumerator, false))
 	, m_CoroutineMethod(coroutineMethod)
 	, m_MoveNext(moveNext)
+	, m_MoveNextThunk(mono_method_get_unmanaged_thunk(moveNext))
 	, m_Current(current)
 	, m_Behaviour(&behaviour)
 	, m_RefCount(1)
@@ -91,15 +95,17 @@ void Coroutine::Run()
 	// Script code runs from here on: it may stop this coroutine (which
 	// clears m_Behaviour) or destroy its component. The record itself stays:
 	// the caller holds a reference for the whole step.
-	MonoObject* exception = nullptr;
-	MonoObject* more = mono_runtime_invoke(m_MoveNext, enumerator, nullptr, &exception);
-	if (exception != nullptr)
+	// Through the method's thunk: its bool result comes back unboxed, so a
+	// step allocates nothing on the managed heap for it.
+	MonoException* thrown = nullptr;
+	const MonoBoolean more = reinterpret_cast<MoveNextThunk>(m_MoveNextThunk)(enumerator, &thrown);
+	if (thrown != nullptr)
 	{
-		LogException(reinterpret_cast<MonoException*>(exception), m_Behaviour, std::string());
+		LogException(thrown, m_Behaviour, std::string());
 		return;
 	}
 
-	if (more == nullptr || *static_cast<MonoBoolean*>(mono_object_unbox(more)) == 0)
+	if (more == 0)
 	{
 		// Finished: the coroutine waiting for this one goes on at once.
 		Coroutine* waiter = m_ContinueWhenFinished;
@@ -118,6 +124,7 @@ void Coroutine::Run()
 	if (m_Behaviour == nullptr)
 		return; // stopped during the step
 
+	MonoObject* exception = nullptr;
 	MonoObject* value = mono_runtime_invoke(m_Current, enumerator, nullptr, &exception);
 	if (exception != nullptr)
 	{

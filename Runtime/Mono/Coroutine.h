@@ -76,6 +76,8 @@ public:
 	// started from an enumerator.
 	MonoMethod* m_CoroutineMethod;
 	MonoMethod* m_MoveNext;
+	// m_MoveNext's unmanaged thunk: MonoBoolean (MonoObject*, MonoException**).
+	void* m_MoveNextThunk;
 	MonoMethod* m_Current;
 	// The owning script component; null once the coroutine was stopped.
 	MonoBehaviour* m_Behaviour;
