@@ -4,7 +4,7 @@ using System.Runtime.InteropServices;
 namespace VorlanEngine
 {
 	// What a coroutine may yield; the engine tells them apart by class name.
-	public class YieldInstruction
+	public partial class YieldInstruction
 	{
 	}
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "External/duvaveviz/Library/DuvaveViz.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/CoreClasses.h"
 #include "Runtime/BaseClasses/DelayedCallManager.h"
@@ -226,7 +227,7 @@ bool InitializeEngineGraphics(bool flag)
 	(void)flag;
 	if (gEngineInitializedGraphics)
 		return true;
-	Service<ShaderInterface>::Get().InitDuvaveViz();
+	DuvaveViz::InitDuvaveViz();
 	Object::CallInitializeClass();
 	Vorlan::GameObject::InitializeMessageHandlers();
 	GetBuiltinResourceManager().InitializeResources();
@@ -502,6 +503,7 @@ void CleanupEngine()
 	MessageIdentifier::Cleanup();
 	Object::CleanupAllClasses();
 	Service<ShaderInterface>::Get().CleanupShaders();
+	DuvaveViz::CleanupDuvaveViz();
 }
 
 void PreloadAndGarbageCollectSharedAssets()

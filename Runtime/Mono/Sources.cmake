@@ -1,5 +1,4 @@
 list(APPEND VORLAN_ENGINE_SOURCES
-  Runtime/Export/Generated/ExportBindings.cpp
   Runtime/Mono/Coroutine.cpp
   Runtime/Mono/MainThreadCallQueue.cpp
   Runtime/Mono/MonoBehaviour.cpp
@@ -10,7 +9,6 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Mono/MonoScript.cpp
   Runtime/Mono/MonoScriptHost.cpp
   Runtime/Mono/MonoUtility.cpp
-  Runtime/Mono/ProvisionalInternalCalls.cpp
   Runtime/Mono/ScriptPassRunner.cpp
 )
 list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES

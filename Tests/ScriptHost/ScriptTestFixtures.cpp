@@ -128,6 +128,14 @@ void RunFrames(int count)
 	}
 }
 
+// Gives the game object a tag number, registered or not.
+void SetTagNumber(int instanceID, int tag)
+{
+	Object* object = Object::IDToPointer(instanceID);
+	if (object != nullptr && object->IsDerivedFrom(ClassID::kGameObject))
+		static_cast<Vorlan::GameObject*>(object)->SetTag(static_cast<unsigned long>(tag));
+}
+
 // Script components and the script API services.
 
 // The engine object of a wrapper of class T, or null.
@@ -488,6 +496,7 @@ void RegisterScriptTestFixtures()
 	Add("WaitForDownload", reinterpret_cast<const void*>(&WaitForDownload));
 	Add("ReleaseDownload", reinterpret_cast<const void*>(&ReleaseDownload));
 	Add("LiveDownloads", reinterpret_cast<const void*>(&LiveDownloads));
+	Add("SetTagNumber", reinterpret_cast<const void*>(&SetTagNumber));
 }
 
 void ShutdownScriptTestFixtures()

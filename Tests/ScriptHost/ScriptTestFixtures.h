@@ -5,9 +5,9 @@
 // binding, hand calls from finalizers to the main thread, run player frames,
 // register test scripts, reach the script API services (messages, invokes,
 // destruction, components, searches), count coroutine records, make
-// downloads from a loopback server and capture the console. Tests that need
-// another native fixture add its internal call here and its extern
-// declaration to Native.cs.
+// downloads from a loopback server, set raw tag numbers and capture the
+// console. Tests that need another native fixture add its internal call here
+// and its extern declaration to Native.cs.
 
 #include "Runtime/Utilities/TimeSinceStartup.h"
 

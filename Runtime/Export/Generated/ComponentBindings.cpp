@@ -1,11 +1,10 @@
 // The native side of the internal calls of VorlanEngine.Component,
 // Behaviour, MonoBehaviour and Coroutine.
+#include "Runtime/Export/Generated/InternalCallDeclarations.h"
+
 #include <string.h>
 
 #include <string>
-
-#include <mono/metadata/loader.h>
-#include <mono/metadata/object.h>
 
 #include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -15,7 +14,6 @@
 #include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoUtility.h"
-#include "Runtime/Mono/ProvisionalInternalCalls.h"
 
 namespace
 {
@@ -25,29 +23,31 @@ const int kNetworkViewClassID = 148;
 
 // The wrapper of the first component of the class (or a derived class) on
 // the component's game object; null when there is none.
-MonoObject* FirstComponentOf(MonoObject* self, int classID)
+MonoObject* FirstComponentOf(Reference<Vorlan::Component> self, int classID)
 {
 	Vorlan::GameObject* gameObject = GetGameObjectThrow(self);
 	return gameObject != nullptr ? ObjectToMonoObjectImpl(gameObject->QueryComponentImplementation(classID)) : nullptr;
 }
 
+}
+
 // Component
 
 // A component without game object gives null here, not an exception.
-MonoObject* Component_Get_Custom_PropGameObject(MonoObject* self)
+MonoObject* Component_Get_Custom_PropGameObject(Reference<Vorlan::Component> self)
 {
-	Vorlan::Component* component = GetReference<Vorlan::Component>(self);
+	Vorlan::Component* component = self.GetReference();
 	return component != nullptr ? ObjectToMonoObjectImpl(component->GetGameObjectPtr()) : nullptr;
 }
 
 // False without a game object, else the game object's active flag.
-MonoBoolean Component_Get_Custom_PropActive(MonoObject* self)
+MonoBoolean Component_Get_Custom_PropActive(Reference<Vorlan::Component> self)
 {
-	Vorlan::Component* component = GetReference<Vorlan::Component>(self);
+	Vorlan::Component* component = self.GetReference();
 	return component != nullptr && component->IsActive();
 }
 
-void Component_Set_Custom_PropActive(MonoObject* self, MonoBoolean value)
+void Component_Set_Custom_PropActive(Reference<Vorlan::Component> self, MonoBoolean value)
 {
 	Vorlan::GameObject* gameObject = GetGameObjectThrow(self);
 	if (gameObject == nullptr)
@@ -58,29 +58,29 @@ void Component_Set_Custom_PropActive(MonoObject* self, MonoBoolean value)
 		gameObject->Deactivate(Vorlan::kNormalDeactivate);
 }
 
-MonoObject* Component_Get_Custom_PropTransform(MonoObject* self) { return FirstComponentOf(self, ClassID::kTransform); }
-MonoObject* Component_Get_Custom_PropRigidbody(MonoObject* self) { return FirstComponentOf(self, ClassID::kRigidbody); }
-MonoObject* Component_Get_Custom_PropCamera(MonoObject* self) { return FirstComponentOf(self, ClassID::kCamera); }
-MonoObject* Component_Get_Custom_PropLight(MonoObject* self) { return FirstComponentOf(self, ClassID::kLight); }
-MonoObject* Component_Get_Custom_PropAnimation(MonoObject* self) { return FirstComponentOf(self, ClassID::kAnimation); }
-MonoObject* Component_Get_Custom_PropConstantForce(MonoObject* self) { return FirstComponentOf(self, ClassID::kConstantForce); }
-MonoObject* Component_Get_Custom_PropRenderer(MonoObject* self) { return FirstComponentOf(self, ClassID::kRenderer); }
-MonoObject* Component_Get_Custom_PropAudio(MonoObject* self) { return FirstComponentOf(self, ClassID::kAudioSource); }
-MonoObject* Component_Get_Custom_PropGuiText(MonoObject* self) { return FirstComponentOf(self, ClassID::kGUIText); }
-MonoObject* Component_Get_Custom_PropNetworkView(MonoObject* self) { return FirstComponentOf(self, kNetworkViewClassID); }
-MonoObject* Component_Get_Custom_PropGuiElement(MonoObject* self) { return FirstComponentOf(self, ClassID::kGUIElement); }
-MonoObject* Component_Get_Custom_PropGuiTexture(MonoObject* self) { return FirstComponentOf(self, ClassID::kGUITexture); }
-MonoObject* Component_Get_Custom_PropCollider(MonoObject* self) { return FirstComponentOf(self, ClassID::kCollider); }
-MonoObject* Component_Get_Custom_PropHingeJoint(MonoObject* self) { return FirstComponentOf(self, ClassID::kHingeJoint); }
-MonoObject* Component_Get_Custom_PropParticleEmitter(MonoObject* self) { return FirstComponentOf(self, ClassID::kParticleEmitter); }
+MonoObject* Component_Get_Custom_PropTransform(Reference<Vorlan::Component> self) { return FirstComponentOf(self, ClassID::kTransform); }
+MonoObject* Component_Get_Custom_PropRigidbody(Reference<Vorlan::Component> self) { return FirstComponentOf(self, ClassID::kRigidbody); }
+MonoObject* Component_Get_Custom_PropCamera(Reference<Vorlan::Component> self) { return FirstComponentOf(self, ClassID::kCamera); }
+MonoObject* Component_Get_Custom_PropLight(Reference<Vorlan::Component> self) { return FirstComponentOf(self, ClassID::kLight); }
+MonoObject* Component_Get_Custom_PropAnimation(Reference<Vorlan::Component> self) { return FirstComponentOf(self, ClassID::kAnimation); }
+MonoObject* Component_Get_Custom_PropConstantForce(Reference<Vorlan::Component> self) { return FirstComponentOf(self, ClassID::kConstantForce); }
+MonoObject* Component_Get_Custom_PropRenderer(Reference<Vorlan::Component> self) { return FirstComponentOf(self, ClassID::kRenderer); }
+MonoObject* Component_Get_Custom_PropAudio(Reference<Vorlan::Component> self) { return FirstComponentOf(self, ClassID::kAudioSource); }
+MonoObject* Component_Get_Custom_PropGuiText(Reference<Vorlan::Component> self) { return FirstComponentOf(self, ClassID::kGUIText); }
+MonoObject* Component_Get_Custom_PropNetworkView(Reference<Vorlan::Component> self) { return FirstComponentOf(self, kNetworkViewClassID); }
+MonoObject* Component_Get_Custom_PropGuiElement(Reference<Vorlan::Component> self) { return FirstComponentOf(self, ClassID::kGUIElement); }
+MonoObject* Component_Get_Custom_PropGuiTexture(Reference<Vorlan::Component> self) { return FirstComponentOf(self, ClassID::kGUITexture); }
+MonoObject* Component_Get_Custom_PropCollider(Reference<Vorlan::Component> self) { return FirstComponentOf(self, ClassID::kCollider); }
+MonoObject* Component_Get_Custom_PropHingeJoint(Reference<Vorlan::Component> self) { return FirstComponentOf(self, ClassID::kHingeJoint); }
+MonoObject* Component_Get_Custom_PropParticleEmitter(Reference<Vorlan::Component> self) { return FirstComponentOf(self, ClassID::kParticleEmitter); }
 
-MonoObject* Component_CUSTOM_GetComponent(MonoObject* self, MonoObject* type)
+MonoObject* Component_CUSTOM_GetComponent(Reference<Vorlan::Component> self, MonoObject* type)
 {
 	Vorlan::GameObject* gameObject = GetGameObjectThrow(self);
 	return gameObject != nullptr ? MonoGetComponentImplementation(*gameObject, type, false) : nullptr;
 }
 
-MonoArray* Component_CUSTOM_GetComponents(MonoObject* self, MonoObject* type)
+MonoArray* Component_CUSTOM_GetComponents(Reference<Vorlan::Component> self, MonoObject* type)
 {
 	Vorlan::GameObject* gameObject = GetGameObjectThrow(self);
 	return gameObject != nullptr ? MonoGetComponentsImplementation(*gameObject, type) : nullptr;
@@ -88,25 +88,25 @@ MonoArray* Component_CUSTOM_GetComponents(MonoObject* self, MonoObject* type)
 
 // The options of the three messages have no effect: a message without a
 // receiver is dropped silently.
-void Component_CUSTOM_SendMessage(MonoObject* self, MonoString* methodName, MonoObject* value, int options)
+void Component_CUSTOM_SendMessage(Reference<Vorlan::Component> self, MonoString* methodName, MonoObject* value, int options)
 {
 	if (Vorlan::GameObject* gameObject = GetGameObjectThrow(self))
 		SendMonoMessage(*gameObject, methodName, value, options);
 }
 
-void Component_CUSTOM_SendMessageUpwards(MonoObject* self, MonoString* methodName, MonoObject* value, int options)
+void Component_CUSTOM_SendMessageUpwards(Reference<Vorlan::Component> self, MonoString* methodName, MonoObject* value, int options)
 {
 	if (Vorlan::GameObject* gameObject = GetGameObjectThrow(self))
 		SendMonoMessageUpwards(*gameObject, methodName, value, options);
 }
 
-void Component_CUSTOM_BroadcastMessage(MonoObject* self, MonoString* methodName, MonoObject* parameter, int options)
+void Component_CUSTOM_BroadcastMessage(Reference<Vorlan::Component> self, MonoString* methodName, MonoObject* parameter, int options)
 {
 	if (Vorlan::GameObject* gameObject = GetGameObjectThrow(self))
 		BroadcastMonoMessage(*gameObject, methodName, parameter, options);
 }
 
-MonoString* Component_Get_Custom_PropTag(MonoObject* self)
+MonoString* Component_Get_Custom_PropTag(Reference<Vorlan::Component> self)
 {
 	Vorlan::GameObject* gameObject = GetGameObjectThrow(self);
 	if (gameObject == nullptr)
@@ -122,7 +122,7 @@ MonoString* Component_Get_Custom_PropTag(MonoObject* self)
 
 // The game object first: a component without one raises that, whatever the
 // tag.
-void Component_Set_Custom_PropTag(MonoObject* self, MonoString* value)
+void Component_Set_Custom_PropTag(Reference<Vorlan::Component> self, MonoString* value)
 {
 	Vorlan::GameObject* gameObject = GetGameObjectThrow(self);
 	if (gameObject == nullptr)
@@ -134,7 +134,7 @@ void Component_Set_Custom_PropTag(MonoObject* self, MonoString* value)
 
 // The tag first: an undefined tag raises, whether or not the component has a
 // game object.
-MonoBoolean Component_CUSTOM_CompareTag(MonoObject* self, MonoString* tag)
+MonoBoolean Component_CUSTOM_CompareTag(Reference<Vorlan::Component> self, MonoString* tag)
 {
 	const int tagNumber = ExtractTagThrowing(tag);
 	if (tagNumber == -1)
@@ -145,15 +145,15 @@ MonoBoolean Component_CUSTOM_CompareTag(MonoObject* self, MonoString* tag)
 
 // Behaviour
 
-MonoBoolean Behaviour_GetEnabled(MonoObject* self)
+MonoBoolean Behaviour_GetEnabled(Reference<Behaviour> self)
 {
-	Behaviour* behaviour = GetReference<Behaviour>(self);
+	Behaviour* behaviour = self.GetReference();
 	return behaviour != nullptr && behaviour->GetEnabled();
 }
 
-void Behaviour_SetEnabled(MonoObject* self, MonoBoolean value)
+void Behaviour_SetEnabled(Reference<Behaviour> self, MonoBoolean value)
 {
-	if (Behaviour* behaviour = GetReference<Behaviour>(self))
+	if (Behaviour* behaviour = self.GetReference())
 		behaviour->SetEnabled(value != 0);
 }
 
@@ -167,76 +167,76 @@ void MonoBehaviour_CUSTOM_MonoBehaviour(MonoObject* self)
 	(void)self;
 }
 
-void MonoBehaviour_CUSTOM_Invoke(MonoObject* self, MonoString* methodName, float time)
+void MonoBehaviour_CUSTOM_Invoke(Reference<MonoBehaviour> self, MonoString* methodName, float time)
 {
-	if (MonoBehaviour* behaviour = GetReference<MonoBehaviour>(self))
+	if (MonoBehaviour* behaviour = self.GetReference())
 		InvokeDelayed(*behaviour, methodName, time, 0.0F);
 }
 
 // A repeat rate that is neither 0 nor above 0.00001 raises (InvokeDelayed).
-void MonoBehaviour_CUSTOM_InvokeRepeating(MonoObject* self, MonoString* methodName, float time, float repeatRate)
+void MonoBehaviour_CUSTOM_InvokeRepeating(Reference<MonoBehaviour> self, MonoString* methodName, float time, float repeatRate)
 {
-	if (MonoBehaviour* behaviour = GetReference<MonoBehaviour>(self))
+	if (MonoBehaviour* behaviour = self.GetReference())
 		InvokeDelayed(*behaviour, methodName, time, repeatRate);
 }
 
-void MonoBehaviour_CUSTOM_CancelInvoke(MonoObject* self, MonoString* methodName)
+void MonoBehaviour_CUSTOM_CancelInvoke(Reference<MonoBehaviour> self, MonoString* methodName)
 {
-	if (MonoBehaviour* behaviour = GetReference<MonoBehaviour>(self))
+	if (MonoBehaviour* behaviour = self.GetReference())
 		CancelInvoke(*behaviour, methodName);
 }
 
-void MonoBehaviour_CUSTOM_Internal_CancelInvokeAll(MonoObject* self)
+void MonoBehaviour_CUSTOM_Internal_CancelInvokeAll(Reference<MonoBehaviour> self)
 {
-	if (MonoBehaviour* behaviour = GetReference<MonoBehaviour>(self))
+	if (MonoBehaviour* behaviour = self.GetReference())
 		CancelInvoke(*behaviour);
 }
 
-MonoBoolean MonoBehaviour_CUSTOM_IsInvoking(MonoObject* self, MonoString* methodName)
+MonoBoolean MonoBehaviour_CUSTOM_IsInvoking(Reference<MonoBehaviour> self, MonoString* methodName)
 {
-	MonoBehaviour* behaviour = GetReference<MonoBehaviour>(self);
+	MonoBehaviour* behaviour = self.GetReference();
 	return behaviour != nullptr && IsInvoking(*behaviour, methodName);
 }
 
-MonoBoolean MonoBehaviour_CUSTOM_Internal_IsInvokingAll(MonoObject* self)
+MonoBoolean MonoBehaviour_CUSTOM_Internal_IsInvokingAll(Reference<MonoBehaviour> self)
 {
-	MonoBehaviour* behaviour = GetReference<MonoBehaviour>(self);
+	MonoBehaviour* behaviour = self.GetReference();
 	return behaviour != nullptr && IsInvoking(*behaviour);
 }
 
-MonoObject* MonoBehaviour_CUSTOM_StartCoroutine_Auto(MonoObject* self, MonoObject* routine)
+MonoObject* MonoBehaviour_CUSTOM_StartCoroutine_Auto(Reference<MonoBehaviour> self, MonoObject* routine)
 {
-	MonoBehaviour* behaviour = GetReference<MonoBehaviour>(self);
+	MonoBehaviour* behaviour = self.GetReference();
 	return behaviour != nullptr ? behaviour->StartCoroutineManaged2(routine) : nullptr;
 }
 
-MonoObject* MonoBehaviour_CUSTOM_StartCoroutine(MonoObject* self, MonoString* methodName, MonoObject* value)
+MonoObject* MonoBehaviour_CUSTOM_StartCoroutine(Reference<MonoBehaviour> self, MonoString* methodName, MonoObject* value)
 {
-	MonoBehaviour* behaviour = GetReference<MonoBehaviour>(self);
+	MonoBehaviour* behaviour = self.GetReference();
 	return behaviour != nullptr ? behaviour->StartCoroutineManaged(MonoStringToCpp(methodName).c_str(), value) : nullptr;
 }
 
-void MonoBehaviour_CUSTOM_StopCoroutine(MonoObject* self, MonoString* methodName)
+void MonoBehaviour_CUSTOM_StopCoroutine(Reference<MonoBehaviour> self, MonoString* methodName)
 {
-	if (MonoBehaviour* behaviour = GetReference<MonoBehaviour>(self))
+	if (MonoBehaviour* behaviour = self.GetReference())
 		behaviour->StopCoroutine(MonoStringToCpp(methodName).c_str());
 }
 
-void MonoBehaviour_CUSTOM_StopAllCoroutines(MonoObject* self)
+void MonoBehaviour_CUSTOM_StopAllCoroutines(Reference<MonoBehaviour> self)
 {
-	if (MonoBehaviour* behaviour = GetReference<MonoBehaviour>(self))
+	if (MonoBehaviour* behaviour = self.GetReference())
 		behaviour->StopAllCoroutines();
 }
 
-MonoBoolean MonoBehaviour_GetUseGUILayout(MonoObject* self)
+MonoBoolean MonoBehaviour_GetUseGUILayout(Reference<MonoBehaviour> self)
 {
-	MonoBehaviour* behaviour = GetReference<MonoBehaviour>(self);
+	MonoBehaviour* behaviour = self.GetReference();
 	return behaviour != nullptr && behaviour->GetUseGUILayout();
 }
 
-void MonoBehaviour_SetUseGUILayout(MonoObject* self, MonoBoolean value)
+void MonoBehaviour_SetUseGUILayout(Reference<MonoBehaviour> self, MonoBoolean value)
 {
-	if (MonoBehaviour* behaviour = GetReference<MonoBehaviour>(self))
+	if (MonoBehaviour* behaviour = self.GetReference())
 		behaviour->SetUseGUILayout(value != 0);
 }
 
@@ -249,56 +249,4 @@ void Coroutine_CUSTOM_ReleaseCoroutine(MonoObject* self)
 	Coroutine* coroutine;
 	memcpy(&coroutine, reinterpret_cast<const char*>(self) + sizeof(MonoObject), sizeof(coroutine));
 	Coroutine::ReleaseFromManagedHandle(coroutine);
-}
-
-void Add(const char* name, const void* function)
-{
-	mono_add_internal_call(name, function);
-}
-}
-
-void RegisterComponentBindingsProvisionally()
-{
-	Add("VorlanEngine.Component::get_gameObject", reinterpret_cast<const void*>(&Component_Get_Custom_PropGameObject));
-	Add("VorlanEngine.Component::get_active", reinterpret_cast<const void*>(&Component_Get_Custom_PropActive));
-	Add("VorlanEngine.Component::set_active", reinterpret_cast<const void*>(&Component_Set_Custom_PropActive));
-	Add("VorlanEngine.Component::get_transform", reinterpret_cast<const void*>(&Component_Get_Custom_PropTransform));
-	Add("VorlanEngine.Component::get_rigidbody", reinterpret_cast<const void*>(&Component_Get_Custom_PropRigidbody));
-	Add("VorlanEngine.Component::get_camera", reinterpret_cast<const void*>(&Component_Get_Custom_PropCamera));
-	Add("VorlanEngine.Component::get_light", reinterpret_cast<const void*>(&Component_Get_Custom_PropLight));
-	Add("VorlanEngine.Component::get_animation", reinterpret_cast<const void*>(&Component_Get_Custom_PropAnimation));
-	Add("VorlanEngine.Component::get_constantForce", reinterpret_cast<const void*>(&Component_Get_Custom_PropConstantForce));
-	Add("VorlanEngine.Component::get_renderer", reinterpret_cast<const void*>(&Component_Get_Custom_PropRenderer));
-	Add("VorlanEngine.Component::get_audio", reinterpret_cast<const void*>(&Component_Get_Custom_PropAudio));
-	Add("VorlanEngine.Component::get_guiText", reinterpret_cast<const void*>(&Component_Get_Custom_PropGuiText));
-	Add("VorlanEngine.Component::get_networkView", reinterpret_cast<const void*>(&Component_Get_Custom_PropNetworkView));
-	Add("VorlanEngine.Component::get_guiElement", reinterpret_cast<const void*>(&Component_Get_Custom_PropGuiElement));
-	Add("VorlanEngine.Component::get_guiTexture", reinterpret_cast<const void*>(&Component_Get_Custom_PropGuiTexture));
-	Add("VorlanEngine.Component::get_collider", reinterpret_cast<const void*>(&Component_Get_Custom_PropCollider));
-	Add("VorlanEngine.Component::get_hingeJoint", reinterpret_cast<const void*>(&Component_Get_Custom_PropHingeJoint));
-	Add("VorlanEngine.Component::get_particleEmitter", reinterpret_cast<const void*>(&Component_Get_Custom_PropParticleEmitter));
-	Add("VorlanEngine.Component::INTERNAL_CALL_GetComponent", reinterpret_cast<const void*>(&Component_CUSTOM_GetComponent));
-	Add("VorlanEngine.Component::INTERNAL_CALL_GetComponents", reinterpret_cast<const void*>(&Component_CUSTOM_GetComponents));
-	Add("VorlanEngine.Component::INTERNAL_CALL_SendMessage", reinterpret_cast<const void*>(&Component_CUSTOM_SendMessage));
-	Add("VorlanEngine.Component::INTERNAL_CALL_SendMessageUpwards", reinterpret_cast<const void*>(&Component_CUSTOM_SendMessageUpwards));
-	Add("VorlanEngine.Component::INTERNAL_CALL_BroadcastMessage", reinterpret_cast<const void*>(&Component_CUSTOM_BroadcastMessage));
-	Add("VorlanEngine.Component::get_tag", reinterpret_cast<const void*>(&Component_Get_Custom_PropTag));
-	Add("VorlanEngine.Component::set_tag", reinterpret_cast<const void*>(&Component_Set_Custom_PropTag));
-	Add("VorlanEngine.Component::INTERNAL_CALL_CompareTag", reinterpret_cast<const void*>(&Component_CUSTOM_CompareTag));
-	Add("VorlanEngine.Behaviour::get_enabled", reinterpret_cast<const void*>(&Behaviour_GetEnabled));
-	Add("VorlanEngine.Behaviour::set_enabled", reinterpret_cast<const void*>(&Behaviour_SetEnabled));
-	Add("VorlanEngine.MonoBehaviour::.ctor", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_MonoBehaviour));
-	Add("VorlanEngine.MonoBehaviour::INTERNAL_CALL_Invoke", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_Invoke));
-	Add("VorlanEngine.MonoBehaviour::INTERNAL_CALL_InvokeRepeating", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_InvokeRepeating));
-	Add("VorlanEngine.MonoBehaviour::INTERNAL_CALL_CancelInvoke", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_CancelInvoke));
-	Add("VorlanEngine.MonoBehaviour::INTERNAL_CALL_Internal_CancelInvokeAll", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_Internal_CancelInvokeAll));
-	Add("VorlanEngine.MonoBehaviour::INTERNAL_CALL_IsInvoking", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_IsInvoking));
-	Add("VorlanEngine.MonoBehaviour::INTERNAL_CALL_Internal_IsInvokingAll", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_Internal_IsInvokingAll));
-	Add("VorlanEngine.MonoBehaviour::INTERNAL_CALL_StartCoroutine_Auto", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_StartCoroutine_Auto));
-	Add("VorlanEngine.MonoBehaviour::INTERNAL_CALL_StartCoroutine", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_StartCoroutine));
-	Add("VorlanEngine.MonoBehaviour::INTERNAL_CALL_StopCoroutine", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_StopCoroutine));
-	Add("VorlanEngine.MonoBehaviour::INTERNAL_CALL_StopAllCoroutines", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_StopAllCoroutines));
-	Add("VorlanEngine.MonoBehaviour::get_useGUILayout", reinterpret_cast<const void*>(&MonoBehaviour_GetUseGUILayout));
-	Add("VorlanEngine.MonoBehaviour::set_useGUILayout", reinterpret_cast<const void*>(&MonoBehaviour_SetUseGUILayout));
-	Add("VorlanEngine.Coroutine::INTERNAL_CALL_ReleaseCoroutine", reinterpret_cast<const void*>(&Coroutine_CUSTOM_ReleaseCoroutine));
 }
