@@ -28,7 +28,6 @@ MonoObject* FirstComponentOf(Reference<Vorlan::Component> self, int classID)
 	Vorlan::GameObject* gameObject = GetGameObjectThrow(self);
 	return gameObject != nullptr ? ObjectToMonoObjectImpl(gameObject->QueryComponentImplementation(classID)) : nullptr;
 }
-
 }
 
 // Component

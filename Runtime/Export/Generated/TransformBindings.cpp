@@ -187,10 +187,7 @@ void Transform_SetParent(Reference<Transform> self, MonoObject* value)
 	Transform* transform = self.GetReference();
 	if (transform == nullptr)
 		return;
-	Transform* parent = nullptr;
-	if (value != nullptr)
-		parent = TransformOfID(GetWrapperInstanceID(value));
-	transform->SetParent(parent, Transform::kSetParentKeepWorld);
+	transform->SetParent(ResolveWrapperAs<Transform>(value), Transform::kSetParentKeepWorld);
 }
 
 MonoObject* Transform_Get_Custom_PropRoot(Reference<Transform> self)
