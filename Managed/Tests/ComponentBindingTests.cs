@@ -173,6 +173,10 @@ namespace VorlanTests
 				Assert.AreEqual(counting.transform, first.INTERNAL_CALL_GetComponent(typeof(Transform)));
 				Assert.IsNull(first.INTERNAL_CALL_GetComponent(typeof(Camera)));
 				Assert.IsNull(first.INTERNAL_CALL_GetComponent(null));
+				Assert.AreEqual(first, counting.GetComponent(typeof(ReceiverScript)));
+				Assert.AreEqual(first, counting.transform.GetComponent("ReceiverScript"));
+				Assert.AreEqual(counting.transform, first.GetComponent("Transform"));
+				Assert.IsNull(first.GetComponent("NoSuchClass"));
 
 				Component[] receivers = counting.INTERNAL_CALL_GetComponents(typeof(ReceiverScript));
 				Assert.AreEqual(2, receivers.Length);
