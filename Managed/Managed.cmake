@@ -43,10 +43,13 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/AttributeHelperEngine.cs
   Managed/VorlanEngine/Attributes.cs
   Managed/VorlanEngine/BuiltinScripts.cs
+  Managed/VorlanEngine/Component.cs
   Managed/VorlanEngine/Debug.cs
   Managed/VorlanEngine/EngineClasses.cs
   Managed/VorlanEngine/GameObject.cs
+  Managed/VorlanEngine/MonoBehaviour.cs
   Managed/VorlanEngine/Object.cs
+  Managed/VorlanEngine/Quaternion.cs
   Managed/VorlanEngine/ScriptPass.cs
   Managed/VorlanEngine/SetupCoroutine.cs
   Managed/VorlanEngine/StackTraceUtility.cs
@@ -65,11 +68,14 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine SOURCES
   Managed/Tests/Fixtures/BenchmarkTarget.cs
   Managed/Tests/Fixtures/BindingScripts.cs
   Managed/Tests/Fixtures/CallTarget.cs
+  Managed/Tests/Fixtures/CoroutineScripts.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
   Managed/Tests/Fixtures/ScriptHostScripts.cs
   Managed/Tests/AttributeHelperEngineTests.cs
   Managed/Tests/BindingConventionTests.cs
   Managed/Tests/BindingExceptionTests.cs
+  Managed/Tests/ComponentBindingTests.cs
+  Managed/Tests/CoroutineTests.cs
   Managed/Tests/FinalizerTests.cs
   Managed/Tests/GameObjectBindingTests.cs
   Managed/Tests/ObjectBindingTests.cs
@@ -77,6 +83,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine SOURCES
   Managed/Tests/SetupCoroutineTests.cs
   Managed/Tests/StackTraceUtilityTests.cs
   Managed/Tests/SystemInfoBindingTests.cs
+  Managed/Tests/TransformBindingTests.cs
   Managed/Tests/WrapperTests.cs
 )
 

@@ -16,6 +16,7 @@ list(APPEND VORLAN_PLAYER_TEST_SOURCES
 set(VORLAN_BINDINGS_SOURCES
   Runtime/Export/Generated/BindingConventions.cpp
   Runtime/Export/Generated/ComponentBindings.cpp
+  Runtime/Export/Generated/MathBindings.cpp
   Runtime/Export/Generated/ObjectBindings.cpp
   Runtime/Export/Generated/SystemInfoBindings.cpp
   Runtime/Export/Generated/TimeInputDebugBindings.cpp
