@@ -5,6 +5,8 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Graphics/GameObjectBounds.cpp
   Runtime/Graphics/GraphicsClasses.cpp
   Runtime/Graphics/Image.cpp
+  Runtime/Graphics/ImageConversion.cpp
+  Runtime/Graphics/JpegMemorySource.cpp
   Runtime/Graphics/LightmapSettings.cpp
   Runtime/Graphics/Texture.cpp
   Runtime/Graphics/Texture2D.cpp
@@ -22,6 +24,7 @@ list(APPEND VORLAN_GFXDEVICE_TEST_SOURCES
   Runtime/Graphics/DrawUtilTests.cpp
   Runtime/Graphics/CubemapTextureTests.cpp
   Runtime/Graphics/DXTDecompressionTests.cpp
+  Runtime/Graphics/ImageConversionTests.cpp
   Runtime/Graphics/ImageTests.cpp
   Runtime/Graphics/LightmapSettingsTests.cpp
   Runtime/Graphics/Texture2DPixelTests.cpp
