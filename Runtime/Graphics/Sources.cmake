@@ -3,6 +3,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Graphics/CubemapTexture.cpp
   Runtime/Graphics/DXTDecompression.cpp
   Runtime/Graphics/GameObjectBounds.cpp
+  Runtime/Graphics/GeneratedTextures.cpp
   Runtime/Graphics/GraphicsClasses.cpp
   Runtime/Graphics/Image.cpp
   Runtime/Graphics/ImageConversion.cpp
@@ -24,6 +25,7 @@ list(APPEND VORLAN_GFXDEVICE_TEST_SOURCES
   Runtime/Graphics/DrawUtilTests.cpp
   Runtime/Graphics/CubemapTextureTests.cpp
   Runtime/Graphics/DXTDecompressionTests.cpp
+  Runtime/Graphics/GeneratedTexturesTests.cpp
   Runtime/Graphics/ImageConversionTests.cpp
   Runtime/Graphics/ImageTests.cpp
   Runtime/Graphics/LightmapSettingsTests.cpp

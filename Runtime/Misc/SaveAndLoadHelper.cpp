@@ -18,6 +18,7 @@
 #include "Runtime/GUI/GUIInterface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderTextureInterface.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Input/InputClasses.h"
 #include "Runtime/Input/InputInterface.h"
@@ -228,6 +229,7 @@ bool InitializeEngineGraphics(bool flag)
 		return true;
 	Service<ShaderInterface>::Get().InitDuvaveViz();
 	Object::CallInitializeClass();
+	builtintex::GenerateBuiltinTextures();
 	Vorlan::GameObject::InitializeMessageHandlers();
 	GetBuiltinResourceManager().InitializeResources();
 	Service<ShaderInterface>::Get().GetDefaultShader();
@@ -499,6 +501,7 @@ void CleanupAllObjects(bool keepDontSave)
 void CleanupEngine()
 {
 	CleanupAllObjects(false);
+	builtintex::CleanupBuiltinTextures();
 	MessageIdentifier::Cleanup();
 	Object::CleanupAllClasses();
 	Service<ShaderInterface>::Get().CleanupShaders();

@@ -5,10 +5,13 @@
 #include <string>
 
 #include "External/duvaveviz/Library/ChannelAssigns.h"
+#include "External/duvaveviz/Library/FastPropertyName.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Utilities/Service.h"
 
 class Object;
 class Shader;
+class Texture;
 namespace DuvaveViz
 {
 struct TextureBinding;
@@ -76,5 +79,15 @@ public:
 		(void)shader;
 		static const DuvaveViz::ChannelAssigns kNothingBound;
 		return kNothingBound;
+	}
+
+	// DuvaveViz::GetGlobalProperties(0)->SetTexture: binds the texture under
+	// the property name in the scene's global property sheet, its texture
+	// environment generating texture coordinates by texGen. A lightmap slot's
+	// environment is marked as the one the current lightmap replaces (its
+	// change count raised). Without a shader library nothing is bound.
+	virtual void SetGlobalTexture(const DuvaveViz::FastPropertyName& name, Texture* texture, TexGenMode texGen, bool lightmapSlot)
+	{
+		(void)name, (void)texture, (void)texGen, (void)lightmapSlot;
 	}
 };
