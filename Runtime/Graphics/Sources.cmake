@@ -13,6 +13,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Graphics/Texture2D.cpp
   Runtime/Graphics/Texture3D.cpp
   Runtime/Graphics/TextureFormat.cpp
+  Runtime/Graphics/TexturePacker.cpp
   Runtime/Graphics/TextureRect.cpp
   Runtime/Graphics/TextureSettings.cpp
   Runtime/Graphics/Transform.cpp
@@ -32,5 +33,6 @@ list(APPEND VORLAN_GFXDEVICE_TEST_SOURCES
   Runtime/Graphics/Texture2DPixelTests.cpp
   Runtime/Graphics/Texture2DTests.cpp
   Runtime/Graphics/TextureFormatTests.cpp
+  Runtime/Graphics/TexturePackerTests.cpp
   Runtime/Graphics/TextureTests.cpp
 )
