@@ -113,8 +113,11 @@ bool DecodeJpeg(JpegDecodeState& state, Texture2D& texture, const UInt8* bytes, 
 	jpeg_create_decompress(&state.decompressor);
 	jpeg_memory_src(&state.decompressor, bytes, length);
 	jpeg_read_header(&state.decompressor, TRUE);
-	jpeg_start_decompress(&state.decompressor);
-
+	// The output size and components are known before decompression starts:
+	// a picture the texture refuses is refused before the library sets up
+	// its buffers for it (a progressive picture's take several bytes per
+	// pixel).
+	jpeg_calc_output_dimensions(&state.decompressor);
 	const int components = state.decompressor.output_components;
 	if (components != 3 && components != 1)
 	{
@@ -123,15 +126,22 @@ bool DecodeJpeg(JpegDecodeState& state, Texture2D& texture, const UInt8* bytes, 
 	}
 	const int width = static_cast<int>(state.decompressor.output_width);
 	const int height = static_cast<int>(state.decompressor.output_height);
-	JSAMPARRAY scanline = (*state.decompressor.mem->alloc_sarray)(
-		reinterpret_cast<j_common_ptr>(&state.decompressor), JPOOL_IMAGE, state.decompressor.output_width * components, 1);
-
 	ImageReference view;
 	if (!PrepareTexture(texture, width, height, kTexFormatRGB24, &view))
 	{
 		jpeg_destroy_decompress(&state.decompressor);
 		return false;
 	}
+
+	jpeg_start_decompress(&state.decompressor);
+	if (static_cast<int>(state.decompressor.output_width) != width || static_cast<int>(state.decompressor.output_height) != height ||
+		state.decompressor.output_components != components)
+	{
+		jpeg_destroy_decompress(&state.decompressor);
+		return false;
+	}
+	JSAMPARRAY scanline = (*state.decompressor.mem->alloc_sarray)(
+		reinterpret_cast<j_common_ptr>(&state.decompressor), JPOOL_IMAGE, state.decompressor.output_width * components, 1);
 
 	while (state.decompressor.output_scanline < state.decompressor.output_height)
 	{

@@ -101,8 +101,11 @@ inline std::vector<UInt8> WriteTestPng(const TestPng& description)
 }
 
 // A JPEG file of width x height pixels of `components` bytes each (top row
-// first) in the colour space: JCS_RGB (3), JCS_GRAYSCALE (1) or JCS_CMYK (4).
-inline std::vector<UInt8> WriteTestJpeg(int width, int height, int components, J_COLOR_SPACE space, const std::vector<UInt8>& pixels, int quality = 100)
+// first) in the colour space: JCS_RGB (3), JCS_GRAYSCALE (1) or JCS_CMYK (4);
+// configure, when given, changes the compressor's settings after the
+// defaults (progression, restart intervals).
+inline std::vector<UInt8> WriteTestJpeg(int width, int height, int components, J_COLOR_SPACE space, const std::vector<UInt8>& pixels, int quality = 100,
+	void (*configure)(jpeg_compress_struct&) = nullptr)
 {
 	jpeg_compress_struct compressor;
 	jpeg_error_mgr errors;
@@ -117,6 +120,8 @@ inline std::vector<UInt8> WriteTestJpeg(int width, int height, int components, J
 	compressor.in_color_space = space;
 	jpeg_set_defaults(&compressor);
 	jpeg_set_quality(&compressor, quality, TRUE);
+	if (configure != nullptr)
+		configure(compressor);
 	jpeg_start_compress(&compressor, TRUE);
 	while (compressor.next_scanline < compressor.image_height)
 	{

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -325,6 +326,17 @@ std::vector<UInt8> RedOverBlueJpeg(int width = 16, int height = 32)
 	return WriteTestJpeg(width, height, 3, JCS_RGB, pixels);
 }
 
+// The JPEG cut in the middle of its coded picture, after the start of scan.
+std::vector<UInt8> CutInsideTheScan(std::vector<UInt8> bytes)
+{
+	size_t scan = 0;
+	while (scan + 1 < bytes.size() && !(bytes[scan] == 0xFF && bytes[scan + 1] == 0xDA))
+		scan++;
+	EXPECT_LT(scan + 1, bytes.size());
+	bytes.resize(scan + (bytes.size() - scan) / 2);
+	return bytes;
+}
+
 void ExpectNear(const ARGB& expected, const ARGB& actual, int tolerance)
 {
 	EXPECT_NEAR(expected.r, actual.r, tolerance);
@@ -365,13 +377,7 @@ TEST_F(ImageConversionTest, AGreyJPEGFillsAllThreeChannels)
 
 TEST_F(ImageConversionTest, ATruncatedJPEGDecodesWhatItHoldsAfterAWarning)
 {
-	// Cut in the middle of the coded picture, after the start of scan.
-	std::vector<UInt8> bytes = RedOverBlueJpeg(64, 64);
-	size_t scan = 0;
-	while (scan + 1 < bytes.size() && !(bytes[scan] == 0xFF && bytes[scan + 1] == 0xDA))
-		scan++;
-	ASSERT_LT(scan + 1, bytes.size());
-	bytes.resize(scan + (bytes.size() - scan) / 2);
+	const std::vector<UInt8> bytes = CutInsideTheScan(RedOverBlueJpeg(64, 64));
 	ScopedObject<Texture2D> texture;
 	EXPECT_TRUE(LoadJpegIntoTexture(*texture, bytes.data(), bytes.size()));
 	ASSERT_EQ(1u, m_Log.Count());
@@ -610,5 +616,106 @@ TEST_F(ImageConversionTest, APNGFileHoldsTheEncodedBytesAndWriteFailuresAreRepor
 	EXPECT_FALSE(ConvertImageToPNGFile(ImageReference(), path));
 	std::ifstream emptied(path, std::ios::binary);
 	EXPECT_EQ(std::istreambuf_iterator<char>(), std::istreambuf_iterator<char>(emptied));
+}
+
+// The fuzz targets' corpora: small pictures of every kind the decoders take,
+// and a few damaged ones. Rewritten by running the disabled test; the
+// committed files are checked to decode (or fail) as their names say. The
+// bytes are the libraries' own output, so they are not compared.
+class ImageFuzzCorpus : public ImageConversionTest
+{
+protected:
+	struct Entry
+	{
+		std::string name;
+		std::vector<UInt8> bytes;
+		bool decodes;
+	};
+
+	static std::string Folder(const char* kind) { return std::string(VORLAN_SOURCE_DIR) + "/Fuzz/corpus/" + kind + "/"; }
+
+	static std::vector<Entry> PngEntries()
+	{
+		std::vector<Entry> entries;
+		for (const PngCase& c : PngCases())
+		{
+			std::string name = "png-";
+			for (const char* p = c.name; *p != '\0'; p++)
+				name += *p == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+			entries.push_back({name, MakePng(c), true});
+		}
+		TestPng gamma;
+		gamma.width = 3;
+		gamma.height = 2;
+		gamma.colorType = PNG_COLOR_TYPE_GRAY;
+		gamma.gamma = 1.0;
+		gamma.rows = {0, 64, 128, 160, 200, 255};
+		entries.push_back({"png-gamma", WriteTestPng(gamma), true});
+		std::vector<UInt8> whole = MakePng(PngCases()[11]);
+		entries.push_back({"png-truncated", std::vector<UInt8>(whole.begin(), whole.begin() + static_cast<long>(whole.size()) - 30), false});
+		whole[29] ^= 0x5A;
+		entries.push_back({"png-bad-header-checksum", whole, false});
+		return entries;
+	}
+
+	static std::vector<Entry> JpegEntries()
+	{
+		std::vector<UInt8> grey(16 * 8);
+		for (size_t i = 0; i < grey.size(); i++)
+			grey[i] = static_cast<UInt8>(i * 2);
+		std::vector<UInt8> rgb(24 * 16 * 3);
+		for (size_t i = 0; i < rgb.size(); i++)
+			rgb[i] = static_cast<UInt8>(i * 7);
+		return {
+			{"jpeg-rgb", RedOverBlueJpeg(), true},
+			{"jpeg-rgb-quality-50", WriteTestJpeg(24, 16, 3, JCS_RGB, rgb, 50), true},
+			{"jpeg-grey", WriteTestJpeg(16, 8, 1, JCS_GRAYSCALE, grey), true},
+			{"jpeg-progressive", WriteTestJpeg(24, 16, 3, JCS_RGB, rgb, 90, [](jpeg_compress_struct& c) { jpeg_simple_progression(&c); }), true},
+			{"jpeg-restart-markers", WriteTestJpeg(24, 16, 3, JCS_RGB, rgb, 90, [](jpeg_compress_struct& c) { c.restart_interval = 1; }), true},
+			{"jpeg-truncated", CutInsideTheScan(WriteTestJpeg(24, 16, 3, JCS_RGB, rgb, 90)), true},
+			{"jpeg-cmyk", WriteTestJpeg(8, 8, 4, JCS_CMYK, std::vector<UInt8>(8 * 8 * 4, 100)), false},
+			{"jpeg-ends-inside-a-segment", {0xFF, 0xD8, 0xFF, 0xE1, 0x0F, 0xA0, 'E', 'x', 'i', 'f'}, false},
+		};
+	}
+
+	static std::vector<UInt8> ReadFile(const std::string& path)
+	{
+		std::ifstream in(path, std::ios::binary);
+		return std::vector<UInt8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	}
+};
+
+TEST_F(ImageFuzzCorpus, DISABLED_WriteCorpus)
+{
+	for (const auto& [kind, entries] : {std::make_pair("Png", PngEntries()), std::make_pair("Jpeg", JpegEntries())})
+	{
+		for (const Entry& entry : entries)
+		{
+			std::ofstream out(Folder(kind) + entry.name, std::ios::binary);
+			out.write(reinterpret_cast<const char*>(entry.bytes.data()), static_cast<std::streamsize>(entry.bytes.size()));
+			ASSERT_TRUE(out.good()) << entry.name;
+		}
+	}
+}
+
+TEST_F(ImageFuzzCorpus, EveryCommittedInputDecodesAsItsNameSays)
+{
+	struct Kind
+	{
+		const char* folder;
+		std::vector<Entry> entries;
+		bool (*load)(Texture2D&, const UInt8*, size_t);
+	};
+	for (const Kind& kind : {Kind{"Png", PngEntries(), LoadPngIntoTexture}, Kind{"Jpeg", JpegEntries(), LoadJpegIntoTexture}})
+	{
+		for (const Entry& entry : kind.entries)
+		{
+			SCOPED_TRACE(entry.name);
+			const std::vector<UInt8> bytes = ReadFile(Folder(kind.folder) + entry.name);
+			ASSERT_FALSE(bytes.empty());
+			ScopedObject<Texture2D> texture;
+			EXPECT_EQ(entry.decodes, kind.load(*texture, bytes.data(), bytes.size()));
+		}
+	}
 }
 }
