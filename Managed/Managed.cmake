@@ -37,8 +37,11 @@ endfunction()
 vorlan_add_assembly(VorlanEngine SOURCES
   Managed/VorlanEngine/AttributeHelperEngine.cs
   Managed/VorlanEngine/Attributes.cs
+  Managed/VorlanEngine/BuiltinScripts.cs
   Managed/VorlanEngine/EngineClasses.cs
   Managed/VorlanEngine/Object.cs
+  Managed/VorlanEngine/ProvisionalBindings.cs
+  Managed/VorlanEngine/ScriptPass.cs
   Managed/VorlanEngine/SetupCoroutine.cs
   Managed/VorlanEngine/StackTraceUtility.cs
   Managed/VorlanEngine/ValueTypes.cs
@@ -51,20 +54,28 @@ vorlan_add_assembly(VorlanEngine SOURCES
 vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine SOURCES
   Managed/Tests/Framework/Assert.cs
   Managed/Tests/Framework/Native.cs
+  Managed/Tests/Fixtures/BehaviourScripts.cs
   Managed/Tests/Fixtures/BenchmarkTarget.cs
   Managed/Tests/Fixtures/CallTarget.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
+  Managed/Tests/Fixtures/ScriptHostScripts.cs
   Managed/Tests/AttributeHelperEngineTests.cs
   Managed/Tests/BindingExceptionTests.cs
   Managed/Tests/FinalizerTests.cs
+  Managed/Tests/ScriptBehaviourTests.cs
   Managed/Tests/SetupCoroutineTests.cs
   Managed/Tests/StackTraceUtilityTests.cs
   Managed/Tests/WrapperTests.cs
 )
 
+# The game's script assembly.
+include(${PROJECT_SOURCE_DIR}/Game/Scripts/Sources.cmake)
+vorlan_add_assembly(VorlanGame REFERENCES VorlanEngine SOURCES ${VORLAN_GAME_SCRIPTS})
+
 add_custom_target(VorlanManaged ALL DEPENDS
   ${VORLAN_MANAGED_OUTPUT}/VorlanEngine.dll
   ${VORLAN_MANAGED_OUTPUT}/VorlanTests.dll
+  ${VORLAN_MANAGED_OUTPUT}/VorlanGame.dll
 )
 
 # vorlan_copy_assemblies(FOLDER OUT name...): copies each named assembly

@@ -3,11 +3,16 @@
 #include <map>
 #include <vector>
 
+#include "Game/Content/ContentNames.h"
+#include "Game/Content/GameScripts.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/Word.h"
@@ -15,6 +20,19 @@
 
 namespace Content
 {
+namespace
+{
+// The manager the file holds at its context slot, or null.
+template<class T>
+T* FileManager(ContentFile& file, int slot, int classID)
+{
+	const std::map<int, int>& objects = file.GetObjects();
+	const std::map<int, int>::const_iterator stored = objects.find(slot + 1);
+	Object* manager = stored != objects.end() ? Object::IDToPointer(stored->second) : nullptr;
+	return manager != nullptr && manager->IsDerivedFrom(classID) ? static_cast<T*>(manager) : nullptr;
+}
+}
+
 Transform& GetTransform(Vorlan::GameObject& go)
 {
 	return *static_cast<Transform*>(go.QueryComponentImplementation(ClassID::kTransform));
@@ -67,15 +85,54 @@ Object* CreateAsset(DataBuilder& builder, int classID, const std::string& source
 void AddResource(ContentFile& file, Object& asset, const std::string& resourcePath)
 {
 	file.Add(asset);
-	const std::map<int, int>& objects = file.GetObjects();
-	const std::map<int, int>::const_iterator stored = objects.find(ManagerContext::kResourceManager + 1);
-	Object* manager = stored != objects.end() ? Object::IDToPointer(stored->second) : nullptr;
-	if (manager == nullptr || !manager->IsDerivedFrom(ClassID::kResourceManager))
+	ResourceManager* manager = FileManager<ResourceManager>(file, ManagerContext::kResourceManager, ClassID::kResourceManager);
+	if (manager == nullptr)
 	{
 		ErrorString("'" + file.GetPathName() + "' holds no resource manager to list " + resourcePath + " in");
 		return;
 	}
-	static_cast<ResourceManager*>(manager)->m_Container.insert(ResourceManager::Container::value_type(ToLower(resourcePath), PPtr<Object>(&asset)));
+	manager->m_Container.insert(ResourceManager::Container::value_type(ToLower(resourcePath), PPtr<Object>(&asset)));
+}
+
+
+void AddGameScripts(ContentFile& file)
+{
+	MonoManager* manager = FileManager<MonoManager>(file, ManagerContext::kMonoManager, ClassID::kMonoManager);
+	if (manager == nullptr)
+	{
+		ErrorString("'" + file.GetPathName() + "' holds no script host manager to list the game's scripts in");
+		return;
+	}
+	manager->SetAssemblyName(ContentNames::kGameAssemblyIndex, ContentNames::kGameAssembly, ContentNames::kGameAssembly);
+	for (const char* path : kGameScriptFiles)
+	{
+		MonoScript* script = static_cast<MonoScript*>(CreateAsset(file.GetBuilder(), ClassID::kMonoScript, path));
+		if (script == nullptr)
+			continue;
+		script->Init("", 0, AssetName(path), ContentNames::kGameAssembly, false);
+		script->SetPathName(path);
+		file.Add(*script);
+		manager->m_Scripts.insert(PPtr<MonoScript>(script));
+	}
+}
+
+MonoScript* FindScript(ContentFile& file, const char* className)
+{
+	if (MonoManager* manager = FileManager<MonoManager>(file, ManagerContext::kMonoManager, ClassID::kMonoManager))
+	{
+		if (MonoScript* script = manager->FindRuntimeScript(className))
+			return script;
+	}
+	ErrorString(Format("'%s' lists no script %s", file.GetPathName().c_str(), className));
+	return nullptr;
+}
+
+Vorlan::Component* AddScript(DataBuilder& builder, Vorlan::GameObject& go, MonoScript& script)
+{
+	MonoBehaviour* behaviour = builder.Create<MonoBehaviour>();
+	behaviour->SetScript(PPtr<MonoScript>(&script));
+	go.AddComponent(behaviour);
+	return behaviour;
 }
 
 Vorlan::GameObject& MakePrefab(DataBuilder& builder, const std::string& name)

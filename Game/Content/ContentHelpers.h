@@ -15,6 +15,7 @@
 
 class ContentFile;
 class DataBuilder;
+class MonoScript;
 class Object;
 class Transform;
 namespace Vorlan
@@ -45,6 +46,18 @@ T* AddComponent(Vorlan::GameObject& go)
 {
 	return static_cast<T*>(AddComponent(go, T::kClassID));
 }
+
+// Stores a script asset for each of the game's script files in the file and
+// lists them in the file's script host manager (the manager of its context
+// slot, which the file must hold), with the game's script assembly. A
+// script's class is named like its file.
+void AddGameScripts(ContentFile& file);
+// The script asset of that class listed by the file's script host manager;
+// null (logged) when there is none.
+MonoScript* FindScript(ContentFile& file, const char* className);
+// Adds a script component of the script to the game object. The builder
+// runs no script: the component stores its script reference.
+Vorlan::Component* AddScript(DataBuilder& builder, Vorlan::GameObject& go, MonoScript& script);
 
 // An asset's own name: its source path's file name without folders and
 // extension ("GameSkin/box.png" is "box").

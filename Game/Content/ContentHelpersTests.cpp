@@ -4,9 +4,14 @@
 #include <vector>
 
 #include "Game/Content/ContentHelpers.h"
+#include "Game/Content/ContentNames.h"
+#include "Game/Content/GameScripts.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Tests/LogCapture.h"
@@ -121,6 +126,41 @@ TEST_F(ContentHelpersTest, AResourceIsStoredAndListedUnderItsLowerCasePath)
 	Content::AddResource(level, *Content::CreateAsset<TextAsset>(builder, "Texts/Outro.txt"), "Texts/Outro");
 	ASSERT_EQ(1u, m_Log.Count());
 	EXPECT_EQ("'level0' holds no resource manager to list Texts/Outro in", m_Log.Logs()[0].message);
+}
+
+// Every game script gets a script asset named after its file, listed by the
+// script host's manager with the game's assembly; a script component of one
+// stores the reference (the builder runs no script).
+TEST_F(ContentHelpersTest, TheGamesScriptsAreListedAndPutOnGameObjects)
+{
+	DataBuilder builder;
+	ContentFile& file = builder.AddFile("mainData", "mainData");
+	MonoManager* manager = builder.Create<MonoManager>();
+	file.Add(*manager, ManagerContext::kMonoManager + 1);
+	Content::AddGameScripts(file);
+
+	ASSERT_EQ(std::size(kGameScriptFiles), manager->m_Scripts.size());
+	EXPECT_EQ(ContentNames::kGameAssembly, manager->GetAssemblyPath(ContentNames::kGameAssemblyIndex));
+	EXPECT_EQ(ContentNames::kGameAssemblyIndex, manager->GetAssemblyIndexFromIdentifier(ContentNames::kGameAssembly));
+	MonoScript* spinner = Content::FindScript(file, ContentNames::kSpinnerScript);
+	ASSERT_NE(nullptr, spinner);
+	EXPECT_EQ("Spinner", spinner->GetName());
+	EXPECT_EQ("Spinner", spinner->GetScriptClassName());
+	EXPECT_EQ("Game/Scripts/Spinner.cs", spinner->GetPathName());
+	EXPECT_EQ(ContentNames::kGameAssembly, spinner->GetAssemblyIdentifier());
+	std::string path;
+	int fileID = 0;
+	EXPECT_TRUE(builder.Locate(spinner->GetInstanceID(), &path, &fileID));
+
+	Vorlan::GameObject& go = builder.CreateGameObject("lamp", nullptr);
+	Vorlan::Component* added = Content::AddScript(builder, go, *spinner);
+	EXPECT_EQ((std::vector<int>{ClassID::kTransform, ClassID::kMonoBehaviour}), ComponentClasses(go));
+	EXPECT_EQ(spinner, static_cast<MonoBehaviour*>(added)->GetScript());
+	EXPECT_FALSE(static_cast<MonoBehaviour*>(added)->HasInstance());
+	EXPECT_EQ(0u, m_Log.Count());
+
+	EXPECT_EQ(nullptr, Content::FindScript(file, "Missing"));
+	EXPECT_EQ((std::vector<std::string>{"'mainData' lists no script Missing"}), m_Log.Messages());
 }
 
 // A copy of a prefab is a hierarchy of its own: new game objects and

@@ -9,6 +9,16 @@ namespace ContentNames
 inline constexpr const char* kCompanyName = "Vorlan";
 inline constexpr const char* kProductName = "Vorlan";
 
+// The game's script assembly, as the script host's manager lists it: its
+// file in the data folder and its identifier (index 2, the first script
+// assembly).
+inline constexpr const char* kGameAssembly = "VorlanGame.dll";
+inline constexpr int kGameAssemblyIndex = 2;
+
+// The scripts the content puts on game objects, by class name (each the
+// name of its file in Game/Scripts).
+inline constexpr const char* kSpinnerScript = "Spinner";
+
 // The build's levels, in build order: level 0 is the scene stored in
 // "mainData".
 inline constexpr const char* kLevels[] = { "Street" };

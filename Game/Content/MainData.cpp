@@ -75,7 +75,7 @@ void AddManagers(ContentFile& file)
 }
 
 // The first scene: a street with the player, a house (with its door) and a
-// street lamp under it, and a camera beside it.
+// turning street lamp under it, and a camera beside it.
 void AddFirstScene(ContentFile& file)
 {
 	using namespace ContentNames;
@@ -96,10 +96,12 @@ void AddFirstScene(ContentFile& file)
 	Tag(door, kTagStreetProp, kLayerProps);
 	Place(door, Vector3f(0.0f, 0.5f, -1.0f), Quaternionf::identity(), Vector3f(0.25f, 0.5f, 0.125f));
 
-	// Street lamps are copies of one lamp.
+	// Street lamps are copies of one lamp; this one turns.
 	Vorlan::GameObject& lamp = MakePrefab(builder, kStreetLampObject);
 	Tag(lamp, kTagStreetProp, kLayerProps);
-	Instantiate(builder, lamp, kStreetLampObject, &GetTransform(street), Vector3f(-8.0f, 0.0f, 4.0f));
+	Vorlan::GameObject& streetLamp = Instantiate(builder, lamp, kStreetLampObject, &GetTransform(street), Vector3f(-8.0f, 0.0f, 4.0f));
+	if (MonoScript* spinner = FindScript(file, kSpinnerScript))
+		AddScript(builder, streetLamp, *spinner);
 
 	Vorlan::GameObject& camera = builder.CreateGameObject(kMainCameraObject, nullptr);
 	Tag(camera, kTagMainCamera, kLayerDefault);
@@ -115,6 +117,7 @@ void BuildMainData(ContentFile& file)
 {
 	DefineTagsAndLayers();
 	AddManagers(file);
+	Content::AddGameScripts(file);
 	AddFirstScene(file);
 	AddResources(file);
 }

@@ -5,24 +5,24 @@ namespace VorlanEngine
 	// The managed classes of engine classes. An engine object's wrapper is of
 	// the class named like the object's class, or of its nearest base's.
 
-	public class GameObject : Object
+	public partial class GameObject : Object
 	{
 	}
 
-	public class Component : Object
+	public partial class Component : Object
 	{
 	}
 
-	public class Transform : Component
+	public partial class Transform : Component
 	{
 	}
 
-	public class Behaviour : Component
+	public partial class Behaviour : Component
 	{
 	}
 
 	// The base of script components.
-	public class MonoBehaviour : Behaviour
+	public partial class MonoBehaviour : Behaviour
 	{
 	}
 

@@ -8,7 +8,7 @@ namespace VorlanEngine
 	// object header: the object's instance ID and its native pointer, which
 	// is zero once the engine object is gone.
 	[StructLayout(LayoutKind.Sequential)]
-	public class Object
+	public partial class Object
 	{
 #pragma warning disable 169, 649 // written by the engine
 		private int m_InstanceID;

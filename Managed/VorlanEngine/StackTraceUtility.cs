@@ -49,6 +49,9 @@ namespace VorlanEngine
 			"--- End of inner exception stack trace ---",
 			"--- End of stack trace from previous location",
 			"VorlanEngine.StackTraceUtility.",
+			// The engine's managed loop over the scripts of an update pass:
+			// a script's trace reads the same however the engine called it.
+			"VorlanEngine.ScriptPass.",
 		};
 		const string kAtPrefix = "at ";
 		const string kOffsetOpen = " [0x";

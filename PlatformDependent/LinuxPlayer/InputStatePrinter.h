@@ -41,6 +41,8 @@ public:
 	void Repaint() override { m_Next->Repaint(); }
 	void TextMeshGeneratorFlush() override { m_Next->TextMeshGeneratorFlush(); }
 	void TextMeshGeneratorGarbageCollect() override { m_Next->TextMeshGeneratorGarbageCollect(); }
+	void AddGUIScript(MonoBehaviour* script) override { m_Next->AddGUIScript(script); }
+	void RemoveGUIScript(MonoBehaviour* script) override { m_Next->RemoveGUIScript(script); }
 
 private:
 	GUIInterface* m_Next = nullptr;

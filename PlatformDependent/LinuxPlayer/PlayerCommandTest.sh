@@ -8,6 +8,7 @@
 #       two failure texts, exit status 1
 #   PlayerCommandTest.sh built-data PLAYER DATADIR    the built data, a fake
 #       clock of 0.02 s: the start-up lines in order, the first scene loaded,
+#       its script turning the street lamp a quarter turn every 50 frames,
 #       120 frames with one fixed step each, the termination, exit status 0
 #   PlayerCommandTest.sh no-engine-assembly PLAYER DATADIR WORKDIR  the built
 #       data without VorlanEngine.dll: the script host reports the missing
@@ -77,13 +78,21 @@ built-data)
 	[ "$classes" -eq 86 ] || fail "$classes class registration lines, expected 86"
 	expect_in_order "Vorlan runtime class registered" "-> registered vorlan classes" \
 		"-> registered mono modules" "-> applicationDidFinishLaunching()" \
-		"End Load File completely" "-> applicationWillTerminate()" \
+		"End Load File completely" \
+		"Spinner: Street Lamp starts turning at 90 degrees per second" \
+		"Spinner: Street Lamp has turned 90 degrees by frame 50, local rotation (0.000, 0.707, 0.000, 0.707)" \
+		"Spinner: Street Lamp has turned 180 degrees by frame 100, local rotation (0.000, 1.000, 0.000, 0.000)" \
+		"-> applicationWillTerminate()" \
 		"-> 120 frames run, 120 fixed steps, game time 2.3800 s"
 	grep -q -F "intialization failed" "$out" && fail "a start-up step failed"
 	grep -q -F "OpenGLES error" "$out" && fail "a GL error was reported"
 	# The managed runtime started and found the engine's assembly and classes.
 	grep -q -F "Failed loading assembly" "$out" && fail "an assembly did not load"
 	grep -q -F "couldn't be found" "$out" && fail "the script host missed a managed class"
+	# Every script resolved and ran without a script error or exception.
+	grep -q -F "Couldn't load the script" "$out" && fail "a script did not resolve"
+	grep -q -F "Script error" "$out" && fail "a script error was reported"
+	grep -q -F "Exception" "$out" && fail "a script threw"
 	;;
 no-engine-assembly)
 	work=$4

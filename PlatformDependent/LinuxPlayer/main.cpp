@@ -1,4 +1,5 @@
 // vorlan-player: the player executable.
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,12 +14,27 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
+// The default data folder, relative to the folder that holds the player.
 #ifndef VORLAN_DEFAULT_DATA_DIR
 #define VORLAN_DEFAULT_DATA_DIR "Data"
 #endif
 
 namespace
 {
+// The default data folder: VORLAN_DEFAULT_DATA_DIR from the folder of the
+// running executable, with "." and ".." resolved when it exists.
+std::string DefaultDataFolder()
+{
+	char executable[4096];
+	const ssize_t length = readlink("/proc/self/exe", executable, sizeof(executable) - 1);
+	if (length <= 0)
+		return VORLAN_DEFAULT_DATA_DIR;
+	executable[length] = '\0';
+	const std::string folder = AppendPathName(DeleteLastPathNameComponent(executable), VORLAN_DEFAULT_DATA_DIR);
+	char resolved[PATH_MAX];
+	return realpath(folder.c_str(), resolved) != nullptr ? std::string(resolved) : folder;
+}
+
 void PrintUsage(FILE* out)
 {
 	fprintf(out,
@@ -58,7 +74,7 @@ void PrintUsage(FILE* out)
 		"\n"
 		"Options and input scripts are checked before anything starts: a bad one\n"
 		"ends the player with status 2, a window without a display with status 1.\n",
-		VORLAN_DEFAULT_DATA_DIR);
+		DefaultDataFolder().c_str());
 }
 
 bool ParseInt(const char* text, int* value)
@@ -103,7 +119,7 @@ std::string FromWorkingDirectory(const std::string& path)
 int main(int argc, char** argv)
 {
 	ShellOptions options;
-	std::string dataPath = VORLAN_DEFAULT_DATA_DIR;
+	std::string dataPath = DefaultDataFolder();
 	for (int i = 1; i < argc; ++i)
 	{
 		const char* option = argv[i];

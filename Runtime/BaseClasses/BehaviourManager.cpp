@@ -2,37 +2,51 @@
 
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 
-void BaseBehaviourManager::CommonUpdate(void (Behaviour::*method)())
+BaseBehaviourManager::~BaseBehaviourManager()
 {
+	Service<BehaviourPassInterface>::Get().ManagerDestroyed(*this);
+}
+
+void BaseBehaviourManager::RemoveBehaviour(const PPtr<Behaviour>& behaviour)
+{
+	m_Behaviours.remove_delayed(behaviour);
+	Service<BehaviourPassInterface>::Get().BehaviourRemoved(*this, behaviour.GetInstanceID());
+}
+
+void BaseBehaviourManager::CommonUpdate()
+{
+	const bool changed = !m_Behaviours.get_pending().empty();
 	m_Behaviours.apply_delayed();
+	if (Service<BehaviourPassInterface>::Get().RunPass(*this, changed))
+		return;
 	// Requests made by the callees go to the pending list, so the set is not
 	// changed while it is walked.
 	for (BehaviourSet::const_iterator it = m_Behaviours.begin(); it != m_Behaviours.end(); ++it)
 	{
 		Behaviour* behaviour = *it;
 		if (behaviour != nullptr && behaviour->IsAddedToManager())
-			(behaviour->*method)();
+			CallBehaviour(*behaviour);
 	}
 }
 
 void BehaviourManager::Update()
 {
-	CommonUpdate(&Behaviour::Update);
+	CommonUpdate();
 }
 
 void FixedBehaviourManager::Update()
 {
-	CommonUpdate(&Behaviour::FixedUpdate);
+	CommonUpdate();
 }
 
 void LateBehaviourManager::Update()
 {
-	CommonUpdate(&Behaviour::LateUpdate);
+	CommonUpdate();
 }
 
 void UpdateManager::Update()
 {
-	CommonUpdate(&Behaviour::Update);
+	CommonUpdate();
 }
 
 BehaviourManager* GetBehaviourManager()

@@ -14,6 +14,7 @@
 #include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Utilities/Service.h"
 #include "Runtime/Utilities/delayed_set.h"
 
 class BaseBehaviourManager : public LevelGameManager
@@ -22,25 +23,57 @@ class BaseBehaviourManager : public LevelGameManager
 	DECLARE_OBJECT_SERIALIZE(BaseBehaviourManager)
 
 	typedef delayed_set<PPtr<Behaviour>, std::set<PPtr<Behaviour>>> BehaviourSet;
+	typedef void (Behaviour::*PassMethod)();
 
-	explicit BaseBehaviourManager(ObjectCreationMode mode) : LevelGameManager(mode) {}
+	// method: what a pass calls on each behaviour.
+	BaseBehaviourManager(ObjectCreationMode mode, PassMethod method) : LevelGameManager(mode), m_PassMethod(method) {}
+	// Tells the installed pass runner (BehaviourPassInterface) to forget it.
+	~BaseBehaviourManager() override;
 
 	// One pass.
 	virtual void Update() = 0;
 
-	// Requests that take effect at the start of the next pass.
+	// Requests that take effect at the start of the next pass. A removal
+	// also takes the behaviour out of a pass that is running.
 	void AddBehaviour(const PPtr<Behaviour>& behaviour) { m_Behaviours.add_delayed(behaviour); }
-	void RemoveBehaviour(const PPtr<Behaviour>& behaviour) { m_Behaviours.remove_delayed(behaviour); }
+	void RemoveBehaviour(const PPtr<Behaviour>& behaviour);
 
 	const BehaviourSet& GetBehaviours() const { return m_Behaviours; }
 
+	// Calls the manager's per-pass method on one behaviour, whatever its
+	// state (for a pass runner, which checks the behaviour first).
+	void CallBehaviour(Behaviour& behaviour) const { (behaviour.*m_PassMethod)(); }
+
 protected:
-	// Applies the pending requests, then calls method on every entry that
-	// resolves to a running behaviour.
-	void CommonUpdate(void (Behaviour::*method)());
+	// Applies the pending requests, then calls the pass method on every entry
+	// that resolves to a running behaviour: through the installed pass
+	// runner when it takes the pass, else here.
+	void CommonUpdate();
 
 private:
 	BehaviourSet m_Behaviours;
+	PassMethod m_PassMethod;
+};
+
+// Runs the passes of behaviour managers another way, with the managers'
+// rules (set order, requests applied at the start of a pass, a behaviour
+// that stops running skipped at once). The script host installs one
+// (Service<BehaviourPassInterface>) that calls its script behaviours'
+// methods from managed code with one transition per pass. The default takes
+// no pass: each manager walks its set itself.
+class BehaviourPassInterface
+{
+public:
+	virtual ~BehaviourPassInterface() {}
+	// One pass over manager's set, whose pending requests were just applied
+	// (changed: some were pending, so the set may differ from the last
+	// pass). True when it ran the pass; false leaves it to the manager.
+	virtual bool RunPass(BaseBehaviourManager& manager, bool changed) { (void)manager, (void)changed; return false; }
+	// The behaviour left the manager; a pass that runs must not call it
+	// again.
+	virtual void BehaviourRemoved(BaseBehaviourManager& manager, int instanceID) { (void)manager, (void)instanceID; }
+	// The manager is being destroyed.
+	virtual void ManagerDestroyed(BaseBehaviourManager& manager) { (void)manager; }
 };
 
 // Calls Update once per frame. Slot 18.
@@ -48,7 +81,7 @@ class BehaviourManager : public BaseBehaviourManager
 {
 	REGISTER_DERIVED_CLASS(BehaviourManager, BaseBehaviourManager)
 	DECLARE_OBJECT_SERIALIZE(BehaviourManager)
-	explicit BehaviourManager(ObjectCreationMode mode) : BaseBehaviourManager(mode) {}
+	explicit BehaviourManager(ObjectCreationMode mode) : BaseBehaviourManager(mode, &Behaviour::Update) {}
 	void Update() override;
 };
 
@@ -57,7 +90,7 @@ class FixedBehaviourManager : public BaseBehaviourManager
 {
 	REGISTER_DERIVED_CLASS(FixedBehaviourManager, BaseBehaviourManager)
 	DECLARE_OBJECT_SERIALIZE(FixedBehaviourManager)
-	explicit FixedBehaviourManager(ObjectCreationMode mode) : BaseBehaviourManager(mode) {}
+	explicit FixedBehaviourManager(ObjectCreationMode mode) : BaseBehaviourManager(mode, &Behaviour::FixedUpdate) {}
 	void Update() override;
 };
 
@@ -66,7 +99,7 @@ class LateBehaviourManager : public BaseBehaviourManager
 {
 	REGISTER_DERIVED_CLASS(LateBehaviourManager, BaseBehaviourManager)
 	DECLARE_OBJECT_SERIALIZE(LateBehaviourManager)
-	explicit LateBehaviourManager(ObjectCreationMode mode) : BaseBehaviourManager(mode) {}
+	explicit LateBehaviourManager(ObjectCreationMode mode) : BaseBehaviourManager(mode, &Behaviour::LateUpdate) {}
 	void Update() override;
 };
 
@@ -75,7 +108,7 @@ class UpdateManager : public BaseBehaviourManager
 {
 	REGISTER_DERIVED_CLASS(UpdateManager, BaseBehaviourManager)
 	DECLARE_OBJECT_SERIALIZE(UpdateManager)
-	explicit UpdateManager(ObjectCreationMode mode) : BaseBehaviourManager(mode) {}
+	explicit UpdateManager(ObjectCreationMode mode) : BaseBehaviourManager(mode, &Behaviour::Update) {}
 	void Update() override;
 };
 

@@ -314,3 +314,60 @@ TEST_F(BehaviourTest, NoManagerInContext)
 	EXPECT_FALSE(b.IsAddedToManager());
 }
 }
+
+namespace
+{
+// Records what the managers ask of the installed pass runner; takes every
+// pass when told to.
+struct RecordingPassRunner : BehaviourPassInterface
+{
+	bool RunPass(BaseBehaviourManager& manager, bool changed) override
+	{
+		events.push_back(std::string("RunPass ") + manager.GetClassName() + (changed ? " changed" : ""));
+		if (takePasses)
+		{
+			for (const PPtr<Behaviour>& entry : manager.GetBehaviours())
+				manager.CallBehaviour(*static_cast<Behaviour*>(entry));
+		}
+		return takePasses;
+	}
+	void BehaviourRemoved(BaseBehaviourManager& manager, int instanceID) override
+	{
+		events.push_back(std::string("Removed ") + manager.GetClassName() + (instanceID == removedID ? " it" : " other"));
+	}
+	// Called from the manager's destructor: only its address tells it.
+	void ManagerDestroyed(BaseBehaviourManager& manager) override { events.push_back(&manager == destroyed ? "Destroyed it" : "Destroyed other"); }
+
+	Strings events;
+	bool takePasses = false;
+	int removedID = 0;
+	const BaseBehaviourManager* destroyed = nullptr;
+};
+
+// A pass runner sees each pass with whether the set changed, may take the
+// pass (the manager then calls nobody itself), and hears of removals and of
+// the manager's end.
+TEST_F(BehaviourTest, AnInstalledPassRunnerTakesThePassesAndHearsOfRemovals)
+{
+	RecordingPassRunner runner;
+	ScopedService<BehaviourPassInterface> installed(&runner);
+	TestBehaviour& a = MakeRunning("A");
+	runner.removedID = a.GetInstanceID();
+	Calls().clear();
+
+	EXPECT_EQ((Strings{"A.Update"}), Pass());
+	EXPECT_EQ((Strings{"A.Update"}), Pass());
+	runner.takePasses = true;
+	EXPECT_EQ((Strings{"A.Update"}), Pass());
+	a.SetEnabled(false);
+	EXPECT_EQ((Strings{}), Pass());
+	EXPECT_EQ((Strings{"RunPass BehaviourManager changed", "RunPass BehaviourManager", "RunPass BehaviourManager", "Removed BehaviourManager it", "RunPass BehaviourManager changed"}), runner.events);
+
+	runner.events.clear();
+	Object* manager = InstallManager(ManagerContext::kLateBehaviourManager, ClassID::kLateBehaviourManager);
+	runner.destroyed = static_cast<BaseBehaviourManager*>(manager);
+	DestroyObject(manager);
+	EXPECT_EQ((Strings{"Destroyed it"}), runner.events);
+	GetManagerContext().m_Managers[ManagerContext::kLateBehaviourManager] = nullptr;
+}
+}

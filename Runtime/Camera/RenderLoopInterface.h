@@ -2,8 +2,47 @@
 // What the player and the scene loader reach of the cameras, culling and
 // renderers. The render-loop subsystem installs its implementation; until
 // then there is nothing to cull or draw.
+#include <string>
+
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Utilities/Service.h"
+
+class RenderTexture;
+class Shader;
+namespace Vorlan
+{
+class Component;
+}
+
+// What the cameras call on objects that draw themselves: PreCull before a
+// camera culls, RenderRenderable at each render queue it was registered for
+// (RenderManager::AddCameraRenderable).
+class Renderable
+{
+public:
+	virtual ~Renderable() {}
+	virtual void RenderRenderable(int queue, Shader* replacement, const std::string& tag) = 0;
+	virtual void PreCull() = 0;
+};
+
+// What a camera calls around its rendering on the objects that react to it.
+class CameraRenderable
+{
+public:
+	virtual ~CameraRenderable() {}
+	virtual void PreRender(Shader* replacement, const std::string& tag) = 0;
+	virtual void PostRender(Shader* replacement, const std::string& tag) = 0;
+};
+
+// A filter of a camera's image: after rendering, the camera calls its filters
+// in the order of their sort index.
+class ImageFilter
+{
+public:
+	virtual ~ImageFilter() {}
+	virtual void RenderImageFilter(RenderTexture* source, RenderTexture* destination) = 0;
+	virtual int GetImageFilterSortIndex() = 0;
+};
 
 class RenderLoopInterface
 {
@@ -32,4 +71,14 @@ public:
 	// the view that meshes drawn in the world are seen through. Without
 	// cameras, the identity.
 	virtual Matrix4x4f GetCurrentCameraWorldToCameraMatrix() { return Matrix4x4f(); }
+	// RenderManager::AddCameraRenderable / RemoveCameraRenderable: the
+	// renderable is drawn at that queue of every camera (it may be added at
+	// several queues); borrowed until it is removed.
+	virtual void AddCameraRenderable(Renderable* renderable, int queue) { (void)renderable, (void)queue; }
+	virtual void RemoveCameraRenderable(Renderable* renderable) { (void)renderable; }
+
+	// ImageFilters::AddImageFilter / RemoveImageFilter of a camera component;
+	// the filter is borrowed until it is removed.
+	virtual void AddImageFilter(Vorlan::Component& camera, ImageFilter* filter) { (void)camera, (void)filter; }
+	virtual void RemoveImageFilter(Vorlan::Component& camera, ImageFilter* filter) { (void)camera, (void)filter; }
 };

@@ -6,6 +6,7 @@
 #include "Runtime/Utilities/Service.h"
 
 struct InputEvent;
+class MonoBehaviour;
 
 class GUIInterface
 {
@@ -27,4 +28,10 @@ public:
 
 	// TextMeshGenerator2::GarbageCollect: frees the text-mesh generators not used recently.
 	virtual void TextMeshGeneratorGarbageCollect() {}
+
+	// GUIManager::AddGUIScript / RemoveGUIScript: the script components whose
+	// "OnGUI" runs for each GUI event (through MonoBehaviour::DoGUI). The
+	// script is borrowed until it is removed.
+	virtual void AddGUIScript(MonoBehaviour* script) { (void)script; }
+	virtual void RemoveGUIScript(MonoBehaviour* script) { (void)script; }
 };

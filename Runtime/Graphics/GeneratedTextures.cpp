@@ -6,13 +6,16 @@
 #include <vector>
 
 #include "External/duvaveviz/Library/FastPropertyName.h"
+#include "External/duvaveviz/Library/GlobalPropertySheet.h"
+#include "External/duvaveviz/Library/TexEnv.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/CubemapTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/TextureRect.h"
-#include "Runtime/Shaders/ShaderInterface.h"
+#include "Runtime/Graphics/BuiltinTextureInterface.h"
+#include "Runtime/Utilities/Service.h"
 
 namespace
 {
@@ -139,15 +142,40 @@ void Clamp(Texture& texture)
 	texture.SetWrapMode(kTexWrapClamp);
 }
 
-void BindGlobal(const char* name, Texture* texture, TexGenMode texGen = kTexGenNone, bool lightmapSlot = false)
+// Binds the texture under the name in the scene's global property sheet
+// (none before the shader library's set-up: nothing is bound), with the
+// environment's texture-coordinate generation. The lightmap slot's
+// environment is marked as the one the current lightmap replaces, its change
+// count raised.
+void BindGlobal(const DuvaveViz::FastPropertyName& name, Texture* texture, TexGenMode texGen = kTexGenNone, bool lightmapSlot = false)
 {
-	Service<ShaderInterface>::Get().SetGlobalTexture(DuvaveViz::FastPropertyName(name), texture, texGen, lightmapSlot);
+	DuvaveViz::GlobalPropertySheet* sheet = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
+	if (sheet == nullptr)
+		return;
+	sheet->SetTexture(name, texture);
+	DuvaveViz::TexEnv& env = *sheet->GetOrCreateTexEnvProperty(name).texEnv;
+	if (texGen != kTexGenNone)
+		env.SetTexGen(texGen);
+	if (lightmapSlot)
+	{
+		env.isLightmap = true;
+		env.changeCount++;
+	}
 }
 
-void BindGlobal(const DuvaveViz::FastPropertyName& name, Texture* texture, TexGenMode texGen = kTexGenNone)
+void BindGlobal(const char* name, Texture* texture, TexGenMode texGen = kTexGenNone, bool lightmapSlot = false)
 {
-	Service<ShaderInterface>::Get().SetGlobalTexture(name, texture, texGen, false);
+	BindGlobal(DuvaveViz::FastPropertyName(name), texture, texGen, lightmapSlot);
 }
+
+// The default textures as the shader library's texture environments ask for
+// them; installed while the textures exist.
+class GeneratedBuiltinTextures : public BuiltinTextureInterface
+{
+public:
+	int GetDefaultTexture(TextureDimension dimension) override { return builtintex::GetDefaultTexture(dimension); }
+};
+GeneratedBuiltinTextures gBuiltinTextureService;
 
 // A normalised component in -1 .. 1 as a byte.
 int Encode(float c)
@@ -325,6 +353,7 @@ void GenerateBuiltinTextures()
 	if (caps.hasTextureRect)
 		gDefaultTextures[kTexDimRECT] = BuildRectTexture(2, 2, kTexFormatRGBA32, [](UInt8* pixel, int, int, int, int) { SetGrey128(pixel); })->GetInstanceID();
 	gDefaultTextures[kTexDimAny] = gDefaultTextures[kTexDim2D];
+	Service<BuiltinTextureInterface>::Install(&gBuiltinTextureService);
 }
 
 void CleanupBuiltinTextures()
@@ -342,6 +371,8 @@ void CleanupBuiltinTextures()
 	gSpecFalloff = nullptr;
 	gCubeNormalizeTex = nullptr;
 	gGenerated = false;
+	if (&Service<BuiltinTextureInterface>::Get() == &gBuiltinTextureService)
+		Service<BuiltinTextureInterface>::Install(nullptr);
 }
 
 int GetDefaultTexture(TextureDimension dimension)

@@ -5,7 +5,9 @@
 // attenuation in one, two and (with 3-D textures) three dimensions, spot
 // light attenuation, a specular falloff table, a normalizer cube (with cube
 // maps) and one default texture per texture dimension. Most are bound as
-// global texture properties of the scene's property sheet (ShaderInterface).
+// global texture properties of the scene's property sheet, and the defaults
+// reach the shader library's texture environments through
+// BuiltinTextureInterface (installed while the textures exist).
 //
 // The textures are never saved nor shown (hide flags 13) and live until the
 // engine shuts down. Which ones exist depends on the device's capabilities

@@ -2,50 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "External/duvaveviz/Library/GlobalPropertySheet.h"
+#include "External/duvaveviz/Library/TexEnv.h"
+#include "Runtime/Graphics/BuiltinTextureInterface.h"
 #include "Runtime/Graphics/CubemapTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/TextureRect.h"
 #include "Runtime/Graphics/TextureTestSupport.h"
-#include "Runtime/Shaders/ShaderInterface.h"
 
 namespace
 {
-// The shader library as far as the generated textures reach it: every global
-// binding, in order.
-class RecordingShaderLibrary : public ShaderInterface
-{
-public:
-	struct Binding
-	{
-		std::string name;
-		int texture;
-		TexGenMode texGen;
-		bool lightmapSlot;
-	};
-
-	void SetGlobalTexture(const DuvaveViz::FastPropertyName& name, Texture* texture, TexGenMode texGen, bool lightmapSlot) override
-	{
-		m_Bindings.push_back({name.GetName(), texture != nullptr ? texture->GetInstanceID() : 0, texGen, lightmapSlot});
-	}
-
-	Texture2D* Bound(const std::string& name) const
-	{
-		for (const Binding& binding : m_Bindings)
-		{
-			if (binding.name == name)
-				return dynamic_cast<Texture2D*>(Object::IDToPointer(binding.texture));
-		}
-		return nullptr;
-	}
-
-	std::vector<Binding> m_Bindings;
-};
-
 class GeneratedTexturesTest : public TextureDeviceTest
 {
 protected:
@@ -54,12 +26,33 @@ protected:
 		TextureDeviceTest::SetUp();
 		m_Caps = gGraphicsCaps;
 		builtintex::CleanupBuiltinTextures();
+		m_PreviousScene = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
+		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, &m_Scene);
 	}
 	void TearDown() override
 	{
 		builtintex::CleanupBuiltinTextures();
+		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, m_PreviousScene);
 		gGraphicsCaps = m_Caps;
 		TextureDeviceTest::TearDown();
+	}
+
+	// The scene sheet's environment of that name; null when nothing was bound
+	// under it.
+	const DuvaveViz::TexEnv* Environment(const char* name) const { return m_Scene.GetTexEnv(DuvaveViz::FastPropertyName(name)); }
+	// The 2-D texture bound under the name in the scene sheet.
+	Texture2D* Bound(const char* name) const
+	{
+		const DuvaveViz::TexEnv* env = Environment(name);
+		return env != nullptr ? dynamic_cast<Texture2D*>(Object::IDToPointer(env->textureInstanceID)) : nullptr;
+	}
+	std::vector<std::string> BoundNames() const
+	{
+		std::vector<std::string> names;
+		for (const auto& entry : m_Scene.GetTexEnvs())
+			names.push_back(entry.first.GetName());
+		std::sort(names.begin(), names.end());
+		return names;
 	}
 
 	// Byte (x, y) of a one-byte-per-pixel texture, y from the bottom row.
@@ -75,27 +68,31 @@ protected:
 	}
 
 	GraphicsCaps m_Caps;
-	RecordingShaderLibrary m_Shaders;
-	ScopedService<ShaderInterface> m_InstallShaders{&m_Shaders};
+	DuvaveViz::GlobalPropertySheet m_Scene;
+	DuvaveViz::GlobalPropertySheet* m_PreviousScene = nullptr;
 };
 
-TEST_F(GeneratedTexturesTest, TheGlobalTexturesAreBoundInOrderAsTheDeviceAllows)
+TEST_F(GeneratedTexturesTest, TheGlobalTexturesAreBoundInTheSceneSheetAsTheDeviceAllows)
 {
 	builtintex::GenerateBuiltinTextures();
-	std::vector<std::string> names;
-	for (const RecordingShaderLibrary::Binding& binding : m_Shaders.m_Bindings)
+	EXPECT_EQ((std::vector<std::string>{"RainbowBA", "RainbowRG", "_2DFalloff", "_SpecFalloff", "black", "bump", "gray", "grayscaleRamp", "grey", "greyscaleRamp",
+				  "lightmap", "red", "white"}),
+		BoundNames());
+	for (const std::string& name : BoundNames())
 	{
-		names.push_back(binding.name);
-		EXPECT_EQ(kTexGenNone, binding.texGen) << binding.name;
-		EXPECT_EQ(binding.name == "lightmap", binding.lightmapSlot) << binding.name;
+		const DuvaveViz::TexEnv& env = *Environment(name.c_str());
+		EXPECT_EQ(kTexGenNone, env.texGen) << name;
+		EXPECT_EQ(kTexDim2D, env.dimension) << name;
+		EXPECT_EQ(name == "lightmap", env.isLightmap) << name;
 	}
-	EXPECT_EQ((std::vector<std::string>{"_SpecFalloff", "bump", "white", "black", "lightmap", "red", "gray", "grey", "greyscaleRamp", "grayscaleRamp",
-				  "RainbowRG", "RainbowBA", "_2DFalloff"}),
-		names);
-	EXPECT_EQ(m_Shaders.Bound("black"), m_Shaders.Bound("lightmap"));
-	EXPECT_EQ(m_Shaders.Bound("gray"), m_Shaders.Bound("grey"));
-	EXPECT_EQ(m_Shaders.Bound("white"), builtintex::GetWhiteTexture());
-	EXPECT_EQ(m_Shaders.Bound("_2DFalloff"), builtintex::GetFalloffTexture(builtintex::kFalloff2D));
+	// The lightmap slot's environment counts as changed, so that whatever
+	// the device cached for it is not reused.
+	EXPECT_GT(Environment("lightmap")->changeCount, Environment("black")->changeCount);
+	EXPECT_EQ(Bound("black"), Bound("lightmap"));
+	EXPECT_EQ(Bound("gray"), Bound("grey"));
+	EXPECT_EQ(Bound("greyscaleRamp"), Bound("grayscaleRamp"));
+	EXPECT_EQ(Bound("white"), builtintex::GetWhiteTexture());
+	EXPECT_EQ(Bound("_2DFalloff"), builtintex::GetFalloffTexture(builtintex::kFalloff2D));
 
 	struct Expected
 	{
@@ -122,7 +119,7 @@ TEST_F(GeneratedTexturesTest, TheGlobalTexturesAreBoundInOrderAsTheDeviceAllows)
 	for (const Expected& e : expected)
 	{
 		SCOPED_TRACE(e.name);
-		Texture2D* texture = m_Shaders.Bound(e.name);
+		Texture2D* texture = Bound(e.name);
 		ASSERT_NE(nullptr, texture);
 		EXPECT_EQ(kTexDim2D, texture->GetDimension());
 		EXPECT_EQ(e.width, texture->GetDataWidth());
@@ -141,10 +138,10 @@ TEST_F(GeneratedTexturesTest, TheGlobalTexturesAreBoundInOrderAsTheDeviceAllows)
 TEST_F(GeneratedTexturesTest, RampAndFalloffValuesAtTheirSamplePoints)
 {
 	builtintex::GenerateBuiltinTextures();
-	Texture2D& ramp = *m_Shaders.Bound("greyscaleRamp");
-	Texture2D& rainbowRG = *m_Shaders.Bound("RainbowRG");
-	Texture2D& rainbowBA = *m_Shaders.Bound("RainbowBA");
-	Texture2D& specular = *m_Shaders.Bound("_SpecFalloff");
+	Texture2D& ramp = *Bound("greyscaleRamp");
+	Texture2D& rainbowRG = *Bound("RainbowRG");
+	Texture2D& rainbowBA = *Bound("RainbowBA");
+	Texture2D& specular = *Bound("_SpecFalloff");
 	Texture2D& falloff1D = *static_cast<Texture2D*>(builtintex::GetFalloffTexture(builtintex::kFalloff1D));
 	Texture2D& falloff2D = *static_cast<Texture2D*>(builtintex::GetFalloffTexture(builtintex::kFalloff2D));
 	Texture2D& spot = *builtintex::GetSpotFalloffTexture(builtintex::kSpotFalloffAttenuated);
@@ -205,13 +202,17 @@ TEST_F(GeneratedTexturesTest, TheOpenGLESDeviceGetsOnlyTheTwoDimensionalDefault)
 	EXPECT_EQ((std::vector<int>{128, 128, 128, 128}), Pixel(*texture, 15, 15));
 	for (TextureDimension dimension : {kTexDimNone, kTexDim1D, kTexDim3D, kTexDimCUBE, kTexDimRECT})
 		EXPECT_EQ(0, builtintex::GetDefaultTexture(dimension)) << dimension;
+	// The shader library's texture environments reach the same defaults.
+	for (TextureDimension dimension : {kTexDimNone, kTexDim2D, kTexDim3D, kTexDimCUBE, kTexDimAny})
+		EXPECT_EQ(builtintex::GetDefaultTexture(dimension), Service<BuiltinTextureInterface>::Get().GetDefaultTexture(dimension)) << dimension;
 	EXPECT_EQ(nullptr, builtintex::GetFalloffTexture(builtintex::kFalloff3D));
 }
 
 TEST_F(GeneratedTexturesTest, ASecondCallChangesNothing)
 {
 	builtintex::GenerateBuiltinTextures();
-	const size_t bindings = m_Shaders.m_Bindings.size();
+	const std::vector<std::string> bindings = BoundNames();
+	const int lightmapChanges = Environment("lightmap")->changeCount;
 	const size_t uploads = Uploads().size();
 	std::vector<Object*> textures;
 	Object::FindObjectsOfType(ClassID::kTexture, &textures);
@@ -221,7 +222,8 @@ TEST_F(GeneratedTexturesTest, ASecondCallChangesNothing)
 	std::vector<Object*> after;
 	Object::FindObjectsOfType(ClassID::kTexture, &after);
 	EXPECT_EQ(textures.size(), after.size());
-	EXPECT_EQ(bindings, m_Shaders.m_Bindings.size());
+	EXPECT_EQ(bindings, BoundNames());
+	EXPECT_EQ(lightmapChanges, Environment("lightmap")->changeCount);
 	EXPECT_EQ(uploads, Uploads().size());
 	EXPECT_EQ(white, builtintex::GetWhiteTexture());
 
@@ -231,6 +233,15 @@ TEST_F(GeneratedTexturesTest, ASecondCallChangesNothing)
 	EXPECT_EQ(textures.size() - 14, cleaned.size());
 	EXPECT_EQ(nullptr, builtintex::GetWhiteTexture());
 	EXPECT_EQ(0, builtintex::GetDefaultTexture(kTexDim2D));
+	EXPECT_EQ(0, Service<BuiltinTextureInterface>::Get().GetDefaultTexture(kTexDim2D));
+}
+
+TEST_F(GeneratedTexturesTest, BeforeTheShaderLibraryIsSetUpNothingIsBound)
+{
+	DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, nullptr);
+	builtintex::GenerateBuiltinTextures();
+	EXPECT_NE(nullptr, builtintex::GetWhiteTexture());
+	EXPECT_TRUE(m_Scene.GetTexEnvs().empty());
 }
 
 // A device with cube, 3-D and rectangle textures and fragment programs (none
@@ -243,9 +254,9 @@ TEST_F(GeneratedTexturesTest, ADeviceWithCubeThreeDimensionalAndRectangleTexture
 	gGraphicsCaps.hasTextureRect = true;
 	gGraphicsCaps.hasFragmentPrograms = true;
 	builtintex::GenerateBuiltinTextures();
-	ASSERT_FALSE(m_Shaders.m_Bindings.empty());
-	EXPECT_EQ("_CubeNormalize", m_Shaders.m_Bindings[0].name);
-	EXPECT_EQ(kTexGenCubeNormal, m_Shaders.m_Bindings[0].texGen);
+	ASSERT_NE(nullptr, Environment("_CubeNormalize"));
+	EXPECT_EQ(kTexGenCubeNormal, Environment("_CubeNormalize")->texGen);
+	EXPECT_EQ(kTexDimCUBE, Environment("_CubeNormalize")->dimension);
 
 	struct Default
 	{
@@ -286,7 +297,7 @@ TEST_F(GeneratedTexturesTest, ADeviceWithCubeThreeDimensionalAndRectangleTexture
 
 	// The normalizer cube: every texel holds the direction from the cube's
 	// centre through it, face by face in the order +X, -X, +Y, -Y, +Z, -Z.
-	Texture2D* cube = m_Shaders.Bound("_CubeNormalize");
+	Texture2D* cube = Bound("_CubeNormalize");
 	ASSERT_NE(nullptr, cube);
 	ASSERT_EQ(ClassID::kCubemap, cube->GetClassID());
 	ASSERT_EQ(256, cube->GetDataWidth());

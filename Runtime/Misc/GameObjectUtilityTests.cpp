@@ -55,10 +55,10 @@ struct ScriptInfo
 class FakeScriptHost : public ScriptHostInterface
 {
 public:
-	FakeScriptHost() { Service<ScriptHostInterface>::Install(this); }
+	FakeScriptHost() : m_Previous(Service<ScriptHostInterface>::Install(this)) {}
 	~FakeScriptHost() override
 	{
-		Service<ScriptHostInterface>::Install(nullptr);
+		Service<ScriptHostInterface>::Install(m_Previous);
 		for (const std::pair<MonoScript* const, ScriptInfo>& entry : m_Scripts)
 			DestroyObject(entry.first);
 	}
@@ -134,6 +134,10 @@ public:
 	std::map<int, MonoScript*> m_Assigned;
 	bool m_HasCompileErrors = false;
 	Strings m_Calls;
+
+private:
+	// The host installed before (the script host's, when the runtime runs).
+	ScriptHostInterface* m_Previous;
 };
 
 class GameObjectUtilityTest : public BehaviourFixture

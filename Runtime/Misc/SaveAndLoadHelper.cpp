@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "External/duvaveviz/Library/DuvaveViz.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/CoreClasses.h"
 #include "Runtime/BaseClasses/DelayedCallManager.h"
@@ -227,7 +228,7 @@ bool InitializeEngineGraphics(bool flag)
 	(void)flag;
 	if (gEngineInitializedGraphics)
 		return true;
-	Service<ShaderInterface>::Get().InitDuvaveViz();
+	DuvaveViz::InitDuvaveViz();
 	Object::CallInitializeClass();
 	builtintex::GenerateBuiltinTextures();
 	Vorlan::GameObject::InitializeMessageHandlers();
@@ -505,6 +506,7 @@ void CleanupEngine()
 	MessageIdentifier::Cleanup();
 	Object::CleanupAllClasses();
 	Service<ShaderInterface>::Get().CleanupShaders();
+	DuvaveViz::CleanupDuvaveViz();
 }
 
 void PreloadAndGarbageCollectSharedAssets()

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/MonoClasses.h"
 
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 

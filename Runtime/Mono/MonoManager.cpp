@@ -8,6 +8,8 @@
 #include <mono/metadata/mono-gc.h>
 #include <mono/metadata/reflection.h>
 
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoUtility.h"
@@ -284,8 +286,18 @@ int MonoManager::ReloadAssembly(const AssemblyMask& mask)
 	if (!m_ScriptImages.empty())
 		ErrorString("Reload Assembly may not be called multiple times in the player");
 
-	// Wrappers made from the old assemblies are detached; the next request
-	// for one makes a new wrapper of the new classes.
+	// Script components lose their instances (made from the old
+	// assemblies); they get new ones once the scripts are rebuilt. Other
+	// wrappers are detached: the next request for one makes a new wrapper of
+	// the new classes.
+	std::vector<Object*> found;
+	Object::FindObjectsOfType(ClassID::kMonoBehaviour, &found);
+	std::vector<int> behaviours;
+	for (Object* object : found)
+	{
+		behaviours.push_back(object->GetInstanceID());
+		static_cast<MonoBehaviour*>(object)->ReleaseMonoInstance();
+	}
 	for (const Object::IDToPointerMap::value_type& entry : Object::ms_IDToPointer)
 	{
 		if (entry.second->HasCachedMonoObject())
@@ -323,6 +335,21 @@ int MonoManager::ReloadAssembly(const AssemblyMask& mask)
 
 	RebuildClassIDToMonoClass(GetScriptImage(0), GetScriptImage(1));
 	RebuildCommonMonoClasses();
+
+	std::vector<Object*> scripts;
+	Object::FindObjectsOfType(ClassID::kMonoScript, &scripts);
+	for (Object* script : scripts)
+		static_cast<MonoScript*>(script)->Rebuild(*this);
+	for (int instanceID : behaviours)
+	{
+		MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::IDToPointer(instanceID));
+		if (behaviour == nullptr)
+			continue;
+		behaviour->RebuildMonoInstance(nullptr);
+		behaviour = static_cast<MonoBehaviour*>(Object::IDToPointer(instanceID));
+		if (behaviour != nullptr && behaviour->GetGameObjectPtr() != nullptr)
+			behaviour->GetGameObjectPtr()->SetSupportedMessagesDirty();
+	}
 	return result;
 }
 
@@ -558,6 +585,24 @@ MonoScript* MonoManager::FindRuntimeScript(const std::string& className)
 			continue;
 		}
 		if (script->GetScriptClassName() == className)
+			return script;
+		++it;
+	}
+	return nullptr;
+}
+
+MonoScript* MonoManager::FindRuntimeScript(MonoClass* klass)
+{
+	for (std::set<PPtr<MonoScript>>::iterator it = m_Scripts.begin(); it != m_Scripts.end();)
+	{
+		MonoScript* script = *it;
+		if (script == nullptr)
+		{
+			it = m_Scripts.erase(it);
+			SetDirty();
+			continue;
+		}
+		if (klass != nullptr && script->GetClass() == klass)
 			return script;
 		++it;
 	}

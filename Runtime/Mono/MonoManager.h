@@ -156,7 +156,9 @@ class MonoManager : public GlobalGameManager
 	// whose file exists, then ReloadAssembly.
 	int LoadAllNecessaryAssemblies();
 	// Loads the selected assemblies and rebuilds the class maps and common
-	// classes: kAssembliesLoaded, kScriptAssemblyFailed when a selected script
+	// classes, then every loaded script asset and the managed instance of
+	// every script component (their old instances are released first):
+	// kAssembliesLoaded, kScriptAssemblyFailed when a selected script
 	// assembly did not load, kEngineAssemblyMissing when the runtime is not
 	// running or the engine assembly did not load (no script runs then).
 	int ReloadAssembly(const AssemblyMask& mask);
@@ -200,6 +202,8 @@ class MonoManager : public GlobalGameManager
 	// script no longer exists are erased on the way (the manager is marked
 	// dirty).
 	MonoScript* FindRuntimeScript(const std::string& className);
+	// The same for the script whose resolved class is klass.
+	MonoScript* FindRuntimeScript(MonoClass* klass);
 
 	const CommonMonoClasses& GetCommonClasses() const { return m_CommonClasses; }
 

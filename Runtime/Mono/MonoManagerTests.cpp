@@ -135,11 +135,11 @@ TEST_F(MonoManagerTest, ManagedClassesMapToTheirNearestEngineClass)
 
 TEST_F(MonoManagerTest, MissingClassesAndMethodsAreReported)
 {
-	EXPECT_EQ(nullptr, m_Manager->GetBuiltinMonoClass("Terrain"));
+	EXPECT_EQ(nullptr, m_Manager->GetBuiltinMonoClass("NoSuchEngineClass"));
 	EXPECT_EQ(nullptr, m_Manager->GetStaticMonoMethodRequire("StackTraceUtility", "NoSuchMethod"));
 	EXPECT_EQ(nullptr, m_Manager->GetStaticMonoMethodRequire("NoSuchClass", "Update"));
 	EXPECT_EQ((std::vector<std::string>{
-		MissingClass("Terrain"),
+		MissingClass("NoSuchEngineClass"),
 		"Mono Class StackTraceUtility and method NoSuchMethod couldn't be found! This might lead to random crashes later on!",
 		"Mono Class NoSuchClass and method Update couldn't be found! This might lead to random crashes later on!",
 	}), m_Log.Messages());

@@ -14,7 +14,10 @@
 #include "Runtime/Export/Generated/ExportBindings.h"
 #include "Runtime/Mono/MainThreadCallQueue.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScriptHost.h"
 #include "Runtime/Mono/MonoUtility.h"
+#include "Runtime/Mono/ProvisionalInternalCalls.h"
+#include "Runtime/Mono/ScriptPassRunner.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
@@ -131,10 +134,13 @@ bool InitializeMonoFromMain(const std::string& monoPath, const std::string& data
 	}
 	gState = kRunning;
 	Service<ManagedWrapperInterface>::Install(&gWrapperHandles);
+	Service<ScriptHostInterface>::Install(&GetMonoScriptHost());
+	Service<BehaviourPassInterface>::Install(&GetScriptPassRunner());
 
 	mono_add_internal_call("VorlanEngine.VorlanDomainLoad::RegisterDomainAndLoadAssemblies", reinterpret_cast<const void*>(&RegisterDomainAndLoadAssemblies));
 	for (RegisterInternalCallsFunction* registerInternalCalls : sMonoBindingsRegistration)
 		registerInternalCalls();
+	RegisterProvisionalInternalCalls();
 	return true;
 }
 
@@ -143,6 +149,10 @@ void CleanupMono()
 	MonoManager::FreeRegisteredInternalCalls();
 	if (gState != kRunning)
 		return;
+	// The managed passes hold GC handles: they go before the runtime.
+	Service<BehaviourPassInterface>::Install(nullptr);
+	GetScriptPassRunner().Clear();
+	Service<ScriptHostInterface>::Install(nullptr);
 	// The player only ever has the root domain: there is no other to unload.
 	mono_jit_cleanup(gRootDomain);
 	gRootDomain = nullptr;

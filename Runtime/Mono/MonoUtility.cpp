@@ -35,6 +35,11 @@ int GetWrapperInstanceID(MonoObject* wrapper)
 	return instanceID;
 }
 
+void SetWrapperInstanceID(MonoObject* wrapper, int instanceID)
+{
+	memcpy(reinterpret_cast<char*>(wrapper) + kWrapperInstanceIDOffset, &instanceID, sizeof(instanceID));
+}
+
 Object* GetWrapperNativePointer(MonoObject* wrapper)
 {
 	Object* object;
@@ -50,9 +55,8 @@ void SetWrapperNativePointer(MonoObject* wrapper, Object* object)
 MonoObject* SetWrappedPtr(MonoObject* wrapper, Object* object)
 {
 	LockObjectCreation();
-	const int instanceID = object->GetInstanceID();
 	// Plain values, not object references: no write barrier is needed.
-	memcpy(reinterpret_cast<char*>(wrapper) + kWrapperInstanceIDOffset, &instanceID, sizeof(instanceID));
+	SetWrapperInstanceID(wrapper, object->GetInstanceID());
 	SetWrapperNativePointer(wrapper, object);
 	object->SetCachedMonoObject(wrapper);
 	UnlockObjectCreation();

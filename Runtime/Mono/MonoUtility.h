@@ -23,6 +23,7 @@ constexpr size_t kWrapperInstanceIDOffset = sizeof(MonoObject);
 constexpr size_t kWrapperNativePointerOffset = sizeof(MonoObject) + sizeof(void*);
 
 int GetWrapperInstanceID(MonoObject* wrapper);
+void SetWrapperInstanceID(MonoObject* wrapper, int instanceID);
 Object* GetWrapperNativePointer(MonoObject* wrapper);
 void SetWrapperNativePointer(MonoObject* wrapper, Object* object);
 

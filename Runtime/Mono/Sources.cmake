@@ -1,15 +1,23 @@
 list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Export/Generated/ExportBindings.cpp
   Runtime/Mono/MainThreadCallQueue.cpp
+  Runtime/Mono/MonoBehaviour.cpp
   Runtime/Mono/MonoClasses.cpp
+  Runtime/Mono/MonoExportUtility.cpp
   Runtime/Mono/MonoManager.cpp
   Runtime/Mono/MonoRuntime.cpp
   Runtime/Mono/MonoScript.cpp
+  Runtime/Mono/MonoScriptHost.cpp
   Runtime/Mono/MonoUtility.cpp
+  Runtime/Mono/ProvisionalInternalCalls.cpp
+  Runtime/Mono/ScriptPassRunner.cpp
 )
 list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
   Runtime/Mono/MainThreadCallQueueTests.cpp
+  Runtime/Mono/MonoBehaviourTests.cpp
+  Runtime/Mono/MonoExportUtilityTests.cpp
   Runtime/Mono/MonoManagerTests.cpp
   Runtime/Mono/MonoScriptTests.cpp
   Runtime/Mono/MonoUtilityTests.cpp
+  Runtime/Mono/ScriptPassRunnerTests.cpp
 )

@@ -39,6 +39,9 @@ struct ThreadStackCleanup
 #endif
 	}
 };
+
+// Set by DetachFromOwnThread: the running thread's Thread may be gone.
+thread_local bool tDetachedFromRecord = false;
 }
 
 Thread::~Thread()
@@ -54,8 +57,10 @@ void* Thread::ThreadEntry(void* thread)
 {
 	ThreadStackCleanup stackCleanup;
 	Thread* self = static_cast<Thread*>(thread);
+	tDetachedFromRecord = false;
 	void* result = self->m_EntryPoint(self->m_UserData);
-	self->m_Running = false;
+	if (!tDetachedFromRecord)
+		self->m_Running = false;
 	return result;
 }
 
@@ -72,13 +77,16 @@ void Thread::Run(EntryFunction entry, void* data)
 	m_EntryPoint = entry;
 	m_UserData = data;
 	m_Running = true;
+	// Joinable before the thread starts, so that the thread may detach itself
+	// at once.
+	m_Joinable = true;
 	if (pthread_create(&m_Thread, nullptr, ThreadEntry, this) != 0)
 	{
 		m_Running = false;
+		m_Joinable = false;
 		ErrorString("Error creating thread");
 		return;
 	}
-	m_Joinable = true;
 }
 
 void Thread::Join()
@@ -96,6 +104,19 @@ void Thread::WaitForExit()
 	if (m_Running.load())
 		ErrorString("Thread shouldn't be running anymore");
 	m_Running = false;
+}
+
+void Thread::DetachFromOwnThread()
+{
+	if (!m_Joinable || !pthread_equal(pthread_self(), m_Thread))
+	{
+		AssertString("Thread::DetachFromOwnThread called from another thread");
+		return;
+	}
+	pthread_detach(m_Thread);
+	m_Joinable = false;
+	m_Running = false;
+	tDetachedFromRecord = true;
 }
 
 void Thread::Cancel()

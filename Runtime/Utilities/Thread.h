@@ -29,6 +29,14 @@ public:
 	// cancelled or joined.
 	bool IsRunning() const { return m_Running.load(); }
 
+	// Called by the thread itself, for a thread whose work ends by destroying
+	// the object that holds this Thread: the platform thread is detached (it
+	// frees its own resources when it ends), the running flag is cleared, and
+	// the thread touches this Thread no more, so the object may be destroyed
+	// while the entry function is still returning. Calling it from any other
+	// thread is a programmer error and does nothing.
+	void DetachFromOwnThread();
+
 	// Sleeps for the given seconds at microsecond resolution; 0 or less
 	// returns at once.
 	static void Sleep(double seconds);

@@ -93,6 +93,57 @@ TEST(Thread, CancelStopsTheThread)
 	EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
+namespace
+{
+// An object that holds its own worker thread and is destroyed by it.
+struct SelfOwnedWork
+{
+	Thread thread;
+	std::atomic<bool>* destroyed = nullptr;
+
+	static void* Run(void* data)
+	{
+		SelfOwnedWork* work = static_cast<SelfOwnedWork*>(data);
+		std::atomic<bool>* destroyed = work->destroyed;
+		work->thread.DetachFromOwnThread();
+		EXPECT_FALSE(work->thread.IsRunning());
+		delete work;
+		destroyed->store(true);
+		return nullptr;
+	}
+};
+}
+
+// A thread whose work ends by destroying the object holding its Thread: after
+// detaching, neither the destruction nor the thread's own return touches the
+// freed record (the sanitizer build checks the latter), and nothing is logged.
+TEST(Thread, ThreadDestroysItsOwnRecordAfterDetaching)
+{
+	LogCapture log;
+	testing::internal::CaptureStdout();
+	std::atomic<bool> destroyed {false};
+	SelfOwnedWork* work = new SelfOwnedWork;
+	work->destroyed = &destroyed;
+	work->thread.Run(SelfOwnedWork::Run, work);
+	while (!destroyed.load())
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	// Give the detached thread time to return through its entry frame.
+	std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+	EXPECT_EQ(log.Count(), 0u);
+
+	// From any other thread it is refused.
+	log.ExpectAssertions();
+	Work other;
+	Thread thread;
+	thread.Run(WaitThenFinish, &other);
+	thread.DetachFromOwnThread();
+	EXPECT_TRUE(log.Contains("Thread::DetachFromOwnThread called from another thread"));
+	other.release = true;
+	thread.WaitForExit();
+	EXPECT_TRUE(other.done.load());
+}
+
 TEST(Thread, SleepSplitsWholeSecondsAndNanoseconds)
 {
 	struct Case { double seconds; long wholeSeconds; long nanoseconds; };

@@ -1,6 +1,6 @@
 // vorlan-script-test-data DATA_FOLDER: writes the data folder the C# tests
 // run on: the game's data files, with the test assembly "VorlanTests.dll"
-// listed as the script host's script assembly (index 2). The assemblies
+// listed as a script assembly after the game's own. The assemblies
 // themselves are copied in by the build. Exit status as vorlan-build's.
 #include <cstdio>
 
@@ -51,7 +51,7 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "vorlan-script-test-data: the main data holds no script host manager\n");
 		return 1;
 	}
-	manager->SetAssemblyName(2, "VorlanTests.dll", "VorlanTests.dll");
+	manager->SetAssemblyName(manager->GetAssemblyCount(), "VorlanTests.dll", "VorlanTests.dll");
 	if (gErrorCount != 0 || !builder.WriteAll(argv[1]) || gErrorCount != 0)
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the data was not written\n");

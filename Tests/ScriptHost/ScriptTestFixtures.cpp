@@ -1,5 +1,8 @@
 #include "Tests/ScriptHost/ScriptTestFixtures.h"
 
+#include <stdio.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <string>
 
@@ -7,10 +10,17 @@
 
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Mono/MainThreadCallQueue.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoUtility.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -113,6 +123,215 @@ void RunFrames(int count)
 	}
 }
 
+// Script components and the script API services.
+
+// The engine object of a wrapper of class T, or null.
+template<class T>
+T* EngineObject(MonoObject* wrapper)
+{
+	Object* object = wrapper != nullptr ? InstanceIDToObject(GetWrapperInstanceID(wrapper)) : nullptr;
+	return object != nullptr && object->IsDerivedFrom(T::kClassID) ? static_cast<T*>(object) : nullptr;
+}
+
+// Raises for a wrapper whose object is gone, as a binding does.
+template<class T>
+T* Required(MonoObject* wrapper)
+{
+	T* object = EngineObject<T>(wrapper);
+	if (object == nullptr)
+		RaiseNullException(wrapper);
+	return object;
+}
+
+const char* const kTestAssembly = "VorlanTests.dll";
+
+// A script asset for a class of the test assembly (global namespace), listed
+// by the script host's manager and resolved; the one listed already when
+// there is one.
+void RegisterScript(MonoString* className)
+{
+	MonoManager& manager = GetMonoManager();
+	const std::string name = MonoStringToCpp(className);
+	if (manager.FindRuntimeScript(name) != nullptr)
+		return;
+	MonoScript* script = static_cast<MonoScript*>(Object::Produce(ClassID::kMonoScript));
+	script->Reset();
+	script->Init("", 0, name, kTestAssembly, false);
+	script->SetName(name);
+	manager.m_Scripts.insert(PPtr<MonoScript>(script));
+	script->Rebuild(manager);
+}
+
+MonoObject* CreateGameObject(MonoString* name)
+{
+	return ObjectToMonoObjectImpl(MonoCreateGameObject(name));
+}
+
+MonoObject* AddComponent(MonoObject* go, MonoString* className)
+{
+	Vorlan::GameObject* object = Required<Vorlan::GameObject>(go);
+	return object != nullptr ? MonoAddComponent(*object, className) : nullptr;
+}
+
+MonoObject* GetComponent(MonoObject* go, MonoObject* type)
+{
+	Vorlan::GameObject* object = Required<Vorlan::GameObject>(go);
+	return object != nullptr ? MonoGetComponentImplementation(*object, type, false) : nullptr;
+}
+
+MonoObject* GetComponentByName(MonoObject* go, MonoString* name)
+{
+	Vorlan::GameObject* object = Required<Vorlan::GameObject>(go);
+	return object != nullptr ? MonoGetComponentImplementation(*object, MonoStringToCpp(name)) : nullptr;
+}
+
+MonoArray* GetComponents(MonoObject* go, MonoObject* type)
+{
+	Vorlan::GameObject* object = Required<Vorlan::GameObject>(go);
+	return object != nullptr ? MonoGetComponentsImplementation(*object, type) : nullptr;
+}
+
+MonoArray* FindObjectsOfTypeFixture(MonoObject* type, int mode)
+{
+	return FindObjectsOfType(type, static_cast<FindMode>(mode));
+}
+
+MonoBoolean SendMessageFixture(MonoObject* go, MonoString* name, MonoObject* value)
+{
+	Vorlan::GameObject* object = Required<Vorlan::GameObject>(go);
+	return object != nullptr && SendMonoMessage(*object, name, value, 0) ? 1 : 0;
+}
+
+MonoBoolean SendMessageUpwardsFixture(MonoObject* go, MonoString* name, MonoObject* value)
+{
+	Vorlan::GameObject* object = Required<Vorlan::GameObject>(go);
+	return object != nullptr && SendMonoMessageUpwards(*object, name, value, 0) ? 1 : 0;
+}
+
+MonoBoolean BroadcastMessageFixture(MonoObject* go, MonoString* name, MonoObject* value)
+{
+	Vorlan::GameObject* object = Required<Vorlan::GameObject>(go);
+	return object != nullptr && BroadcastMonoMessage(*object, name, value, 0) ? 1 : 0;
+}
+
+void InvokeFixture(MonoObject* behaviour, MonoString* name, float time, float repeatRate)
+{
+	if (MonoBehaviour* script = Required<MonoBehaviour>(behaviour))
+		InvokeDelayed(*script, name, time, repeatRate);
+}
+
+MonoBoolean IsInvokingFixture(MonoObject* behaviour, MonoString* name)
+{
+	MonoBehaviour* script = Required<MonoBehaviour>(behaviour);
+	if (script == nullptr)
+		return 0;
+	return (name != nullptr ? IsInvoking(*script, name) : IsInvoking(*script)) ? 1 : 0;
+}
+
+void CancelInvokeFixture(MonoObject* behaviour, MonoString* name)
+{
+	MonoBehaviour* script = Required<MonoBehaviour>(behaviour);
+	if (script == nullptr)
+		return;
+	if (name != nullptr)
+		CancelInvoke(*script, name);
+	else
+		CancelInvoke(*script);
+}
+
+void DestroyFixture(MonoObject* object, float delay)
+{
+	DestroyObjectMono(PPtr<Object>::FromInstanceID(object != nullptr ? GetWrapperInstanceID(object) : 0), delay);
+}
+
+void DestroyImmediateFixture(MonoObject* object)
+{
+	DestroyObjectMonoImmediate(PPtr<Object>::FromInstanceID(object != nullptr ? GetWrapperInstanceID(object) : 0), false);
+}
+
+MonoBoolean IsAlive(MonoObject* object)
+{
+	return CompareBaseObjects(object, nullptr) ? 0 : 1;
+}
+
+void SetEnabled(MonoObject* behaviour, MonoBoolean enabled)
+{
+	if (Behaviour* component = Required<Behaviour>(behaviour))
+		component->SetEnabled(enabled != 0);
+}
+
+MonoBoolean GetEnabled(MonoObject* behaviour)
+{
+	Behaviour* component = Required<Behaviour>(behaviour);
+	return component != nullptr && component->GetEnabled() ? 1 : 0;
+}
+
+void SetActive(MonoObject* go, MonoBoolean active)
+{
+	Vorlan::GameObject* object = Required<Vorlan::GameObject>(go);
+	if (object == nullptr)
+		return;
+	if (active != 0)
+		object->Activate();
+	else
+		object->Deactivate(Vorlan::kNormalDeactivate);
+}
+
+void SetParent(MonoObject* child, MonoObject* parent)
+{
+	Vorlan::GameObject* childObject = Required<Vorlan::GameObject>(child);
+	Vorlan::GameObject* parentObject = parent != nullptr ? Required<Vorlan::GameObject>(parent) : nullptr;
+	if (childObject == nullptr || (parent != nullptr && parentObject == nullptr))
+		return;
+	Transform* transform = static_cast<Transform*>(childObject->QueryComponentImplementation(ClassID::kTransform));
+	Transform* parentTransform = parentObject != nullptr ? static_cast<Transform*>(parentObject->QueryComponentImplementation(ClassID::kTransform)) : nullptr;
+	if (transform != nullptr)
+		transform->SetParent(parentTransform, 1);
+}
+
+int FixedStepsInLastFrame()
+{
+	return GetFrameStats()->fixedStepCount;
+}
+
+// The console output of a stretch of a test: standard output goes to a
+// temporary file until the capture ends.
+FILE* gCaptureFile = nullptr;
+int gSavedStdout = -1;
+
+void BeginConsoleCapture()
+{
+	if (gCaptureFile != nullptr)
+		return;
+	fflush(stdout);
+	gCaptureFile = tmpfile();
+	if (gCaptureFile == nullptr)
+		return;
+	gSavedStdout = dup(fileno(stdout));
+	dup2(fileno(gCaptureFile), fileno(stdout));
+}
+
+MonoString* EndConsoleCapture()
+{
+	if (gCaptureFile == nullptr)
+		return MonoStringNew("");
+	fflush(stdout);
+	dup2(gSavedStdout, fileno(stdout));
+	close(gSavedStdout);
+	gSavedStdout = -1;
+	std::string text;
+	rewind(gCaptureFile);
+	char buffer[4096];
+	size_t read;
+	while ((read = fread(buffer, 1, sizeof(buffer), gCaptureFile)) > 0)
+		text.append(buffer, read);
+	fclose(gCaptureFile);
+	gCaptureFile = nullptr;
+	// Shown as well, for the test run's own log.
+	printf_console("%s", text.c_str());
+	return MonoStringNew(text);
+}
+
 void Add(const char* method, const void* function)
 {
 	mono_add_internal_call((std::string("VorlanTests.Native::") + method).c_str(), function);
@@ -140,4 +359,27 @@ void RegisterScriptTestFixtures()
 	Add("QueuedCallsRun", reinterpret_cast<const void*>(&QueuedCallsRun));
 	Add("QueuedCallsRunOffMainThread", reinterpret_cast<const void*>(&QueuedCallsRunOffMainThread));
 	Add("RunFrames", reinterpret_cast<const void*>(&RunFrames));
+	Add("RegisterScript", reinterpret_cast<const void*>(&RegisterScript));
+	Add("CreateGameObject", reinterpret_cast<const void*>(&CreateGameObject));
+	Add("AddComponent", reinterpret_cast<const void*>(&AddComponent));
+	Add("GetComponent", reinterpret_cast<const void*>(&GetComponent));
+	Add("GetComponentByName", reinterpret_cast<const void*>(&GetComponentByName));
+	Add("GetComponents", reinterpret_cast<const void*>(&GetComponents));
+	Add("FindObjectsOfType", reinterpret_cast<const void*>(&FindObjectsOfTypeFixture));
+	Add("SendMessage", reinterpret_cast<const void*>(&SendMessageFixture));
+	Add("SendMessageUpwards", reinterpret_cast<const void*>(&SendMessageUpwardsFixture));
+	Add("BroadcastMessage", reinterpret_cast<const void*>(&BroadcastMessageFixture));
+	Add("Invoke", reinterpret_cast<const void*>(&InvokeFixture));
+	Add("IsInvoking", reinterpret_cast<const void*>(&IsInvokingFixture));
+	Add("CancelInvoke", reinterpret_cast<const void*>(&CancelInvokeFixture));
+	Add("Destroy", reinterpret_cast<const void*>(&DestroyFixture));
+	Add("DestroyImmediate", reinterpret_cast<const void*>(&DestroyImmediateFixture));
+	Add("IsAlive", reinterpret_cast<const void*>(&IsAlive));
+	Add("SetEnabled", reinterpret_cast<const void*>(&SetEnabled));
+	Add("GetEnabled", reinterpret_cast<const void*>(&GetEnabled));
+	Add("SetActive", reinterpret_cast<const void*>(&SetActive));
+	Add("SetParent", reinterpret_cast<const void*>(&SetParent));
+	Add("FixedStepsInLastFrame", reinterpret_cast<const void*>(&FixedStepsInLastFrame));
+	Add("BeginConsoleCapture", reinterpret_cast<const void*>(&BeginConsoleCapture));
+	Add("EndConsoleCapture", reinterpret_cast<const void*>(&EndConsoleCapture));
 }

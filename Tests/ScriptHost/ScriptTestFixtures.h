@@ -2,8 +2,9 @@
 // The native fixtures the C# tests call (Managed/Tests/Framework/Native.cs):
 // internal calls of the class VorlanTests.Native that make and destroy
 // engine objects, hand out their wrappers, raise exceptions from inside a
-// binding, hand calls from finalizers to the main thread and run player
-// frames. Tests that need another native fixture add its internal call here
+// binding, hand calls from finalizers to the main thread, run player frames,
+// register test scripts, reach the script API services (messages, invokes,
+// destruction, components, searches) and capture the console. Tests that need another native fixture add its internal call here
 // and its extern declaration to Native.cs.
 
 #include "Runtime/Utilities/TimeSinceStartup.h"

@@ -336,10 +336,19 @@ TEST_F(DataBuilderTest, EveryClassReadsBackThroughTheStreamedAndTheSafePath)
 		SerializedFileWriter streamed("streamed");
 		ASSERT_TRUE(streamed.AddObject(*source, 1));
 		SerializedFileWriter safe("safe");
-		safe.SetType(classID, WithExtraTrailingField(*streamed.GetType(classID)));
 		std::vector<UInt8> padded = expected;
 		padded.resize(padded.size() + 4, 0xAB);
-		safe.AddObjectData(1, classID, classID, padded);
+		// A class whose objects each have a layout of their own stores the
+		// tree with the object.
+		const TypeTree padding = WithExtraTrailingField(*streamed.GetObjectType(1));
+		const bool ownType = source->GetNeedsPerObjectTypeTree();
+		if (ownType)
+			safe.AddObjectDataWithOwnType(1, classID, padding, padded);
+		else
+		{
+			safe.SetType(classID, padding);
+			safe.AddObjectData(1, classID, classID, padded);
+		}
 		DestroyObject(source);
 
 		for (SerializedFileWriter* writer : { &streamed, &safe })
@@ -353,7 +362,9 @@ TEST_F(DataBuilderTest, EveryClassReadsBackThroughTheStreamedAndTheSafePath)
 			Object* read = file.file.ReadObject(1, 0, kCreateObjectDefault, &stored, &readSafely);
 			ASSERT_TRUE(read != nullptr);
 			EXPECT_EQ(classID, read->GetClassID());
-			EXPECT_EQ(expectSafe, readSafely);
+			// An object with a tree of its own is always read by name, which
+			// the reader does not count as the safe path.
+			EXPECT_EQ(expectSafe && !ownType, readSafely);
 			std::vector<UInt8> again;
 			WriteObjectToVector(*read, &again, 0);
 			EXPECT_EQ(expected, again);

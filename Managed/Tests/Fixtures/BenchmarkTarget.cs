@@ -14,3 +14,19 @@ namespace VorlanTests
 		}
 	}
 }
+
+namespace VorlanTests
+{
+	// The script the update-pass benchmark runs (Benchmarks/
+	// ScriptUpdateBenchmark.cpp).
+	public class BenchmarkScript : VorlanEngine.MonoBehaviour
+	{
+		public int counter;
+
+		[MethodImpl(MethodImplOptions.NoInlining)]
+		void Update()
+		{
+			counter++;
+		}
+	}
+}

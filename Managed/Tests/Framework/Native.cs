@@ -1,4 +1,6 @@
+using System;
 using System.Runtime.CompilerServices;
+using VorlanEngine;
 
 namespace VorlanTests
 {
@@ -46,5 +48,64 @@ namespace VorlanTests
 		// advances 1/60 s per frame.
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static void RunFrames(int count);
+		// The fixed steps the last frame took.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int FixedStepsInLastFrame();
+
+		// A script asset for a script class of this assembly (global
+		// namespace), listed by the script host; nothing when listed already.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void RegisterScript(string className);
+
+		// The script API services, as the bindings reach them.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static GameObject CreateGameObject(string name);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static Component AddComponent(GameObject go, string className);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static Component GetComponent(GameObject go, Type type);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static Component GetComponentByName(GameObject go, string name);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static Component[] GetComponents(GameObject go, Type type);
+		// mode 0: scene objects and assets, 1: active scene objects, 2: all.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static VorlanEngine.Object[] FindObjectsOfType(Type type, int mode);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static bool SendMessage(GameObject go, string name, object value);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static bool SendMessageUpwards(GameObject go, string name, object value);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static bool BroadcastMessage(GameObject go, string name, object value);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void Invoke(MonoBehaviour behaviour, string name, float time, float repeatRate);
+		// A null name asks about (or cancels) every invoke of the behaviour.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static bool IsInvoking(MonoBehaviour behaviour, string name);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void CancelInvoke(MonoBehaviour behaviour, string name);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void Destroy(VorlanEngine.Object target, float delay);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void DestroyImmediate(VorlanEngine.Object target);
+		// False for null and for an object that is gone.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static bool IsAlive(VorlanEngine.Object target);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void SetEnabled(Behaviour behaviour, bool enabled);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static bool GetEnabled(Behaviour behaviour);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void SetActive(GameObject go, bool active);
+		// Parents keep world placements; null makes the child a root.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void SetParent(GameObject child, GameObject parent);
+
+		// Everything printed to the console in between, which is still
+		// printed.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void BeginConsoleCapture();
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static string EndConsoleCapture();
 	}
 }

@@ -283,11 +283,13 @@ bool DynamicGLESVBO::GetChunk(unsigned channelMask, unsigned vertexCount, unsign
 	m_ChunkVertexRoom = vertexCount;
 	m_ChunkIndexRoom = 0;
 
-	// Memory of an earlier chunk may still be read by GL until the frame is
+	// GL reads client arrays when a draw is issued, so a block is reused
+	// for the next chunk: memory is allocated only when a chunk needs more
+	// room than any before it (a frame of steady drawing allocates nothing).
+	// A block given up may still be referenced by GL state until the frame is
 	// presented: the device frees it then.
-	m_Device.FreeAfterPresent(m_VertexBlock);
-	m_VertexBlock = std::malloc(static_cast<size_t>(m_LastChunkStride) * (vertexCount != 0 ? vertexCount : 8));
-	if (m_VertexBlock == nullptr)
+	const size_t vertexBytes = static_cast<size_t>(m_LastChunkStride) * (vertexCount != 0 ? vertexCount : 8);
+	if (!GrowBlock(m_VertexBlock, m_VertexBlockBytes, vertexBytes))
 	{
 		m_LendsChunk = false;
 		m_LastChunkChannels = 0;
@@ -296,9 +298,10 @@ bool DynamicGLESVBO::GetChunk(unsigned channelMask, unsigned vertexCount, unsign
 	*outVertices = m_VertexBlock;
 	if (indexCount != 0)
 	{
-		m_Device.FreeAfterPresent(m_IndexBlock);
-		m_IndexBlock = static_cast<UInt16*>(std::malloc(static_cast<size_t>(indexCount) * 2));
-		if (m_IndexBlock == nullptr)
+		void* indexBlock = m_IndexBlock;
+		const bool grown = GrowBlock(indexBlock, m_IndexBlockBytes, static_cast<size_t>(indexCount) * 2);
+		m_IndexBlock = static_cast<UInt16*>(indexBlock);
+		if (!grown)
 		{
 			m_LendsChunk = false;
 			m_LastChunkChannels = 0;
@@ -309,6 +312,16 @@ bool DynamicGLESVBO::GetChunk(unsigned channelMask, unsigned vertexCount, unsign
 			*outIndices = m_IndexBlock;
 	}
 	return true;
+}
+
+bool DynamicGLESVBO::GrowBlock(void*& block, size_t& capacity, size_t bytes)
+{
+	if (block != nullptr && bytes <= capacity)
+		return true;
+	m_Device.FreeAfterPresent(block);
+	block = std::malloc(bytes);
+	capacity = block != nullptr ? bytes : 0;
+	return block != nullptr;
 }
 
 void DynamicGLESVBO::ReleaseChunk(unsigned vertexCount, unsigned indexCount)

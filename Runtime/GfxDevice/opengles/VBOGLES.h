@@ -86,10 +86,11 @@ public:
 	explicit DynamicGLESVBO(GfxDevice& device);
 	~DynamicGLESVBO() override;
 
-	// Fresh memory for vertexCount vertices of stride bytes (8 vertices'
-	// worth when vertexCount is 0) and, when indexCount is not 0, for as
-	// many 2-byte indices. False, with the chunk closed and nothing to draw,
-	// when either cannot be allocated.
+	// Memory for vertexCount vertices of stride bytes (8 vertices' worth
+	// when vertexCount is 0) and, when indexCount is not 0, for as many
+	// 2-byte indices: the blocks of earlier chunks, grown when they are too
+	// small. False, with the chunk closed and nothing to draw, when either
+	// cannot be allocated.
 	bool GetChunk(unsigned channelMask, unsigned vertexCount, unsigned indexCount, RenderMode mode, void** outVertices, void** outIndices) override;
 	// Closes the chunk with the counts written (at most those asked for).
 	// Without vertices, or indexed without indices, it will draw nothing.
@@ -110,8 +111,14 @@ private:
 	void* m_ChannelPointers[kShaderChannelCount] = {};
 	UInt16 m_ChannelStrides[kShaderChannelCount] = {};
 	UInt16* m_QuadIndices = nullptr;
+	// Makes block hold at least bytes: kept when it does, else handed to the
+	// device (freed after present) and replaced. False when out of memory.
+	bool GrowBlock(void*& block, size_t& capacity, size_t bytes);
+
 	void* m_VertexBlock = nullptr;
 	UInt16* m_IndexBlock = nullptr;
+	size_t m_VertexBlockBytes = 0;
+	size_t m_IndexBlockBytes = 0;
 	RenderMode m_LastRenderMode = kDrawIndexedTriangles;
 	// What the open chunk was given room for.
 	unsigned m_ChunkVertexRoom = 0;

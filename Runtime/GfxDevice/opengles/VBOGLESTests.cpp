@@ -353,6 +353,23 @@ TEST_F(DynamicVBOTest, ChunkModes)
 
 // A chunk whose index block cannot be allocated is refused, not handed out
 // with no room for its indices.
+TEST_F(DynamicVBOTest, SteadyDrawingReusesTheChunkMemory)
+{
+	// Chunks that fit the room of an earlier one get the same memory (no
+	// allocation per frame); a larger one gets a new block.
+	Chunk(DynamicVBO::kDrawIndexedTriangles, 100, 300);
+	UInt8* first = m_Chunk;
+	Buffer().DrawChunk(TexturedPass());
+	for (unsigned vertices : {100u, 40u, 100u})
+	{
+		Chunk(DynamicVBO::kDrawIndexedTriangles, vertices, 300);
+		EXPECT_EQ(m_Chunk, first) << vertices;
+		Buffer().DrawChunk(TexturedPass());
+	}
+	Chunk(DynamicVBO::kDrawIndexedTriangles, 1000, 300);
+	EXPECT_NE(m_Chunk, first);
+}
+
 TEST_F(DynamicVBOTest, ChunkWithoutIndexMemoryIsRefused)
 {
 #if defined(__SANITIZE_ADDRESS__)

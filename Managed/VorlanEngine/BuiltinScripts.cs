@@ -1,0 +1,23 @@
+namespace VorlanEngine
+{
+	// The classes of the engine's built-in script assets (the built-in
+	// resource file refers to them by file ID), so that each resolves when
+	// the script host rebuilds the scripts. Nothing in this program uses
+	// their members yet: the GUI gives GUISkin its own.
+
+	public class Terrain : MonoBehaviour
+	{
+	}
+
+	public class GUISkin : ScriptableObject
+	{
+	}
+
+	public class ViewArea : MonoBehaviour
+	{
+	}
+
+	public class BoundingVolumeArea : MonoBehaviour
+	{
+	}
+}

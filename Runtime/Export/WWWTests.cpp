@@ -1,0 +1,767 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Runtime/BaseClasses/BehaviourTestSupport.h"
+#include "Runtime/BaseClasses/DelayedCallManager.h"
+#include "Runtime/Export/WWW.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/TextAsset.h"
+#include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/VorlanWebStream.h"
+#include "Runtime/Serialize/VorlanWebStreamWriter.h"
+#include "Tests/LoopbackHttpServer.h"
+#include "Tests/TemporaryFolder.h"
+
+namespace
+{
+using namespace BehaviourTesting;
+typedef LoopbackHttpServer::Request Request;
+typedef LoopbackHttpServer::Connection Connection;
+
+// How long a test waits for something that must happen soon. Generous: the
+// sanitizer build is slow, and nothing here measures speed.
+const double kPatience = 30.0;
+
+// Waits (polling, as the player loop does once per frame) until done() holds
+// or the patience runs out.
+template<class Condition>
+bool Eventually(Condition done)
+{
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
+	while (!done())
+	{
+		if (std::chrono::steady_clock::now() > deadline)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	return true;
+}
+
+std::string Text(WWW& request)
+{
+	return std::string(reinterpret_cast<const char*>(request.GetData()), request.GetSize());
+}
+
+size_t PartialSize(WWW& request)
+{
+	request.LockPartialData();
+	const size_t size = request.GetPartialSize();
+	request.UnlockPartialData();
+	return size;
+}
+
+// The head of a response without the body; lengthHeader may be empty.
+std::string Head(const std::string& lengthHeader)
+{
+	return "HTTP/1.1 200 OK\r\n" + lengthHeader + "Connection: close\r\n\r\n";
+}
+
+std::string ContentLength(size_t length)
+{
+	return "Content-Length: " + std::to_string(length) + "\r\n";
+}
+
+// Text that LZMA cannot shrink much, so that a stream spans many writes.
+std::string NoiseText(size_t size, UInt32 seed)
+{
+	std::string text(size, ' ');
+	UInt32 state = seed * 2654435761u + 7;
+	for (size_t i = 0; i < size; i++)
+	{
+		state = state * 1664525u + 1013904223u;
+		text[i] = static_cast<char>((state >> 24) % 60 + '!');
+	}
+	return text;
+}
+
+class WWWTest : public BehaviourFixture
+{
+protected:
+	void SetUp() override
+	{
+		BehaviourFixture::SetUp();
+		ASSERT_TRUE(m_Server.IsListening());
+		WWW::SetWakeUpHost("", 0);
+		WWW::SetMaxDownloadSize(WWW::kDefaultMaxDownloadSize);
+		m_LiveBefore = WWW::GetLiveRequestCount();
+	}
+
+	void TearDown() override
+	{
+		m_Server.Stop();
+		// Every request of the test has been destroyed, also those whose
+		// worker frees them after an abort.
+		EXPECT_TRUE(Eventually([&] { return WWW::GetLiveRequestCount() == m_LiveBefore; }));
+		WWW::SetMaxDownloadSize(WWW::kDefaultMaxDownloadSize);
+		BehaviourFixture::TearDown();
+	}
+
+	// A started request, retained once for the test (as a script's handle).
+	WWW& Start(const std::string& url, const UInt8* postData = nullptr, int postLength = -1, const WWWHeaders& headers = WWWHeaders())
+	{
+		WWW* request = WWW::Create(url, postData, postLength, headers);
+		request->Retain();
+		return *request;
+	}
+
+	bool WaitDone(WWW& request)
+	{
+		return Eventually([&] { return request.IsDone(); });
+	}
+
+	bool AllFreed()
+	{
+		return Eventually([&] { return WWW::GetLiveRequestCount() == m_LiveBefore; });
+	}
+
+	LoopbackHttpServer m_Server;
+	int m_LiveBefore = 0;
+};
+}
+
+// A GET: done with its bytes, progress 1, ETA 0 and no error; the player's
+// user agent goes with it, and no body or length header.
+TEST_F(WWWTest, GetDownloadsTheBody)
+{
+	m_Server.Handle("/hello", [](const Request&, Connection& c) { c.Send(LoopbackHttpServer::Response(200, "Hello, world")); });
+	WWW& request = Start(m_Server.Url("/hello"));
+	EXPECT_EQ(m_Server.Url("/hello"), request.GetUrl());
+	ASSERT_TRUE(WaitDone(request));
+	EXPECT_EQ(std::nullopt, request.GetError());
+	EXPECT_TRUE(request.HasDownloadedOrMayBlock());
+	EXPECT_EQ("Hello, world", Text(request));
+	EXPECT_EQ(1.0F, request.GetProgress());
+	EXPECT_EQ(1.0F, request.GetUploadProgress());
+	EXPECT_EQ(0.0, request.GetETA());
+	EXPECT_EQ(nullptr, request.GetVorlanWebStream());
+	request.Release();
+	EXPECT_EQ(m_LiveBefore, WWW::GetLiveRequestCount()) << "released after the transfer: freed at once";
+
+	const std::vector<Request> received = m_Server.GetRequests();
+	ASSERT_EQ(1u, received.size());
+	EXPECT_EQ("GET", received[0].method);
+	EXPECT_EQ(0u, received[0].Header("User-Agent").find("VorlanPlayer/1.0.1f3 (")) << received[0].Header("User-Agent");
+	EXPECT_EQ("", received[0].Header("Content-Length"));
+	EXPECT_EQ(0u, m_Log.Count());
+}
+
+// Requests refused at creation are done at once with progress 1 and their
+// error, and reach no server; reading their data logs the error. A null body
+// of length 0 is a GET that keeps its headers.
+TEST_F(WWWTest, RequestsRefusedAtCreation)
+{
+	const UInt8 body[] = { 1, 2, 3 };
+	struct Case
+	{
+		const UInt8* data;
+		int length;
+		WWWHeaders headers;
+		const char* error;
+	};
+	const Case cases[] = {
+		{ nullptr, -1, { { "X-Custom", "1" } }, "Error when creating request. GET request with custom headers is not supported." },
+		{ body, 0, {}, "Error when creating request. POST request with a zero-sized post buffer is not supported." },
+		{ nullptr, 5, {}, "Internal error when creating request. Post data is NULL but length is larger than 0" },
+	};
+	for (const Case& c : cases)
+	{
+		m_Log.Clear();
+		WWW& request = Start(m_Server.Url("/refused"), c.data, c.length, c.headers);
+		EXPECT_TRUE(request.IsDone()) << c.error;
+		EXPECT_EQ(1.0F, request.GetProgress()) << c.error;
+		EXPECT_EQ(0.0, request.GetETA()) << c.error;
+		EXPECT_EQ(std::optional<std::string>(c.error), request.GetError());
+		EXPECT_FALSE(request.HasDownloadedOrMayBlock());
+		EXPECT_EQ(std::vector<std::string> { std::string("You are trying to load data from a www stream which had the following error when downloading.\n") + c.error },
+			m_Log.Messages());
+		request.Release();
+	}
+	EXPECT_EQ(0, m_Server.CountRequests("/refused"));
+
+	m_Server.Handle("/get", [](const Request&, Connection& c) { c.Send(LoopbackHttpServer::Response(200, "fine")); });
+	WWW& request = Start(m_Server.Url("/get"), nullptr, 0, { { "X-Custom", "kept" } });
+	ASSERT_TRUE(WaitDone(request));
+	EXPECT_EQ(std::nullopt, request.GetError());
+	EXPECT_EQ("fine", Text(request));
+	request.Release();
+	ASSERT_EQ(1u, m_Server.GetRequests().size());
+	EXPECT_EQ("GET", m_Server.GetRequests()[0].method);
+	EXPECT_EQ("kept", m_Server.GetRequests()[0].Header("X-Custom"));
+}
+
+// A POST sends its body with "Content-Length" set to the body's length (over
+// any given value), and its headers in byte-wise name order.
+TEST_F(WWWTest, PostSendsBodyAndHeadersInNameOrder)
+{
+	m_Server.Handle("/post", [](const Request& r, Connection& c) { c.Send(LoopbackHttpServer::Response(200, "got " + r.body)); });
+	const std::string body = "0123456789";
+	const WWWHeaders headers = { { "X-Extra", "x" }, { "Content-Length", "999" }, { "Accept", "text/plain" } };
+	WWW& request = Start(m_Server.Url("/post"), reinterpret_cast<const UInt8*>(body.data()), 10, headers);
+	ASSERT_TRUE(WaitDone(request));
+	EXPECT_EQ(std::nullopt, request.GetError());
+	EXPECT_EQ("got 0123456789", Text(request));
+	EXPECT_EQ(1.0F, request.GetUploadProgress());
+	request.Release();
+
+	const std::vector<Request> received = m_Server.GetRequests();
+	ASSERT_EQ(1u, received.size());
+	EXPECT_EQ("POST", received[0].method);
+	EXPECT_EQ(body, received[0].body);
+	EXPECT_EQ("10", received[0].Header("Content-Length"));
+	std::vector<std::string> custom;
+	for (const auto& header : received[0].headers)
+	{
+		if (header.first == "Accept" || header.first == "Content-Length" || header.first == "X-Extra")
+			custom.push_back(header.first + ": " + header.second);
+	}
+	EXPECT_EQ((std::vector<std::string> { "Accept: text/plain", "Content-Length: 10", "X-Extra: x" }), custom);
+}
+
+// While the transfer runs the request is not done and polling it never waits:
+// the ETA is +infinity until bytes arrive; with a length the progress is the
+// fraction received, without one it stays 0 until the end; once done the
+// progress is 1 and the ETA 0.
+TEST_F(WWWTest, ProgressWhileRunning)
+{
+	const std::string first(600, 'a');
+	const std::string second(400, 'b');
+	for (bool withLength : { true, false })
+	{
+		SCOPED_TRACE(withLength ? "with a length" : "without a length");
+		std::atomic<bool> headSent { false };
+		std::atomic<bool> sendFirst { false };
+		std::atomic<bool> sendSecond { false };
+		m_Server.Handle("/parts", [&](const Request&, Connection& c) {
+			if (!c.Send(Head(withLength ? ContentLength(1000) : "")))
+				return;
+			headSent = true;
+			if (c.WaitUntil([&] { return sendFirst.load(); }) && c.Send(first) && c.WaitUntil([&] { return sendSecond.load(); }))
+				c.Send(second);
+		});
+		WWW& request = Start(m_Server.Url("/parts"));
+		ASSERT_TRUE(Eventually([&] { return headSent.load(); }));
+		EXPECT_FALSE(request.IsDone());
+		EXPECT_EQ(std::numeric_limits<double>::infinity(), request.GetETA());
+		EXPECT_EQ(0.0F, request.GetProgress());
+		sendFirst = true;
+		ASSERT_TRUE(Eventually([&] { return PartialSize(request) == first.size(); }));
+		if (withLength)
+		{
+			// No more than the first part can have been counted.
+			ASSERT_TRUE(Eventually([&] { return request.GetProgress() >= 0.6F; }));
+			EXPECT_FLOAT_EQ(0.6F, request.GetProgress());
+			EXPECT_LT(request.GetETA(), std::numeric_limits<double>::infinity());
+		}
+		else
+		{
+			EXPECT_EQ(0.0F, request.GetProgress());
+		}
+		EXPECT_FALSE(request.IsDone());
+		m_Log.Clear();
+		EXPECT_FALSE(request.HasDownloadedOrMayBlock());
+		EXPECT_EQ(std::vector<std::string> { "You are trying to load data from a www stream which has not completed the download yet.\n"
+											 "You need to yield the download or wait until isDone returns true." },
+			m_Log.Messages());
+		sendSecond = true;
+		ASSERT_TRUE(WaitDone(request));
+		EXPECT_EQ(std::nullopt, request.GetError());
+		EXPECT_EQ(first + second, Text(request));
+		EXPECT_EQ(1.0F, request.GetProgress());
+		EXPECT_EQ(0.0, request.GetETA());
+		request.Release();
+		m_Log.Clear();
+	}
+}
+
+// A first attempt that fails after part of the body arrived is followed by a
+// second one that starts from an empty buffer: the result is the second
+// body alone. Bytes had arrived, so there is no wake-up.
+TEST_F(WWWTest, SecondAttemptStartsFromAnEmptyBuffer)
+{
+	LoopbackHttpServer wakeUpTarget;
+	WWW::SetWakeUpHost("127.0.0.1", wakeUpTarget.GetPort());
+	std::atomic<int> attempts { 0 };
+	const std::string good = "the whole body of the second attempt";
+	m_Server.Handle("/flaky", [&](const Request&, Connection& c) {
+		if (attempts++ == 0)
+		{
+			// Dropped after 20 of the body's bytes.
+			c.Send(Head(ContentLength(good.size())) + std::string(20, 'x'));
+			return;
+		}
+		c.Send(LoopbackHttpServer::Response(200, good));
+	});
+	testing::internal::CaptureStdout();
+	WWW& request = Start(m_Server.Url("/flaky"));
+	ASSERT_TRUE(WaitDone(request));
+	EXPECT_EQ(std::nullopt, request.GetError());
+	EXPECT_EQ(good, Text(request));
+	request.Release();
+	EXPECT_EQ("", testing::internal::GetCapturedStdout());
+	EXPECT_EQ(2, attempts.load());
+}
+
+// A first attempt that received nothing wakes the data link (a connection to
+// the configured host) before the second attempt.
+TEST_F(WWWTest, WakeUpBeforeASecondAttemptThatFollowsNothing)
+{
+	LoopbackHttpServer wakeUpTarget;
+	WWW::SetWakeUpHost("127.0.0.1", wakeUpTarget.GetPort());
+	std::atomic<int> attempts { 0 };
+	m_Server.Handle("/late", [&](const Request&, Connection& c) {
+		// The first connection is closed without an answer.
+		if (attempts++ > 0)
+			c.Send(LoopbackHttpServer::Response(200, "second"));
+	});
+	testing::internal::CaptureStdout();
+	WWW& request = Start(m_Server.Url("/late"));
+	ASSERT_TRUE(WaitDone(request));
+	const std::string out = testing::internal::GetCapturedStdout();
+	EXPECT_EQ(std::nullopt, request.GetError());
+	EXPECT_EQ("second", Text(request));
+	request.Release();
+	EXPECT_EQ("Wake up 3G/EDGE - start.\nWake up 3G/EDGE - end.\n", out);
+	EXPECT_EQ(2, attempts.load());
+}
+
+// Misbehaving servers: both attempts fail and the request ends with the last
+// attempt's error, never with a false success.
+TEST_F(WWWTest, MisbehavingServersEndInAnError)
+{
+	m_Server.Handle("/truncated", [](const Request&, Connection& c) { c.Send(Head(ContentLength(100)) + std::string(40, 't')); });
+	m_Server.Handle("/longer", [](const Request&, Connection& c) { c.Send(Head(ContentLength(1000000)) + std::string(1000, 'l')); });
+	m_Server.Handle("/silent", [](const Request&, Connection&) {});
+	m_Server.Handle("/loop", [&](const Request&, Connection& c) {
+		c.Send(LoopbackHttpServer::Response(302, "", "Location: " + m_Server.Url("/loop") + "\r\n"));
+	});
+	struct Case
+	{
+		const char* path;
+		const char* error;
+		int requests;
+	};
+	const Case cases[] = {
+		{ "/truncated", "transfer closed with 60 bytes remaining to read", 2 },
+		{ "/longer", "transfer closed with 999000 bytes remaining to read", 2 },
+		{ "/silent", "Empty reply from server", 2 },
+		{ "/loop", "Maximum (30) redirects followed", 62 },
+	};
+	for (const Case& c : cases)
+	{
+		WWW& request = Start(m_Server.Url(c.path));
+		ASSERT_TRUE(WaitDone(request)) << c.path;
+		EXPECT_EQ(std::optional<std::string>(c.error), request.GetError()) << c.path;
+		EXPECT_EQ(1.0F, request.GetProgress()) << c.path;
+		m_Log.Clear();
+		EXPECT_FALSE(request.HasDownloadedOrMayBlock()) << c.path;
+		EXPECT_EQ(1u, m_Log.Count()) << c.path;
+		request.Release();
+		EXPECT_EQ(c.requests, m_Server.CountRequests(c.path)) << c.path;
+	}
+	m_Log.Clear();
+}
+
+// A body without end stops at the byte cap: the download fails with its own
+// error and is not tried again, and never holds more than the cap.
+TEST_F(WWWTest, EndlessBodyStopsAtTheCap)
+{
+	const size_t cap = 1 << 20;
+	WWW::SetMaxDownloadSize(cap);
+	m_Server.Handle("/endless", [](const Request&, Connection& c) {
+		const std::string chunk(65536, 'e');
+		if (!c.Send(Head("")))
+			return;
+		for (int i = 0; i < 100000 && c.Send(chunk); i++)
+		{
+		}
+	});
+	WWW& request = Start(m_Server.Url("/endless"));
+	size_t largest = 0;
+	ASSERT_TRUE(Eventually([&] {
+		largest = std::max(largest, PartialSize(request));
+		return request.IsDone();
+	}));
+	EXPECT_EQ(std::optional<std::string>("Download exceeds the maximum size of 1048576 bytes."), request.GetError());
+	EXPECT_LE(largest, cap);
+	EXPECT_LE(request.GetSize(), cap);
+	request.Release();
+	EXPECT_EQ(1, m_Server.CountRequests("/endless"));
+}
+
+// Releasing the last reference while the transfer runs aborts it, whether
+// bytes are dripping, stalled after part of the body or never came; the
+// worker prints "Download aborted" and frees the request. Polling never
+// waited for the slow server meanwhile.
+TEST_F(WWWTest, ReleasedWhileRunningAbortsAndFrees)
+{
+	m_Server.Handle("/drip", [](const Request&, Connection& c) {
+		if (!c.Send(Head(ContentLength(100000))))
+			return;
+		while (c.Send("d") && c.Sleep(0.005))
+		{
+		}
+	});
+	m_Server.Handle("/stalled", [](const Request&, Connection& c) {
+		if (c.Send(Head(ContentLength(100000)) + "part"))
+			c.WaitUntil([] { return false; });
+	});
+	m_Server.Handle("/mute", [](const Request&, Connection& c) { c.WaitUntil([] { return false; }); });
+	for (const char* path : { "/drip", "/stalled", "/mute" })
+	{
+		SCOPED_TRACE(path);
+		testing::internal::CaptureStdout();
+		WWW& request = Start(m_Server.Url(path));
+		ASSERT_TRUE(Eventually([&] { return m_Server.CountRequests(path) == 1; }));
+		if (std::string(path) == "/drip")
+		{
+			// Bytes keep arriving between polls of a request that is not done.
+			ASSERT_TRUE(Eventually([&] { return PartialSize(request) >= 3; }));
+			const size_t seen = PartialSize(request);
+			ASSERT_TRUE(Eventually([&] { return PartialSize(request) > seen; }));
+			EXPECT_FALSE(request.IsDone());
+		}
+		request.Release();
+		EXPECT_TRUE(AllFreed());
+		EXPECT_EQ("Download aborted\n", testing::internal::GetCapturedStdout());
+		EXPECT_EQ(1, m_Server.CountRequests(path)) << "an aborted request is not tried again";
+	}
+}
+
+// Cancel reports "WWW request was cancelled" once the transfer has stopped;
+// the handle still holds the request, and its release frees it at once.
+TEST_F(WWWTest, CancelStopsTheTransfer)
+{
+	m_Server.Handle("/stalled", [](const Request&, Connection& c) {
+		if (c.Send(Head(ContentLength(100)) + "part"))
+			c.WaitUntil([] { return false; });
+	});
+	testing::internal::CaptureStdout();
+	WWW& request = Start(m_Server.Url("/stalled"));
+	ASSERT_TRUE(Eventually([&] { return PartialSize(request) == 4; }));
+	request.Cancel();
+	request.Cancel();
+	ASSERT_TRUE(WaitDone(request));
+	EXPECT_EQ(std::optional<std::string>(kWWWErrCancelled), request.GetError());
+	EXPECT_EQ(m_LiveBefore + 1, WWW::GetLiveRequestCount());
+	request.Release();
+	EXPECT_EQ(m_LiveBefore, WWW::GetLiveRequestCount());
+	EXPECT_EQ("Download aborted\n", testing::internal::GetCapturedStdout());
+}
+
+TEST(WWWEta, RemainingBytesAtTheAverageRate)
+{
+	const double infinity = std::numeric_limits<double>::infinity();
+	struct Case
+	{
+		int downloaded;
+		int total;
+		double elapsed;
+		double eta;
+	};
+	const Case cases[] = {
+		{ 0, 100, 1.0, infinity },    // nothing yet
+		{ 50, 100, 1.0, 1.0 },        // 50 B/s, 50 B left
+		{ 50, 100, 0.01, 0.1 },       // elapsed counts at least 0.1 s
+		{ 150, 100, 2.0, 0.0 },       // more than announced: nothing left
+		{ 1000, 4000, 10.0, 30.0 },
+	};
+	for (const Case& c : cases)
+		EXPECT_FLOAT_EQ(static_cast<float>(c.eta), static_cast<float>(CalculateEta(c.downloaded, c.total, c.elapsed))) << c.downloaded << " of " << c.total;
+}
+
+// The buffer grows by at least doubling, never past the cap, and the sums
+// cannot wrap however large the sizes.
+TEST(WWWCapacity, GrowthIsCheckedAndCapped)
+{
+	const size_t most = std::numeric_limits<size_t>::max();
+	const size_t twoGB = size_t(1) << 31;
+	struct Case
+	{
+		size_t capacity, size, incoming, cap;
+		bool fits;
+		size_t grown;
+	};
+	const Case cases[] = {
+		{ 2, 0, 10, 1 << 20, true, 14 },
+		{ 600, 600, 100, 1000, true, 1000 },          // clamped to the cap
+		{ 1000, 950, 100, 1000, false, 0 },           // past the cap
+		{ twoGB - 16, twoGB - 16, 65536, most, true, 2 * (twoGB - 16) + 65536 }, // past 2 GB: no 32-bit wrap
+		{ most / 2 + 1, 16, 16, most, true, most },   // doubling would wrap: the cap
+		{ 2, most - 8, 16, most, false, 0 },          // size + incoming would wrap
+	};
+	for (const Case& c : cases)
+	{
+		size_t grown = 0;
+		EXPECT_EQ(c.fits, GrowDownloadCapacity(c.capacity, c.size, c.incoming, c.cap, &grown)) << c.capacity << " " << c.size;
+		if (c.fits)
+		{
+			EXPECT_EQ(c.grown, grown) << c.capacity << " " << c.size;
+			EXPECT_GE(grown, c.size + c.incoming);
+		}
+	}
+}
+
+// A local file may be read before its request is done: the read waits for
+// the worker. (A named pipe holds the transfer open until written.)
+TEST_F(WWWTest, LocalFileMayBeReadBeforeItIsDone)
+{
+	TemporaryFolder folder;
+	const std::string pipe = folder.Path() + "/pipe";
+	ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+	WWW& request = Start("file://" + pipe);
+	EXPECT_FALSE(request.IsDone());
+	EXPECT_TRUE(request.HasDownloadedOrMayBlock());
+	std::thread writer([&] {
+		const int fd = open(pipe.c_str(), O_WRONLY);
+		if (fd >= 0)
+		{
+			EXPECT_EQ(5, write(fd, "local", 5));
+			close(fd);
+		}
+	});
+	EXPECT_EQ("local", Text(request));
+	writer.join();
+	EXPECT_TRUE(request.IsDone());
+	EXPECT_EQ(std::nullopt, request.GetError());
+	request.Release();
+	EXPECT_EQ(0u, m_Log.Count());
+}
+
+// A blocking download waits for the transfer, then reads: a remote URL gives
+// its whole body. A failed one gives nothing and logs the error.
+TEST_F(WWWTest, BlockingDownloadWaitsForTheTransfer)
+{
+	m_Server.Handle("/slow", [](const Request&, Connection& c) {
+		if (c.Send(Head(ContentLength(10)) + "01234") && c.Sleep(0.2))
+			c.Send("56789");
+	});
+	std::string text;
+	EXPECT_TRUE(DownloadBlocking(m_Server.Url("/slow"), &text));
+	EXPECT_EQ("0123456789", text);
+	EXPECT_EQ(m_LiveBefore, WWW::GetLiveRequestCount());
+	EXPECT_EQ(0u, m_Log.Count());
+
+	m_Server.Handle("/silent", [](const Request&, Connection&) {});
+	EXPECT_FALSE(DownloadBlocking(m_Server.Url("/silent"), &text));
+	EXPECT_EQ("", text);
+	EXPECT_EQ(std::vector<std::string> { "You are trying to load data from a www stream which had the following error when downloading.\n"
+										 "Empty reply from server" },
+		m_Log.Messages());
+	m_Log.Clear();
+}
+
+// CallWhenDone runs its callback once, in a frame pass after the download is
+// done, then its clean-up, also when the callback destroys the object; when
+// the object is destroyed first only the clean-up runs. Either way the
+// request is let go.
+TEST_F(WWWTest, CallWhenDone)
+{
+	TimeManager* time = static_cast<TimeManager*>(InstallManager(ManagerContext::kTimeManager, ClassID::kTimeManager));
+	time->SetCaptureFramerate(1000);
+	DelayedCallManager* calls = static_cast<DelayedCallManager*>(InstallManager(ManagerContext::kDelayedCallManager, ClassID::kDelayedCallManager));
+	std::atomic<bool> finish { false };
+	m_Server.Handle("/gated", [&](const Request&, Connection& c) {
+		if (c.WaitUntil([&] { return finish.load(); }))
+			c.Send(LoopbackHttpServer::Response(200, "done"));
+	});
+	struct Record
+	{
+		int calls = 0;
+		int cleanups = 0;
+		WWW* request = nullptr;
+		std::string text;
+		bool destroyOwner = false;
+	};
+	auto onDone = [](Object* owner, void* user) {
+		Record* record = static_cast<Record*>(user);
+		++record->calls;
+		record->text = Text(*record->request);
+		if (record->destroyOwner)
+			DestroyObject(owner);
+	};
+	auto cleanup = [](void* user) { ++static_cast<Record*>(user)->cleanups; };
+	auto frame = [&] {
+		time->Update();
+		calls->Update(DelayedCallManager::kPassFrame);
+	};
+
+	enum Owner { kAlive, kDestroyedFirst, kDestroyedByTheCallback };
+	for (Owner ownerCase : { kAlive, kDestroyedFirst, kDestroyedByTheCallback })
+	{
+		SCOPED_TRACE(ownerCase);
+		const bool destroyFirst = ownerCase == kDestroyedFirst;
+		finish = false;
+		Object& owner = MakeGameObject("owner");
+		const int ownerID = owner.GetInstanceID();
+		Record record;
+		record.destroyOwner = ownerCase == kDestroyedByTheCallback;
+		WWW* request = WWW::Create(m_Server.Url("/gated"), nullptr, -1, WWWHeaders());
+		record.request = request;
+		request->CallWhenDone(onDone, &owner, &record, cleanup);
+		frame();
+		frame();
+		EXPECT_EQ(0, record.calls);
+		if (destroyFirst)
+			DestroyObject(&owner);
+		finish = true;
+		ASSERT_TRUE(WaitDone(*request));
+		for (int i = 0; i < 3; i++)
+			frame();
+		EXPECT_EQ(destroyFirst ? 0 : 1, record.calls);
+		EXPECT_EQ(destroyFirst ? "" : "done", record.text);
+		EXPECT_EQ(1, record.cleanups);
+		EXPECT_EQ(ownerCase == kAlive, Object::IDToPointer(ownerID) != nullptr);
+		EXPECT_EQ(m_LiveBefore, WWW::GetLiveRequestCount()) << "the record's reference was the only one";
+	}
+}
+
+namespace
+{
+// Downloads of web streams over a persistent manager of their own.
+class WWWWebStreamTest : public WWWTest
+{
+protected:
+	void SetUp() override
+	{
+		WWWTest::SetUp();
+		m_Manager.reset(new PathNamePersistentManager(0, 2));
+	}
+
+	void TearDown() override
+	{
+		WWWTest::TearDown();
+		m_Manager.reset();
+	}
+
+	// A web stream of one file, "CAB-main": the bundle "bundle" (file ID 1)
+	// listing the text "Poem" (file ID 2) under "texts/poem".
+	std::string PackBundleStream()
+	{
+		TextAsset* poem = static_cast<TextAsset*>(Object::Produce(ClassID::kTextAsset));
+		poem->SetName("Poem");
+		poem->SetScript(m_Poem);
+		AssetBundle* bundle = static_cast<AssetBundle*>(Object::Produce(ClassID::kAssetBundle));
+		bundle->SetName("bundle");
+		AssetBundle::AssetInfo info;
+		info.asset = poem;
+		bundle->m_Container.insert({ "texts/poem", info });
+		const int poemID = poem->GetInstanceID();
+		const int bundleID = bundle->GetInstanceID();
+		SerializedFileWriter writer("CAB-main");
+		writer.SetReferenceResolver([&](int instanceID, std::string* path, int* fileID) {
+			*path = "CAB-main";
+			*fileID = instanceID == bundleID ? 1 : instanceID == poemID ? 2 : 0;
+			return *fileID != 0;
+		});
+		EXPECT_TRUE(writer.AddObject(*bundle, 1));
+		EXPECT_TRUE(writer.AddObject(*poem, 2));
+		VorlanWebStreamWriter stream;
+		stream.AddFile("CAB-main", WriteFileBytes(writer));
+		std::vector<UInt8> bytes;
+		EXPECT_TRUE(stream.WriteToMemory(&bytes));
+		DestroyObject(bundle);
+		DestroyObject(poem);
+		return std::string(bytes.begin(), bytes.end());
+	}
+
+	// The poem read through the stream's bundle; the bundle is unloaded.
+	std::string LoadPoem(VorlanWebStream& stream)
+	{
+		AssetBundle* bundle = GetAssetBundleFromWebStream(stream);
+		if (bundle == nullptr)
+			return "<no bundle>";
+		std::string text = "<no poem>";
+		AssetBundle::range r = bundle->GetPathRange("texts/poem");
+		if (r.first != r.second)
+		{
+			Object* poem = r.first->second.asset;
+			if (poem != nullptr)
+				text = static_cast<TextAsset*>(poem)->GetScript();
+		}
+		UnloadAssetBundle(*bundle, true);
+		return text;
+	}
+
+	std::unique_ptr<PathNamePersistentManager> m_Manager;
+	const std::string m_Poem = NoiseText(30000, 3);
+};
+}
+
+// A web stream arrives in pieces and is decoded as it comes; its bundle
+// loads. The request counts as done as soon as the stream is ready, before
+// the transfer has ended. After a first attempt that dropped halfway the
+// stream starts afresh and loads the same.
+TEST_F(WWWWebStreamTest, AssetBundleDownloadsAndLoads)
+{
+	const std::string stream = PackBundleStream();
+	ASSERT_GT(stream.size(), 20000u);
+	for (bool dropFirst : { false, true })
+	{
+		SCOPED_TRACE(dropFirst ? "first attempt dropped" : "one attempt");
+		std::atomic<int> attempts { 0 };
+		std::atomic<bool> finish { false };
+		m_Server.Handle("/bundle", [&](const Request&, Connection& c) {
+			if (dropFirst && attempts++ == 0)
+			{
+				c.Send(Head(ContentLength(stream.size())) + stream.substr(0, stream.size() / 2));
+				return;
+			}
+			// No length: the transfer ends when the connection closes,
+			// which waits for the test.
+			if (!c.Send(Head("")))
+				return;
+			for (size_t at = 0; at < stream.size(); at += 1000)
+			{
+				if (!c.Send(stream.substr(at, 1000)) || !c.Sleep(0.001))
+					return;
+			}
+			c.WaitUntil([&] { return finish.load(); });
+		});
+		WWW& request = Start(m_Server.Url("/bundle"));
+		ASSERT_TRUE(WaitDone(request));
+		// Done early: the stream is ready while the connection is still open.
+		EXPECT_EQ(std::nullopt, request.GetError());
+		ASSERT_TRUE(request.GetVorlanWebStream() != nullptr);
+		EXPECT_TRUE(request.GetVorlanWebStream()->IsReady());
+		finish = true;
+		request.BlockUntilDone();
+		EXPECT_EQ(std::nullopt, request.GetError());
+		EXPECT_EQ(stream.size(), request.GetSize());
+		VorlanWebStream* webStream = request.GetVorlanWebStream();
+		ASSERT_TRUE(webStream != nullptr);
+		EXPECT_EQ(m_Poem, LoadPoem(*webStream));
+		request.Release();
+		EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+	}
+}
+
+// A download whose stream turns out corrupt is not a success: the request
+// reports the stream's error with the URL (after its second attempt).
+TEST_F(WWWWebStreamTest, CorruptStreamReportsItsError)
+{
+	std::string stream = PackBundleStream();
+	for (size_t i = stream.size() - 6; i < stream.size(); i++)
+		stream[i] = static_cast<char>(stream[i] ^ 0xA5);
+	m_Server.Handle("/corrupt", [&](const Request&, Connection& c) { c.Send(LoopbackHttpServer::Response(200, stream)); });
+	WWW& request = Start(m_Server.Url("/corrupt"));
+	ASSERT_TRUE(WaitDone(request));
+	request.BlockUntilDone();
+	EXPECT_EQ(std::optional<std::string>(std::string(VorlanWebStream::kInvalidWebFile) + " URL: " + m_Server.Url("/corrupt")), request.GetError());
+	EXPECT_EQ(2, m_Server.CountRequests("/corrupt"));
+	request.Release();
+}
