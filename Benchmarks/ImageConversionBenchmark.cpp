@@ -6,8 +6,8 @@
 // - JPEG decoding of a 256 x 256 picture into a texture (RGB24), beside
 //   libjpeg reading the scanlines into memory;
 // - PNG encoding of a 320 x 480 RGB565 screen (widened to RGB while written),
-//   beside libpng writing the same picture from RGB memory at the same
-//   compression level;
+//   beside libpng writing the same screen, widened beforehand, from RGB
+//   memory at the same compression level;
 // - packing sixteen 64 x 64 ARGB32 textures into a 256 x 256 atlas, beside
 //   memcpy of the atlas's bytes.
 #include <benchmark/benchmark.h>
@@ -194,7 +194,12 @@ void FlushNothing(png_structp)
 
 void BM_EncodeRGBWithLibpng(benchmark::State& state)
 {
-	const std::vector<UInt8> pixels = Picture(kScreenWidth, kScreenHeight, 3);
+	// The same screen, widened to RGB once beforehand, so that both compress
+	// the same pixels.
+	std::vector<UInt8> screen = Picture(kScreenWidth, kScreenHeight, 2);
+	Image widened(kScreenWidth, kScreenHeight, kTexFormatRGB24);
+	widened.BlitImage(ImageReference(kScreenWidth, kScreenHeight, kScreenWidth * 2, kTexFormatRGB565, screen.data()), ImageReference::kBlitCopy);
+	const std::vector<UInt8> pixels(widened.GetImageData(), widened.GetImageData() + kScreenWidth * kScreenHeight * 3);
 	std::vector<UInt8> bytes;
 	for (auto _ : state)
 	{
