@@ -342,6 +342,22 @@ TEST_F(TexturePackerTest, TooMuchForTheMaximumShrinksTheInputsOrFails)
 		ExpectRect(Rectf(1.0F, 2.0F, 3.0F, 4.0F), rect);
 }
 
+// A maximum that is not a power of two counts as the power of two below it:
+// the growth doubles the sides until they meet the maximum exactly, and the
+// atlas stays a power of two.
+TEST_F(TexturePackerTest, AMaximumThatIsNotAPowerOfTwoCountsAsThePowerOfTwoBelow)
+{
+	std::vector<Texture2D*> five;
+	for (int i = 0; i < 5; i++)
+		five.push_back(Make(64, 64, kTexFormatARGB32));
+	std::vector<Rectf> rects(5);
+	ASSERT_TRUE(PackTextureAtlasSimple(m_Atlas, 100, 5, five.data(), rects.data(), 0));
+	EXPECT_EQ(64, m_Atlas->GetDataWidth());
+	EXPECT_EQ(64, m_Atlas->GetDataHeight());
+	for (const Rectf& rect : rects)
+		EXPECT_FLOAT_EQ(0.25F, rect.width); // halved twice, to 16 x 16
+}
+
 TEST_F(TexturePackerTest, TheAtlasCannotBeOneOfItsInputs)
 {
 	m_Atlas->InitTexture(8, 8, kTexFormatARGB32, 0, 1);
