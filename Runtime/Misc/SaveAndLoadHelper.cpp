@@ -21,6 +21,7 @@
 #include "Runtime/GUI/GUIInterface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderTextureInterface.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Input/InputClasses.h"
 #include "Runtime/Input/InputInterface.h"
@@ -233,6 +234,7 @@ bool InitializeEngineGraphics(bool flag)
 	DuvaveViz::InitDuvaveViz();
 	DuvaveViz::LoadBuiltinBaseState();
 	Object::CallInitializeClass();
+	builtintex::GenerateBuiltinTextures();
 	Vorlan::GameObject::InitializeMessageHandlers();
 	GetBuiltinResourceManager().InitializeResources();
 	Service<ShaderInterface>::Get().GetDefaultShader();
@@ -504,6 +506,7 @@ void CleanupAllObjects(bool keepDontSave)
 void CleanupEngine()
 {
 	CleanupAllObjects(false);
+	builtintex::CleanupBuiltinTextures();
 	MessageIdentifier::Cleanup();
 	Object::CleanupAllClasses();
 	Service<ShaderInterface>::Get().CleanupShaders();
