@@ -16,8 +16,9 @@
 #       without scripts
 #   PlayerCommandTest.sh screenshots PLAYER DATADIR WORKDIR  every third of six
 #       frames and the last frame written as PNG pictures of the headless
-#       surface, and where they went said; a folder that cannot be made
-#       refused before start-up
+#       surface, and where they went said; the last frame is the camera's
+#       background colour everywhere; a folder that cannot be made refused
+#       before start-up
 #   PlayerCommandTest.sh options PLAYER WORKDIR       --help and bad options
 set -uo pipefail
 
@@ -127,6 +128,10 @@ screenshots)
 		[ "$header" = "89504e470d0a1a0a0000000d4948445200000140000001e00802" ] || fail "$picture: header $header"
 	done
 	[ "$(find "$work/Screenshots/every" -type f | wc -l)" -eq 2 ] || fail "other frames than 3 and 6 written"
+	# The first scene draws nothing but its one camera's clear yet: every
+	# pixel is the camera's background colour (0.18, 0.2, 0.3), give or take
+	# the 16-bit surface's rounding.
+	python3 "$(dirname "$0")/PngPixels.py" "$work/Screenshots/last/frame.png" 46 51 77 10 >>"$out" || fail "the last frame is not the background colour everywhere"
 	grep -q -F "Failed to" "$out" && fail "a screenshot failed"
 	"$player" --data "$folder" --frames 1 --screenshot-every 1 /dev/null/frames >"$out" 2>&1
 	status=$?
