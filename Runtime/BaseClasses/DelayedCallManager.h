@@ -14,6 +14,7 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Utilities/MemoryPool.h"
 
 class DelayedCallManager : public GlobalGameManager
 {
@@ -52,7 +53,9 @@ class DelayedCallManager : public GlobalGameManager
 		// Ordered by time alone; equal times keep their scheduling order.
 		bool operator<(const Callback& other) const { return time < other.time; }
 	};
-	typedef std::multiset<Callback> Container;
+	// Nodes come from a pool: a call that schedules itself again every frame
+	// allocates nothing once the pool has grown.
+	typedef std::multiset<Callback, std::less<Callback>, memory_pool<Callback>> Container;
 	typedef Container::iterator iterator;
 
 	explicit DelayedCallManager(ObjectCreationMode mode);

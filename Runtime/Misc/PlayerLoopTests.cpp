@@ -296,6 +296,14 @@ TEST_F(PlayerLoopTest, TheMouseIsInTheWindowUpToAndIncludingTheEdges)
 }
 }
 
+// Schedules itself again for the next frame, as a coroutine that yields every
+// frame does.
+static void CallAgainNextFrame(Object* object, void*)
+{
+	CallDelayed(&CallAgainNextFrame, PPtr<Object>(object), 0.0F, nullptr, 0.0F, nullptr,
+		DelayedCallManager::kPassFrame | DelayedCallManager::kNotThisFrame);
+}
+
 TEST_F(PlayerLoopTest, ASteadyStateFrameAllocatesNothing)
 {
 	// The neighbouring subsystems as they are today (empty), the real input;
@@ -310,6 +318,7 @@ TEST_F(PlayerLoopTest, ASteadyStateFrameAllocatesNothing)
 	Service<SkinningInterface>::Install(nullptr);
 	Service<RenderTextureInterface>::Install(nullptr);
 	gCalls.reserve(1000);
+	CallAgainNextFrame(Object::Produce(ClassID::kGameObject), nullptr);
 	for (int frame = 0; frame < 10; ++frame)
 	{
 		m_Clock.Advance(1.0 / 120.0);
