@@ -15,12 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "External/duvaveviz/Library/GlobalPropertySheet.h"
 #include "External/duvaveviz/Library/TextureBinding.h"
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/CombinerGLES.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
-#include "Runtime/Shaders/ShaderInterface.h"
 
 namespace
 {
@@ -82,7 +82,9 @@ PassState MakePass(bool second)
 	for (int unit = 0; unit < 2; ++unit)
 	{
 		DuvaveViz::TextureBinding& stage = p.stages[unit];
-		stage.textureName.index = unit;
+		char name[32];
+		snprintf(name, sizeof(name), "_BenchTexture%d%d", second ? 1 : 0, unit);
+		stage.textureName.Init(name);
 		stage.colorCombiner = (unit == 0) != second ? kModulateDouble : kAdd;
 		stage.alphaCombiner = (unit == 0) != second ? kAdd : kModulateDouble;
 		stage.constantColor.set(a, a, a, 1.0F);
@@ -91,15 +93,14 @@ PassState MakePass(bool second)
 	return p;
 }
 
-// Binds the pass's texture of each stage, as texture environments do.
-class PassTextures : public ShaderInterface
-{
-public:
-	void ApplyTexEnv(int unit, const DuvaveViz::TextureBinding&) override { GetGfxDevice().SetTexture(unit, m_Pass->textures[unit], kTexDim2D); }
-	const PassState* m_Pass = nullptr;
-};
+// The stages' texture properties, each bound to its pass's texture.
+DuvaveViz::GlobalPropertySheet gScene;
 
-PassTextures gTextures;
+void BindPassTextures(const PassState& p)
+{
+	for (int unit = 0; unit < 2; ++unit)
+		gScene.GetOrCreateTexEnvProperty(p.stages[unit].textureName).texEnv->SetTextureInfo(0, static_cast<int>(p.textures[unit]), kTexDim2D);
+}
 
 void SetPassOnDevice(GfxDevice& device, const PassState& p, const SetTexturesHandle& stages)
 {
@@ -114,7 +115,6 @@ void SetPassOnDevice(GfxDevice& device, const PassState& p, const SetTexturesHan
 	device.SetMaterial(p.ambient, p.diffuse, p.specular, p.emission, p.shininess);
 	device.SetAmbient(p.sceneAmbient);
 	device.SetNormalization(p.normalization);
-	gTextures.m_Pass = &p;
 	device.ApplySetTextures(stages, 0);
 }
 
@@ -161,7 +161,9 @@ void SetPassRaw(const PassState& p)
 	{
 		glActiveTexture(GL_TEXTURE0 + unit);
 		glBindTexture(GL_TEXTURE_2D, p.textures[unit]);
-		glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, p.stages[unit].constantColor.GetFloats());
+		float constantColor[4];
+		p.stages[unit].constantColor.get(constantColor);
+		glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constantColor);
 		ApplyRGBCombiner(gl, p.stages[unit].colorCombiner);
 		ApplyAlphaCombiner(gl, p.stages[unit].alphaCombiner);
 	}
@@ -174,7 +176,7 @@ GfxDevice& Device()
 	static GfxDevice* device = [] {
 		setenv("LP_NUM_THREADS", "1", 0);
 		Service<GfxShellInterface>::Install(&GetShellScreen());
-		Service<ShaderInterface>::Install(&gTextures);
+		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, &gScene);
 		if (!InitializeGfxDevice())
 		{
 			fprintf(stderr, "no headless OpenGL ES 1.1 surface\n");
@@ -192,7 +194,10 @@ struct Passes
 	Passes()
 	{
 		for (int i = 0; i < 2; ++i)
+		{
+			BindPassTextures(passes[i]);
 			stages[i] = Device().CreateSetTextures(2, passes[i].stages, true, false);
+		}
 	}
 	~Passes()
 	{

@@ -91,6 +91,8 @@ enum FogMode
 // texture matrix; the cube modes are not available on OpenGL ES.
 enum TexGenMode
 {
+	// Only what a look-up answers for a texture property nothing has.
+	kTexGenUnknown = -1,
 	kTexGenNone = 0,
 	kTexGenSphereMap,
 	kTexGenObject,
@@ -103,6 +105,8 @@ enum TexGenMode
 // properties.
 enum TextureDimension
 {
+	// Only what a look-up answers for a texture property nothing has.
+	kTexDimUnknown = -1,
 	kTexDimNone = 0,
 	kTexDim1D,
 	kTexDim2D,

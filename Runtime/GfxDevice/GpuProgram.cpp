@@ -1,6 +1,6 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 
-#include "Runtime/Shaders/ShaderInterface.h"
+#include "External/duvaveviz/Library/DuvaveVizErrors.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -81,9 +81,9 @@ GpuProgram* CreateGpuProgram(const std::string& text, GpuProgramParameters& para
 		if (text == "!!error")
 			printf_console("Shader had programs with errors, disabling subshader\n");
 		else if (text.empty())
-			Service<ShaderInterface>::Get().AddParseError("Empty program string", -1, 0);
+			DuvaveViz::AddParseError("Empty program string", -1, 0);
 		else
-			Service<ShaderInterface>::Get().AddParseError(Format("Unrecognized program string: %s ...", text.substr(0, 10).c_str()), -1, 0);
+			DuvaveViz::AddParseError(Format("Unrecognized program string: %s ...", text.substr(0, 10).c_str()), -1, 0);
 	}
 	cache.emplace(text, nullptr);
 	++GpuProgram::s_CacheMisses;

@@ -11,7 +11,7 @@
 class GpuProgramParameters;
 namespace DuvaveViz
 {
-class ChannelAssigns;
+struct ChannelAssigns;
 }
 
 class GpuProgram

@@ -5,38 +5,42 @@
 #include <string>
 #include <vector>
 
+#include "External/duvaveviz/Library/ChannelAssigns.h"
+#include "External/duvaveviz/Library/DuvaveVizErrors.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Runtime/Shaders/ShaderInterface.h"
 #include "Tests/LogCapture.h"
 
 namespace
 {
-// Records the shader errors added.
-class RecordingShaders : public ShaderInterface
-{
-public:
-	void AddParseError(const std::string& message, int line, int type) override
-	{
-		m_Errors.push_back(message + " @" + std::to_string(line) + " #" + std::to_string(type));
-	}
-	std::vector<std::string> m_Errors;
-};
-
 // The program cache lives for the whole run, so every test uses texts of
 // its own.
 class GpuProgramTest : public LogCaptureTest
 {
 protected:
-	GpuProgram* Create(const std::string& text)
+	GpuProgram* Create(const std::string& text) { return CreateGpuProgram(text, m_Parameters, m_Channels); }
+
+	// The shader errors logged so far, each as its message, " @" and its
+	// recorded line and " #" and its recorded type.
+	std::vector<std::string> Errors() const
 	{
-		return CreateGpuProgram(text, m_Parameters, reinterpret_cast<DuvaveViz::ChannelAssigns&>(m_ChannelStorage));
+		static const std::string kPrefix = "DuvaveViz error: ";
+		std::vector<std::string> errors;
+		for (const std::string& message : m_Log.Messages())
+		{
+			if (message.compare(0, kPrefix.size(), kPrefix) != 0)
+				continue;
+			const std::string text = message.substr(kPrefix.size());
+			for (const DuvaveViz::ParseError& error : DuvaveViz::GetParseErrors())
+			{
+				if (error.message == text)
+					errors.push_back(text + " @" + std::to_string(error.line) + " #" + std::to_string(error.type));
+			}
+		}
+		return errors;
 	}
 
-	RecordingShaders m_Shaders;
-	ScopedService<ShaderInterface> m_InstallShaders{&m_Shaders};
 	GpuProgramParameters m_Parameters;
-	// The channel assignment is never touched here.
-	alignas(8) char m_ChannelStorage[64] = {};
+	DuvaveViz::ChannelAssigns m_Channels;
 };
 
 TEST_F(GpuProgramTest, KnownProgramKindsYieldNullSilently)
@@ -49,7 +53,6 @@ TEST_F(GpuProgramTest, KnownProgramKindsYieldNullSilently)
 		EXPECT_EQ(nullptr, Create(std::string(prefix) + "\nMOV result.color, fragment.color;\nEND\n"));
 		EXPECT_EQ("", testing::internal::GetCapturedStdout()) << prefix;
 	}
-	EXPECT_EQ(std::vector<std::string>(), m_Shaders.m_Errors);
 	EXPECT_EQ(0U, m_Log.Count());
 	EXPECT_EQ(0U, m_Parameters.GetVectorParams().size());
 }
@@ -67,7 +70,7 @@ TEST_F(GpuProgramTest, BadTextIsReportedOnceAndCached)
 				  "Unrecognized program string: 0123456789 ... @-1 #0",
 				  "Unrecognized program string: !!ARBfp2.0 ... @-1 #0",
 			  }),
-		m_Shaders.m_Errors);
+		Errors());
 	EXPECT_EQ(hits + 1, GpuProgram::GetCacheHits());
 	EXPECT_EQ(misses + 3, GpuProgram::GetCacheMisses());
 }
@@ -75,17 +78,17 @@ TEST_F(GpuProgramTest, BadTextIsReportedOnceAndCached)
 TEST_F(GpuProgramTest, EmptyTextAndTheErrorMarker)
 {
 	EXPECT_EQ(nullptr, Create(""));
-	EXPECT_EQ(std::vector<std::string>{"Empty program string @-1 #0"}, m_Shaders.m_Errors);
+	EXPECT_EQ(std::vector<std::string>{"Empty program string @-1 #0"}, Errors());
 
-	m_Shaders.m_Errors.clear();
+	m_Log.Clear();
 	testing::internal::CaptureStdout();
 	EXPECT_EQ(nullptr, Create("!!error"));
 	EXPECT_EQ(nullptr, Create("!!error"));
 	EXPECT_EQ("Shader had programs with errors, disabling subshader\n", testing::internal::GetCapturedStdout());
-	EXPECT_EQ(std::vector<std::string>(), m_Shaders.m_Errors);
+	EXPECT_EQ(std::vector<std::string>(), Errors());
 	// Only the whole text is the marker.
 	EXPECT_EQ(nullptr, Create("!!errors"));
-	EXPECT_EQ(std::vector<std::string>{"Unrecognized program string: !!errors ... @-1 #0"}, m_Shaders.m_Errors);
+	EXPECT_EQ(std::vector<std::string>{"Unrecognized program string: !!errors ... @-1 #0"}, Errors());
 }
 
 TEST_F(GpuProgramTest, ShaderTypesByProgramKind)
@@ -117,7 +120,9 @@ TEST(GpuProgramParametersTest, VectorParametersNamedAfterATexturePlacementCarryT
 	for (int i = 0; i < 5; ++i)
 		EXPECT_EQ(i, vectors[i].index);
 	EXPECT_EQ(3, vectors[1].count);
-	EXPECT_EQ(4.0F, vectors[0].value.GetFloats()[3]);
+	float value0[4];
+	vectors[0].value.get(value0);
+	EXPECT_EQ(4.0F, value0[3]);
 }
 
 TEST(GpuProgramParametersTest, MatrixAndTextureParametersAreAppendedInOrder)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "External/duvaveviz/Library/GlobalPropertySheet.h"
 #include "External/duvaveviz/Library/TextureBinding.h"
 #include "Game/Content/Content.h"
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
@@ -15,7 +16,6 @@
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Shaders/ShaderInterface.h"
 #include "Tests/LogCapture.h"
 #include "Tests/TemporaryFolder.h"
 #include "Tools/DataBuilder/DataBuilder.h"
@@ -26,14 +26,6 @@ namespace
 // green upward.
 const int kHintBackFileID = 10401;
 
-// Binds one texture for every stage.
-class OneTextureShaders : public ShaderInterface
-{
-public:
-	void ApplyTexEnv(int unit, const DuvaveViz::TextureBinding&) override { GetGfxDevice().SetTexture(unit, m_Texture, kTexDim2D); }
-	unsigned m_Texture = 0;
-};
-
 class Texture2DPixelTest : public LogCaptureTest
 {
 protected:
@@ -43,10 +35,16 @@ protected:
 		setenv("LP_NUM_THREADS", "1", 0);
 	}
 
-	void SetUp() override { InitializeObjectModelForTests(); }
+	void SetUp() override
+	{
+		InitializeObjectModelForTests();
+		m_PreviousScene = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
+		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, &m_Scene);
+	}
 
 	void TearDown() override
 	{
+		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, m_PreviousScene);
 		DestroyGfxDevice();
 		CloseShellContext();
 		// Loading replaced the process-wide tag and layer tables.
@@ -94,8 +92,9 @@ protected:
 	}
 
 	ScopedService<GfxShellInterface> m_Screen{ &GetShellScreen() };
-	OneTextureShaders m_Shaders;
-	ScopedService<ShaderInterface> m_InstallShaders{ &m_Shaders };
+	// The stage's texture property is bound in the scene sheet.
+	DuvaveViz::GlobalPropertySheet m_Scene;
+	DuvaveViz::GlobalPropertySheet* m_PreviousScene = nullptr;
 };
 
 TEST_F(Texture2DPixelTest, ABuiltTextureLoadedByThePlayerShowsItsTexels)
@@ -126,8 +125,10 @@ TEST_F(Texture2DPixelTest, ABuiltTextureLoadedByThePlayerShowsItsTexels)
 
 	const float black[4] = { 0.0F, 0.0F, 0.0F, 1.0F };
 	GetGfxDevice().Clear(true, true, black, 1.0F);
-	m_Shaders.m_Texture = loaded->GetTextureName();
+	const DuvaveViz::FastPropertyName mainTex("_MainTex");
+	m_Scene.SetTexture(mainTex, loaded);
 	DuvaveViz::TextureBinding binding;
+	binding.textureName = mainTex;
 	const unsigned modulate = (3U << 16) | (1U << 8) | 1U; // primary * texture
 	binding.colorCombiner = modulate | (1U << 24);
 	binding.alphaCombiner = modulate | (1U << 24);

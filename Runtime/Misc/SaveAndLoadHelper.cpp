@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "External/duvaveviz/Library/DuvaveViz.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/CoreClasses.h"
 #include "Runtime/BaseClasses/DelayedCallManager.h"
@@ -228,7 +229,7 @@ bool InitializeEngineGraphics(bool flag)
 	(void)flag;
 	if (gEngineInitializedGraphics)
 		return true;
-	Service<ShaderInterface>::Get().InitDuvaveViz();
+	DuvaveViz::InitDuvaveViz();
 	Object::CallInitializeClass();
 	Vorlan::GameObject::InitializeMessageHandlers();
 	GetBuiltinResourceManager().InitializeResources();
@@ -504,6 +505,7 @@ void CleanupEngine()
 	MessageIdentifier::Cleanup();
 	Object::CleanupAllClasses();
 	Service<ShaderInterface>::Get().CleanupShaders();
+	DuvaveViz::CleanupDuvaveViz();
 }
 
 void PreloadAndGarbageCollectSharedAssets()

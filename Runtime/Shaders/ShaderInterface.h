@@ -1,7 +1,8 @@
 #pragma once
-// What start-up, the scene loader and shutdown reach of the shader library
-// and the materials. The shaders subsystem installs its implementation;
-// until then there are no shaders and no material property sheets.
+// What start-up, the scene loader, shutdown and the shader library reach of
+// the shader assets, the shader name map and the materials. The shaders
+// subsystem installs its implementation; until then there are no shader
+// assets, no shader names and no material property sheets.
 #include <string>
 
 #include "External/duvaveviz/Library/ChannelAssigns.h"
@@ -11,7 +12,7 @@ class Object;
 class Shader;
 namespace DuvaveViz
 {
-struct TextureBinding;
+class IntShader;
 }
 
 class ShaderInterface
@@ -19,14 +20,12 @@ class ShaderInterface
 public:
 	virtual ~ShaderInterface() {}
 
-	// DuvaveViz::InitDuvaveViz: once per run, the shader library's global state.
-	virtual void InitDuvaveViz() {}
-
 	// Shader::GetDefault: the default shader, created on the first call; null
-	// while there is no shader library.
+	// while there are no shader assets.
 	virtual Object* GetDefaultShader() { return nullptr; }
 
-	// CleanupShaders: destroys the default shader's compiled form and the shader library's state at exit.
+	// CleanupShaders: destroys the default shader's parsed form at exit; the
+	// shader library's globals are freed right after (CleanupDuvaveViz).
 	virtual void CleanupShaders() {}
 
 	// DuvaveViz::R2TPass::DidClearAllTempRenderTextures: forgets the temporary render textures of render-to-texture passes.
@@ -35,28 +34,17 @@ public:
 	// Vorlan::Material::ClearProperties: frees the material's property sheet.
 	virtual void ClearProperties(Object&) {}
 
-	// DuvaveViz::AddParseError: records and logs a shader error (line -1
-	// when it has none; type 0 for syntax errors).
-	virtual void AddParseError(const std::string& message, int line, int type) { (void)message, (void)line, (void)type; }
-
-	// DuvaveViz::GetTexEnvInfoFromName then DuvaveViz::IsTexEnvSupported:
-	// whether the device can bind the texture property of the stage (its
-	// dimension and texture generation). Without a shader library every
-	// stage is accepted.
-	virtual bool IsTexEnvSupported(const DuvaveViz::TextureBinding& binding)
+	// FindDuvaveVizShader: the parsed form of the shader asset of that name
+	// (parsed now when it still needs parsing), or null. Fallbacks and
+	// use-passes find their shaders through it.
+	virtual DuvaveViz::IntShader* FindDuvaveVizShader(const std::string& name)
 	{
-		(void)binding;
-		return true;
+		(void)name;
+		return nullptr;
 	}
 
-	// DuvaveViz::GetTexEnvForBinding(binding).ApplyTexEnv(unit, ...): binds
-	// the stage's texture on the unit through GfxDevice::SetTexture and sets
-	// the unit's texture transform and bias. Without a shader library there
-	// is no texture to bind.
-	virtual void ApplyTexEnv(int unit, const DuvaveViz::TextureBinding& binding) { (void)unit, (void)binding; }
-
 	// Shader::s_CurrentShader and Shader::s_CurrentSubshaderIndex: the
-	// shader and subshader of the pass applied last. Without a shader library
+	// shader and subshader of the pass applied last. Without shader assets
 	// no pass is ever applied: null and 0.
 	virtual Shader* GetCurrentShader() { return nullptr; }
 	virtual int GetCurrentSubshaderIndex() { return 0; }
@@ -70,7 +58,7 @@ public:
 	}
 
 	// Shader::GetChannels: the channel assignment of the pass applied last;
-	// without a shader library, one that binds nothing.
+	// without shader assets, one that binds nothing.
 	virtual const DuvaveViz::ChannelAssigns& GetChannels(Shader& shader)
 	{
 		(void)shader;

@@ -1,6 +1,6 @@
 #include "External/duvaveviz/Library/ChannelAssigns.h"
 
-#include "Runtime/Shaders/ShaderInterface.h"
+#include "External/duvaveviz/Library/DuvaveVizErrors.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace DuvaveViz
@@ -42,7 +42,7 @@ bool ChannelAssigns::Bind(ShaderChannel source, VertexComponent target)
 	if (!IsValidBinding(source, target))
 	{
 		const char* name = source > kShaderChannelNone && source < kShaderChannelCount ? kShaderChannelName[source] : "<none>";
-		Service<ShaderInterface>::Get().AddParseError(Format("Invalid channel binding (%s to %d)", name, static_cast<int>(target)), -1, 0);
+		AddParseError(Format("Invalid channel binding (%s to %d)", name, static_cast<int>(target)), -1, 0);
 		return false;
 	}
 	m_Channels[target] = source;
@@ -57,5 +57,37 @@ void ChannelAssigns::Unbind(VertexComponent target)
 		return;
 	m_Channels[target] = kShaderChannelNone;
 	m_TargetMask &= ~(1u << target);
+}
+
+void ChannelAssigns::MergeWith(const ChannelAssigns& other)
+{
+	for (int target = 0; target < kVertexCompCount; ++target)
+	{
+		if (other.m_TargetMask & (1u << target))
+			Bind(static_cast<ShaderChannel>(other.m_Channels[target]), static_cast<VertexComponent>(target));
+	}
+}
+
+bool ChannelAssigns::operator==(const ChannelAssigns& other) const
+{
+	if (m_TargetMask != other.m_TargetMask || m_SourceMask != other.m_SourceMask)
+		return false;
+	for (int target = 0; target < kVertexCompCount; ++target)
+	{
+		if (m_Channels[target] != other.m_Channels[target])
+			return false;
+	}
+	return true;
+}
+
+ShaderChannel GetShaderChannelFromName(const std::string& name)
+{
+	const std::string upper = ToUpper(name);
+	for (int channel = 0; channel < kShaderChannelCount; ++channel)
+	{
+		if (upper == kShaderChannelName[channel])
+			return static_cast<ShaderChannel>(channel);
+	}
+	return kShaderChannelNone;
 }
 }

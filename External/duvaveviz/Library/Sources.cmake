@@ -1,4 +1,34 @@
 list(APPEND VORLAN_ENGINE_SOURCES
   External/duvaveviz/Library/ChannelAssigns.cpp
+  External/duvaveviz/Library/DuvaveViz.cpp
+  External/duvaveviz/Library/DuvaveVizErrors.cpp
   External/duvaveviz/Library/FastPropertyName.cpp
+  External/duvaveviz/Library/GlobalPropertySheet.cpp
+  External/duvaveviz/Library/IntShader.cpp
+  External/duvaveviz/Library/Pass.cpp
+  External/duvaveviz/Library/Program.cpp
+  External/duvaveviz/Library/PropertyInfoSheet.cpp
+  External/duvaveviz/Library/PropertySheet.cpp
+  External/duvaveviz/Library/ShaderKeywords.cpp
+  External/duvaveviz/Library/ShaderState.cpp
+  External/duvaveviz/Library/SubProgram.cpp
+  External/duvaveviz/Library/SubShader.cpp
+  External/duvaveviz/Library/TexEnv.cpp
+  External/duvaveviz/Library/Vec4.cpp
+)
+list(APPEND VORLAN_SHADER_TEST_SOURCES
+  External/duvaveviz/Library/ChannelAssignsTests.cpp
+  External/duvaveviz/Library/DuvaveVizErrorsTests.cpp
+  External/duvaveviz/Library/DuvaveVizTests.cpp
+  External/duvaveviz/Library/GlobalPropertySheetTests.cpp
+  External/duvaveviz/Library/IntShaderTests.cpp
+  External/duvaveviz/Library/PassTests.cpp
+  External/duvaveviz/Library/ProgramTests.cpp
+  External/duvaveviz/Library/PropertyInfoSheetTests.cpp
+  External/duvaveviz/Library/PropertySheetTests.cpp
+  External/duvaveviz/Library/ShaderKeywordsTests.cpp
+  External/duvaveviz/Library/ShaderPixelTests.cpp
+  External/duvaveviz/Library/ShaderStateTests.cpp
+  External/duvaveviz/Library/TexEnvTests.cpp
+  External/duvaveviz/Library/Vec4Tests.cpp
 )

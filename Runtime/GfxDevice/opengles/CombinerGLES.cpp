@@ -1,9 +1,10 @@
 #include "Runtime/GfxDevice/opengles/CombinerGLES.h"
 
+#include "External/duvaveviz/Library/Pass.h"
+#include "External/duvaveviz/Library/TexEnv.h"
 #include "External/duvaveviz/Library/TextureBinding.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
-#include "Runtime/Shaders/ShaderInterface.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -110,7 +111,10 @@ TextureCombinersGLES* TextureCombinersGLES::Create(int count, const DuvaveViz::T
 		const unsigned function = FunctionByte(bindings[i].colorCombiner);
 		if ((function & kThreeArguments) != 0 && (function & kThreeArgumentKindMask) != 0)
 			return nullptr;
-		if (!Service<ShaderInterface>::Get().IsTexEnvSupported(bindings[i]))
+		TextureDimension dimension;
+		TexGenMode texGen;
+		DuvaveViz::GetTexEnvInfoFromName(bindings[i].textureName, dimension, texGen);
+		if (!DuvaveViz::IsTexEnvSupported(bindings[i].textureName, dimension, texGen))
 			return nullptr;
 	}
 	return new TextureCombinersGLES(count, bindings);

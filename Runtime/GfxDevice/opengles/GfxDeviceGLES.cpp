@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "External/duvaveviz/Library/Pass.h"
+#include "External/duvaveviz/Library/TexEnv.h"
 #include "External/duvaveviz/Library/TextureBinding.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/CombinerGLES.h"
@@ -14,7 +16,6 @@
 #include "Runtime/GfxDevice/opengles/TexturesGLES.h"
 #include "Runtime/Misc/PlayerGraphicsInterface.h"
 #include "Runtime/Misc/ScreenManager.h"
-#include "Runtime/Shaders/ShaderInterface.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -906,16 +907,17 @@ void GfxDevice::ApplySetTextures(const SetTexturesHandle& handle, int firstUnit)
 	AssertOrReturn(handle.IsValid() && firstUnit >= 0);
 	const TextureCombinersGLES& combiners = *static_cast<const TextureCombinersGLES*>(handle.GetObject());
 	const int unitCount = gGraphicsCaps.maxTexUnits < kMaxTextureUnits ? gGraphicsCaps.maxTexUnits : kMaxTextureUnits;
-	ShaderInterface& shaders = Service<ShaderInterface>::Get();
 	int unit = firstUnit;
 	for (; unit < unitCount && unit < combiners.count; ++unit)
 	{
 		const DuvaveViz::TextureBinding& binding = combiners.bindings[unit];
-		shaders.ApplyTexEnv(unit, binding);
+		DuvaveViz::GetTexEnvForBinding(binding).ApplyTexEnv(static_cast<unsigned>(unit), binding.textureName);
 		// The environment leaves the unit active; the colour and the
 		// combiners below belong to it.
 		ActivateTextureUnit(unit);
-		m_GL.glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, binding.constantColor.GetFloats());
+		float constantColor[4];
+		binding.constantColor.get(constantColor);
+		m_GL.glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constantColor);
 		TextureUnitStateGLES& state = m_State->textures[unit];
 		ApplyCombinerGLES(m_GL, state.rgbCombiner, state.alphaCombiner, binding.colorCombiner, binding.alphaCombiner);
 	}

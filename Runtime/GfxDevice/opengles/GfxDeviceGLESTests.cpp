@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "External/duvaveviz/Library/GlobalPropertySheet.h"
 #include "External/duvaveviz/Library/TextureBinding.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GLESRecorderTestSupport.h"
 #include "Runtime/Misc/PlayerPrefsTestSupport.h"
 #include "Runtime/Misc/ScreenManager.h"
-#include "Runtime/Shaders/ShaderInterface.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/LogCapture.h"
 
@@ -764,49 +764,45 @@ TEST_F(GfxDeviceGLESTest, DeviceConstants)
 // ---------------------------------------------------------------------------
 // A pass's texture stages
 
-// Binds a texture named after the stage's texture property, as the shader
-// library's texture environments do.
-class BindingShaders : public ShaderInterface
-{
-public:
-	explicit BindingShaders(GfxDevice*& device) : m_Device(device) {}
-	bool IsTexEnvSupported(const DuvaveViz::TextureBinding& binding) override { return binding.textureName.index != m_Unsupported; }
-	void ApplyTexEnv(int unit, const DuvaveViz::TextureBinding& binding) override
-	{
-		m_Device->SetTexture(unit, 100 + binding.textureName.index, kTexDim2D);
-	}
-
-	GfxDevice*& m_Device;
-	int m_Unsupported = -2;
-};
-
+// Stage i binds the texture property "_StageTexture<i>", whose environment in
+// the scene sheet holds the device texture 100 + i.
 class SetTexturesTest : public GfxDeviceGLESTest
 {
 protected:
 	void SetUp() override
 	{
 		GfxDeviceGLESTest::SetUp();
-		m_DevicePointer = m_Device.get();
+		SetGfxDevice(m_Device.release());
+		m_Device.reset();
+		m_PreviousScene = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
+		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, &m_Scene);
+		for (int i = 1; i <= 3; ++i)
+			m_Scene.GetOrCreateTexEnvProperty(Name(i)).texEnv->SetTextureInfo(0, 100 + i, kTexDim2D);
 	}
 	void TearDown() override
 	{
 		if (m_Handle.IsValid())
 			Device().DeleteSetTextures(m_Handle);
+		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, m_PreviousScene);
+		DestroyGfxDevice();
 	}
 
-	static DuvaveViz::TextureBinding Binding(int textureIndex, unsigned rgb, unsigned alpha)
+	GfxDevice& Device() { return GetGfxDevice(); }
+
+	static DuvaveViz::FastPropertyName Name(int stage) { return DuvaveViz::FastPropertyName(("_StageTexture" + std::to_string(stage)).c_str()); }
+
+	static DuvaveViz::TextureBinding Binding(int stage, unsigned rgb, unsigned alpha)
 	{
 		DuvaveViz::TextureBinding binding;
-		binding.textureName.index = textureIndex;
+		binding.textureName = Name(stage);
 		binding.colorCombiner = rgb;
 		binding.alphaCombiner = alpha;
 		binding.constantColor.set(0.5F, 0.25F, 1.0F, 1.0F);
 		return binding;
 	}
 
-	GfxDevice* m_DevicePointer = nullptr;
-	BindingShaders m_Shaders{m_DevicePointer};
-	ScopedService<ShaderInterface> m_InstallShaders{&m_Shaders};
+	DuvaveViz::GlobalPropertySheet m_Scene;
+	DuvaveViz::GlobalPropertySheet* m_PreviousScene = nullptr;
 	SetTexturesHandle m_Handle;
 };
 
@@ -825,6 +821,8 @@ TEST_F(SetTexturesTest, ApplyingAStageBindsItsTextureThenSendsColourAndCombiners
 				  "glActiveTexture(GL_TEXTURE0)",
 				  "glEnable(GL_TEXTURE_2D)",
 				  "glBindTexture(GL_TEXTURE_2D, 101)",
+				  // The environment's mip-map bias.
+				  "glTexEnvf(GL_TEXTURE_FILTER_CONTROL_EXT, GL_TEXTURE_LOD_BIAS_EXT, 0)",
 				  "glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, {0.5, 0.25, 1, 1})",
 				  "glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE)",
 				  "glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE)",
@@ -888,7 +886,7 @@ TEST_F(SetTexturesTest, SetsTheDeviceCannotRunAreRefused)
 	EXPECT_TRUE(m_Handle.IsValid());
 
 	// A texture kind the device lacks.
-	m_Shaders.m_Unsupported = 2;
+	m_Scene.GetTexEnv(Name(2))->dimension = kTexDimCUBE;
 	EXPECT_FALSE(Device().CreateSetTextures(2, three, true, false).IsValid());
 
 	SetTexturesHandle none = Device().CreateSetTextures(0, nullptr, false, false);

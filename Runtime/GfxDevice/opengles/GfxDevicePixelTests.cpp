@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 
+#include "External/duvaveviz/Library/GlobalPropertySheet.h"
 #include "External/duvaveviz/Library/TextureBinding.h"
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
 #include "PlatformDependent/LinuxPlayer/GLContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
-#include "Runtime/Shaders/ShaderInterface.h"
 #include "Tests/LogCapture.h"
 
 namespace
@@ -21,14 +21,6 @@ struct Pixel
 	int b;
 };
 
-// Binds one texture for every stage.
-class OneTextureShaders : public ShaderInterface
-{
-public:
-	void ApplyTexEnv(int unit, const DuvaveViz::TextureBinding&) override { GetGfxDevice().SetTexture(unit, m_Texture, kTexDim2D); }
-	unsigned m_Texture = 0;
-};
-
 class GfxDevicePixelTest : public LogCaptureTest
 {
 protected:
@@ -38,13 +30,23 @@ protected:
 		setenv("LP_NUM_THREADS", "1", 0);
 	}
 
-	void SetUp() override { ASSERT_TRUE(InitializeGfxDevice()) << "no headless OpenGL ES 1.1 surface (EGL surfaceless, Mesa)"; }
+	void SetUp() override
+	{
+		ASSERT_TRUE(InitializeGfxDevice()) << "no headless OpenGL ES 1.1 surface (EGL surfaceless, Mesa)";
+		m_PreviousScene = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
+		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, &m_Scene);
+	}
 
 	void TearDown() override
 	{
+		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, m_PreviousScene);
 		DestroyGfxDevice();
 		CloseShellContext();
 	}
+
+	// Stages that bind this property get the texture.
+	void BindStageTexture(unsigned texture) { m_Scene.GetOrCreateTexEnvProperty(StageTexture()).texEnv->SetTextureInfo(0, static_cast<int>(texture), kTexDim2D); }
+	static DuvaveViz::FastPropertyName StageTexture() { return DuvaveViz::FastPropertyName("_PixelTestTexture"); }
 
 	static GfxDevice& Device() { return GetGfxDevice(); }
 	static const GLESFunctions& GL() { return Device().GetGL(); }
@@ -100,8 +102,8 @@ protected:
 	}
 
 	ScopedService<GfxShellInterface> m_Screen{&GetShellScreen()};
-	OneTextureShaders m_Shaders;
-	ScopedService<ShaderInterface> m_InstallShaders{&m_Shaders};
+	DuvaveViz::GlobalPropertySheet m_Scene;
+	DuvaveViz::GlobalPropertySheet* m_PreviousScene = nullptr;
 };
 
 TEST_F(GfxDevicePixelTest, ClearFillsTheSurfaceWithTheColour)
@@ -127,7 +129,7 @@ TEST_F(GfxDevicePixelTest, ARedTextureModulatedByGreyWithTheDoubleScaleIsRed)
 	GL().glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 	GL().glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, red);
 	Device().SetTextureParams(texture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false);
-	m_Shaders.m_Texture = texture;
+	BindStageTexture(texture);
 
 	const float black[4] = {0.0F, 0.0F, 0.0F, 1.0F};
 	const unsigned modulate = (3U << 16) | (1U << 8) | 1U; // primary * texture
@@ -142,6 +144,7 @@ TEST_F(GfxDevicePixelTest, ARedTextureModulatedByGreyWithTheDoubleScaleIsRed)
 		Device().Clear(true, true, black, 1.0F);
 		PlainState();
 		DuvaveViz::TextureBinding binding;
+		binding.textureName = StageTexture();
 		binding.colorCombiner = modulate | (c.scale << 24);
 		binding.alphaCombiner = modulate | (1U << 24);
 		SetTexturesHandle stages = Device().CreateSetTextures(1, &binding, true, false);
