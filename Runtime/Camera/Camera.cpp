@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/Camera/CameraRenderData.h"
 #include "Runtime/Camera/CameraRenderingInterface.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
@@ -89,6 +90,7 @@ Camera::~Camera()
 	if (RenderManager* manager = GetRenderManager())
 		manager->RemoveCamera(this);
 	Rendering().ClearIntermediateRendererList(*this);
+	delete m_RenderData;
 }
 
 void Camera::InitializeClass()
