@@ -24,5 +24,6 @@ list(APPEND VORLAN_CAMERA_TEST_SOURCES
   Runtime/Camera/CullingTests.cpp
   Runtime/Camera/ImageFiltersTests.cpp
   Runtime/Camera/RenderManagerTests.cpp
+  Runtime/Camera/RendererTests.cpp
   Runtime/Camera/SceneTests.cpp
 )
