@@ -23,6 +23,7 @@ list(APPEND VORLAN_CAMERA_TEST_SOURCES
   Runtime/Camera/CameraUtilTests.cpp
   Runtime/Camera/CullingTests.cpp
   Runtime/Camera/ImageFiltersTests.cpp
+  Runtime/Camera/LightTests.cpp
   Runtime/Camera/RenderManagerTests.cpp
   Runtime/Camera/RendererTests.cpp
   Runtime/Camera/SceneTests.cpp
