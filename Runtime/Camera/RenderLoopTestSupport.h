@@ -193,12 +193,16 @@ public:
 		if (parsed == nullptr)
 			return false;
 		applied.push_back(material.GetInstanceID() * 100 + pass);
+		static const DuvaveViz::FastPropertyName kFirstPass("_FirstPass");
+		DuvaveViz::GlobalPropertySheet* scene = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
+		firstPass.push_back(scene != nullptr && scene->GetFloat(kFirstPass) == 1.0F);
 		parsed->currentSheet = m_Entries[material.GetInstanceID()].sheet.get();
 		DuvaveViz::currentShader = parsed;
 		return parsed->GetSubShaders()[static_cast<size_t>(subshader)]->GetPass(pass)->ApplyPass();
 	}
 
-	std::vector<int> applied;   // material instance ID x 100 + pass
+	std::vector<int> applied;      // material instance ID x 100 + pass
+	std::vector<bool> firstPass;   // the scene's "_FirstPass" at each pass
 
 private:
 	std::map<int, Entry> m_Entries;
@@ -206,8 +210,20 @@ private:
 	std::vector<DuvaveViz::IntShader*> m_Shaders;
 };
 
-// A scene (slot 17) and render settings (slot 23) of the test's own, and an
-// empty scene property sheet; the previous ones back afterwards.
+// The common entries the shader library's own scene sheet has.
+inline void AddSceneCommons(DuvaveViz::GlobalPropertySheet& sheet)
+{
+	const DuvaveViz::CommonColorProperty kColors[] = {DuvaveViz::kCommonColorSceneAmbient, DuvaveViz::kCommonColorMultiModelAmbient,
+		DuvaveViz::kCommonColorPPLAmbient, DuvaveViz::kCommonColorModelAmbient, DuvaveViz::kCommonColorMultiAmbient, DuvaveViz::kCommonColorAddFog,
+		DuvaveViz::kCommonColorMultiplyFog, DuvaveViz::kCommonColorObjectSpaceCameraPos};
+	for (DuvaveViz::CommonColorProperty color : kColors)
+		sheet.AddCommonColor(color);
+	sheet.AddCommonMatrix(DuvaveViz::kCommonMatrixObject2World);
+	sheet.AddCommonMatrix(DuvaveViz::kCommonMatrixWorld2Object);
+}
+
+// A scene (slot 17) and render settings (slot 23) of the test's own, and a
+// scene property sheet with only the common entries; the previous ones back afterwards.
 class SceneTest : public LogCaptureTest
 {
 protected:
@@ -217,6 +233,7 @@ protected:
 	{
 		DuvaveViz::InitDuvaveViz();
 		m_PreviousSheet = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
+		AddSceneCommons(m_SceneSheet);
 		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, &m_SceneSheet);
 		m_Scene = static_cast<Vorlan::Scene*>(Install(ManagerContext::kScene, ClassID::kScene));
 		m_Settings = static_cast<RenderSettings*>(Install(ManagerContext::kRenderSettings, ClassID::kRenderSettings));

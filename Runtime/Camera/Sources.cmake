@@ -25,6 +25,7 @@ list(APPEND VORLAN_CAMERA_TEST_SOURCES
   Runtime/Camera/ImageFiltersTests.cpp
   Runtime/Camera/LightTests.cpp
   Runtime/Camera/RenderManagerTests.cpp
+  Runtime/Camera/RenderQueueTests.cpp
   Runtime/Camera/RendererTests.cpp
   Runtime/Camera/SceneTests.cpp
 )
