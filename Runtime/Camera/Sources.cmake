@@ -24,6 +24,7 @@ list(APPEND VORLAN_CAMERA_TEST_SOURCES
   Runtime/Camera/CullingTests.cpp
   Runtime/Camera/ImageFiltersTests.cpp
   Runtime/Camera/LightTests.cpp
+  Runtime/Camera/LightingPixelTests.cpp
   Runtime/Camera/RenderManagerTests.cpp
   Runtime/Camera/RenderQueueTests.cpp
   Runtime/Camera/RendererTests.cpp
