@@ -148,7 +148,9 @@ void RenderSettings::ApplyFog()
 	static const FastPropertyName kFogMode("_FogMode");
 	static const FastPropertyName kFogDensity("_FogDensity");
 	static const FastPropertyName kFogColor("_FogColor");
-	sheet->SetCommonColor(DuvaveViz::kCommonColorSceneAmbient, m_AmbientLight);
+	// By name: a sheet without the common entry gets it as a plain one.
+	sheet->SetVector(DuvaveViz::kCommonColorProps[DuvaveViz::kCommonColorSceneAmbient], m_AmbientLight.r, m_AmbientLight.g, m_AmbientLight.b,
+		m_AmbientLight.a);
 	sheet->SetVector(kFogColor, m_FogColor.r, m_FogColor.g, m_FogColor.b, m_FogColor.a);
 	sheet->SetFloat(kFogStart, m_FogStart);
 	sheet->SetFloat(kFogEnd, m_FogEnd);

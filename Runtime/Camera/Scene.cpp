@@ -12,6 +12,16 @@ namespace
 {
 const int kFarPlane = 5;
 
+// Walks of any scene in progress, and the nodes removed meanwhile, deleted
+// when the outermost walk ends (a node may be removed through a scene other
+// than the one walking it, or through none).
+int gWalkDepth = 0;
+std::vector<RendererNode*>& PendingDelete()
+{
+	static std::vector<RendererNode*> pending;
+	return pending;
+}
+
 RendererNode& NodeOf(ListNode_& element)
 {
 	return *static_cast<ListNode<RendererNode*>&>(element).GetData();
@@ -52,7 +62,6 @@ Scene::Scene(ObjectCreationMode mode)
 Scene::~Scene()
 {
 	ClearIntermediateRenderers();
-	DeletePendingNodes();
 	UnlinkAllNodes();
 }
 
@@ -67,9 +76,10 @@ void Scene::UnlinkAllNodes()
 
 void Scene::DeletePendingNodes()
 {
-	for (RendererNode* node : m_PendingDelete)
+	std::vector<RendererNode*>& pending = PendingDelete();
+	for (RendererNode* node : pending)
 		delete node;
-	m_PendingDelete.clear();
+	pending.clear();
 }
 
 void Scene::ValidateTree()
@@ -150,13 +160,12 @@ void Scene::RemoveFromSpatialIndex(RendererNode* node)
 		node->slot->flags |= kSceneSlotLeftScene;
 		node->slot = nullptr;
 	}
-	Scene* scene = GetScene();
-	if (scene != nullptr && scene->m_CullDepth != 0)
+	if (gWalkDepth != 0)
 	{
 		// A walk may stand on this node or hold it as the next one: keep it
-		// linked, skipped by its null renderer, until the cull ends.
+		// linked, skipped by its null renderer, until the walks end.
 		node->renderer = nullptr;
-		scene->m_PendingDelete.push_back(node);
+		PendingDelete().push_back(node);
 		return;
 	}
 	delete node;
@@ -253,6 +262,7 @@ void Scene::Cull(const Vector3f& viewpoint, CullCallback callback, void* userDat
 	CullContext nested;
 	CullContext& context = m_CullDepth == 0 ? m_Context : nested;
 	m_CullDepth++;
+	gWalkDepth++;
 	context.callback = callback;
 	context.userData = userData;
 	context.planes = planes;
@@ -282,7 +292,8 @@ void Scene::Cull(const Vector3f& viewpoint, CullCallback callback, void* userDat
 	}
 
 	m_CullDepth--;
-	if (m_CullDepth == 0)
+	gWalkDepth--;
+	if (gWalkDepth == 0)
 		DeletePendingNodes();
 }
 

@@ -104,8 +104,9 @@ class Scene : public LevelGameManager
 	// caller keeps the node.
 	RendererNode* AddIntoSpatialIndex(BaseRenderer* renderer);
 	// Unfiles and deletes a node; a slot that still refers to it is marked as
-	// left (flag 2). During a cull the node is only emptied and deleted once
-	// the outermost cull has ended, so a walk never steps onto freed memory.
+	// left (flag 2). While any scene is culled the node is only emptied and
+	// deleted once the outermost cull has ended, so a walk never steps onto
+	// freed memory.
 	// Works without a scene too (the scene was destroyed before the
 	// renderer).
 	static void RemoveFromSpatialIndex(RendererNode* node);
@@ -164,7 +165,7 @@ private:
 	void ValidateTree();
 	// Unlinks every node from its cell (the arrays are about to change).
 	void UnlinkAllNodes();
-	void DeletePendingNodes();
+	static void DeletePendingNodes();
 
 	std::vector<IntermediateRenderer*> m_IntermediateRenderers;
 	std::vector<KDTreeNode> m_KDTree;
@@ -173,8 +174,6 @@ private:
 	int m_CullDepth;
 
 	CullContext m_Context;
-	// Nodes removed during a cull, deleted when the outermost cull ends.
-	std::vector<RendererNode*> m_PendingDelete;
 };
 
 // The scene in context slot 17, or null.

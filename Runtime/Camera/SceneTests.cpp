@@ -238,31 +238,41 @@ TEST_F(SceneTests, VisibilityDataAllowsOnlyTheCellsSeenFromTheViewpoint)
 
 // A callback may take the reported renderer, or the one after it, out of
 // the scene (a script deactivating objects as they become visible): the
-// walk must neither step onto a freed node nor report a removed one.
+// walk must neither step onto a freed node nor report a removed one; also
+// for a scene that is not the current one.
 TEST_F(SceneTests, RenderersRemovedFromInsideTheWalkAreSkippedAndFreedAfterIt)
 {
-	BoxRenderer first(Vector3f(0, 0, 0));
-	BoxRenderer second(Vector3f(1, 0, 0));
-	BoxRenderer third(Vector3f(2, 0, 0));
-	for (BoxRenderer* box : {&first, &second, &third})
-		box->File(*m_Scene);
+	Vorlan::Scene* other = static_cast<Vorlan::Scene*>(Object::Produce(ClassID::kScene));
+	for (Vorlan::Scene* scene : {m_Scene, other})
+	{
+		SCOPED_TRACE(scene == m_Scene ? "the current scene" : "another scene");
+		BoxRenderer first(Vector3f(0, 0, 0));
+		BoxRenderer second(Vector3f(1, 0, 0));
+		BoxRenderer third(Vector3f(2, 0, 0));
+		for (BoxRenderer* box : {&first, &second, &third})
+			box->File(*scene);
 
-	Reported reported;
-	reported.onReport = [&](RendererNode* node) {
-		if (node == first.Node())
-		{
-			first.Unfile();
-			second.Unfile();
-		}
-	};
-	Frustum frustum;
-	RendererNode* thirdNode = third.Node();
-	m_Scene->Cull(Vector3f(0, 0, -50), &Record, &reported, frustum.planes, 0xFFFFFFFFUL, frustum.distances, nullptr, false);
-	ASSERT_EQ(2U, reported.nodes.size());
-	EXPECT_EQ(thirdNode, reported.nodes[1]);
-	EXPECT_EQ(nullptr, first.Node());
-	EXPECT_EQ(nullptr, second.Node());
-	EXPECT_EQ(std::vector<RendererNode*>({thirdNode}), Cull().nodes);
+		Reported reported;
+		reported.onReport = [&](RendererNode* node) {
+			if (node == first.Node())
+			{
+				first.Unfile();
+				second.Unfile();
+			}
+		};
+		Frustum frustum;
+		RendererNode* thirdNode = third.Node();
+		scene->Cull(Vector3f(0, 0, -50), &Record, &reported, frustum.planes, 0xFFFFFFFFUL, frustum.distances, nullptr, false);
+		ASSERT_EQ(2U, reported.nodes.size());
+		EXPECT_EQ(thirdNode, reported.nodes[1]);
+		EXPECT_EQ(nullptr, first.Node());
+		EXPECT_EQ(nullptr, second.Node());
+		Reported again;
+		Frustum frustum2;
+		scene->Cull(Vector3f(0, 0, -50), &Record, &again, frustum2.planes, 0xFFFFFFFFUL, frustum2.distances, nullptr, false);
+		EXPECT_EQ(std::vector<RendererNode*>({thirdNode}), again.nodes);
+	}
+	DestroyObject(other);
 }
 
 TEST_F(SceneTests, DamagedStoredTreesAreReplacedByOneRootCell)

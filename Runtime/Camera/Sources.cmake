@@ -27,6 +27,7 @@ list(APPEND VORLAN_CAMERA_TEST_SOURCES
   Runtime/Camera/LightingPixelTests.cpp
   Runtime/Camera/RenderManagerTests.cpp
   Runtime/Camera/RenderQueueTests.cpp
+  Runtime/Camera/RenderSettingsTests.cpp
   Runtime/Camera/RendererTests.cpp
   Runtime/Camera/SceneTests.cpp
 )
