@@ -356,3 +356,25 @@ TEST_F(SceneTests, TheStoredTreeIsWrittenAndReadBack)
 	DestroyObject(copy);
 }
 }
+
+namespace
+{
+TEST_F(SceneTests, AMaterialIsFoundInTheSlotsOfFiledRenderersOnly)
+{
+	Vorlan::Material* used = static_cast<Vorlan::Material*>(Object::Produce(ClassID::kMaterial));
+	Vorlan::Material* unfiled = static_cast<Vorlan::Material*>(Object::Produce(ClassID::kMaterial));
+	Vorlan::Material* unused = static_cast<Vorlan::Material*>(Object::Produce(ClassID::kMaterial));
+	BoxRenderer filed(Vector3f(0, 0, 0));
+	filed.materials = {nullptr, used};
+	filed.File(*m_Scene);
+	BoxRenderer other(Vector3f(0, 0, 0));
+	other.materials = {unfiled};
+	EXPECT_TRUE(m_Scene->CheckForMaterialUsed(used));
+	EXPECT_FALSE(m_Scene->CheckForMaterialUsed(unfiled));
+	EXPECT_FALSE(m_Scene->CheckForMaterialUsed(unused));
+	// A null material matches an empty slot.
+	EXPECT_TRUE(m_Scene->CheckForMaterialUsed(nullptr));
+	for (Vorlan::Material* material : {used, unfiled, unused})
+		DestroyObject(material);
+}
+}
