@@ -4,12 +4,14 @@
 // - RenderCameras with two cameras (a full one and an inset one, both
 //   clearing, the first one moving every frame), against the same device
 //   calls made directly: viewport, scissor, clear, projection and view for
-//   each camera, with the matrices computed once beforehand.
+//   each camera, with the matrices computed once beforehand. The cameras
+//   also write their values into the shader library's scene sheet.
 // - ScreenPointToRay, the touch ray (two unprojections through freshly
 //   inverted matrices), against two CameraUnProject calls through matrices
 //   inverted once beforehand.
 #include <benchmark/benchmark.h>
 
+#include "External/duvaveviz/Library/DuvaveViz.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
@@ -32,6 +34,7 @@ struct Scene
 	Scene()
 	{
 		InitializeObjectModel();
+		DuvaveViz::InitDuvaveViz();
 		SetGfxDevice(new GfxDevice(GetNullGLESFunctions()));
 		manager = static_cast<RenderManager*>(CreateManager(ClassID::kRenderManager));
 		GetManagerContext().m_Managers[ManagerContext::kRenderManager] = manager;

@@ -3,7 +3,7 @@ namespace VorlanEngine
 	// Value types copied between the engine and scripts field for field; the
 	// fields are in the order of their native counterparts.
 
-	public struct Vector2
+	public partial struct Vector2
 	{
 		public float x, y;
 
@@ -14,7 +14,7 @@ namespace VorlanEngine
 		}
 	}
 
-	public struct Vector3
+	public partial struct Vector3
 	{
 		public float x, y, z;
 
@@ -26,7 +26,7 @@ namespace VorlanEngine
 		}
 	}
 
-	public struct Vector4
+	public partial struct Vector4
 	{
 		public float x, y, z, w;
 
@@ -39,7 +39,7 @@ namespace VorlanEngine
 		}
 	}
 
-	public struct Quaternion
+	public partial struct Quaternion
 	{
 		public float x, y, z, w;
 
@@ -52,7 +52,7 @@ namespace VorlanEngine
 		}
 	}
 
-	public struct Color
+	public partial struct Color
 	{
 		public float r, g, b, a;
 
@@ -65,7 +65,7 @@ namespace VorlanEngine
 		}
 	}
 
-	public struct Rect
+	public partial struct Rect
 	{
 		public float x, y, width, height;
 
@@ -79,7 +79,7 @@ namespace VorlanEngine
 	}
 
 	// Column by column, like the engine's matrix.
-	public struct Matrix4x4
+	public partial struct Matrix4x4
 	{
 		public float m00, m10, m20, m30;
 		public float m01, m11, m21, m31;
@@ -88,45 +88,17 @@ namespace VorlanEngine
 	}
 
 	// A 32-bit layer mask.
-	public struct LayerMask
+	public partial struct LayerMask
 	{
 		public int m_Mask;
 	}
 
-	public struct Resolution
+	public partial struct Resolution
 	{
 		public int width, height, refreshRate;
 	}
 
-	public struct Particle
-	{
-	}
-
-	public struct RaycastHit
-	{
-	}
-
-	public struct ContactPoint
-	{
-	}
-
-	public struct BoneWeight
-	{
-	}
-
-	public struct Keyframe
-	{
-	}
-
 	public struct TreeInstance
-	{
-	}
-
-	public struct NetworkPlayer
-	{
-	}
-
-	public struct NetworkViewID
 	{
 	}
 

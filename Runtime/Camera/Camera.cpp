@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "External/duvaveviz/Library/DuvaveViz.h"
+#include "External/duvaveviz/Library/GlobalPropertySheet.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/Camera/CameraRenderData.h"
 #include "Runtime/Camera/CameraRenderingInterface.h"
@@ -52,6 +54,11 @@ void TransformChangedHandler(void* receiver, int, MessageData&)
 bool StillAlive(const Object* object, int instanceID)
 {
 	return Object::IDToPointer(instanceID) == object;
+}
+
+void SetSceneVector(DuvaveViz::GlobalPropertySheet& scene, DuvaveViz::FastPropertyName name, const Vector4f& value)
+{
+	scene.SetVector(name, value.x, value.y, value.z, value.w);
 }
 
 void SendCameraMessage(Camera& camera, const MessageIdentifier& message)
@@ -801,7 +808,7 @@ void Camera::DoClear(bool color, bool depth)
 	RectfToViewport(GetRenderRectangle(), scissor);
 	FlipScreenRectIfNeeded(device, scissor);
 	device.SetScissorRect(scissor[0], scissor[1], scissor[2], scissor[3]);
-	Service<CameraShaderInterface>::Get().ClearBuffers(color, depth, m_BackGroundColor, 1.0F);
+	DuvaveViz::ClearBuffers(color, depth, m_BackGroundColor, 1.0F);
 	device.SetScissor(false);
 }
 
@@ -834,7 +841,10 @@ void Camera::DoRenderLastLayers(Shader* replacement, const std::string& replacem
 
 void Camera::SetCameraShaderProps()
 {
-	CameraShaderInterface& shaders = Service<CameraShaderInterface>::Get();
+	// Nothing to fill before the shader library is set up.
+	DuvaveViz::GlobalPropertySheet* scene = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
+	if (scene == nullptr)
+		return;
 	const Vorlan::GameObject* go = GetGameObjectPtr();
 	const Transform* transform = go != nullptr ? static_cast<Transform*>(go->QueryComponentImplementation(ClassID::kTransform)) : nullptr;
 	Matrix4x4f worldToCamera;
@@ -859,22 +869,22 @@ void Camera::SetCameraShaderProps()
 	static const DuvaveViz::FastPropertyName kPiTime("_PiTime");
 	static const DuvaveViz::FastPropertyName kProjectionParams("_ProjectionParams");
 	static const DuvaveViz::FastPropertyName kZBufferParams("_ZBufferParams");
-	shaders.SetGlobalMatrix(kWorldToCamera, worldToCamera);
-	shaders.SetGlobalMatrix(kCameraToWorld, cameraToWorld);
-	shaders.SetGlobalMatrix(kReflection, cameraToWorld);
+	scene->SetMatrix(kWorldToCamera, worldToCamera);
+	scene->SetMatrix(kCameraToWorld, cameraToWorld);
+	scene->SetMatrix(kReflection, cameraToWorld);
 
 	const TimeManager* time = GetTimeManager();
 	const float t = time != nullptr ? static_cast<float>(time->GetCurTime()) : 0.0F;
-	shaders.SetGlobalVector(kTime, Vector4f(t * 0.05F, t, 2.0F * t, 3.0F * t));
-	shaders.SetGlobalVector(kSinTime, Vector4f(std::sin(t / 8.0F), std::sin(t / 4.0F), std::sin(t / 2.0F), std::sin(t)));
-	shaders.SetGlobalVector(kCosTime, Vector4f(std::cos(t / 8.0F), std::cos(t / 4.0F), std::cos(t / 2.0F), std::cos(t)));
-	shaders.SetGlobalVector(kPiTime, Vector4f(std::fmod(t, kPi), std::fmod(2.0F * t, kPi), std::fmod(3.0F * t, kPi), std::fmod(4.0F * t, kPi)));
+	SetSceneVector(*scene, kTime, Vector4f(t * 0.05F, t, 2.0F * t, 3.0F * t));
+	SetSceneVector(*scene, kSinTime, Vector4f(std::sin(t / 8.0F), std::sin(t / 4.0F), std::sin(t / 2.0F), std::sin(t)));
+	SetSceneVector(*scene, kCosTime, Vector4f(std::cos(t / 8.0F), std::cos(t / 4.0F), std::cos(t / 2.0F), std::cos(t)));
+	SetSceneVector(*scene, kPiTime, Vector4f(std::fmod(t, kPi), std::fmod(2.0F * t, kPi), std::fmod(3.0F * t, kPi), std::fmod(4.0F * t, kPi)));
 
 	const float n = m_NearClip;
 	const float f = m_FarClip;
-	shaders.SetGlobalVector(kProjectionParams, Vector4f(GetGfxDevice().GetInvertProjectionMatrix() ? -1.0F : 1.0F, n, f, 1.0F / f));
+	SetSceneVector(*scene, kProjectionParams, Vector4f(GetGfxDevice().GetInvertProjectionMatrix() ? -1.0F : 1.0F, n, f, 1.0F / f));
 	const float q = f / n;
-	shaders.SetGlobalVector(kZBufferParams, Vector4f(1.0F - q, q, (1.0F - q) / f, q / f));
+	SetSceneVector(*scene, kZBufferParams, Vector4f(1.0F - q, q, (1.0F - q) / f, q / f));
 }
 
 // ---------------------------------------------------------------------------

@@ -3,9 +3,7 @@
 // renderers.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "External/duvaveviz/Library/GlobalPropertySheet.h"
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/Light.h"
@@ -13,50 +11,7 @@
 #include "Runtime/Camera/RenderLoopTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Misc/QualitySettings.h"
-
-// Counts heap allocations made through operator new while counting is on.
-// This test program replaces every unaligned form of the global operators, so
-// that whatever one of them allocates (the GL driver's code included) the
-// matching one frees: all go to malloc and free.
-static bool gCountAllocations = false;
-static long gAllocationCount = 0;
-
-static void* CountedAllocate(std::size_t size) noexcept
-{
-	if (gCountAllocations)
-		++gAllocationCount;
-	return std::malloc(size != 0 ? size : 1);
-}
-
-void* operator new(std::size_t size)
-{
-	if (void* block = CountedAllocate(size))
-		return block;
-	throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size)
-{
-	if (void* block = CountedAllocate(size))
-		return block;
-	throw std::bad_alloc();
-}
-
-// Not inlined into the delete operators, so that the compiler does not take a
-// delete expression for a free of memory that new allocated.
-__attribute__((noinline)) static void CountedFree(void* block) noexcept
-{
-	std::free(block);
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
-void operator delete(void* block) noexcept { CountedFree(block); }
-void operator delete[](void* block) noexcept { CountedFree(block); }
-void operator delete(void* block, std::size_t) noexcept { CountedFree(block); }
-void operator delete[](void* block, std::size_t) noexcept { CountedFree(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { CountedFree(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { CountedFree(block); }
+#include "Tests/AllocationCounting.h"
 
 namespace
 {
@@ -67,12 +22,19 @@ protected:
 	{
 		CameraTest::SetUp();
 		SetGfxDevice(new GfxDevice(GetNullGLESFunctions()));
+		// The cameras' values go into a scene sheet of the test's own.
+		m_PreviousScene = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
+		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, &m_Scene);
 	}
 	void TearDown() override
 	{
+		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, m_PreviousScene);
 		SetGfxDevice(nullptr);
 		CameraTest::TearDown();
 	}
+
+	DuvaveViz::GlobalPropertySheet m_Scene;
+	DuvaveViz::GlobalPropertySheet* m_PreviousScene = nullptr;
 };
 
 TEST_F(CameraAllocationTest, RenderingTheCamerasAllocatesNothingInSteadyState)
@@ -87,8 +49,7 @@ TEST_F(CameraAllocationTest, RenderingTheCamerasAllocatesNothingInSteadyState)
 	for (int frame = 0; frame < 5; ++frame)
 		renderLoop.RenderCameras();
 
-	gAllocationCount = 0;
-	gCountAllocations = true;
+	BeginCountingAllocations();
 	for (int frame = 0; frame < 100; ++frame)
 	{
 		// The camera moves: its matrices are computed again every frame.
@@ -96,8 +57,7 @@ TEST_F(CameraAllocationTest, RenderingTheCamerasAllocatesNothingInSteadyState)
 		renderLoop.RenderCameras();
 		inset.ScreenPointToRay(Vector2f(200.0F, 300.0F));
 	}
-	gCountAllocations = false;
-	EXPECT_EQ(0, gAllocationCount);
+	EXPECT_EQ(0, EndCountingAllocations());
 }
 
 // One material over a vertex-lit pass and a pixel-lit pass; applying a pass
@@ -167,12 +127,10 @@ TEST_F(CameraAllocationTest, CullingAndQueueingRenderersWithLightsAllocatesNothi
 		for (int i = 0; i < 5; ++i)
 			frame(i);
 
-		gAllocationCount = 0;
-		gCountAllocations = true;
+		BeginCountingAllocations();
 		for (int i = 0; i < 100; ++i)
 			frame(i);
-		gCountAllocations = false;
-		EXPECT_EQ(0, gAllocationCount);
+		EXPECT_EQ(0, EndCountingAllocations());
 		EXPECT_EQ(1, boxes[1]->visible);
 		EXPECT_EQ(4U, boxes[1]->draws.size());
 		boxes.clear();

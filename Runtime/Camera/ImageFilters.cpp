@@ -43,7 +43,8 @@ public:
 		CameraShaderInterface& shaders = Service<CameraShaderInterface>::Get();
 		RenderTexture::SetActive(destination, -1);
 		static const DuvaveViz::FastPropertyName kCopyTex("_CopyTex");
-		shaders.SetGlobalTexture(kCopyTex, source);
+		if (source != nullptr)
+			source->SetGlobalProperty(kCopyTex);
 
 		GfxDevice& device = GetGfxDevice();
 		device.PushMVPMatrices();

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 
+#include "External/duvaveviz/Library/GlobalPropertySheet.h"
+#include "External/duvaveviz/Library/TexEnv.h"
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
 #include "Runtime/Graphics/CubemapTexture.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Misc/Placeholders.h"
-#include "Runtime/Shaders/CameraShaderInterface.h"
 
 namespace
 {
@@ -337,39 +337,64 @@ TEST_F(RenderManagerTest, AScriptRenderWithAReplacementShaderUsesItsTag)
 	DestroyObject(shader);
 }
 
-// The scene sheet's camera values.
-class RecordingShaderGlobals : public CameraShaderInterface
+// The camera's values land in the shader library's scene sheet (a sheet of
+// the test's own here).
+class SceneSheetTest : public RenderManagerTest
 {
-public:
-	void SetGlobalVector(DuvaveViz::FastPropertyName name, const Vector4f& value) override { vectors[name.GetName()] = value; }
-	void SetGlobalMatrix(DuvaveViz::FastPropertyName name, const Matrix4x4f& value) override { matrices[name.GetName()] = value; }
+protected:
+	void SetUp() override
+	{
+		RenderManagerTest::SetUp();
+		m_Previous = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
+		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, &m_Scene);
+	}
+	void TearDown() override
+	{
+		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, m_Previous);
+		RenderManagerTest::TearDown();
+	}
+	Vector4f SceneVector(const char* name) const { return m_Scene.GetVector(DuvaveViz::FastPropertyName(name)); }
+	const Matrix4x4f* SceneMatrix(const char* name) const { return m_Scene.FindMatrix(DuvaveViz::FastPropertyName(name)); }
 
-	std::map<std::string, Vector4f> vectors;
-	std::map<std::string, Matrix4x4f> matrices;
+	DuvaveViz::GlobalPropertySheet m_Scene;
+	DuvaveViz::GlobalPropertySheet* m_Previous = nullptr;
 };
 
-TEST_F(RenderManagerTest, EachCameraSetsItsGlobalShaderValues)
+TEST_F(SceneSheetTest, EachCameraSetsItsGlobalShaderValues)
 {
-	RecordingShaderGlobals globals;
-	ScopedService<CameraShaderInterface> install(&globals);
 	Camera& camera = MakeCamera("Camera", Vector3f(1.0F, 2.0F, 3.0F));
 	camera.SetNear(0.5F);
 	camera.SetFar(200.0F);
 	m_Manager->RenderCameras();
-	const Vector4f projection = globals.vectors["_ProjectionParams"];
-	EXPECT_EQ(Vector4f(1.0F, 0.5F, 200.0F, 1.0F / 200.0F), projection);
+	EXPECT_EQ(Vector4f(1.0F, 0.5F, 200.0F, 1.0F / 200.0F), SceneVector("_ProjectionParams"));
 	const float q = 200.0F / 0.5F;
-	EXPECT_EQ(Vector4f(1.0F - q, q, (1.0F - q) / 200.0F, q / 200.0F), globals.vectors["_ZBufferParams"]);
+	EXPECT_EQ(Vector4f(1.0F - q, q, (1.0F - q) / 200.0F, q / 200.0F), SceneVector("_ZBufferParams"));
 	for (const char* name : {"_Time", "_SinTime", "_CosTime", "_PiTime"})
-		EXPECT_EQ(1u, globals.vectors.count(name)) << name;
+		EXPECT_TRUE(m_Scene.HasProperty(DuvaveViz::FastPropertyName(name))) << name;
 	// Rotation only: no translation in the camera matrices.
 	for (const char* name : {"_WorldToCamera", "_CameraToWorld", "_Reflection"})
 	{
-		ASSERT_EQ(1u, globals.matrices.count(name)) << name;
-		EXPECT_EQ(Vector3f(0.0F, 0.0F, 0.0F), globals.matrices[name].GetPosition()) << name;
+		const Matrix4x4f* matrix = SceneMatrix(name);
+		ASSERT_NE(nullptr, matrix) << name;
+		EXPECT_EQ(Vector3f(0.0F, 0.0F, 0.0F), matrix->GetPosition()) << name;
 	}
 	// Camera to world is turned upside down.
-	EXPECT_FLOAT_EQ(-1.0F, globals.matrices["_CameraToWorld"].Get(1, 1));
+	EXPECT_FLOAT_EQ(-1.0F, SceneMatrix("_CameraToWorld")->Get(1, 1));
+}
+
+// A render texture bound as a global texture property: the scene sheet's
+// environment takes it and loses any placement matrix it had.
+TEST_F(SceneSheetTest, ARenderTextureBoundGloballyClearsTheEnvironmentsMatrix)
+{
+	RenderTexture* texture = static_cast<RenderTexture*>(Object::Produce(ClassID::kRenderTexture));
+	const DuvaveViz::FastPropertyName name("_GrabTexture");
+	m_Scene.SetTextureScale(name, 2.0F, 3.0F);
+	ASSERT_FALSE(m_Scene.GetTexEnv(name)->identityMatrix);
+	texture->SetGlobalProperty(name);
+	const DuvaveViz::TexEnv* env = m_Scene.GetTexEnv(name);
+	EXPECT_EQ(texture->GetInstanceID(), env->textureInstanceID);
+	EXPECT_TRUE(env->identityMatrix);
+	DestroyObject(texture);
 }
 
 TEST_F(RenderManagerTest, RenderingIntoACubeMapIsRefusedOnThisDevice)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "External/duvaveviz/Library/GlobalPropertySheet.h"
+#include "External/duvaveviz/Library/TexEnv.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -9,7 +11,6 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
-#include "Runtime/Shaders/CameraShaderInterface.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -249,7 +250,11 @@ void RenderTexture::Release()
 
 void RenderTexture::SetGlobalProperty(const DuvaveViz::FastPropertyName& name)
 {
-	Service<CameraShaderInterface>::Get().SetGlobalTexture(name, this);
+	DuvaveViz::GlobalPropertySheet* scene = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
+	if (scene == nullptr)
+		return;
+	scene->SetTexture(name, this);
+	scene->GetTexEnv(name)->ClearMatrix();
 }
 
 void RenderTexture::UpdateUVScaleAndTexelSize()

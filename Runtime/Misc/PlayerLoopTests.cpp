@@ -1,7 +1,5 @@
 #include "Runtime/Misc/PlayerLoop.h"
 
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -23,51 +21,8 @@
 #include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Misc/WorldPlaying.h"
 #include "Runtime/Utilities/TimeSinceStartup.h"
+#include "Tests/AllocationCounting.h"
 #include "Tests/LogCapture.h"
-
-// Counts heap allocations made through operator new while counting is on.
-// This test program replaces every unaligned form of the global operators, so
-// that whatever one of them allocates (the GL driver's code included) the
-// matching one frees: all go to malloc and free.
-static bool gCountAllocations = false;
-static long gAllocationCount = 0;
-
-static void* CountedAllocate(std::size_t size) noexcept
-{
-	if (gCountAllocations)
-		++gAllocationCount;
-	return std::malloc(size != 0 ? size : 1);
-}
-
-void* operator new(std::size_t size)
-{
-	if (void* block = CountedAllocate(size))
-		return block;
-	throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size)
-{
-	if (void* block = CountedAllocate(size))
-		return block;
-	throw std::bad_alloc();
-}
-
-// Not inlined into the delete operators, so that the compiler does not take a
-// delete expression for a free of memory that new allocated.
-__attribute__((noinline)) static void CountedFree(void* block) noexcept
-{
-	std::free(block);
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
-void operator delete(void* block) noexcept { CountedFree(block); }
-void operator delete[](void* block) noexcept { CountedFree(block); }
-void operator delete(void* block, std::size_t) noexcept { CountedFree(block); }
-void operator delete[](void* block, std::size_t) noexcept { CountedFree(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { CountedFree(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { CountedFree(block); }
 
 namespace
 {
@@ -362,14 +317,12 @@ TEST_F(PlayerLoopTest, ASteadyStateFrameAllocatesNothing)
 		gCalls.clear();
 	}
 
-	gAllocationCount = 0;
-	gCountAllocations = true;
+	BeginCountingAllocations();
 	for (int frame = 0; frame < 100; ++frame)
 	{
 		m_Clock.Advance(frame % 10 == 0 ? 0.05 : 1.0 / 120.0);
 		PlayerLoop(false);
 		gCalls.clear();
 	}
-	gCountAllocations = false;
-	EXPECT_EQ(0, gAllocationCount);
+	EXPECT_EQ(0, EndCountingAllocations());
 }

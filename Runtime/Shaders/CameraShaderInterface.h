@@ -1,21 +1,12 @@
 #pragma once
-// What the cameras, the image filters and the render textures reach of the
-// shader library and the materials: the one clear, the scene's global
-// property sheet (the camera's matrices and time values, textures bound as
-// global texture properties), the material pass applied last (saved and
-// applied again around a script's camera render) and materials made from
-// built-in shader text. The shaders subsystem installs its implementation;
-// until then clears go straight to the device, global properties are not
-// kept, no material exists and no pass is applied.
-#include "External/duvaveviz/Library/FastPropertyName.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Geometry/Color.h"
-#include "Runtime/Math/Matrix4x4.h"
-#include "Runtime/Math/Vector4.h"
+// What the cameras and the image filters reach of the materials: the
+// material pass applied last (saved and applied again around a script's
+// camera render) and materials made from built-in shader text. The
+// materials subsystem installs its implementation; until then no material
+// exists and no pass is applied.
 #include "Runtime/Utilities/Service.h"
 
 class Shader;
-class Texture;
 namespace Vorlan
 {
 class Material;
@@ -25,20 +16,6 @@ class CameraShaderInterface
 {
 public:
 	virtual ~CameraShaderInterface() {}
-
-	// DuvaveViz::ClearBuffers: clears colour and/or depth of the current
-	// target through the device.
-	virtual void ClearBuffers(bool clearColor, bool clearDepth, const ColorRGBAf& color, float depth)
-	{
-		GetGfxDevice().Clear(clearColor, clearDepth, &color.r, depth);
-	}
-
-	// Values of the scene's global property sheet (global slot 0).
-	virtual void SetGlobalMatrix(DuvaveViz::FastPropertyName name, const Matrix4x4f& matrix) { (void)name, (void)matrix; }
-	virtual void SetGlobalVector(DuvaveViz::FastPropertyName name, const Vector4f& value) { (void)name, (void)value; }
-	// Binds the texture to the scene sheet's texture property and clears the
-	// matrix of that property's texture environment.
-	virtual void SetGlobalTexture(DuvaveViz::FastPropertyName name, Texture* texture) { (void)name, (void)texture; }
 
 	// Vorlan::Material::GetCurrentState: the material, shader, subshader and
 	// pass applied last; null and 0 when none was.

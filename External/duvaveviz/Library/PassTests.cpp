@@ -1,55 +1,10 @@
 #include "External/duvaveviz/Library/Pass.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 
 #include "External/duvaveviz/Library/ShaderTestSupport.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
-
-// Counts heap allocations made through operator new while counting is on.
-// This test program replaces every unaligned form of the global operators, so
-// that whatever one of them allocates (the GL driver's code included) the
-// matching one frees: all go to malloc and free.
-static bool gCountAllocations = false;
-static long gAllocationCount = 0;
-
-static void* CountedAllocate(std::size_t size) noexcept
-{
-	if (gCountAllocations)
-		++gAllocationCount;
-	return std::malloc(size != 0 ? size : 1);
-}
-
-void* operator new(std::size_t size)
-{
-	if (void* block = CountedAllocate(size))
-		return block;
-	throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size)
-{
-	if (void* block = CountedAllocate(size))
-		return block;
-	throw std::bad_alloc();
-}
-
-// Not inlined into the delete operators, so that the compiler does not take a
-// delete expression for a free of memory that new allocated.
-__attribute__((noinline)) static void CountedFree(void* block) noexcept
-{
-	std::free(block);
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
-void operator delete(void* block) noexcept { CountedFree(block); }
-void operator delete[](void* block) noexcept { CountedFree(block); }
-void operator delete(void* block, std::size_t) noexcept { CountedFree(block); }
-void operator delete[](void* block, std::size_t) noexcept { CountedFree(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { CountedFree(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { CountedFree(block); }
+#include "Tests/AllocationCounting.h"
 
 namespace
 {
@@ -334,16 +289,14 @@ TEST_F(PassTest, ApplyingPassesAllocatesNothing)
 	passes[0]->ApplyPass();
 	passes[1]->ApplyPass();
 
-	gAllocationCount = 0;
-	gCountAllocations = true;
+	BeginCountingAllocations();
 	for (int frame = 0; frame < 10; ++frame)
 	{
 		passes[0]->ApplyPass();
 		passes[0]->ApplyPass();
 		passes[1]->ApplyPass();
 	}
-	gCountAllocations = false;
-	EXPECT_EQ(0, gAllocationCount);
+	EXPECT_EQ(0, EndCountingAllocations());
 	passes[0]->Release();
 	passes[1]->Release();
 }
