@@ -97,7 +97,7 @@ Camera::~Camera()
 	if (RenderManager* manager = GetRenderManager())
 		manager->RemoveCamera(this);
 	Rendering().ClearIntermediateRendererList(*this);
-	delete m_RenderData;
+	DestroyCameraRenderData(m_RenderData);
 }
 
 void Camera::InitializeClass()

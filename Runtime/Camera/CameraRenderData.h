@@ -27,5 +27,9 @@ struct CameraRenderData
 // The camera's data, made on first use.
 CameraRenderData& GetCameraRenderData(Camera& camera);
 // Deletes the one-frame renderers of every camera that has data: at the end
-// of the frame, those of cameras that did not render are dropped too.
+// of the frame, those of cameras that did not render are dropped too; and
+// the data of cameras destroyed during a cull or render.
 void ClearAllCameraIntermediateRenderers();
+// Destroys a camera's data, or, while a camera culls or renders, at the end
+// of the frame.
+void DestroyCameraRenderData(CameraRenderData* data);

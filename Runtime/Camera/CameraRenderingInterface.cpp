@@ -14,6 +14,28 @@ std::vector<CameraRenderData*>& GetAllRenderData()
 	static std::vector<CameraRenderData*> all;
 	return all;
 }
+
+// The data of cameras destroyed while a camera culled or rendered.
+std::vector<CameraRenderData*>& GetDataToDestroy()
+{
+	static std::vector<CameraRenderData*> pending;
+	return pending;
+}
+}
+
+void DestroyCameraRenderData(CameraRenderData* data)
+{
+	if (data == nullptr)
+		return;
+	// A script run from the camera's own cull or render may destroy the
+	// camera while its culler and queue are still in use: they go when the
+	// frame ends.
+	if (Vorlan::Culler::GetLockCount() != 0)
+	{
+		GetDataToDestroy().push_back(data);
+		return;
+	}
+	delete data;
 }
 
 CameraRenderData::CameraRenderData()
@@ -37,6 +59,13 @@ CameraRenderData& GetCameraRenderData(Camera& camera)
 
 void ClearAllCameraIntermediateRenderers()
 {
+	if (Vorlan::Culler::GetLockCount() == 0 && !GetDataToDestroy().empty())
+	{
+		std::vector<CameraRenderData*> pending;
+		pending.swap(GetDataToDestroy());
+		for (CameraRenderData* data : pending)
+			delete data;
+	}
 	for (CameraRenderData* data : GetAllRenderData())
 	{
 		// The visible lists may hold the slots of deleted one-frame renderers.

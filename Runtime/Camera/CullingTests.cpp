@@ -154,6 +154,26 @@ TEST_F(CullingTest, ACullStartedFromItsOwnCallbackIsRefusedAndTheLockRestored)
 	EXPECT_EQ(1, box.invisible);
 }
 
+// A script run from the cull (a renderer becoming visible) destroys the
+// camera that culls: its culler finishes the cull before it goes.
+TEST_F(CullingTest, ACameraDestroyedFromItsOwnCullFinishesIt)
+{
+	Camera& camera = MakeCamera("doomed");
+	Vorlan::GameObject* go = camera.GetGameObjectPtr();
+	BoxRenderer& first = AddBox(Vector3f(0, 0, 10));
+	BoxRenderer& second = AddBox(Vector3f(1, 0, 10));
+	first.onVisible = [&](BoxRenderer&) {
+		m_GameObjects.erase(std::find(m_GameObjects.begin(), m_GameObjects.end(), go));
+		DestroyObject(go);
+	};
+	RenderFrame();
+	EXPECT_EQ(1, second.visible);
+	// The destroyed camera's slots are released when the frame has ended.
+	EXPECT_EQ(1, first.invisible);
+	EXPECT_EQ(1, second.invisible);
+	EXPECT_EQ(0, Vorlan::Culler::GetLockCount());
+}
+
 TEST_F(CullingTest, FlushingWhileACameraRendersIsReportedButDone)
 {
 	MakeCamera("front");
