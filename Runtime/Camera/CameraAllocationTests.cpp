@@ -75,7 +75,8 @@ public:
 TEST_F(CameraAllocationTest, CullingAndQueueingRenderersWithLightsAllocatesNothingInSteadyState)
 {
 	gGraphicsCaps.InitGLES();
-	DuvaveViz::InitDuvaveViz();
+	if (DuvaveViz::baseState == nullptr)
+		DuvaveViz::SetBaseState(nullptr);
 	DuvaveViz::GlobalPropertySheet sheet;
 	RenderLoopTesting::AddSceneCommons(sheet);
 	DuvaveViz::GlobalPropertySheet* previousSheet = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
