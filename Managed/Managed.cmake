@@ -76,6 +76,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine SOURCES
   Managed/Tests/ScriptBehaviourTests.cs
   Managed/Tests/SetupCoroutineTests.cs
   Managed/Tests/StackTraceUtilityTests.cs
+  Managed/Tests/SystemInfoBindingTests.cs
   Managed/Tests/WrapperTests.cs
 )
 

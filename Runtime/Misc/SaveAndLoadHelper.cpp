@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "External/duvaveviz/Library/BuiltinShaderTexts.h"
 #include "External/duvaveviz/Library/DuvaveViz.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/CoreClasses.h"
@@ -230,6 +231,7 @@ bool InitializeEngineGraphics(bool flag)
 	if (gEngineInitializedGraphics)
 		return true;
 	DuvaveViz::InitDuvaveViz();
+	DuvaveViz::LoadBuiltinBaseState();
 	Object::CallInitializeClass();
 	Vorlan::GameObject::InitializeMessageHandlers();
 	GetBuiltinResourceManager().InitializeResources();
