@@ -32,6 +32,20 @@ struct MainCameraSettings
 	float farClip;
 };
 extern const MainCameraSettings kMainCameraSettings;
+// The first scene's light: its render settings (ambient light and fog), the
+// sun (a directional light) and the street lamp's point light.
+struct FirstSceneLighting
+{
+	ColorRGBAf ambient;
+	bool fog;
+	ColorRGBAf fogColor;
+	float fogDensity;
+	ColorRGBAf sunColor;
+	float sunIntensity;
+	ColorRGBAf lampColor;
+	float lampRange;
+};
+extern const FirstSceneLighting kFirstSceneLighting;
 // The built-in resources at their fixed file IDs.
 void BuildBuiltinResources(ContentFile& file);
 // The loadable resources, added to "mainData" after its scene and listed in

@@ -50,6 +50,7 @@ inline constexpr const char* kHouseObject = "House";
 inline constexpr const char* kHouseDoorObject = "Door";
 inline constexpr const char* kStreetLampObject = "Street Lamp";
 inline constexpr const char* kMainCameraObject = "Main Camera";
+inline constexpr const char* kSunObject = "Sun";
 
 // The loadable text resources: the path scripts load them by (stored in
 // lower case), the asset's name, its path name and its text.

@@ -13,6 +13,9 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -42,6 +45,15 @@ void ConfigureManager(Object& manager)
 		PlayerSettings& settings = static_cast<PlayerSettings&>(manager);
 		settings.m_CompanyName = ContentNames::kCompanyName;
 		settings.m_ProductName = ContentNames::kProductName;
+		break;
+	}
+	case ClassID::kRenderSettings:
+	{
+		RenderSettings& settings = static_cast<RenderSettings&>(manager);
+		settings.SetAmbientLight(kFirstSceneLighting.ambient);
+		settings.SetUseFog(kFirstSceneLighting.fog);
+		settings.SetFogColor(kFirstSceneLighting.fogColor);
+		settings.SetFogDensity(kFirstSceneLighting.fogDensity);
 		break;
 	}
 	case ClassID::kBuildSettings:
@@ -76,7 +88,9 @@ void AddManagers(ContentFile& file)
 }
 
 // The first scene: a street with the player, a house (with its door) and a
-// turning street lamp under it, and a camera beside it.
+// turning street lamp under it, a camera beside it and the sun above. The
+// house, its door and the lamp are drawn by renderers; the lamp lights the
+// street around it.
 void AddFirstScene(ContentFile& file)
 {
 	using namespace ContentNames;
@@ -93,13 +107,22 @@ void AddFirstScene(ContentFile& file)
 	Vorlan::GameObject& house = builder.CreateGameObject(kHouseObject, &GetTransform(street));
 	Tag(house, kTagHouse, kLayerProps);
 	Place(house, Vector3f(12.0f, 0.0f, 6.0f), halfTurn, Vector3f(2.0f, 3.0f, 2.0f));
+	AddComponent(house, ClassID::kMeshRenderer);
 	Vorlan::GameObject& door = builder.CreateGameObject(kHouseDoorObject, &GetTransform(house));
 	Tag(door, kTagStreetProp, kLayerProps);
 	Place(door, Vector3f(0.0f, 0.5f, -1.0f), Quaternionf::identity(), Vector3f(0.25f, 0.5f, 0.125f));
+	AddComponent(door, ClassID::kMeshRenderer);
 
 	// Street lamps are copies of one lamp; this one turns.
 	Vorlan::GameObject& lamp = MakePrefab(builder, kStreetLampObject);
 	Tag(lamp, kTagStreetProp, kLayerProps);
+	AddComponent(lamp, ClassID::kMeshRenderer);
+	if (Light* light = AddComponent<Light>(lamp))
+	{
+		light->SetType(kLightPoint);
+		light->SetColor(kFirstSceneLighting.lampColor);
+		light->SetRange(kFirstSceneLighting.lampRange);
+	}
 	Vorlan::GameObject& streetLamp = Instantiate(builder, lamp, kStreetLampObject, &GetTransform(street), Vector3f(-8.0f, 0.0f, 4.0f));
 	if (MonoScript* spinner = FindScript(file, kSpinnerScript))
 		AddScript(builder, streetLamp, *spinner);
@@ -116,12 +139,26 @@ void AddFirstScene(ContentFile& file)
 		mainCamera->SetFar(kMainCameraSettings.farClip);
 	}
 
+	// The sun shines down the street from above and behind the camera.
+	Vorlan::GameObject& sun = builder.CreateGameObject(kSunObject, nullptr);
+	Place(sun, Vector3f(0.0f, 10.0f, 0.0f), Quaternionf(0.3826834f, 0.0f, 0.0f, 0.9238795f));
+	if (Light* light = AddComponent<Light>(sun))
+	{
+		light->SetType(kLightDirectional);
+		light->SetColor(kFirstSceneLighting.sunColor);
+		light->SetIntensity(kFirstSceneLighting.sunIntensity);
+	}
+
 	file.AddHierarchy(street);
 	file.AddHierarchy(camera);
+	file.AddHierarchy(sun);
 }
 }
 
 const MainCameraSettings kMainCameraSettings = {Camera::kClearSolidColor, ColorRGBAf(0.18F, 0.2F, 0.3F, 1.0F), 60.0F, 0.3F, 100.0F};
+
+const FirstSceneLighting kFirstSceneLighting = {ColorRGBAf(0.25F, 0.25F, 0.3F, 1.0F), true, ColorRGBAf(0.18F, 0.2F, 0.3F, 1.0F), 0.02F,
+	ColorRGBAf(1.0F, 0.95F, 0.85F, 1.0F), 0.9F, ColorRGBAf(1.0F, 0.8F, 0.5F, 1.0F), 6.0F};
 
 void BuildMainData(ContentFile& file)
 {

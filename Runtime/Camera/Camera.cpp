@@ -6,6 +6,7 @@
 #include "External/duvaveviz/Library/DuvaveViz.h"
 #include "External/duvaveviz/Library/GlobalPropertySheet.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/Camera/CameraRenderData.h"
 #include "Runtime/Camera/CameraRenderingInterface.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
@@ -96,6 +97,7 @@ Camera::~Camera()
 	if (RenderManager* manager = GetRenderManager())
 		manager->RemoveCamera(this);
 	Rendering().ClearIntermediateRendererList(*this);
+	DestroyCameraRenderData(m_RenderData);
 }
 
 void Camera::InitializeClass()

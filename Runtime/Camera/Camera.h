@@ -35,6 +35,7 @@
 #include "Runtime/Utilities/BitField.h"
 
 class CameraRenderable;
+struct CameraRenderData;
 class Cubemap;
 class RenderTexture;
 class Shader;
@@ -240,6 +241,12 @@ class Camera : public Behaviour
 	// Marks world-to-camera and world-to-clip dirty (the transform moved).
 	void TransformChanged();
 
+	// The camera's culler, visible slots, render queue and own one-frame
+	// renderers (CameraRenderData.h): null until the render loop makes them;
+	// destroyed with the camera.
+	CameraRenderData* GetRenderData() const { return m_RenderData; }
+	void SetRenderData(CameraRenderData* data) { m_RenderData = data; }
+
 private:
 	// The target texture's size, else the window's, from (0, 0).
 	Rectf GetCameraRect() const;
@@ -287,6 +294,7 @@ private:
 	int m_CurrentTargetFace;
 	std::vector<CameraRenderable*> m_RenderLayers;
 	ImageFilters m_ImageFilters;
+	CameraRenderData* m_RenderData = nullptr;
 };
 
 // The older layout of the camera's projection, stored as "m_Viewport".

@@ -1,6 +1,10 @@
 #include "Runtime/Camera/CameraClasses.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/Scene.h"
 #include "Runtime/Camera/RenderManager.h"
 
 void RegisterCameraClasses()

@@ -1,4 +1,5 @@
 #pragma once
-// Records the start-up hooks of the camera and the render manager (home
-// Camera in the class table).
+// Records the start-up hooks of the cameras, the render manager, the
+// renderers, the scene, lights and render settings (home Camera in the
+// class table).
 void RegisterCameraClasses();

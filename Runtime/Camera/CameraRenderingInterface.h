@@ -27,31 +27,25 @@ public:
 	virtual ~CameraRenderingInterface() {}
 
 	// Vorlan::Culler::SetLocked: set while a camera culls or renders.
-	virtual void SetCullerLocked(bool locked) { (void)locked; }
+	virtual void SetCullerLocked(bool locked);
 	// Empties the camera's list of visible scene slots.
-	virtual void ClearVisibleSlots(Camera& camera) { (void)camera; }
+	virtual void ClearVisibleSlots(Camera& camera);
 	// Vorlan::Culler::Cull with the camera's culler: fills the camera's
 	// visible slots with what the scene holds inside the world-to-clip
 	// frustum seen from position, on the layers of the culling mask, within
 	// the relative layer cull distances (32; 0 culls at the far plane), and
 	// with the camera's one-frame renderers.
 	virtual void Cull(Camera& camera, const Vector3f& position, const Matrix4x4f& worldToClip, UInt32 cullingMask, const float* relativeLayerDistances,
-		bool useVisibility)
-	{
-		(void)camera, (void)position, (void)worldToClip, (void)cullingMask, (void)relativeLayerDistances, (void)useVisibility;
-	}
+		bool useVisibility);
 	// Vorlan::Culler::Flush of the camera's culler: its renderers may become
 	// invisible.
-	virtual void FlushCuller(Camera& camera) { (void)camera; }
+	virtual void FlushCuller(Camera& camera);
 	// RenderRetained: fills the camera's retained queue from its visible
 	// slots, sorts and draws it.
-	virtual void RenderRetained(Camera& camera, Shader* replacement, const std::string& replacementTag)
-	{
-		(void)camera, (void)replacement, (void)replacementTag;
-	}
+	virtual void RenderRetained(Camera& camera, Shader* replacement, const std::string& replacementTag);
 	// Camera::ClearIntermediateRendererList: drops the camera's one-frame
 	// renderers.
-	virtual void ClearIntermediateRendererList(Camera& camera) { (void)camera; }
+	virtual void ClearIntermediateRendererList(Camera& camera);
 
 	// Skybox::GetMaterial of a Skybox component; null for none.
 	virtual Vorlan::Material* GetSkyboxComponentMaterial(Behaviour& skybox)
@@ -60,7 +54,7 @@ public:
 		return nullptr;
 	}
 	// RenderSettings::GetSkyboxMaterial: the scene's skybox; null for none.
-	virtual Vorlan::Material* GetRenderSettingsSkyboxMaterial() { return nullptr; }
+	virtual Vorlan::Material* GetRenderSettingsSkyboxMaterial();
 	// Skybox::RenderSkybox: draws the skybox; with clearBuffers it overwrites
 	// colour and depth itself.
 	virtual void RenderSkybox(Vorlan::Material& material, bool clearBuffers, Shader* replacement, const std::string& replacementTag)

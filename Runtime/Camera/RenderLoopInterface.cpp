@@ -1,8 +1,29 @@
 #include "Runtime/Camera/RenderLoopInterface.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRenderData.h"
+#include "Runtime/Camera/Culler.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/Scene.h"
+
+void RenderLoopInterface::CullerFlushAll()
+{
+	Vorlan::Culler::FlushAll();
+}
+
+void RenderLoopInterface::UpdateAllRenderers()
+{
+	Renderer::UpdateAllRenderers();
+}
+
+void RenderLoopInterface::ClearIntermediateRenderers()
+{
+	if (Vorlan::Scene* scene = Vorlan::GetScene())
+		scene->ClearIntermediateRenderers();
+	ClearAllCameraIntermediateRenderers();
+}
 
 void RenderLoopInterface::SetRender2TextureRequired(bool required)
 {

@@ -1,10 +1,9 @@
 #pragma once
 // What the player, the scene loader, the mesh drawing and the scripts reach of
 // the cameras, culling and renderers, through Service<RenderLoopInterface>.
-// The interface's own bodies of the camera calls are the real ones (the
-// render manager, the cameras' image filters); culling, renderers and lights,
-// not built yet, do nothing until their subsystem installs an
-// implementation. Tests install recording implementations in its place.
+// The interface's own bodies are the real ones (the render manager, the
+// cameras' image filters, culling, renderers and one-frame renderers).
+// Tests install recording implementations in its place.
 #include <string>
 
 #include "Runtime/Math/Matrix4x4.h"
@@ -53,20 +52,21 @@ public:
 	virtual ~RenderLoopInterface() {}
 
 	// Vorlan::Culler::FlushAll: flushes every culler's cached data.
-	virtual void CullerFlushAll() {}
+	virtual void CullerFlushAll();
 
 	// ImageFilters::SetRender2TextureRequired: whether rendering must go through a render texture.
 	virtual void SetRender2TextureRequired(bool required);
 
 	// Renderer::UpdateAllRenderers: runs the queued renderer updates and empties the queue.
-	virtual void UpdateAllRenderers() {}
+	virtual void UpdateAllRenderers();
 
 	// RenderManager::RenderCameras: renders every on-screen camera; nothing
 	// without a render manager.
 	virtual void RenderCameras();
 
-	// Vorlan::Scene::ClearIntermediateRenderers: drops the renderers drawn for this frame only.
-	virtual void ClearIntermediateRenderers() {}
+	// Vorlan::Scene::ClearIntermediateRenderers: drops the renderers drawn for
+	// this frame only: the scene's, and those of cameras that did not render.
+	virtual void ClearIntermediateRenderers();
 
 	// Light::CleanupGeneratedCubeCookies: destroys the cube cookies generated for point lights.
 	virtual void CleanupGeneratedCubeCookies() {}

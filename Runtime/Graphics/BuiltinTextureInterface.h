@@ -4,6 +4,8 @@
 // (Service<BuiltinTextureInterface>); until then there are none.
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
+class Texture;
+
 class BuiltinTextureInterface
 {
 public:
@@ -14,5 +16,21 @@ public:
 	{
 		(void)dimension;
 		return 0;
+	}
+
+	// builtintex::GetWhiteTexture, GetFalloffTexture (0 one-, 1 two-, 2
+	// three-dimensional distance falloff) and GetSpotFalloffTexture (0
+	// attenuated, 1 not): the generated textures lights bind; null when there
+	// are none.
+	virtual Texture* GetWhiteTexture() { return nullptr; }
+	virtual Texture* GetFalloffTexture(int kind)
+	{
+		(void)kind;
+		return nullptr;
+	}
+	virtual Texture* GetSpotFalloffTexture(int kind)
+	{
+		(void)kind;
+		return nullptr;
 	}
 };

@@ -14,6 +14,9 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/BuiltinResourceTable.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"
@@ -186,7 +189,7 @@ TEST_F(DataBuilderTest, TheReaderFindsTheBuiltHierarchyInMainData)
 	BuildAllContent(builder);
 	ASSERT_TRUE(builder.WriteAll(folder.Path()));
 	std::vector<Vorlan::GameObject*> builtRoots = RootGameObjects(*builder.FindFile(kMainData));
-	ASSERT_EQ(2u, builtRoots.size());
+	ASSERT_EQ(3u, builtRoots.size());
 	RegisterDefaultTagsAndLayerMasks();
 	ASSERT_EQ(-1, StringToTag(ContentNames::kTagHouse));
 
@@ -194,7 +197,7 @@ TEST_F(DataBuilderTest, TheReaderFindsTheBuiltHierarchyInMainData)
 	const std::string path = folder.Path("mainData");
 	std::vector<long> all;
 	manager.GetAllFileIDs(path, &all);
-	std::vector<long> load = { ManagerContext::kTagManager + 1 };
+	std::vector<long> load = { ManagerContext::kTagManager + 1, ManagerContext::kRenderSettings + 1 };
 	for (long fileID : all)
 	{
 		const int instanceID = manager.GetInstanceIDFromPathAndFileID(path, static_cast<int>(fileID));
@@ -237,6 +240,41 @@ TEST_F(DataBuilderTest, TheReaderFindsTheBuiltHierarchyInMainData)
 	EXPECT_EQ(kMainCameraSettings.nearClip, camera->GetNear());
 	EXPECT_EQ(kMainCameraSettings.farClip, camera->GetFar());
 	EXPECT_EQ(0xFFFFFFFFU, camera->GetCullingMask());
+
+	// The sun and the street lamp light the scene; the house, its door and
+	// the lamp are drawn by renderers.
+	const Light* sun = static_cast<Light*>(loadedRoots[2]->QueryComponentImplementation(ClassID::kLight));
+	ASSERT_TRUE(sun != nullptr);
+	EXPECT_EQ(kLightDirectional, sun->GetType());
+	EXPECT_EQ(kFirstSceneLighting.sunIntensity, sun->GetIntensity());
+	EXPECT_EQ(kFirstSceneLighting.sunColor.g, sun->GetColor().g);
+	Vorlan::GameObject* lamp = FindByName(*loadedRoots[0], ContentNames::kStreetLampObject);
+	ASSERT_TRUE(lamp != nullptr);
+	const Light* lampLight = static_cast<Light*>(lamp->QueryComponentImplementation(ClassID::kLight));
+	ASSERT_TRUE(lampLight != nullptr);
+	EXPECT_EQ(kLightPoint, lampLight->GetType());
+	EXPECT_EQ(kFirstSceneLighting.lampRange, lampLight->GetRange());
+	for (Vorlan::GameObject* drawn : {house, lamp, FindByName(*loadedRoots[0], ContentNames::kHouseDoorObject)})
+	{
+		ASSERT_TRUE(drawn != nullptr);
+		const Renderer* renderer = static_cast<Renderer*>(drawn->QueryComponentImplementation(ClassID::kRenderer));
+		ASSERT_TRUE(renderer != nullptr) << drawn->GetName();
+		EXPECT_TRUE(renderer->GetEnabled());
+	}
+	// The render settings keep the scene's ambient light and fog.
+	const RenderSettings* settings = nullptr;
+	for (long id : loaded)
+	{
+		Object* object = Object::IDToPointer(static_cast<int>(id));
+		if (object != nullptr && object->GetClassID() == ClassID::kRenderSettings)
+			settings = static_cast<RenderSettings*>(object);
+	}
+	ASSERT_TRUE(settings != nullptr);
+	EXPECT_EQ(kFirstSceneLighting.ambient.b, settings->GetAmbientLight().b);
+	EXPECT_EQ(kFirstSceneLighting.fog, settings->GetUseFog());
+	EXPECT_EQ(3, settings->GetFogMode());
+	EXPECT_EQ(kFirstSceneLighting.fogDensity, settings->GetFogDensity());
+	EXPECT_EQ(kFirstSceneLighting.fogColor.r, settings->GetFogColor().r);
 
 	DestroyLoadedObjects(manager);
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
