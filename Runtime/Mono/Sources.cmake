@@ -13,6 +13,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Mono/ScriptPassRunner.cpp
 )
 list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
+  Runtime/Mono/ManagedLayoutTests.cpp
   Runtime/Mono/MainThreadCallQueueTests.cpp
   Runtime/Mono/MonoBehaviourTests.cpp
   Runtime/Mono/MonoExportUtilityTests.cpp

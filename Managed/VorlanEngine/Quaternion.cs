@@ -1,0 +1,57 @@
+using System;
+using System.Globalization;
+using System.Runtime.CompilerServices;
+
+namespace VorlanEngine
+{
+	// A rotation; the engine's Quaternionf field for field.
+	public partial struct Quaternion
+	{
+		public float x, y, z, w;
+
+		[MethodImpl(MethodImplOptions.AggressiveInlining)]
+		public Quaternion(float x, float y, float z, float w)
+		{
+			this.x = x;
+			this.y = y;
+			this.z = z;
+			this.w = w;
+		}
+
+		public static Quaternion identity
+		{
+			get { return new Quaternion(0.0f, 0.0f, 0.0f, 1.0f); }
+		}
+
+		// The rotation rhs followed by lhs (the Hamilton product, not
+		// normalised).
+		[MethodImpl(MethodImplOptions.AggressiveInlining)]
+		public static Quaternion operator *(Quaternion lhs, Quaternion rhs)
+		{
+			return new Quaternion(
+				lhs.w * rhs.x + lhs.x * rhs.w + lhs.y * rhs.z - lhs.z * rhs.y,
+				lhs.w * rhs.y + lhs.y * rhs.w + lhs.z * rhs.x - lhs.x * rhs.z,
+				lhs.w * rhs.z + lhs.z * rhs.w + lhs.x * rhs.y - lhs.y * rhs.x,
+				lhs.w * rhs.w - lhs.x * rhs.x - lhs.y * rhs.y - lhs.z * rhs.z);
+		}
+
+		// Exactly equal, field by field (NaN equals NaN, +0 equals -0).
+		public override bool Equals(object other)
+		{
+			if (!(other is Quaternion))
+				return false;
+			Quaternion rhs = (Quaternion)other;
+			return x.Equals(rhs.x) && y.Equals(rhs.y) && z.Equals(rhs.z) && w.Equals(rhs.w);
+		}
+
+		public override int GetHashCode()
+		{
+			return FloatBits.Of(x) ^ (FloatBits.Of(y) << 2) ^ (FloatBits.Of(z) >> 2) ^ (FloatBits.Of(w) >> 1);
+		}
+
+		public override string ToString()
+		{
+			return String.Format(CultureInfo.InvariantCulture, Vector4.kFormat, x, y, z, w);
+		}
+	}
+}
