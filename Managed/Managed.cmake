@@ -8,13 +8,16 @@
 find_program(VORLAN_MCS mcs REQUIRED)
 set(VORLAN_MANAGED_OUTPUT ${CMAKE_BINARY_DIR}/Managed)
 
-# vorlan_add_assembly(NAME SOURCES file.cs... [REFERENCES assembly...]):
+# vorlan_add_assembly(NAME SOURCES file.cs... [GENERATED file.cs...]
+#                     [REFERENCES assembly...]):
 # builds NAME.dll and NAME.dll.mdb from the sources (relative to the source
-# root); REFERENCES name other assemblies of this build.
+# root) and the generated sources (absolute paths in the build folder);
+# REFERENCES name other assemblies of this build.
 function(vorlan_add_assembly name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;REFERENCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;GENERATED;REFERENCES" ${ARGN})
   set(dll ${VORLAN_MANAGED_OUTPUT}/${name}.dll)
   list(TRANSFORM ARG_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/)
+  list(APPEND ARG_SOURCES ${ARG_GENERATED})
   set(references)
   set(referencedFiles)
   foreach(reference IN LISTS ARG_REFERENCES)
@@ -25,7 +28,7 @@ function(vorlan_add_assembly name)
     OUTPUT ${dll} ${dll}.mdb
     COMMAND ${CMAKE_COMMAND} -E make_directory ${VORLAN_MANAGED_OUTPUT}
     COMMAND ${VORLAN_MCS} -nologo -target:library -debug -warnaserror+
-      -pathmap:${PROJECT_SOURCE_DIR}/Managed/=Managed/,${PROJECT_SOURCE_DIR}/Game/=Game/
+      -pathmap:${PROJECT_SOURCE_DIR}/Managed/=Managed/,${PROJECT_SOURCE_DIR}/Game/=Game/,${VORLAN_GENERATED_DIR}/=Generated/
       -out:${dll} ${references} ${ARG_SOURCES}
     DEPENDS ${ARG_SOURCES} ${referencedFiles}
     COMMENT "Compiling the managed assembly ${name}.dll"
@@ -33,26 +36,29 @@ function(vorlan_add_assembly name)
   )
 endfunction()
 
-# The engine's managed API.
-vorlan_add_assembly(VorlanEngine SOURCES
+# The engine's managed API, with the declarations of every internal call
+# generated from Runtime/Export/InternalCalls.txt (cmake/InternalCalls.cmake).
+vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/AssemblyInfo.cs
   Managed/VorlanEngine/AttributeHelperEngine.cs
   Managed/VorlanEngine/Attributes.cs
   Managed/VorlanEngine/Bounds.cs
   Managed/VorlanEngine/BuiltinScripts.cs
   Managed/VorlanEngine/Color.cs
+  Managed/VorlanEngine/Debug.cs
   Managed/VorlanEngine/EngineClasses.cs
   Managed/VorlanEngine/FloatBits.cs
+  Managed/VorlanEngine/GameObject.cs
   Managed/VorlanEngine/Mathf.cs
   Managed/VorlanEngine/Matrix4x4.cs
   Managed/VorlanEngine/Object.cs
-  Managed/VorlanEngine/ProvisionalBindings.cs
   Managed/VorlanEngine/Quaternion.cs
   Managed/VorlanEngine/Ray.cs
   Managed/VorlanEngine/Rect.cs
   Managed/VorlanEngine/ScriptPass.cs
   Managed/VorlanEngine/SetupCoroutine.cs
   Managed/VorlanEngine/StackTraceUtility.cs
+  Managed/VorlanEngine/Transform.cs
   Managed/VorlanEngine/ValueTypes.cs
   Managed/VorlanEngine/Vector2.cs
   Managed/VorlanEngine/Vector3.cs
@@ -85,14 +91,18 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Framework/Native.cs
   Managed/Tests/Fixtures/BehaviourScripts.cs
   Managed/Tests/Fixtures/BenchmarkTarget.cs
+  Managed/Tests/Fixtures/BindingScripts.cs
   Managed/Tests/Fixtures/CallTarget.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
   Managed/Tests/Fixtures/ScriptHostScripts.cs
   Managed/Tests/Fixtures/Vector3Benchmark.cs
   Managed/Tests/AttributeHelperEngineTests.cs
+  Managed/Tests/BindingConventionTests.cs
   Managed/Tests/BindingExceptionTests.cs
   Managed/Tests/FinalizerTests.cs
+  Managed/Tests/GameObjectBindingTests.cs
   Managed/Tests/MathValueTypeTests.cs
+  Managed/Tests/ObjectBindingTests.cs
   Managed/Tests/ScriptBehaviourTests.cs
   Managed/Tests/SetupCoroutineTests.cs
   Managed/Tests/StackTraceUtilityTests.cs

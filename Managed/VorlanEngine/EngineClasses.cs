@@ -2,79 +2,18 @@ using System;
 
 namespace VorlanEngine
 {
-	// The managed classes of engine classes. An engine object's wrapper is of
-	// the class named like the object's class, or of its nearest base's.
-
-	public partial class GameObject : Object
-	{
-	}
-
-	public partial class Component : Object
-	{
-	}
-
-	public partial class Transform : Component
-	{
-	}
-
-	public partial class Behaviour : Component
-	{
-	}
-
-	// The base of script components.
-	public partial class MonoBehaviour : Behaviour
-	{
-	}
-
-	// The base of scripts that are not components; the engine keeps them as
-	// script components all the same.
-	public class ScriptableObject : Object
-	{
-	}
-
-	public class Camera : Behaviour
-	{
-	}
-
-	public class Collider : Component
-	{
-	}
-
-	public class Texture : Object
-	{
-	}
-
-	public class RenderTexture : Texture
-	{
-	}
-
-	public class Mesh : Object
-	{
-	}
+	// Managed classes that declare no internal call of their own (the classes
+	// that do are declared with their bases in Runtime/Export/InternalCalls.txt).
+	// An engine object's wrapper is of the class named like the object's
+	// class, or of its nearest base's.
 
 	// The managed handles of reference-counted engine records: the native
 	// pointer is the first field.
-	public class RefCounted
+	public partial class RefCounted
 	{
 #pragma warning disable 169 // written by the engine
 		private IntPtr m_Ptr;
 #pragma warning restore 169
-	}
-
-	public class AnimationState : RefCounted
-	{
-	}
-
-	public class AnimationCurve
-	{
-	}
-
-	public class AnimationEvent
-	{
-	}
-
-	public class WWW
-	{
 	}
 
 	public class Collision
@@ -86,22 +25,6 @@ namespace VorlanEngine
 	}
 
 	public class ControllerControllerHit
-	{
-	}
-
-	public class Event
-	{
-	}
-
-	public class GUIStyle
-	{
-	}
-
-	public class HostData
-	{
-	}
-
-	public class BitStream
 	{
 	}
 

@@ -5,45 +5,17 @@ namespace VorlanEngine
 	// types have files of their own (Vector3.cs, Quaternion.cs, ...).
 
 	// A 32-bit layer mask.
-	public struct LayerMask
+	public partial struct LayerMask
 	{
 		public int m_Mask;
 	}
 
-	public struct Resolution
+	public partial struct Resolution
 	{
 		public int width, height, refreshRate;
 	}
 
-	public struct Particle
-	{
-	}
-
-	public struct RaycastHit
-	{
-	}
-
-	public struct ContactPoint
-	{
-	}
-
-	public struct BoneWeight
-	{
-	}
-
-	public struct Keyframe
-	{
-	}
-
 	public struct TreeInstance
-	{
-	}
-
-	public struct NetworkPlayer
-	{
-	}
-
-	public struct NetworkViewID
 	{
 	}
 

@@ -3,7 +3,7 @@ using System;
 namespace VorlanEngine
 {
 	// What a coroutine may yield; the engine tells them apart by class name.
-	public class YieldInstruction
+	public partial class YieldInstruction
 	{
 	}
 
@@ -26,7 +26,7 @@ namespace VorlanEngine
 	}
 
 	// A running coroutine; the native record is the first field.
-	public class Coroutine : YieldInstruction
+	public partial class Coroutine
 	{
 #pragma warning disable 169 // written by the engine
 		private IntPtr m_Ptr;

@@ -98,8 +98,9 @@ TEST_F(MonoManagerTest, TheClassIDMapAnswersForEveryRegisteredClass)
 		{ClassID::kTransform, "Transform"},
 		{ClassID::kMonoBehaviour, "MonoBehaviour"},
 		{ClassID::kCamera, "Camera"},
-		{ClassID::kBoxCollider, "Collider"},
-		{ClassID::kTexture2D, "Texture"},
+		{ClassID::kBoxCollider, "BoxCollider"},
+		{ClassID::kFixedJoint, "Joint"}, // no managed class of its own
+		{ClassID::kMeshRenderer, "Renderer"},
 		{ClassID::kRenderTexture, "RenderTexture"},
 		{ClassID::kTimeManager, "Object"},
 		{ClassID::kMonoManager, "Object"},

@@ -16,7 +16,6 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptHost.h"
 #include "Runtime/Mono/MonoUtility.h"
-#include "Runtime/Mono/ProvisionalInternalCalls.h"
 #include "Runtime/Mono/ScriptPassRunner.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -140,7 +139,6 @@ bool InitializeMonoFromMain(const std::string& monoPath, const std::string& data
 	mono_add_internal_call("VorlanEngine.VorlanDomainLoad::RegisterDomainAndLoadAssemblies", reinterpret_cast<const void*>(&RegisterDomainAndLoadAssemblies));
 	for (RegisterInternalCallsFunction* registerInternalCalls : sMonoBindingsRegistration)
 		registerInternalCalls();
-	RegisterProvisionalInternalCalls();
 	return true;
 }
 

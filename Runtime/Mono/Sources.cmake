@@ -1,5 +1,4 @@
 list(APPEND VORLAN_ENGINE_SOURCES
-  Runtime/Export/Generated/ExportBindings.cpp
   Runtime/Mono/MainThreadCallQueue.cpp
   Runtime/Mono/MonoBehaviour.cpp
   Runtime/Mono/MonoClasses.cpp
@@ -9,7 +8,6 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Mono/MonoScript.cpp
   Runtime/Mono/MonoScriptHost.cpp
   Runtime/Mono/MonoUtility.cpp
-  Runtime/Mono/ProvisionalInternalCalls.cpp
   Runtime/Mono/ScriptPassRunner.cpp
 )
 list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES

@@ -123,6 +123,14 @@ void RunFrames(int count)
 	}
 }
 
+// Gives the game object a tag number, registered or not.
+void SetTagNumber(int instanceID, int tag)
+{
+	Object* object = Object::IDToPointer(instanceID);
+	if (object != nullptr && object->IsDerivedFrom(ClassID::kGameObject))
+		static_cast<Vorlan::GameObject*>(object)->SetTag(static_cast<unsigned long>(tag));
+}
+
 // Script components and the script API services.
 
 // The engine object of a wrapper of class T, or null.
@@ -382,4 +390,5 @@ void RegisterScriptTestFixtures()
 	Add("FixedStepsInLastFrame", reinterpret_cast<const void*>(&FixedStepsInLastFrame));
 	Add("BeginConsoleCapture", reinterpret_cast<const void*>(&BeginConsoleCapture));
 	Add("EndConsoleCapture", reinterpret_cast<const void*>(&EndConsoleCapture));
+	Add("SetTagNumber", reinterpret_cast<const void*>(&SetTagNumber));
 }

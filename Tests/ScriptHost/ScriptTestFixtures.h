@@ -4,7 +4,8 @@
 // engine objects, hand out their wrappers, raise exceptions from inside a
 // binding, hand calls from finalizers to the main thread, run player frames,
 // register test scripts, reach the script API services (messages, invokes,
-// destruction, components, searches) and capture the console. Tests that need another native fixture add its internal call here
+// destruction, components, searches), set raw tag numbers and capture the
+// console. Tests that need another native fixture add its internal call here
 // and its extern declaration to Native.cs.
 
 #include "Runtime/Utilities/TimeSinceStartup.h"

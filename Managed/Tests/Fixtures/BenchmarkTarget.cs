@@ -1,4 +1,5 @@
 using System.Runtime.CompilerServices;
+using VorlanEngine;
 
 namespace VorlanTests
 {
@@ -11,6 +12,17 @@ namespace VorlanTests
 		public void Update()
 		{
 			counter++;
+		}
+
+		// Reads the transform's position count times through its internal call
+		// (Benchmarks/InternalCallBenchmark.cpp); returns the sum of the x
+		// values, so that no read can be left out.
+		public static float ReadPositions(Transform transform, int count)
+		{
+			float sum = 0.0f;
+			for (int i = 0; i < count; ++i)
+				sum += transform.position.x;
+			return sum;
 		}
 	}
 }

@@ -107,5 +107,10 @@ namespace VorlanTests
 		public extern static void BeginConsoleCapture();
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static string EndConsoleCapture();
+
+		// Gives the game object of that instance ID a tag number, registered
+		// or not.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void SetTagNumber(int instanceID, int tag);
 	}
 }
