@@ -101,6 +101,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/BindingExceptionTests.cs
   Managed/Tests/FinalizerTests.cs
   Managed/Tests/GameObjectBindingTests.cs
+  Managed/Tests/MathBindingTests.cs
   Managed/Tests/MathValueTypeTests.cs
   Managed/Tests/ObjectBindingTests.cs
   Managed/Tests/ScriptBehaviourTests.cs

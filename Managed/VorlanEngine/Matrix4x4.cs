@@ -25,6 +25,23 @@ namespace VorlanEngine
 			}
 		}
 
+		// The inverse; all zero for a singular matrix.
+		public static Matrix4x4 Inverse(Matrix4x4 m)
+		{
+			return INTERNAL_CALL_Inverse(ref m);
+		}
+
+		public Matrix4x4 inverse
+		{
+			get { return Inverse(this); }
+		}
+
+		// Scales by s, then rotates by q, then translates by pos.
+		public static Matrix4x4 TRS(Vector3 pos, Quaternion q, Vector3 s)
+		{
+			return INTERNAL_CALL_TRS(ref pos, ref q, ref s);
+		}
+
 		// Element (i, j) of the product is row i of lhs times column j of rhs,
 		// summed from the first term to the last.
 		public static Matrix4x4 operator *(Matrix4x4 lhs, Matrix4x4 rhs)

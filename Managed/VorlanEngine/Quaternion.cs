@@ -23,6 +23,42 @@ namespace VorlanEngine
 			get { return new Quaternion(0.0f, 0.0f, 0.0f, 1.0f); }
 		}
 
+		// The inverse of a unit rotation: the conjugate (not divided by the
+		// squared length).
+		public static Quaternion Inverse(Quaternion rotation)
+		{
+			return INTERNAL_CALL_Inverse(ref rotation);
+		}
+
+		// Euler angles in radians (the rotation normalised first).
+		static Vector3 Internal_ToEulerRad(Quaternion rotation)
+		{
+			return INTERNAL_CALL_Internal_ToEulerRad(ref rotation);
+		}
+
+		// The rotation about z, then x, then y by the angles in radians.
+		static Quaternion Internal_FromEulerRad(Vector3 euler)
+		{
+			return INTERNAL_CALL_Internal_FromEulerRad(ref euler);
+		}
+
+		// The Euler angles in degrees.
+		public Vector3 eulerAngles
+		{
+			get { return Internal_ToEulerRad(this) * 57.2957802f; }
+		}
+
+		// The rotation by the Euler angles in degrees.
+		public static Quaternion Euler(float x, float y, float z)
+		{
+			return Internal_FromEulerRad(new Vector3(x, y, z) * 0.0174532924f);
+		}
+
+		public static Quaternion Euler(Vector3 euler)
+		{
+			return Internal_FromEulerRad(euler * 0.0174532924f);
+		}
+
 		// The rotation rhs followed by lhs (the Hamilton product, not
 		// normalised).
 		[MethodImpl(MethodImplOptions.AggressiveInlining)]

@@ -16,6 +16,7 @@ list(APPEND VORLAN_PLAYER_TEST_SOURCES
 set(VORLAN_BINDINGS_SOURCES
   Runtime/Export/Generated/BindingConventions.cpp
   Runtime/Export/Generated/ComponentBindings.cpp
+  Runtime/Export/Generated/MathBindings.cpp
   Runtime/Export/Generated/ObjectBindings.cpp
   Runtime/Export/Generated/TimeInputDebugBindings.cpp
   Runtime/Export/Generated/TransformBindings.cpp
@@ -27,5 +28,6 @@ set_source_files_properties(${VORLAN_BINDINGS_SOURCES} PROPERTIES COMPILE_OPTION
 list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
   Runtime/Export/Generated/BindingConventionsTests.cpp
   Runtime/Export/Generated/InternalCallTableTests.cpp
+  Runtime/Export/Generated/MathBindingsTests.cpp
   Runtime/Export/Generated/ObjectBindingsTests.cpp
 )
