@@ -45,6 +45,7 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/Bounds.cs
   Managed/VorlanEngine/BuiltinScripts.cs
   Managed/VorlanEngine/Color.cs
+  Managed/VorlanEngine/Component.cs
   Managed/VorlanEngine/Debug.cs
   Managed/VorlanEngine/EngineClasses.cs
   Managed/VorlanEngine/FloatBits.cs
@@ -55,8 +56,10 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/Quaternion.cs
   Managed/VorlanEngine/Ray.cs
   Managed/VorlanEngine/Rect.cs
+  Managed/VorlanEngine/RefCounted.cs
   Managed/VorlanEngine/ScriptPass.cs
   Managed/VorlanEngine/SetupCoroutine.cs
+  Managed/VorlanEngine/Space.cs
   Managed/VorlanEngine/StackTraceUtility.cs
   Managed/VorlanEngine/Transform.cs
   Managed/VorlanEngine/ValueTypes.cs
@@ -99,6 +102,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/AttributeHelperEngineTests.cs
   Managed/Tests/BindingConventionTests.cs
   Managed/Tests/BindingExceptionTests.cs
+  Managed/Tests/EngineObjectApiTests.cs
   Managed/Tests/FinalizerTests.cs
   Managed/Tests/GameObjectBindingTests.cs
   Managed/Tests/MathBindingTests.cs
