@@ -1,6 +1,8 @@
 // A loop of Vector3 work as a script writes it (add, scale, dot, normalise)
 // run in managed code (VorlanTests.Vector3Benchmark.Run, one call per
-// 1,000,000 rounds) against the same loop over the engine's Vector3f.
+// 1,000,000 rounds) against the same loop over the engine's Vector3f; and
+// the managed loop written over float locals, which shows what the value
+// type's operators cost on top of the arithmetic.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -23,11 +25,12 @@ const int kRounds = 1000000;
 
 typedef float (*RunThunk)(int count, MonoException** exception);
 
-RunThunk ManagedRun()
+// The managed method of that name (Run or RunOverFloats).
+RunThunk ManagedRun(const char* name)
 {
-	static RunThunk thunk = nullptr;
-	if (thunk != nullptr)
-		return thunk;
+	static MonoClass* klass = nullptr;
+	if (klass != nullptr)
+		return reinterpret_cast<RunThunk>(mono_method_get_unmanaged_thunk(mono_class_get_method_from_name(klass, name, 1)));
 	InitializeObjectModel();
 	if (!InitializeMonoFromMain(VORLAN_SCRIPT_TEST_DATA, VORLAN_SCRIPT_TEST_DATA, 0, nullptr))
 		abort();
@@ -36,14 +39,13 @@ RunThunk ManagedRun()
 	GetManagerContext().m_Managers[ManagerContext::kMonoManager] = manager;
 	manager->SetAssemblyName(2, "VorlanTests.dll", "VorlanTests.dll");
 	manager->AwakeFromLoad(kDidLoadFromDisk);
-	MonoClass* klass = manager->GetMonoClass("Vector3Benchmark", "VorlanTests");
+	klass = manager->GetMonoClass("Vector3Benchmark", "VorlanTests");
 	if (klass == nullptr)
 		abort();
-	MonoMethod* run = mono_class_get_method_from_name(klass, "Run", 1);
+	MonoMethod* run = mono_class_get_method_from_name(klass, name, 1);
 	if (run == nullptr)
 		abort();
-	thunk = reinterpret_cast<RunThunk>(mono_method_get_unmanaged_thunk(run));
-	return thunk;
+	return reinterpret_cast<RunThunk>(mono_method_get_unmanaged_thunk(run));
 }
 
 float NativeRun(int count)
@@ -62,9 +64,9 @@ float NativeRun(int count)
 	return sum.x + sum.y + sum.z;
 }
 
-void BM_ManagedVector3Loop(benchmark::State& state)
+void RunManaged(benchmark::State& state, const char* name)
 {
-	RunThunk run = ManagedRun();
+	RunThunk run = ManagedRun(name);
 	for (auto _ : state)
 	{
 		MonoException* exception = nullptr;
@@ -74,7 +76,19 @@ void BM_ManagedVector3Loop(benchmark::State& state)
 	}
 	state.SetItemsProcessed(state.iterations() * kRounds);
 }
+
+void BM_ManagedVector3Loop(benchmark::State& state)
+{
+	RunManaged(state, "Run");
+}
 BENCHMARK(BM_ManagedVector3Loop)->Unit(benchmark::kMillisecond);
+
+// The same rounds in managed code over float locals.
+void BM_ManagedFloatLoop(benchmark::State& state)
+{
+	RunManaged(state, "RunOverFloats");
+}
+BENCHMARK(BM_ManagedFloatLoop)->Unit(benchmark::kMillisecond);
 
 // The reference.
 void BM_NativeVector3Loop(benchmark::State& state)

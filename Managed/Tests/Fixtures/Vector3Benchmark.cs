@@ -31,5 +31,27 @@ namespace VorlanTests
 			}
 			return sum.x + sum.y + sum.z;
 		}
+
+		// The same rounds written over float locals, without the Vector3
+		// operators: what the JIT makes of the arithmetic alone.
+		public static float RunOverFloats(int count)
+		{
+			float px = 1.0f, py = 2.0f, pz = 3.0f;
+			float sx = 0.001f, sy = -0.002f, sz = 0.003f;
+			float ax = 0.0f, ay = 0.0f, az = 0.0f;
+			for (int i = 0; i < count; ++i)
+			{
+				px += sx;
+				py += sy;
+				pz += sz;
+				float cx = px * 0.5f, cy = py * 0.5f, cz = pz * 0.5f;
+				float along = cx * sx + cy * sy + cz * sz;
+				float k = 1.0f / (float)Math.Sqrt(cx * cx + cy * cy + cz * cz);
+				ax += cx * k * along;
+				ay += cy * k * along;
+				az += cz * k * along;
+			}
+			return ax + ay + az;
+		}
 	}
 }
