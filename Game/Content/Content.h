@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Geometry/Color.h"
+
 class ContentFile;
 class DataBuilder;
 
@@ -17,6 +19,19 @@ struct ContentFileRecipe
 // The global managers at file ID slot + 1, the scene managers likewise, then
 // the first scene.
 void BuildMainData(ContentFile& file);
+
+// The stored settings of the first scene's main camera: how it clears (a
+// Camera::ClearMode), its background colour, its vertical field of view in
+// degrees and its clip planes.
+struct MainCameraSettings
+{
+	int clearFlags;
+	ColorRGBAf background;
+	float fieldOfView;
+	float nearClip;
+	float farClip;
+};
+extern const MainCameraSettings kMainCameraSettings;
 // The built-in resources at their fixed file IDs.
 void BuildBuiltinResources(ContentFile& file);
 // The loadable resources, added to "mainData" after its scene and listed in

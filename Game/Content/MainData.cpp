@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -106,12 +107,21 @@ void AddFirstScene(ContentFile& file)
 	Vorlan::GameObject& camera = builder.CreateGameObject(kMainCameraObject, nullptr);
 	Tag(camera, kTagMainCamera, kLayerDefault);
 	Place(camera, Vector3f(0.0f, 2.0f, -10.0f));
-	AddComponent(camera, ClassID::kCamera);
+	if (Camera* mainCamera = AddComponent<Camera>(camera))
+	{
+		mainCamera->SetClearFlags(kMainCameraSettings.clearFlags);
+		mainCamera->SetBackgroundColor(kMainCameraSettings.background);
+		mainCamera->SetFov(kMainCameraSettings.fieldOfView);
+		mainCamera->SetNear(kMainCameraSettings.nearClip);
+		mainCamera->SetFar(kMainCameraSettings.farClip);
+	}
 
 	file.AddHierarchy(street);
 	file.AddHierarchy(camera);
 }
 }
+
+const MainCameraSettings kMainCameraSettings = {Camera::kClearSolidColor, ColorRGBAf(0.18F, 0.2F, 0.3F, 1.0F), 60.0F, 0.3F, 100.0F};
 
 void BuildMainData(ContentFile& file)
 {

@@ -1,7 +1,10 @@
 #pragma once
-// What the player and the scene loader reach of the cameras, culling and
-// renderers. The render-loop subsystem installs its implementation; until
-// then there is nothing to cull or draw.
+// What the player, the scene loader, the mesh drawing and the scripts reach of
+// the cameras, culling and renderers, through Service<RenderLoopInterface>.
+// The interface's own bodies of the camera calls are the real ones (the
+// render manager, the cameras' image filters); culling, renderers and lights,
+// not built yet, do nothing until their subsystem installs an
+// implementation. Tests install recording implementations in its place.
 #include <string>
 
 #include "Runtime/Math/Matrix4x4.h"
@@ -53,13 +56,14 @@ public:
 	virtual void CullerFlushAll() {}
 
 	// ImageFilters::SetRender2TextureRequired: whether rendering must go through a render texture.
-	virtual void SetRender2TextureRequired(bool) {}
+	virtual void SetRender2TextureRequired(bool required);
 
 	// Renderer::UpdateAllRenderers: runs the queued renderer updates and empties the queue.
 	virtual void UpdateAllRenderers() {}
 
-	// RenderManager::RenderCameras: renders every camera.
-	virtual void RenderCameras() {}
+	// RenderManager::RenderCameras: renders every on-screen camera; nothing
+	// without a render manager.
+	virtual void RenderCameras();
 
 	// Vorlan::Scene::ClearIntermediateRenderers: drops the renderers drawn for this frame only.
 	virtual void ClearIntermediateRenderers() {}
@@ -70,15 +74,16 @@ public:
 	// The render manager's current camera's Camera::GetWorldToCameraMatrix:
 	// the view that meshes drawn in the world are seen through. Without
 	// cameras, the identity.
-	virtual Matrix4x4f GetCurrentCameraWorldToCameraMatrix() { return Matrix4x4f(); }
+	virtual Matrix4x4f GetCurrentCameraWorldToCameraMatrix();
 	// RenderManager::AddCameraRenderable / RemoveCameraRenderable: the
 	// renderable is drawn at that queue of every camera (it may be added at
 	// several queues); borrowed until it is removed.
-	virtual void AddCameraRenderable(Renderable* renderable, int queue) { (void)renderable, (void)queue; }
-	virtual void RemoveCameraRenderable(Renderable* renderable) { (void)renderable; }
+	virtual void AddCameraRenderable(Renderable* renderable, int queue);
+	virtual void RemoveCameraRenderable(Renderable* renderable);
 
 	// ImageFilters::AddImageFilter / RemoveImageFilter of a camera component;
-	// the filter is borrowed until it is removed.
-	virtual void AddImageFilter(Vorlan::Component& camera, ImageFilter* filter) { (void)camera, (void)filter; }
-	virtual void RemoveImageFilter(Vorlan::Component& camera, ImageFilter* filter) { (void)camera, (void)filter; }
+	// the filter is borrowed until it is removed. Nothing for a component
+	// that is not a camera.
+	virtual void AddImageFilter(Vorlan::Component& camera, ImageFilter* filter);
+	virtual void RemoveImageFilter(Vorlan::Component& camera, ImageFilter* filter);
 };

@@ -3,8 +3,12 @@
 // the text meshes. The GUI subsystem installs its implementation; until then
 // there are no GUI scripts and no cached text meshes, and queued input events
 // are dropped.
+#include <string>
+
 #include "Runtime/Utilities/Service.h"
 
+class Behaviour;
+class Shader;
 struct InputEvent;
 class MonoBehaviour;
 
@@ -28,6 +32,13 @@ public:
 
 	// TextMeshGenerator2::GarbageCollect: frees the text-mesh generators not used recently.
 	virtual void TextMeshGeneratorGarbageCollect() {}
+
+	// GUILayer::PostRender: draws the GUI elements of the layer (an enabled
+	// GUILayer component) for the current camera.
+	virtual void GUILayerPostRender(Behaviour& layer, Shader* replacement, const std::string& replacementTag)
+	{
+		(void)layer, (void)replacement, (void)replacementTag;
+	}
 
 	// GUIManager::AddGUIScript / RemoveGUIScript: the script components whose
 	// "OnGUI" runs for each GUI event (through MonoBehaviour::DoGUI). The

@@ -158,3 +158,14 @@ private:
 
 struct SetTextures_Tag;
 typedef ObjectHandle<SetTextures_Tag> SetTexturesHandle;
+
+// A render target the device made for a render texture.
+struct RenderTexture_Tag;
+typedef ObjectHandle<RenderTexture_Tag> RenderTextureHandle;
+
+// The primitives of the device's immediate-mode drawing.
+enum GfxPrimitiveType
+{
+	kPrimitiveTriangles = 0,
+	kPrimitiveQuads = 1,
+};

@@ -1,7 +1,9 @@
 #pragma once
 // What the player and the scene loader reach of the render textures and
-// the pool of temporary render textures. The graphics subsystem installs its
-// implementation; until then there are no render textures.
+// the pool of temporary render textures, through
+// Service<RenderTextureInterface>. The interface's own bodies are the real
+// ones (RenderTexture.h, RenderBufferManager.h); tests install recording
+// implementations in their place.
 #include "Runtime/Utilities/Service.h"
 
 class RenderTextureInterface
@@ -10,11 +12,11 @@ public:
 	virtual ~RenderTextureInterface() {}
 
 	// RenderTexture::ReleaseAll: makes the screen the active target and releases the device resources of every render texture (the objects stay).
-	virtual void ReleaseAll() {}
+	virtual void ReleaseAll();
 
 	// RenderBufferManager::GarbageCollect: advances the pool's frame count and frees temporary render textures unused for more than 5 frames.
-	virtual void RenderBufferManagerGarbageCollect() {}
+	virtual void RenderBufferManagerGarbageCollect();
 
-	// RenderBufferManager::Cleanup: destroys every temporary render texture of the pool.
-	virtual void RenderBufferManagerCleanup() {}
+	// RenderBufferManager::Cleanup: has the users of temporary render textures return them, then destroys every one of the pool.
+	virtual void RenderBufferManagerCleanup();
 };

@@ -2,6 +2,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/GfxDevice/GpuProgram.cpp
   Runtime/GfxDevice/GpuProgramParameters.cpp
   Runtime/GfxDevice/GraphicsCaps.cpp
+  Runtime/GfxDevice/RenderTextureInterface.cpp
   Runtime/GfxDevice/VBO.cpp
   Runtime/GfxDevice/opengles/CombinerGLES.cpp
   Runtime/GfxDevice/opengles/GLESFunctions.cpp

@@ -6,6 +6,8 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Graphics/GraphicsClasses.cpp
   Runtime/Graphics/Image.cpp
   Runtime/Graphics/LightmapSettings.cpp
+  Runtime/Graphics/RenderBufferManager.cpp
+  Runtime/Graphics/RenderTexture.cpp
   Runtime/Graphics/Texture.cpp
   Runtime/Graphics/Texture2D.cpp
   Runtime/Graphics/Texture3D.cpp
@@ -24,6 +26,8 @@ list(APPEND VORLAN_GFXDEVICE_TEST_SOURCES
   Runtime/Graphics/DXTDecompressionTests.cpp
   Runtime/Graphics/ImageTests.cpp
   Runtime/Graphics/LightmapSettingsTests.cpp
+  Runtime/Graphics/RenderBufferManagerTests.cpp
+  Runtime/Graphics/RenderTextureTests.cpp
   Runtime/Graphics/Texture2DPixelTests.cpp
   Runtime/Graphics/Texture2DTests.cpp
   Runtime/Graphics/TextureFormatTests.cpp

@@ -3,8 +3,9 @@
 // screenshot code reach the graphics device, the textures and the render
 // manager. The graphics side installs its implementation with
 // SetPlayerGraphicsInterface; until then a default one answers as this
-// device does: it remembers the texture limits and the window rectangle,
-// cannot switch to full screen and cannot read the screen back.
+// device does: it remembers the texture limits, passes the window rectangle
+// to the render manager, cannot switch to full screen and cannot read the
+// screen back.
 #include <string>
 
 #include "Runtime/Geometry/Rect.h"
@@ -26,13 +27,10 @@ public:
 	virtual int GetMasterTextureLimit() const { return m_MasterTextureLimit; }
 
 	// The render manager's window rectangle in pixels, and the second
-	// rectangle the cameras are told about.
-	virtual void SetWindowRect(const Rectf& window, const Rectf& second)
-	{
-		m_WindowRect = window;
-		m_SecondWindowRect = second;
-	}
-	virtual Rectf GetWindowRect() const { return m_WindowRect; }
+	// rectangle the cameras are told about. Kept here too, and answered from
+	// here while there is no render manager.
+	virtual void SetWindowRect(const Rectf& window, const Rectf& second);
+	virtual Rectf GetWindowRect() const;
 
 	// Whether the device can leave full-screen mode; the screen manager then
 	// re-applies the resolution when asked to go full screen.

@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
 #include "Runtime/Dynamics/PhysicsInterface.h"
 #include "Runtime/Filters/Mesh/MeshClasses.h"
@@ -169,6 +170,7 @@ void RegisterAllClasses()
 	RegisterMonoClasses();
 	RegisterMeshClasses();
 	RegisterGraphicsClasses();
+	RegisterCameraClasses();
 	RegisterPlaceholderClasses();
 }
 

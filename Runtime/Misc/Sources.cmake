@@ -8,6 +8,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Misc/MiscClasses.cpp
   Runtime/Misc/Pipeline.cpp
   Runtime/Misc/Placeholders.cpp
+  Runtime/Misc/PlayerGraphicsInterface.cpp
   Runtime/Misc/PlayerPrefs.cpp
   Runtime/Misc/PlayerSettings.cpp
   Runtime/Misc/PreferencesStore.cpp

@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GUI/GUIInterface.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/Placeholders.h"

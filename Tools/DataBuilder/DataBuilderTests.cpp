@@ -11,6 +11,7 @@
 #include "Game/Content/ContentNames.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/BuiltinResourceTable.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -227,6 +228,15 @@ TEST_F(DataBuilderTest, TheReaderFindsTheBuiltHierarchyInMainData)
 	ASSERT_TRUE(house != nullptr);
 	EXPECT_EQ(ContentNames::kTagHouse, TagToString(static_cast<unsigned long>(house->GetTag())));
 	EXPECT_EQ(ContentNames::kLayerProps, LayerToString(static_cast<unsigned long>(house->GetLayer())));
+	// The main camera keeps the content's settings.
+	const Camera* camera = static_cast<Camera*>(loadedRoots[1]->QueryComponentImplementation(ClassID::kCamera));
+	ASSERT_TRUE(camera != nullptr);
+	EXPECT_EQ(kMainCameraSettings.clearFlags, camera->GetClearFlags());
+	EXPECT_EQ(kMainCameraSettings.background.b, camera->GetBackgroundColor().b);
+	EXPECT_EQ(kMainCameraSettings.fieldOfView, camera->GetFov());
+	EXPECT_EQ(kMainCameraSettings.nearClip, camera->GetNear());
+	EXPECT_EQ(kMainCameraSettings.farClip, camera->GetFar());
+	EXPECT_EQ(0xFFFFFFFFU, camera->GetCullingMask());
 
 	DestroyLoadedObjects(manager);
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
