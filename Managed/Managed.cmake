@@ -52,6 +52,7 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/GameObject.cs
   Managed/VorlanEngine/Mathf.cs
   Managed/VorlanEngine/Matrix4x4.cs
+  Managed/VorlanEngine/MonoBehaviour.cs
   Managed/VorlanEngine/Object.cs
   Managed/VorlanEngine/Quaternion.cs
   Managed/VorlanEngine/Ray.cs
@@ -96,12 +97,15 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/BenchmarkTarget.cs
   Managed/Tests/Fixtures/BindingScripts.cs
   Managed/Tests/Fixtures/CallTarget.cs
+  Managed/Tests/Fixtures/CoroutineScripts.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
   Managed/Tests/Fixtures/ScriptHostScripts.cs
   Managed/Tests/Fixtures/Vector3Benchmark.cs
   Managed/Tests/AttributeHelperEngineTests.cs
   Managed/Tests/BindingConventionTests.cs
   Managed/Tests/BindingExceptionTests.cs
+  Managed/Tests/ComponentBindingTests.cs
+  Managed/Tests/CoroutineTests.cs
   Managed/Tests/EngineObjectApiTests.cs
   Managed/Tests/FinalizerTests.cs
   Managed/Tests/GameObjectBindingTests.cs
@@ -111,6 +115,8 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/ScriptBehaviourTests.cs
   Managed/Tests/SetupCoroutineTests.cs
   Managed/Tests/StackTraceUtilityTests.cs
+  Managed/Tests/SystemInfoBindingTests.cs
+  Managed/Tests/TransformBindingTests.cs
   Managed/Tests/VorlanScriptLangTests.cs
   Managed/Tests/WrapperTests.cs
 )

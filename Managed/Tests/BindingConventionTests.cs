@@ -55,16 +55,16 @@ namespace VorlanTests
 			// through memory, a bool, a reference; a value type by reference.
 			Action[] calls = {
 				delegate { Color unused = wrapper.color; },
-				delegate { Matrix4x4 unused = transform.localToWorldMatrix; },
+				delegate { Matrix4x4 unused = GL.modelview; },
 				delegate { bool unused = Application.isPlaying; },
-				delegate { Transform unused = transform.parent; },
+				delegate { Camera unused = Camera.current; },
 				delegate { Physics.INTERNAL_CALL_CheckSphere(ref point, 1.0f, -1); },
 			};
 			string[] names = {
 				"VorlanEngine.Light::get_color",
-				"VorlanEngine.Transform::get_localToWorldMatrix",
+				"VorlanEngine.GL::get_modelview",
 				"VorlanEngine.Application::get_isPlaying",
-				"VorlanEngine.Transform::get_parent",
+				"VorlanEngine.Camera::get_current",
 				"VorlanEngine.Physics::INTERNAL_CALL_CheckSphere",
 			};
 			for (int i = 0; i < calls.Length; ++i)

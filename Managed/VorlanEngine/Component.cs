@@ -2,7 +2,7 @@ using System;
 
 namespace VorlanEngine
 {
-	// A part of one game object.
+	// A part of a game object.
 	public partial class Component
 	{
 		// The first component of the type (or a type derived from it) on the
@@ -12,7 +12,8 @@ namespace VorlanEngine
 			return INTERNAL_CALL_GetComponent(type);
 		}
 
-		// The game object's component of that name (GameObject.GetComponent).
+		// The game object's component of the engine class named type, else of
+		// the script class of that name; null when there is none.
 		public Component GetComponent(string type)
 		{
 			return gameObject.GetComponent(type);

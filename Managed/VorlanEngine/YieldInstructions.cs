@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.InteropServices;
 
 namespace VorlanEngine
 {
@@ -7,6 +8,9 @@ namespace VorlanEngine
 	{
 	}
 
+	// Resumes the coroutine once the seconds of game time have passed, after
+	// the scripts' Update. The engine reads the seconds as the first field.
+	[StructLayout(LayoutKind.Sequential)]
 	public class WaitForSeconds : YieldInstruction
 	{
 		internal float m_Seconds;
@@ -17,19 +21,39 @@ namespace VorlanEngine
 		}
 	}
 
+	// Resumes the coroutine after the next fixed time step.
 	public class WaitForFixedUpdate : YieldInstruction
 	{
 	}
 
+	// Resumes the coroutine at the end of the frame, after rendering.
 	public class WaitForEndOfFrame : YieldInstruction
 	{
 	}
 
-	// A running coroutine; the native record is the first field.
-	public partial class Coroutine
+	// A running coroutine, as StartCoroutine hands it out: yielding it waits
+	// until that coroutine finishes. Only the engine makes them (with the
+	// native record as the first field); the record is released when the
+	// handle is finalized.
+	[StructLayout(LayoutKind.Sequential)]
+	public partial class Coroutine : YieldInstruction
 	{
 #pragma warning disable 169 // written by the engine
 		private IntPtr m_Ptr;
 #pragma warning restore 169
+
+		private Coroutine()
+		{
+		}
+
+		private void ReleaseCoroutine()
+		{
+			INTERNAL_CALL_ReleaseCoroutine();
+		}
+
+		~Coroutine()
+		{
+			ReleaseCoroutine();
+		}
 	}
 }

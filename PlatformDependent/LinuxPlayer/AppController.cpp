@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
@@ -16,12 +17,16 @@
 #include "PlatformDependent/LinuxPlayer/PreferencesFile.h"
 #include "PlatformDependent/LinuxPlayer/TickSchedule.h"
 #include "PlatformDependent/LinuxPlayer/WindowTouchInput.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/DeviceSettings.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/TimeSinceStartup.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -44,6 +49,7 @@ struct RunCounts
 {
 	int frames = 0;
 	long long fixedSteps = 0;
+	int screenshots = 0;
 };
 
 void ApplicationDidFinishLaunching(const ShellOptions& options)
@@ -112,6 +118,15 @@ int PrepareApplication(const ShellOptions& options, InputScript& script, std::st
 	if ((!options.touchScript.empty() && !script.LoadTouchScript(options.touchScript, error))
 		|| (!options.accelerometerScript.empty() && !script.LoadAccelerometerScript(options.accelerometerScript, error)))
 		return 2;
+	for (const std::string& folder : {DeleteLastPathNameComponent(options.screenshotPath), options.screenshotFolder})
+	{
+		std::error_code failure;
+		if (!folder.empty() && !std::filesystem::is_directory(folder) && !std::filesystem::create_directories(folder, failure))
+		{
+			*error = "cannot make the screenshot folder " + folder + ": " + (failure ? failure.message() : "it is not a folder");
+			return 2;
+		}
+	}
 	if (options.windowed)
 	{
 		*error = CheckShellDisplay();
@@ -163,12 +178,36 @@ int RunApplication(const ShellOptions& options, InputScript& script)
 		else
 			std::this_thread::sleep_until(schedule.Take(Clock::now()));
 		script.DeliverBeforeTick(ticks + 1);
+		std::string screenshot;
+		if (options.screenshotInterval > 0 && (ticks + 1) % options.screenshotInterval == 0 && !GetPlayerPause())
+		{
+			screenshot = AppendPathName(options.screenshotFolder, Format("frame-%06d.png", ticks + 1));
+			// A file left from an earlier run is not counted as written.
+			std::error_code ignored;
+			std::filesystem::remove(screenshot, ignored);
+			QueueScreenshot(screenshot);
+		}
 		Repaint(counts, ticks + 1, options.printInput ? &printer : nullptr);
+		if (!screenshot.empty() && IsFileCreated(screenshot))
+			++counts.screenshots;
 		SetShellScreenSaverAllowed(iphone::IsIdleTimerEnabled());
 		// The frame's preference changes go to the disk behind it.
 		FlushPreferences();
 		++ticks;
 	}
+
+	// The frame still on the screen: drawn, not yet presented.
+	if (!options.screenshotPath.empty())
+	{
+		std::error_code ignored;
+		std::filesystem::remove(options.screenshotPath, ignored);
+		QueueScreenshot(options.screenshotPath);
+		UpdateCaptureScreenshot();
+		if (IsFileCreated(options.screenshotPath))
+			printf_console("-> the last frame written to %s\n", options.screenshotPath.c_str());
+	}
+	if (options.screenshotInterval > 0)
+		printf_console("-> %d frames written to %s\n", counts.screenshots, options.screenshotFolder.c_str());
 
 	// Read before the termination destroys the managers.
 	const TimeManager* time = GetTimeManager();

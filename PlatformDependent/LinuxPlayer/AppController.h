@@ -15,12 +15,17 @@ struct ShellOptions
 	std::string touchScript;         // a touch script to play (InputScript.h); empty: none
 	std::string accelerometerScript; // an accelerometer script to play; empty: none
 	bool printInput = false;         // print the input state of every frame (InputStatePrinter.h)
+	std::string screenshotPath;      // the last frame is written here as PNG; empty: none
+	int screenshotInterval = 0;      // > 0: every this many frames a PNG goes into screenshotFolder
+	std::string screenshotFolder;
 };
 
 // What is checked before anything starts: the input scripts are read into
-// script (a script that cannot be played: exit status 2), and a window must
-// have a display to show it on (none: exit status 1). Returns 0 when the
-// player can start, else that exit status with the reason in *error.
+// script (a script that cannot be played: exit status 2), the folders the
+// screenshots go to are made (one that cannot be: exit status 2), and a
+// window must have a display to show it on (none: exit status 1). Returns 0
+// when the player can start, else that exit status with the reason in
+// *error.
 int PrepareApplication(const ShellOptions& options, InputScript& script, std::string* error);
 
 // Launches the player (exiting with status 1 when start-up fails), runs one
@@ -31,6 +36,9 @@ int PrepareApplication(const ShellOptions& options, InputScript& script, std::st
 // Each frame's preference changes are written behind it; pausing and
 // quitting write them at once. Windowed, the mouse and the touch screen feed
 // touches and the idle-timer switch decides the screen saver; the prepared
-// input script is played in either mode. Prints the number of frames run;
-// returns the exit status.
+// input script is played in either mode. Screenshots are requested from the
+// player loop for every screenshotInterval-th frame (files
+// frame-000120.png and so on), and the frame on the screen when the run ends
+// is written to screenshotPath; the files written are reported. Prints the
+// number of frames run; returns the exit status.
 int RunApplication(const ShellOptions& options, InputScript& script);

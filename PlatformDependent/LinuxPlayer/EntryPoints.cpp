@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "PlatformDependent/LinuxPlayer/GLContext.h"
+#include "PlatformDependent/LinuxPlayer/ShellPlayerGraphics.h"
 #include "Runtime/Input/Accelerometer.h"
 #include "Runtime/Input/InputInterface.h"
 #include "Runtime/Misc/Player.h"
@@ -28,6 +29,7 @@ void VorlanInitApplication(const char* bundlePath, const char* dataPath)
 	const std::string data = dataPath != nullptr ? std::string(dataPath) : AppendPathName(bundlePath, "Data");
 
 	Service<GfxShellInterface>::Install(&GetShellScreen());
+	Service<PlayerGraphicsInterface>::Install(&GetShellPlayerGraphics());
 	const char* monoArguments[] = {""};
 	if (!InitializeMonoFromMain(data, data, 0, monoArguments))
 		FailInitialization("   mono intialization failed\n");

@@ -11,6 +11,7 @@
 #include <GLES/glext.h>
 #include <SDL.h>
 
+#include "Runtime/Graphics/Image.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -387,6 +388,37 @@ void PresentContext_VorlanCallback(VorlanFrameStats* stats)
 MyEAGLSurface* GetShellSurface()
 {
 	return gSurfaceCreated ? &_surface : nullptr;
+}
+
+bool ReadShellSurface(int x, int y, int width, int height, Image& image)
+{
+	if (!gSurfaceCreated || (!IsContextCurrent() && !MakeContextCurrent()))
+		return false;
+	if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > static_cast<int>(_surface.width) || y + height > static_cast<int>(_surface.height))
+		return false;
+	if (!gWindowed)
+		gFBO.bindFramebuffer(GL_FRAMEBUFFER_OES, _surface.framebuffer);
+
+	GLint readFormat = 0;
+	GLint readType = 0;
+	glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT_OES, &readFormat);
+	glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE_OES, &readType);
+	const bool packed = readFormat == GL_RGB && readType == GL_UNSIGNED_SHORT_5_6_5;
+	image.ReformatImage(width, height, packed ? kTexFormatRGB565 : kTexFormatRGBA32);
+	if (image.IsEmpty())
+		return false;
+
+	// Rows of the image are packed tightly.
+	GLint previousAlignment = 4;
+	glGetIntegerv(GL_PACK_ALIGNMENT, &previousAlignment);
+	while (glGetError() != GL_NO_ERROR)
+	{
+	}
+	glPixelStorei(GL_PACK_ALIGNMENT, 1);
+	glReadPixels(x, y, width, height, packed ? GL_RGB : GL_RGBA, packed ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE, image.GetImageData());
+	const bool read = glGetError() == GL_NO_ERROR;
+	glPixelStorei(GL_PACK_ALIGNMENT, previousAlignment);
+	return read;
 }
 
 void CloseShellContext()

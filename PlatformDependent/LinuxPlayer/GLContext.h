@@ -12,6 +12,7 @@
 // callbacks, OpenEAGL_VorlanCallback and PresentContext_VorlanCallback.
 #include <string>
 
+class Image;
 struct VorlanFrameStats;
 
 // The GL framebuffer of the screen.
@@ -62,6 +63,12 @@ void PresentSurface(MyEAGLSurface& surface);
 
 // The surface of the open screen; null while none is open.
 MyEAGLSurface* GetShellSurface();
+// Reads the rectangle at (x, y) of the screen's current frame into image
+// (resized to it, rows from the bottom) as the GL reads it fastest: RGB565,
+// the 16-bit surface's own pixels, or RGBA32 where the GL offers no such
+// read (a window's framebuffer may not). False without a screen, for a
+// rectangle outside it, or when the GL reports an error.
+bool ReadShellSurface(int x, int y, int width, int height, Image& image);
 // Destroys the surface, releases the context and closes the window.
 void CloseShellContext();
 

@@ -6,12 +6,22 @@
 #include <SDL.h>
 #include <GLES/glext.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
+#include "PlatformDependent/LinuxPlayer/ShellPlayerGraphics.h"
+#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/ImageConversion.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/PlayerGraphicsInterface.h"
 #include "Tests/LogCapture.h"
+#include "Tests/TemporaryFolder.h"
 
 namespace
 {
@@ -87,6 +97,59 @@ TEST_F(GLContextTest, DrawnPixelsAreReadBackAfterPresenting)
 	EXPECT_EQ((std::vector<int>{255, 0, 255, 255}), ReadPixel(319, 479));
 	EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
 	EXPECT_EQ(0U, m_Log.Count());
+}
+
+// The headless surface is read back as it stores its pixels, 16 bits each;
+// a screenshot widens them to 8 bits only in the file.
+TEST_F(GLContextTest, TheSurfaceIsReadBackAs565AndScreenshotsAreWrittenFromIt)
+{
+	InitializeObjectModelForTests();
+	int width = 0;
+	int height = 0;
+	ASSERT_TRUE(OpenEAGL_VorlanCallback(&width, &height));
+	glClearColor(1.0F, 0.0F, 1.0F, 1.0F);
+	glClear(GL_COLOR_BUFFER_BIT);
+	glEnable(GL_SCISSOR_TEST);
+	glScissor(0, 0, 10, 10);
+	glClearColor(0.0F, 1.0F, 0.0F, 1.0F);
+	glClear(GL_COLOR_BUFFER_BIT);
+	glDisable(GL_SCISSOR_TEST);
+
+	Image image;
+	ASSERT_TRUE(ReadShellSurface(0, 0, 320, 480, image));
+	ASSERT_EQ(kTexFormatRGB565, image.GetFormat());
+	ASSERT_EQ(320, image.GetWidth());
+	ASSERT_EQ(480, image.GetHeight());
+	auto pixel = [&](int x, int y) { return reinterpret_cast<const UInt16*>(image.GetRowPtr(y))[x]; };
+	EXPECT_EQ(0x07E0, pixel(5, 5));
+	EXPECT_EQ(0xF81F, pixel(10, 5));
+	EXPECT_EQ(0xF81F, pixel(319, 479));
+	// A rectangle of odd width, rows packed tightly.
+	ASSERT_TRUE(ReadShellSurface(7, 8, 5, 3, image));
+	EXPECT_EQ(0x07E0, pixel(2, 1));
+	EXPECT_EQ(0xF81F, pixel(3, 1));
+	EXPECT_FALSE(ReadShellSurface(300, 0, 21, 1, image));
+	EXPECT_FALSE(ReadShellSurface(-1, 0, 1, 1, image));
+
+	TemporaryFolder folder;
+	ScopedService<PlayerGraphicsInterface> graphics(&GetShellPlayerGraphics());
+	const std::string path = folder.Path("frame.png");
+	QueueScreenshot(path);
+	UpdateCaptureScreenshot();
+	EXPECT_EQ(0u, m_Log.Count());
+	std::ifstream in(path, std::ios::binary);
+	const std::vector<UInt8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	Texture2D* texture = static_cast<Texture2D*>(Object::Produce(ClassID::kTexture2D));
+	ASSERT_TRUE(LoadPngIntoTexture(*texture, bytes.data(), bytes.size()));
+	ASSERT_EQ(320, texture->GetDataWidth());
+	ASSERT_EQ(480, texture->GetDataHeight());
+	auto argb = [&](int x, int y) {
+		const UInt8* p = texture->GetRawImageData(0) + (y * 320 + x) * 4;
+		return std::vector<int>(p, p + 4);
+	};
+	EXPECT_EQ((std::vector<int>{255, 0, 255, 0}), argb(5, 5));
+	EXPECT_EQ((std::vector<int>{255, 255, 0, 255}), argb(319, 479));
+	DestroyObject(texture);
 }
 
 TEST_F(GLContextTest, TheDeviceIsCreatedOverTheShellsScreenAndPresentsThroughIt)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the ./play script with its set-up, build and player stubbed out and
-# checks the arguments the player gets: a frame count headless, none with
-# --window (the window runs until it is closed).
+# checks the arguments the player gets: a frame count and screenshots into
+# the build folder headless (and where they are, said afterwards), neither
+# with --window (the window runs until it is closed).
 #   PlayScriptTest.sh SOURCE_ROOT WORKDIR
 set -uo pipefail
 
@@ -26,8 +27,11 @@ check() {
 		failed=1
 	fi
 }
-check "player: --frames 360"
-check "player: --frames 360 --print-input" --print-input
+said="./play: every 120th frame is in build/Screenshots/ as a PNG picture (frame-000120.png, ...)"
+check "player: --frames 360 --screenshot-every 120 build/Screenshots
+$said"
+check "player: --frames 360 --screenshot-every 120 build/Screenshots --print-input
+$said" --print-input
 check "player: --window" --window
 check "player: --data D --window --print-input" --data D --window --print-input
 rm -rf "$work"

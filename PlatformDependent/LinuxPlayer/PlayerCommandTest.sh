@@ -14,6 +14,10 @@
 #       data without VorlanEngine.dll: the script host reports the missing
 #       assembly and every engine class it looks up, and the game runs on
 #       without scripts
+#   PlayerCommandTest.sh screenshots PLAYER DATADIR WORKDIR  every third of six
+#       frames and the last frame written as PNG pictures of the headless
+#       surface, and where they went said; a folder that cannot be made
+#       refused before start-up
 #   PlayerCommandTest.sh options PLAYER WORKDIR       --help and bad options
 set -uo pipefail
 
@@ -109,12 +113,34 @@ no-engine-assembly)
 	methods=$(grep -c "^Mono Class [A-Za-z]* and method [A-Za-z]* couldn't be found!" "$out")
 	[ "$methods" -eq 7 ] || fail "$methods missing methods reported, expected 7"
 	;;
+screenshots)
+	work=$4
+	rm -rf "$work/Screenshots"
+	"$player" --data "$folder" --frames 6 --fixed-dt 0.02 --screenshot-every 3 "$work/Screenshots/every" --screenshot "$work/Screenshots/last/frame.png" >"$out" 2>&1
+	status=$?
+	[ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+	expect_in_order "-> applicationDidFinishLaunching()" "-> the last frame written to $work/Screenshots/last/frame.png" \
+		"-> 2 frames written to $work/Screenshots/every" "-> 6 frames run"
+	for picture in every/frame-000003.png every/frame-000006.png last/frame.png; do
+		# The PNG signature, then the header of a 320 x 480 RGB picture of 8 bits per channel.
+		header=$(head -c 26 "$work/Screenshots/$picture" | od -An -tx1 | tr -d ' \n')
+		[ "$header" = "89504e470d0a1a0a0000000d4948445200000140000001e00802" ] || fail "$picture: header $header"
+	done
+	[ "$(find "$work/Screenshots/every" -type f | wc -l)" -eq 2 ] || fail "other frames than 3 and 6 written"
+	grep -q -F "Failed to" "$out" && fail "a screenshot failed"
+	"$player" --data "$folder" --frames 1 --screenshot-every 1 /dev/null/frames >"$out" 2>&1
+	status=$?
+	[ "$status" -eq 2 ] || fail "an impossible screenshot folder exited with $status, expected 2"
+	grep -q -F "vorlan-player: cannot make the screenshot folder /dev/null/frames" "$out" || fail "the impossible folder gave no reason"
+	grep -q -F "registered" "$out" && fail "an impossible screenshot folder: the player started"
+	rm -rf "$work/Screenshots"
+	;;
 options)
 	"$player" --help >"$out" 2>&1
 	[ $? -eq 0 ] || fail "--help did not exit with 0"
 	expect_in_order "Usage: vorlan-player" "nothing is drawn into it" "unless --fixed-dt is given" \
 		"\$XDG_DATA_HOME/vorlan/preferences" "\$VORLAN_PREFERENCES_FILE" "--data DIR" "--frames N" "--fixed-dt SECONDS" "--window" \
-		"16 fingers down at once"
+		"16 fingers down at once" "--screenshot FILE" "--screenshot-every N DIR"
 	grep -q -F "Ticks run in real time, 120 a second" "$out" || fail "--help does not tell the tick rate"
 	# A window without a display is refused before anything starts (SDL's
 	# fallback driver would show nothing).
@@ -123,7 +149,8 @@ options)
 	[ "$status" -eq 1 ] || fail "--window without a display exited with $status, expected 1"
 	grep -q -F -- "vorlan-player: --window needs a display, but there is none" "$out" || fail "--window without a display gave no reason"
 	grep -q -F "registered" "$out" && fail "--window without a display: the player started"
-	for bad in "--frames" "--frames x" "--frames -3" "--fixed-dt 0" "--fixed-dt nan" "--bogus"; do
+	for bad in "--frames" "--frames x" "--frames -3" "--fixed-dt 0" "--fixed-dt nan" "--bogus" "--screenshot" \
+		"--screenshot-every 0 dir" "--screenshot-every 5" "--screenshot-every x dir"; do
 		# shellcheck disable=SC2086
 		"$player" $bad >"$out" 2>&1
 		status=$?

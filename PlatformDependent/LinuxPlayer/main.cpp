@@ -66,6 +66,11 @@ void PrintUsage(FILE* out)
 		"                      play recorded accelerometer readings: TIME X Y Z\n"
 		"  --print-input       print the input state of every frame (lines that\n"
 		"                      start with \"input\")\n"
+		"  --screenshot FILE   write the last frame to FILE as a PNG picture\n"
+		"  --screenshot-every N DIR\n"
+		"                      write every Nth frame into the folder DIR as a PNG\n"
+		"                      picture (frame-000120.png and so on); the folder is\n"
+		"                      made when missing\n"
 		"\n"
 		"Options and input scripts are checked before anything starts: a bad one\n"
 		"ends the player with status 2, a window without a display with status 1.\n",
@@ -134,6 +139,14 @@ int main(int argc, char** argv)
 			options.accelerometerScript = argv[++i];
 		else if (strcmp(option, "--print-input") == 0)
 			options.printInput = true;
+		else if (strcmp(option, "--screenshot") == 0 && hasValue)
+			options.screenshotPath = argv[++i];
+		else if (strcmp(option, "--screenshot-every") == 0 && i + 2 < argc)
+		{
+			if (!ParseInt(argv[++i], &options.screenshotInterval) || options.screenshotInterval < 1)
+				UsageError("--screenshot-every takes a whole number of frames above 0, not ", argv[i]);
+			options.screenshotFolder = argv[++i];
+		}
 		else if (strcmp(option, "--frames") == 0 && hasValue)
 		{
 			if (!ParseInt(argv[++i], &options.frames))
@@ -152,6 +165,10 @@ int main(int argc, char** argv)
 		options.touchScript = FromWorkingDirectory(options.touchScript);
 	if (!options.accelerometerScript.empty())
 		options.accelerometerScript = FromWorkingDirectory(options.accelerometerScript);
+	if (!options.screenshotPath.empty())
+		options.screenshotPath = FromWorkingDirectory(options.screenshotPath);
+	if (!options.screenshotFolder.empty())
+		options.screenshotFolder = FromWorkingDirectory(options.screenshotFolder);
 	options.bundlePath = DeleteLastPathNameComponent(options.dataPath);
 
 	// The scripts and the display are checked before anything starts.

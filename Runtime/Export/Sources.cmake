@@ -18,6 +18,7 @@ set(VORLAN_BINDINGS_SOURCES
   Runtime/Export/Generated/ComponentBindings.cpp
   Runtime/Export/Generated/MathBindings.cpp
   Runtime/Export/Generated/ObjectBindings.cpp
+  Runtime/Export/Generated/SystemInfoBindings.cpp
   Runtime/Export/Generated/TimeInputDebugBindings.cpp
   Runtime/Export/Generated/TransformBindings.cpp
 )

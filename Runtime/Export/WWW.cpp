@@ -160,6 +160,11 @@ void WWW::CallWhenDone(DoneCallback callback, Object* object, void* user, Cleanu
 		DelayedCallManager::kPassFrame | DelayedCallManager::kNotThisFrame);
 }
 
+WWW::DoneCallback WWW::GetCallWhenDoneCall()
+{
+	return &WWWDelayCall::Callback;
+}
+
 double CalculateEta(int downloaded, int total, double elapsed)
 {
 	if (elapsed < 0.1)

@@ -85,6 +85,10 @@ public:
 	typedef void (*DoneCallback)(Object* object, void* user);
 	typedef void (*CleanupCallback)(void* user);
 	void CallWhenDone(DoneCallback callback, Object* object, void* user, CleanupCallback cleanup);
+	// The delayed call behind CallWhenDone, queued for the object: cancelling
+	// an object's calls of it (DelayedCallManager) ends their waits, each
+	// with its clean-up.
+	static DoneCallback GetCallWhenDoneCall();
 
 	// The web stream the download's bytes feed, or null (not a web stream, or
 	// its header has not arrived yet). Read on the main thread once the

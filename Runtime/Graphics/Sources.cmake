@@ -3,8 +3,11 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Graphics/CubemapTexture.cpp
   Runtime/Graphics/DXTDecompression.cpp
   Runtime/Graphics/GameObjectBounds.cpp
+  Runtime/Graphics/GeneratedTextures.cpp
   Runtime/Graphics/GraphicsClasses.cpp
   Runtime/Graphics/Image.cpp
+  Runtime/Graphics/ImageConversion.cpp
+  Runtime/Graphics/JpegMemorySource.cpp
   Runtime/Graphics/LightmapSettings.cpp
   Runtime/Graphics/RenderBufferManager.cpp
   Runtime/Graphics/RenderTexture.cpp
@@ -12,6 +15,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Graphics/Texture2D.cpp
   Runtime/Graphics/Texture3D.cpp
   Runtime/Graphics/TextureFormat.cpp
+  Runtime/Graphics/TexturePacker.cpp
   Runtime/Graphics/TextureRect.cpp
   Runtime/Graphics/TextureSettings.cpp
   Runtime/Graphics/Transform.cpp
@@ -24,6 +28,8 @@ list(APPEND VORLAN_GFXDEVICE_TEST_SOURCES
   Runtime/Graphics/DrawUtilTests.cpp
   Runtime/Graphics/CubemapTextureTests.cpp
   Runtime/Graphics/DXTDecompressionTests.cpp
+  Runtime/Graphics/GeneratedTexturesTests.cpp
+  Runtime/Graphics/ImageConversionTests.cpp
   Runtime/Graphics/ImageTests.cpp
   Runtime/Graphics/LightmapSettingsTests.cpp
   Runtime/Graphics/RenderBufferManagerTests.cpp
@@ -31,5 +37,6 @@ list(APPEND VORLAN_GFXDEVICE_TEST_SOURCES
   Runtime/Graphics/Texture2DPixelTests.cpp
   Runtime/Graphics/Texture2DTests.cpp
   Runtime/Graphics/TextureFormatTests.cpp
+  Runtime/Graphics/TexturePackerTests.cpp
   Runtime/Graphics/TextureTests.cpp
 )

@@ -7,6 +7,7 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/DXTDecompression.h"
+#include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 #include "Runtime/Utilities/BitUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -619,6 +620,28 @@ bool Texture2D::ReadPixels(int imageIndex, int x, int y, int width, int height, 
 		image.FlipImageY();
 	if (rebuildMipMaps && m_MipMap)
 		RebuildMipMap();
+	return true;
+}
+
+bool Texture2D::EncodeToPNG(std::vector<UInt8>& bytes)
+{
+	bytes.clear();
+	if (m_TextureFormat != kTexFormatARGB32 && m_TextureFormat != kTexFormatRGB24)
+	{
+		ErrorString(kUnsupportedFormatMessage2);
+		return false;
+	}
+	ImageReference image;
+	if (!GetWriteImageReference(&image, 0, 0))
+	{
+		ErrorString("Unable to retrieve image reference");
+		return false;
+	}
+	if (!ConvertImageToPNGBuffer(image, bytes))
+	{
+		ErrorString("Failed to encode to PNG");
+		return false;
+	}
 	return true;
 }
 

@@ -22,6 +22,7 @@
 // Pixel access works on the image data; nothing reaches GL until
 // UpdateImageData. Main thread only.
 #include <cstdlib>
+#include <vector>
 
 #include "Runtime/Geometry/Color.h"
 #include "Runtime/Graphics/Image.h"
@@ -142,6 +143,10 @@ class Texture2D : public Texture
 	// imageIndex at (destX, destY); flips and rebuilds the mip chain only
 	// when the device returned the pixels. False when nothing was read.
 	bool ReadPixels(int imageIndex, int x, int y, int width, int height, int destX, int destY, bool flip, bool rebuildMipMaps);
+	// Level 0 of image 0 as PNG bytes (replacing bytes): ARGB32 as RGBA,
+	// RGB24 as RGB. Other formats, a texture without data and a failed
+	// encoding are logged and give false.
+	bool EncodeToPNG(std::vector<UInt8>& bytes);
 	// InitTexture with the new size and format (one image); the pixels are
 	// dropped. A compressed format is refused.
 	bool Resize(int width, int height, TextureFormat format, bool hasMipMap);

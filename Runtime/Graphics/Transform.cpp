@@ -668,6 +668,11 @@ void Transform::RotateAroundSafe(const Vector3f& worldAxis, float angle)
 
 bool Transform::SetParent(Transform* parent, int options)
 {
+	if (IsPersistent())
+	{
+		ErrorStringObject("Setting the parent of a transform which resides in a prefab is disabled to prevent data corruption.", this);
+		return false;
+	}
 	for (const Transform* p = parent; p != nullptr; p = p->m_Father)
 	{
 		if (p == this)

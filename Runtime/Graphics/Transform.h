@@ -136,9 +136,11 @@ class Transform : public Vorlan::Component
 	void RotateAroundSafe(const Vector3f& worldAxis, float angle);
 
 	// Hierarchy. Refuses (false, no change, no message) a parent inside the
-	// transform's own subtree, the transform itself included. Appends the
-	// transform at the end of the new parent's children, also when the parent
-	// is unchanged.
+	// transform's own subtree, the transform itself included. Refuses, with
+	// an error, a transform that belongs to a file (an asset such as a
+	// prefab rather than a scene object): its hierarchy is the asset's.
+	// Appends the transform at the end of the new parent's children, also
+	// when the parent is unchanged.
 	bool SetParent(Transform* parent, int options);
 	// Leaves the parent's child list; m_Father stays as it is.
 	void RemoveFromParent();

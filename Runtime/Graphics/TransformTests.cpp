@@ -365,6 +365,28 @@ TEST_F(TransformTest, SetParentRefusesCyclesAndMovesToTheEnd)
 	EXPECT_EQ(t.Find(&grandchild), t.end());
 }
 
+// A transform of a file (an asset, not a scene object) keeps its parent;
+// its children may still leave it.
+TEST_F(TransformTest, SetParentRefusesATransformThatBelongsToAFile)
+{
+	Transform& root = MakeNode("root");
+	Transform& asset = MakeNode("asset", &root);
+	Transform& child = MakeNode("child", &asset);
+	Transform& other = MakeNode("other");
+	asset.SetIsPersistent(true);
+	Events().clear();
+	for (Transform* parent : {&other, static_cast<Transform*>(nullptr)})
+		EXPECT_FALSE(asset.SetParent(parent, Transform::kSetParentKeepWorld));
+	EXPECT_EQ(asset.GetParent(), &root);
+	EXPECT_EQ(ChildNames(other), Calls{});
+	EXPECT_TRUE(Events().empty());
+	EXPECT_EQ(m_Log.Messages(), Calls(2, "Setting the parent of a transform which resides in a prefab is disabled to prevent data corruption."));
+
+	EXPECT_TRUE(child.SetParent(&other, Transform::kSetParentKeepWorld));
+	EXPECT_EQ(ChildNames(asset), Calls{});
+	asset.SetIsPersistent(false);
+}
+
 TEST_F(TransformTest, DestroyingAParentDestroysTheChildrenLastFirst)
 {
 	Transform& parent = MakeNode("parent");

@@ -1,10 +1,7 @@
 #include "Runtime/Misc/CaptureScreenshot.h"
 
-#include <vector>
-
 #include "Runtime/Misc/PlayerGraphicsInterface.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Runtime/Utilities/Types.h"
 
 std::string gCaptureScreenshotPath;
 
@@ -25,18 +22,12 @@ void UpdateCaptureScreenshot()
 	const int width = static_cast<int>(window.width);
 	const int height = static_cast<int>(window.height);
 
-	// RGBA from the screen, converted in place to RGB for the file.
-	std::vector<UInt8> pixels(width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) * 4 : 0);
-	if (!pixels.empty() && graphics.CaptureScreenshot(x, y, width, height, pixels.data()))
+	// The screen's own pixels (16-bit on the device's surface), widened to 8
+	// bits per channel only as the file is written.
+	Image screen;
+	if (width > 0 && height > 0 && graphics.CaptureScreenshot(x, y, width, height, screen) && !screen.IsEmpty())
 	{
-		const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-		for (size_t i = 0; i < count; ++i)
-		{
-			pixels[i * 3 + 0] = pixels[i * 4 + 0];
-			pixels[i * 3 + 1] = pixels[i * 4 + 1];
-			pixels[i * 3 + 2] = pixels[i * 4 + 2];
-		}
-		if (!graphics.WritePNG(gCaptureScreenshotPath, pixels.data(), width, height))
+		if (!graphics.WritePNG(gCaptureScreenshotPath, screen))
 			ErrorString("Failed to write screen shot to " + gCaptureScreenshotPath);
 	}
 	else

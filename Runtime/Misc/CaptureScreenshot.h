@@ -11,7 +11,8 @@ extern std::string gCaptureScreenshotPath;
 void QueueScreenshot(const std::string& path);
 
 // Serves the request, once per frame after drawing: reads the render
-// manager's window rectangle from the screen and writes it as an RGB PNG.
-// When the screen cannot be read, reports "Failed to capture screen shot".
-// The request is cleared either way.
+// manager's window rectangle from the screen and writes it as a PNG (RGB
+// from the device's 16-bit surface). When the screen cannot be read, reports
+// "Failed to capture screen shot"; when the file cannot be written, "Failed
+// to write screen shot to " and the path. The request is cleared either way.
 void UpdateCaptureScreenshot();

@@ -1,6 +1,12 @@
 #include "Runtime/Misc/PlayerGraphicsInterface.h"
 
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Graphics/ImageConversion.h"
+
+bool PlayerGraphicsInterface::WritePNG(const std::string& path, const ImageReference& image)
+{
+	return ConvertImageToPNGFile(image, path);
+}
 
 void PlayerGraphicsInterface::SetWindowRect(const Rectf& window, const Rectf& second)
 {

@@ -5,8 +5,11 @@
 // SetPlayerGraphicsInterface; until then a default one answers as this
 // device does: it remembers the texture limits, passes the window rectangle
 // to the render manager, cannot switch to full screen and cannot read the
-// screen back.
+// screen back. Writing an image as PNG needs no device: the default writes
+// it.
 #include <string>
+
+#include "Runtime/Graphics/Image.h"
 
 #include "Runtime/Geometry/Rect.h"
 #include "Runtime/Utilities/Service.h"
@@ -36,20 +39,17 @@ public:
 	// re-applies the resolution when asked to go full screen.
 	virtual bool CanSwitchFullScreen() const { return false; }
 
-	// Reads width x height pixels at (x, y) of the screen into rgba (4 bytes
-	// per pixel, rows from the bottom); false when the device cannot.
-	virtual bool CaptureScreenshot(int x, int y, int width, int height, UInt8* rgba)
+	// Reads width x height pixels at (x, y) of the screen into image (resized
+	// to them, rows from the bottom) in the format the screen stores
+	// (RGB565 on the 16-bit surface); false when the device cannot.
+	virtual bool CaptureScreenshot(int x, int y, int width, int height, Image& image)
 	{
-		(void)x, (void)y, (void)width, (void)height, (void)rgba;
+		(void)x, (void)y, (void)width, (void)height, (void)image;
 		return false;
 	}
-	// Writes width x height RGB pixels (3 bytes each, rows from the bottom)
-	// as a PNG file; false on failure.
-	virtual bool WritePNG(const std::string& path, const UInt8* rgb, int width, int height)
-	{
-		(void)path, (void)rgb, (void)width, (void)height;
-		return false;
-	}
+	// Writes the image as a PNG file of 8 bits per channel; false when the
+	// file cannot be written.
+	virtual bool WritePNG(const std::string& path, const ImageReference& image);
 
 protected:
 	int m_AnisoLimit = 1;

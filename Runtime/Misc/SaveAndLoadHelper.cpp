@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "External/duvaveviz/Library/BuiltinShaderTexts.h"
 #include "External/duvaveviz/Library/DuvaveViz.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/CoreClasses.h"
@@ -20,6 +21,7 @@
 #include "Runtime/GUI/GUIInterface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderTextureInterface.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Input/InputClasses.h"
 #include "Runtime/Input/InputInterface.h"
@@ -230,7 +232,9 @@ bool InitializeEngineGraphics(bool flag)
 	if (gEngineInitializedGraphics)
 		return true;
 	DuvaveViz::InitDuvaveViz();
+	DuvaveViz::LoadBuiltinBaseState();
 	Object::CallInitializeClass();
+	builtintex::GenerateBuiltinTextures();
 	Vorlan::GameObject::InitializeMessageHandlers();
 	GetBuiltinResourceManager().InitializeResources();
 	Service<ShaderInterface>::Get().GetDefaultShader();
@@ -502,6 +506,7 @@ void CleanupAllObjects(bool keepDontSave)
 void CleanupEngine()
 {
 	CleanupAllObjects(false);
+	builtintex::CleanupBuiltinTextures();
 	MessageIdentifier::Cleanup();
 	Object::CleanupAllClasses();
 	Service<ShaderInterface>::Get().CleanupShaders();

@@ -40,8 +40,9 @@ bool InitializeEngineNoGraphics();
 // "Could not preload global game manager #<slot>" for the first one missing
 // or of the wrong class (the later ones are not loaded).
 std::string PlayerLoadSettingsAndInput(const std::string& path);
-// Initialises the shader library, every class's initialize hook, the message
-// handlers, the built-in resources and the default shader. Runs once; the
+// Initialises the shader library, every class's initialize hook, the
+// generated built-in textures, the message handlers, the built-in resources
+// and the default shader. Runs once; the
 // flag is not used. Returns true.
 bool InitializeEngineGraphics(bool flag);
 // Loads (or, where the file holds none, creates) the 17 global managers, then

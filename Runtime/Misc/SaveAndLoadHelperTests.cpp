@@ -1,5 +1,7 @@
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 
+#include <algorithm>
+
 #include "Runtime/Misc/PlayerTestSupport.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/TimeManager.h"
@@ -365,11 +367,15 @@ TEST_F(SaveAndLoadHelperTest, CleanupAllObjectsKeepingDontSaveSparesOnlyPlainObj
 {
 	WriteMainData({"Ground"});
 	StartEngine();
+	// The generated built-in textures (while an earlier test has not
+	// destroyed them) are plain don't-save objects as well.
+	std::vector<int> kept;
+	Object::FindAllDerivedObjects(ClassID::kTexture, &kept);
 	Vorlan::GameObject& keptGO = MakeSceneObject("Kept");
 	keptGO.SetHideFlags(4);
 	Object* keptTexture = Object::Produce(ClassID::kTexture2D);
 	keptTexture->SetHideFlags(4);
-	const int keptTextureID = keptTexture->GetInstanceID();
+	kept.push_back(keptTexture->GetInstanceID());
 	Slot(ManagerContext::kTimeManager)->SetHideFlags(4);
 
 	CleanupAllObjects(true);
@@ -380,7 +386,9 @@ TEST_F(SaveAndLoadHelperTest, CleanupAllObjectsKeepingDontSaveSparesOnlyPlainObj
 	EXPECT_EQ(0, CountLive(ClassID::kTimeManager));
 	std::vector<int> left;
 	Object::FindAllDerivedObjects(ClassID::kObject, &left);
-	EXPECT_EQ(std::vector<int>{keptTextureID}, left);
+	std::sort(left.begin(), left.end());
+	std::sort(kept.begin(), kept.end());
+	EXPECT_EQ(kept, left);
 
 	CleanupAllObjects(false);
 	left.clear();

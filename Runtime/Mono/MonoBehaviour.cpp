@@ -17,6 +17,8 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Misc/WorldPlaying.h"
+#include "Runtime/Export/WWW.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/MonoUtility.h"
@@ -433,14 +435,137 @@ Coroutine* MonoBehaviour::InvokeMethodOrCoroutineChecked(MonoMethod* method, Mon
 	return HandleCoroutineReturnValue(signature, method, result);
 }
 
+// Coroutines
+
+namespace
+{
+// The enumerator's "MoveNext" (of any parameter count, base classes
+// included) and its current-value getter: the first instance method whose
+// name ends with "get_Current", which also finds an explicitly implemented
+// IEnumerator.Current. False when either is missing.
+bool FindEnumeratorMethods(MonoObject* enumerator, MonoMethod*& moveNext, MonoMethod*& current)
+{
+	MonoClass* klass = mono_object_get_class(enumerator);
+	moveNext = FindMethod(klass, "MoveNext", false);
+	current = FindGetMethodSubstringEndsWith(klass, "get_Current");
+	return moveNext != nullptr && current != nullptr;
+}
+
+// A new managed "Coroutine" (its constructor not run) holding the record's
+// address; the record is then kept until the handle is finalized.
+MonoObject* NewCoroutineHandle(Coroutine& coroutine)
+{
+	MonoManager* manager = GetMonoManagerPtr();
+	MonoClass* klass = manager != nullptr ? manager->GetCommonClasses().coroutine : nullptr;
+	MonoObject* handle = klass != nullptr ? mono_object_new(mono_domain_get(), klass) : nullptr;
+	if (handle == nullptr)
+		return nullptr;
+	Coroutine* address = &coroutine;
+	memcpy(reinterpret_cast<char*>(handle) + sizeof(MonoObject), &address, sizeof(address));
+	coroutine.m_IsReferencedByMono = true;
+	return handle;
+}
+}
+
+Coroutine* MonoBehaviour::CreateCoroutine(MonoObject* enumerator, MonoMethod* method, MonoMethod* moveNext, MonoMethod* current)
+{
+	Coroutine* coroutine = new Coroutine(*this, enumerator, method, moveNext, current);
+	// The first step may destroy this component: nothing of it is used after.
+	coroutine->Run();
+	// Above the starter's own reference, something waits to resume it.
+	const bool running = coroutine->m_RefCount > 1;
+	Coroutine::CleanupCoroutine(coroutine);
+	return running ? coroutine : nullptr;
+}
+
 Coroutine* MonoBehaviour::HandleCoroutineReturnValue(MonoMethodSignature* signature, MonoMethod* method, MonoObject* result)
 {
-	// Starting a coroutine from an enumerator result is the coroutine
-	// support's; until it is there, the enumerator is dropped.
-	(void)signature;
-	(void)method;
-	(void)result;
-	return nullptr;
+	MonoManager* manager = GetMonoManagerPtr();
+	if (signature == nullptr || result == nullptr || manager == nullptr)
+		return nullptr;
+	MonoClass* returnClass = mono_class_from_mono_type(mono_signature_get_return_type(signature));
+	if (returnClass == nullptr || returnClass != manager->GetCommonClasses().iEnumerator)
+		return nullptr;
+	MonoMethod* moveNext = nullptr;
+	MonoMethod* current = nullptr;
+	if (!FindEnumeratorMethods(result, moveNext, current))
+	{
+		DebugStringToFile(Format("Coroutine '%s' couldn't be started!", mono_method_get_name(method)), 0, __FILE__, __LINE__, kLog, this);
+		return nullptr;
+	}
+	return CreateCoroutine(result, method, moveNext, current);
+}
+
+Coroutine* MonoBehaviour::StartCoroutine(const char* methodName, MonoObject* argument)
+{
+	if (!IsActive())
+	{
+		ErrorStringObject(Format("Coroutine '%s' couldn't be started because the the game object '%s' is inactive!", methodName, GetName().c_str()), this);
+		return nullptr;
+	}
+	MonoMethod* method = FindMethod(methodName);
+	if (method == nullptr)
+	{
+		ErrorStringObject(Format("Coroutine '%s' couldn't be started!", methodName), this);
+		return nullptr;
+	}
+	return InvokeMethodOrCoroutineChecked(method, argument);
+}
+
+MonoObject* MonoBehaviour::StartCoroutineManaged(const char* methodName, MonoObject* argument)
+{
+	Coroutine* coroutine = StartCoroutine(methodName, argument);
+	return coroutine != nullptr ? NewCoroutineHandle(*coroutine) : nullptr;
+}
+
+MonoObject* MonoBehaviour::StartCoroutineManaged2(MonoObject* enumerator)
+{
+	if (!IsActive())
+	{
+		ErrorStringObject(Format("Coroutine couldn't be started because the the game object '%s' is inactive!", GetName().c_str()), this);
+		return nullptr;
+	}
+	MonoMethod* moveNext = nullptr;
+	MonoMethod* current = nullptr;
+	// A null routine is no enumerator either.
+	if (enumerator == nullptr || !FindEnumeratorMethods(enumerator, moveNext, current))
+	{
+		DebugStringToFile("Coroutine couldn't be started!", 0, __FILE__, __LINE__, kLog, this);
+		return nullptr;
+	}
+	Coroutine* coroutine = CreateCoroutine(enumerator, nullptr, moveNext, current);
+	return coroutine != nullptr ? NewCoroutineHandle(*coroutine) : nullptr;
+}
+
+void MonoBehaviour::StopCoroutine(const char* methodName)
+{
+	// Each cancelled call's clean-up drops its reference, which ends the
+	// coroutine.
+	if (DelayedCallManager* delayed = GetDelayedCallManager())
+		delayed->CancelCallDelayed(PPtr<Object>(this), &Coroutine::ContinueCoroutine, &Coroutine::CompareCoroutineMethodName, const_cast<char*>(methodName));
+}
+
+void MonoBehaviour::StopAllCoroutines()
+{
+	if (m_ActiveCoroutines.empty())
+		return;
+	if (DelayedCallManager* delayed = GetDelayedCallManager())
+		delayed->CancelCallDelayed2(PPtr<Object>(this), &Coroutine::ContinueCoroutine, WWW::GetCallWhenDoneCall());
+	// One record at a time leaves the list before anything is released:
+	// releasing a record may end (and free) the records waiting for it, and
+	// those leave the list themselves, so the list never holds a freed one.
+	while (!m_ActiveCoroutines.empty())
+	{
+		Coroutine* coroutine = static_cast<Coroutine*>(&*m_ActiveCoroutines.begin());
+		coroutine->RemoveFromList();
+		coroutine->m_Behaviour = nullptr;
+		if (Coroutine* other = coroutine->m_WaitingFor)
+		{
+			other->m_ContinueWhenFinished = nullptr;
+			coroutine->m_WaitingFor = nullptr;
+			Coroutine::CleanupCoroutine(coroutine);
+		}
+	}
 }
 
 // Life cycle

@@ -24,6 +24,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Utilities/LinkedList.h"
 
 struct InputEvent;
 class Coroutine;
@@ -127,9 +128,29 @@ class MonoBehaviour : public Behaviour, public Renderable, public CameraRenderab
 	// primitive parameter; an enumerator result starts a coroutine, which is
 	// returned while it runs.
 	Coroutine* InvokeMethodOrCoroutineChecked(MonoMethod* method, MonoObject* argument);
+	// A method's result becomes a running coroutine when the method is
+	// declared to return IEnumerator: its first step runs at once. The
+	// record while it still runs, else null.
 	Coroutine* HandleCoroutineReturnValue(MonoMethodSignature* signature, MonoMethod* method, MonoObject* result);
-	// Coroutines are kept by the coroutine support: nothing is running here.
-	void StopAllCoroutines() {}
+
+	// Coroutines (Coroutine.h). Starting is refused (logged) on an inactive
+	// component.
+	// The script method of that name (zero or one parameter) runs at once,
+	// up to its first yield: the record while the coroutine still runs.
+	Coroutine* StartCoroutine(const char* methodName, MonoObject* argument);
+	// The same, as a new managed "Coroutine" handle; null when none runs.
+	MonoObject* StartCoroutineManaged(const char* methodName, MonoObject* argument);
+	// The same for an enumerator the script made itself.
+	MonoObject* StartCoroutineManaged2(MonoObject* enumerator);
+	// Stops the coroutines started by a method of that name that wait for a
+	// delayed call (not those waiting for a download or another coroutine,
+	// nor those started from an enumerator).
+	void StopCoroutine(const char* methodName);
+	// Stops every coroutine of the component; those that wait for one of
+	// them end as well.
+	void StopAllCoroutines();
+	// The records of the running coroutines (Coroutine nodes).
+	List& GetActiveCoroutines() { return m_ActiveCoroutines; }
 
 	// Life cycle.
 	// "Awake" once, when the component is active.
@@ -162,6 +183,9 @@ class MonoBehaviour : public Behaviour, public Renderable, public CameraRenderab
 
 private:
 	friend MonoObject* CallMethodNoAwakeNecessary(MonoBehaviour& behaviour, const char* name);
+	// Makes the record, runs its first step and drops the starter's
+	// reference: the record while the coroutine still runs, else null.
+	Coroutine* CreateCoroutine(MonoObject* enumerator, MonoMethod* method, MonoMethod* moveNext, MonoMethod* current);
 	// Invokes on the instance; logs an exception against the component.
 	// Returns the result (null after an exception).
 	MonoObject* Invoke(MonoMethod* method, void** arguments);
@@ -182,6 +206,7 @@ private:
 	bool m_DidStart;
 	bool m_UseGUILayout;
 	bool m_IsDestroying;
+	List m_ActiveCoroutines;
 };
 
 // CallMethodIfAvailable that returns the method's result (null when there is

@@ -12,6 +12,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Export/Generated/ExportBindings.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MainThreadCallQueue.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptHost.h"
@@ -159,6 +160,8 @@ void CleanupMono()
 	// Wrappers still cached by live objects are gone with the runtime.
 	Service<ManagedWrapperInterface>::Install(nullptr);
 	RunQueuedMainThreadCalls();
+	// Records that only a managed handle still held: no finalizer comes now.
+	Coroutine::FreeRecordsKeptForManagedHandles();
 	FreeAssemblyPaths();
 }
 

@@ -1,4 +1,5 @@
 list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/Mono/Coroutine.cpp
   Runtime/Mono/MainThreadCallQueue.cpp
   Runtime/Mono/MonoBehaviour.cpp
   Runtime/Mono/MonoClasses.cpp
@@ -11,8 +12,9 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Mono/ScriptPassRunner.cpp
 )
 list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
-  Runtime/Mono/ManagedLayoutTests.cpp
+  Runtime/Mono/CoroutineTests.cpp
   Runtime/Mono/MainThreadCallQueueTests.cpp
+  Runtime/Mono/ManagedLayoutTests.cpp
   Runtime/Mono/MonoBehaviourTests.cpp
   Runtime/Mono/MonoExportUtilityTests.cpp
   Runtime/Mono/MonoManagerTests.cpp

@@ -1,18 +1,22 @@
 #include "Tests/ScriptHost/ScriptTestFixtures.h"
 
 #include <stdio.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include <mono/metadata/loader.h>
 
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
+#include "Runtime/Export/WWW.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MainThreadCallQueue.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoExportUtility.h"
@@ -21,6 +25,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/LoopbackHttpServer.h"
 
 namespace
 {
@@ -297,6 +302,13 @@ void SetParent(MonoObject* child, MonoObject* parent)
 		transform->SetParent(parentTransform, 1);
 }
 
+// Marks an object as one that belongs to a file (an asset), or not.
+void SetPersistent(MonoObject* object, MonoBoolean persistent)
+{
+	if (Object* engineObject = Required<Object>(object))
+		engineObject->SetIsPersistent(persistent != 0);
+}
+
 int FixedStepsInLastFrame()
 {
 	return GetFrameStats()->fixedStepCount;
@@ -338,6 +350,92 @@ MonoString* EndConsoleCapture()
 	// Shown as well, for the test run's own log.
 	printf_console("%s", text.c_str());
 	return MonoStringNew(text);
+}
+
+// Coroutines.
+
+int LiveCoroutines()
+{
+	return Coroutine::GetLiveCount();
+}
+
+int ActiveCoroutines(MonoObject* behaviour)
+{
+	MonoBehaviour* script = Required<MonoBehaviour>(behaviour);
+	if (script == nullptr)
+		return 0;
+	int count = 0;
+	for (List::iterator it = script->GetActiveCoroutines().begin(); it != script->GetActiveCoroutines().end(); ++it)
+		++count;
+	return count;
+}
+
+// Downloads from a loopback server started on first use: "/held" answers
+// once the test releases the held responses, every other path at once.
+std::unique_ptr<LoopbackHttpServer> gServer;
+std::atomic<bool> gResponsesHeld{false};
+
+LoopbackHttpServer& Server()
+{
+	if (gServer == nullptr)
+	{
+		gServer.reset(new LoopbackHttpServer());
+		gServer->Handle("/held", [](const LoopbackHttpServer::Request&, LoopbackHttpServer::Connection& connection) {
+			if (connection.WaitUntil([] { return !gResponsesHeld.load(); }))
+				connection.Send(LoopbackHttpServer::Response(200, "held"));
+		});
+		gServer->Handle("/now", [](const LoopbackHttpServer::Request&, LoopbackHttpServer::Connection& connection) {
+			connection.Send(LoopbackHttpServer::Response(200, "now"));
+		});
+	}
+	return *gServer;
+}
+
+void HoldResponses(MonoBoolean held)
+{
+	gResponsesHeld = held != 0;
+}
+
+WWW* DownloadOf(MonoObject* www)
+{
+	WWW* request = nullptr;
+	if (www != nullptr)
+		memcpy(&request, reinterpret_cast<const char*>(www) + sizeof(MonoObject), sizeof(request));
+	return request;
+}
+
+// A managed WWW holding a new request for the path of the loopback server
+// (one reference, dropped by ReleaseDownload).
+MonoObject* CreateDownload(MonoString* path)
+{
+	MonoObject* www = GetMonoManager().CreateInstance("WWW", kEngineNameSpace);
+	if (www == nullptr)
+		return nullptr;
+	WWW* request = WWW::Create(Server().Url(MonoStringToCpp(path)), nullptr, -1, WWWHeaders());
+	request->Retain();
+	memcpy(reinterpret_cast<char*>(www) + sizeof(MonoObject), &request, sizeof(request));
+	return www;
+}
+
+void WaitForDownload(MonoObject* www)
+{
+	if (WWW* request = DownloadOf(www))
+		request->BlockUntilDone();
+}
+
+void ReleaseDownload(MonoObject* www)
+{
+	WWW* request = DownloadOf(www);
+	if (request == nullptr)
+		return;
+	WWW* none = nullptr;
+	memcpy(reinterpret_cast<char*>(www) + sizeof(MonoObject), &none, sizeof(none));
+	request->Release();
+}
+
+int LiveDownloads()
+{
+	return WWW::GetLiveRequestCount();
 }
 
 void Add(const char* method, const void* function)
@@ -387,8 +485,22 @@ void RegisterScriptTestFixtures()
 	Add("GetEnabled", reinterpret_cast<const void*>(&GetEnabled));
 	Add("SetActive", reinterpret_cast<const void*>(&SetActive));
 	Add("SetParent", reinterpret_cast<const void*>(&SetParent));
+	Add("SetPersistent", reinterpret_cast<const void*>(&SetPersistent));
 	Add("FixedStepsInLastFrame", reinterpret_cast<const void*>(&FixedStepsInLastFrame));
 	Add("BeginConsoleCapture", reinterpret_cast<const void*>(&BeginConsoleCapture));
 	Add("EndConsoleCapture", reinterpret_cast<const void*>(&EndConsoleCapture));
+	Add("LiveCoroutines", reinterpret_cast<const void*>(&LiveCoroutines));
+	Add("ActiveCoroutines", reinterpret_cast<const void*>(&ActiveCoroutines));
+	Add("HoldResponses", reinterpret_cast<const void*>(&HoldResponses));
+	Add("CreateDownload", reinterpret_cast<const void*>(&CreateDownload));
+	Add("WaitForDownload", reinterpret_cast<const void*>(&WaitForDownload));
+	Add("ReleaseDownload", reinterpret_cast<const void*>(&ReleaseDownload));
+	Add("LiveDownloads", reinterpret_cast<const void*>(&LiveDownloads));
 	Add("SetTagNumber", reinterpret_cast<const void*>(&SetTagNumber));
+}
+
+void ShutdownScriptTestFixtures()
+{
+	gResponsesHeld = false;
+	gServer.reset();
 }

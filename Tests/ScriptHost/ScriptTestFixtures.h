@@ -4,7 +4,8 @@
 // engine objects, hand out their wrappers, raise exceptions from inside a
 // binding, hand calls from finalizers to the main thread, run player frames,
 // register test scripts, reach the script API services (messages, invokes,
-// destruction, components, searches), set raw tag numbers and capture the
+// destruction, components, searches), count coroutine records, make
+// downloads from a loopback server, set raw tag numbers and capture the
 // console. Tests that need another native fixture add its internal call here
 // and its extern declaration to Native.cs.
 
@@ -12,6 +13,9 @@
 
 // Registers every fixture; after the runtime started, before a test runs.
 void RegisterScriptTestFixtures();
+// Stops what the fixtures started (the loopback server); before the engine
+// is cleaned up.
+void ShutdownScriptTestFixtures();
 // The host's clock (installed before start-up): RunFrames advances it by
 // 1/60 s per frame.
 ManualStartupClock& GetScriptTestClock();

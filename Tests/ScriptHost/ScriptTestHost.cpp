@@ -179,6 +179,7 @@ int main(int argc, char** argv)
 	// Unlike the shell at termination, the host cleans everything up (the
 	// engine's objects, then the managed runtime), so that a sanitizer build
 	// sees what the tests leaked.
+	ShutdownScriptTestFixtures();
 	PlayerCleanup(true, true);
 	CloseShellContext();
 	DestroyGfxDevice();

@@ -42,3 +42,38 @@ namespace VorlanTests
 		}
 	}
 }
+
+namespace VorlanTests
+{
+	// The scripts of the binding benchmarks (Benchmarks/
+	// ScriptBindingBenchmark.cpp).
+	public class BenchmarkCoroutineScript : VorlanEngine.MonoBehaviour
+	{
+		public int steps;
+
+		// Resumes every frame, for ever.
+		System.Collections.IEnumerator Loop()
+		{
+			for (;;)
+			{
+				steps++;
+				yield return null;
+			}
+		}
+	}
+
+	public static class BenchmarkBindings
+	{
+		// Moves each transform a little along x: one position read and one
+		// write through the internal calls per transform.
+		public static void MoveAll(VorlanEngine.Transform[] transforms)
+		{
+			for (int i = 0; i < transforms.Length; ++i)
+			{
+				VorlanEngine.Vector3 p = transforms[i].position;
+				p.x += 0.001f;
+				transforms[i].position = p;
+			}
+		}
+	}
+}

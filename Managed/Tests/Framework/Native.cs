@@ -101,6 +101,33 @@ namespace VorlanTests
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static void SetParent(GameObject child, GameObject parent);
 
+		// Marks an object as one that belongs to a file (an asset), or not;
+		// a test unmarks what it marked before destroying it.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void SetPersistent(VorlanEngine.Object target, bool persistent);
+
+		// Coroutine records that exist, and the records a script component
+		// lists as running.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int LiveCoroutines();
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int ActiveCoroutines(MonoBehaviour behaviour);
+
+		// Downloads from a loopback server: "/held" answers only while
+		// responses are not held, "/now" at once. A download holds its
+		// request until ReleaseDownload.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void HoldResponses(bool held);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static WWW CreateDownload(string path);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void WaitForDownload(WWW www);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void ReleaseDownload(WWW www);
+		// Requests that exist.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int LiveDownloads();
+
 		// Everything printed to the console in between, which is still
 		// printed.
 		[MethodImpl(MethodImplOptions.InternalCall)]

@@ -1,0 +1,14 @@
+#pragma once
+// The shell's side of the player's graphics calls: screenshots read the
+// shell's screen back (the 16-bit surface headless). Everything else is
+// answered as the engine's default does. VorlanInitApplication installs it
+// before the graphics device is created.
+#include "Runtime/Misc/PlayerGraphicsInterface.h"
+
+class ShellPlayerGraphics : public PlayerGraphicsInterface
+{
+public:
+	// The rectangle of the screen's current frame (ReadShellSurface).
+	bool CaptureScreenshot(int x, int y, int width, int height, Image& image) override;
+};
+ShellPlayerGraphics& GetShellPlayerGraphics();
