@@ -42,26 +42,55 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/AssemblyInfo.cs
   Managed/VorlanEngine/AttributeHelperEngine.cs
   Managed/VorlanEngine/Attributes.cs
+  Managed/VorlanEngine/Bounds.cs
   Managed/VorlanEngine/BuiltinScripts.cs
+  Managed/VorlanEngine/Color.cs
   Managed/VorlanEngine/Component.cs
   Managed/VorlanEngine/Debug.cs
   Managed/VorlanEngine/EngineClasses.cs
+  Managed/VorlanEngine/FloatBits.cs
   Managed/VorlanEngine/GameObject.cs
+  Managed/VorlanEngine/Mathf.cs
+  Managed/VorlanEngine/Matrix4x4.cs
   Managed/VorlanEngine/MonoBehaviour.cs
   Managed/VorlanEngine/Object.cs
   Managed/VorlanEngine/Quaternion.cs
+  Managed/VorlanEngine/Ray.cs
+  Managed/VorlanEngine/Rect.cs
+  Managed/VorlanEngine/RefCounted.cs
   Managed/VorlanEngine/ScriptPass.cs
   Managed/VorlanEngine/SetupCoroutine.cs
+  Managed/VorlanEngine/Space.cs
   Managed/VorlanEngine/StackTraceUtility.cs
   Managed/VorlanEngine/Transform.cs
   Managed/VorlanEngine/ValueTypes.cs
+  Managed/VorlanEngine/Vector2.cs
+  Managed/VorlanEngine/Vector3.cs
+  Managed/VorlanEngine/Vector4.cs
   Managed/VorlanEngine/VorlanException.cs
   Managed/VorlanEngine/YieldInstructions.cs
 )
 
+# Our own minimal Boo runtime: only what the script language's runtime
+# library calls (extension registration, enumerating any object, join).
+vorlan_add_assembly(Boo.Lang SOURCES
+  Managed/Boo.Lang/AssemblyInfo.cs
+  Managed/Boo.Lang/Builtins.cs
+  Managed/Boo.Lang/RuntimeServices.cs
+)
+
+# The script language's runtime library.
+vorlan_add_assembly(VorlanScript.Lang REFERENCES Boo.Lang SOURCES
+  Managed/VorlanScript.Lang/Array.cs
+  Managed/VorlanScript.Lang/AssemblyInfo.cs
+  Managed/VorlanScript.Lang/Extensions.cs
+  Managed/VorlanScript.Lang/ListUpdateableEnumerator.cs
+  Managed/VorlanScript.Lang/VorlanRuntimeServices.cs
+)
+
 # The C# tests run inside the engine host (Tests/ScriptHost), and the
 # managed fixtures of the native script-host tests and benchmarks.
-vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine SOURCES
+vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.Lang SOURCES
   Managed/Tests/Framework/Assert.cs
   Managed/Tests/Framework/Native.cs
   Managed/Tests/Fixtures/BehaviourScripts.cs
@@ -71,19 +100,24 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine SOURCES
   Managed/Tests/Fixtures/CoroutineScripts.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
   Managed/Tests/Fixtures/ScriptHostScripts.cs
+  Managed/Tests/Fixtures/Vector3Benchmark.cs
   Managed/Tests/AttributeHelperEngineTests.cs
   Managed/Tests/BindingConventionTests.cs
   Managed/Tests/BindingExceptionTests.cs
   Managed/Tests/ComponentBindingTests.cs
   Managed/Tests/CoroutineTests.cs
+  Managed/Tests/EngineObjectApiTests.cs
   Managed/Tests/FinalizerTests.cs
   Managed/Tests/GameObjectBindingTests.cs
+  Managed/Tests/MathBindingTests.cs
+  Managed/Tests/MathValueTypeTests.cs
   Managed/Tests/ObjectBindingTests.cs
   Managed/Tests/ScriptBehaviourTests.cs
   Managed/Tests/SetupCoroutineTests.cs
   Managed/Tests/StackTraceUtilityTests.cs
   Managed/Tests/SystemInfoBindingTests.cs
   Managed/Tests/TransformBindingTests.cs
+  Managed/Tests/VorlanScriptLangTests.cs
   Managed/Tests/WrapperTests.cs
 )
 
@@ -92,6 +126,8 @@ include(${PROJECT_SOURCE_DIR}/Game/Scripts/Sources.cmake)
 vorlan_add_assembly(VorlanGame REFERENCES VorlanEngine SOURCES ${VORLAN_GAME_SCRIPTS})
 
 add_custom_target(VorlanManaged ALL DEPENDS
+  ${VORLAN_MANAGED_OUTPUT}/Boo.Lang.dll
+  ${VORLAN_MANAGED_OUTPUT}/VorlanScript.Lang.dll
   ${VORLAN_MANAGED_OUTPUT}/VorlanEngine.dll
   ${VORLAN_MANAGED_OUTPUT}/VorlanTests.dll
   ${VORLAN_MANAGED_OUTPUT}/VorlanGame.dll

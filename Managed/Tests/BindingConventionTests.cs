@@ -55,14 +55,14 @@ namespace VorlanTests
 			// through memory, a bool, a reference; a value type by reference.
 			Action[] calls = {
 				delegate { Color unused = wrapper.color; },
-				delegate { Matrix4x4.INTERNAL_CALL_Perspective(60.0f, 1.5f, 0.3f, 1000.0f); },
+				delegate { Matrix4x4 unused = GL.modelview; },
 				delegate { bool unused = Application.isPlaying; },
 				delegate { Camera unused = Camera.current; },
 				delegate { Physics.INTERNAL_CALL_CheckSphere(ref point, 1.0f, -1); },
 			};
 			string[] names = {
 				"VorlanEngine.Light::get_color",
-				"VorlanEngine.Matrix4x4::INTERNAL_CALL_Perspective",
+				"VorlanEngine.GL::get_modelview",
 				"VorlanEngine.Application::get_isPlaying",
 				"VorlanEngine.Camera::get_current",
 				"VorlanEngine.Physics::INTERNAL_CALL_CheckSphere",

@@ -29,5 +29,6 @@ set_source_files_properties(${VORLAN_BINDINGS_SOURCES} PROPERTIES COMPILE_OPTION
 list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
   Runtime/Export/Generated/BindingConventionsTests.cpp
   Runtime/Export/Generated/InternalCallTableTests.cpp
+  Runtime/Export/Generated/MathBindingsTests.cpp
   Runtime/Export/Generated/ObjectBindingsTests.cpp
 )

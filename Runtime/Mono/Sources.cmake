@@ -14,6 +14,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
 list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
   Runtime/Mono/CoroutineTests.cpp
   Runtime/Mono/MainThreadCallQueueTests.cpp
+  Runtime/Mono/ManagedLayoutTests.cpp
   Runtime/Mono/MonoBehaviourTests.cpp
   Runtime/Mono/MonoExportUtilityTests.cpp
   Runtime/Mono/MonoManagerTests.cpp
