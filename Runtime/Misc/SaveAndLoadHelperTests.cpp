@@ -1,8 +1,11 @@
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 
+#include <algorithm>
+
 #include "Runtime/Misc/PlayerTestSupport.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 using namespace PlayerTesting;
@@ -371,6 +374,7 @@ TEST_F(SaveAndLoadHelperTest, CleanupAllObjectsKeepingDontSaveSparesOnlyPlainObj
 	keptTexture->SetHideFlags(4);
 	const int keptTextureID = keptTexture->GetInstanceID();
 	Slot(ManagerContext::kTimeManager)->SetHideFlags(4);
+	const int defaultShaderID = Shader::GetDefault()->GetInstanceID();
 
 	CleanupAllObjects(true);
 
@@ -378,9 +382,13 @@ TEST_F(SaveAndLoadHelperTest, CleanupAllObjectsKeepingDontSaveSparesOnlyPlainObj
 	for (int slot = 1; slot < ManagerContext::kManagerCount; ++slot)
 		EXPECT_EQ(nullptr, Slot(slot)) << slot;
 	EXPECT_EQ(0, CountLive(ClassID::kTimeManager));
+	// The built-in default shader is a don't-save object of the engine's.
 	std::vector<int> left;
 	Object::FindAllDerivedObjects(ClassID::kObject, &left);
-	EXPECT_EQ(std::vector<int>{keptTextureID}, left);
+	std::sort(left.begin(), left.end());
+	std::vector<int> kept = {keptTextureID, defaultShaderID};
+	std::sort(kept.begin(), kept.end());
+	EXPECT_EQ(kept, left);
 
 	CleanupAllObjects(false);
 	left.clear();
