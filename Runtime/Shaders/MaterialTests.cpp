@@ -2,15 +2,20 @@
 // form), the saved property sheet and property blocks.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "External/duvaveviz/Library/IntShader.h"
 #include "External/duvaveviz/Library/PropertySheet.h"
 #include "External/duvaveviz/Library/ShaderTestSupport.h"
+#include "Fuzz/MaterialFuzzInput.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/Shader.h"
@@ -295,5 +300,102 @@ TEST_F(MaterialTest, PropertyBlockMatricesAndVectors)
 	Vorlan::Material* fresh = Make<Vorlan::Material>();
 	MaterialPropertyBlock().ApplyToMaterial(fresh);
 	EXPECT_TRUE(fresh->HasBuiltProperties());
+}
+}
+
+// ---- The material fuzz target's corpus ----
+
+namespace
+{
+class MaterialFuzzCorpus : public LogCaptureTest
+{
+protected:
+	static std::string CorpusFolder() { return std::string(VORLAN_SOURCE_DIR) + "/Fuzz/corpus/Material/"; }
+
+	struct Entry
+	{
+		const char* name;
+		int options;
+		std::vector<UInt8> stored;
+	};
+
+	// Materials over the fuzz target's shader and texture (made here at the
+	// same instance IDs): saved values of declared and undeclared names, the
+	// 2D texture under its own property, under the cube map's (which loading
+	// clears) and under the any-kind one, a shader reference to the texture
+	// (another class), no shader, and a saved float without a shader.
+	static std::vector<Entry> Entries()
+	{
+		InitializeObjectModelForTests();
+		gGraphicsCaps.InitGLES();
+		Object* shaderObject = Object::IDToPointer(kMaterialFuzzShaderID);
+		if (shaderObject == nullptr)
+		{
+			Shader* shader = static_cast<Shader*>(Object::Produce(ClassID::kShader, kMaterialFuzzShaderID));
+			shader->SetScript(kMaterialFuzzShaderText);
+			static_cast<Texture2D*>(Object::Produce(ClassID::kTexture2D, kMaterialFuzzTextureID))->InitTexture(2, 2, kTexFormatARGB32);
+			shaderObject = shader;
+		}
+		Shader* shader = static_cast<Shader*>(shaderObject);
+		Texture* texture = static_cast<Texture*>(Object::IDToPointer(kMaterialFuzzTextureID));
+
+		auto stored = [&](void (*fill)(Vorlan::Material&, Shader*, Texture*)) {
+			Vorlan::Material* material = static_cast<Vorlan::Material*>(Object::Produce(ClassID::kMaterial));
+			material->SetName("Fuzz material");
+			fill(*material, shader, texture);
+			std::vector<UInt8> bytes;
+			WriteObjectToVector(*material, &bytes, 0);
+			DestroyObject(material);
+			return bytes;
+		};
+		auto full = [](Vorlan::Material& m, Shader* s, Texture* t) {
+			m.SetShader(s);
+			m.SetColor(FastPropertyName("_Color"), ColorRGBAf(0.5F, 0.25F, 1, 1));
+			m.SetTexture(FastPropertyName("_MainTex"), t);
+			m.SetTextureScale(FastPropertyName("_MainTex"), Vector2f(2, 3));
+			m.GetSavedProperties().m_Floats[FastPropertyName("_Undeclared")] = 7.0F;
+			m.GetSavedProperties().m_TexEnvs[FastPropertyName("_AnyTex")].m_Texture = t;
+		};
+		auto wrongKind = [](Vorlan::Material& m, Shader* s, Texture* t) {
+			m.SetShader(s);
+			m.GetSavedProperties().m_TexEnvs[FastPropertyName("_Cube")].m_Texture = t;
+		};
+		auto floatOnly = [](Vorlan::Material& m, Shader*, Texture*) { m.GetSavedProperties().m_Floats[FastPropertyName("_Shininess")] = 0.25F; };
+		auto none = [](Vorlan::Material&, Shader*, Texture*) {};
+		std::vector<Entry> entries = {
+			{"full", 0, stored(full)},
+			{"full-typetree", kMaterialFuzzTypeTreeReader, stored(full)},
+			{"wrong-texture-kind", 0, stored(wrongKind)},
+			{"no-shader-typetree", kMaterialFuzzTypeTreeReader, stored(none)},
+			{"saved-float-only", 0, stored(floatOnly)},
+		};
+		// The shader reference of the first input turned into the texture's.
+		Entry retargeted = {"shader-reference-to-texture", 0, entries[0].stored};
+		for (size_t i = 0; i + 4 <= retargeted.stored.size(); ++i)
+		{
+			SInt32 value;
+			std::memcpy(&value, &retargeted.stored[i], 4);
+			if (value == kMaterialFuzzShaderID)
+			{
+				value = kMaterialFuzzTextureID;
+				std::memcpy(&retargeted.stored[i], &value, 4);
+				break;
+			}
+		}
+		entries.push_back(retargeted);
+		return entries;
+	}
+};
+
+TEST_F(MaterialFuzzCorpus, DISABLED_WriteCorpus)
+{
+	m_Log.Clear();
+	for (const Entry& entry : Entries())
+	{
+		const std::vector<UInt8> input = MakeMaterialFuzzInput(entry.options, entry.stored);
+		std::ofstream out(CorpusFolder() + entry.name, std::ios::binary);
+		out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+		ASSERT_TRUE(out.good()) << entry.name;
+	}
 }
 }
