@@ -296,6 +296,17 @@ TEST_F(MaterialTest, PropertyBlockMatricesAndVectors)
 	EXPECT_FLOAT_EQ(1.0F, material->GetColor(kColor).b);
 	EXPECT_FLOAT_EQ(0.0F, material->GetColor(kColor).r);
 
+	// A record whose size is shorter than its type says ends the walk
+	// instead of being read past the used bytes.
+	MaterialPropertyBlock truncated;
+	MaterialPropertyFloat shortMatrix;
+	shortMatrix.name = FastPropertyName("_Short");
+	shortMatrix.type = MaterialPropertyBase::kMatrix;
+	shortMatrix.value = 1.0F;
+	EXPECT_TRUE(truncated.InternalAddProperty(&shortMatrix, sizeof(shortMatrix)));
+	truncated.ApplyToMaterial(material);
+	EXPECT_FALSE(material->HasProperty(FastPropertyName("_Short")));
+
 	// An empty block only builds the sheet.
 	Vorlan::Material* fresh = Make<Vorlan::Material>();
 	MaterialPropertyBlock().ApplyToMaterial(fresh);

@@ -239,6 +239,20 @@ TEST_F(ShaderAssetTest, StaticPropertiesReachMaterialUsers)
 	EXPECT_EQ(nullptr, shader->GetStaticTexture("_NotStatic"));
 }
 
+// Loading a shader leaves the shader being drawn current: the parser works
+// through the same global.
+TEST_F(ShaderAssetTest, LoadingAShaderKeepsTheShaderBeingDrawn)
+{
+	Shader* drawn = MakeShader(kPlainText);
+	ASSERT_TRUE(drawn->SetPass(0, 0));
+	DuvaveViz::IntShader* const current = DuvaveViz::currentShader;
+	EXPECT_EQ(drawn->GetIntShader(), current);
+	MakeShader("Shader \"Other\" { SubShader { Pass { } } }");
+	MakeShader(kBrokenText);
+	m_Log.Clear();
+	EXPECT_EQ(current, DuvaveViz::currentShader);
+}
+
 TEST_F(ShaderAssetTest, CGProgramIsATextAssetWithoutAPath)
 {
 	CGProgram* program = Make<CGProgram>();
