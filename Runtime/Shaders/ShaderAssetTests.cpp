@@ -198,14 +198,14 @@ TEST_F(ShaderAssetTest, NameMapFindsShadersAndTheirOldNames)
 	EXPECT_EQ(0u, m_Log.Count());
 }
 
-// The name map survives a file: stored objects and names, the name-to-object
-// side rebuilt after the read.
+// A fallback is found through the name map; after every parse was dropped,
+// a shader whose fallback still waits for its parse gets it parsed on demand.
 TEST_F(ShaderAssetTest, FallbackFoundThroughTheNameMapAndReparsedOnDemand)
 {
 	ScriptMapper& mapper = InstallMapper();
 	Shader* base = MakeShader("Shader \"Base\" { SubShader { Pass { Cull Front } } }");
 	mapper.AddShader(*base, "Base");
-	// No subshader of its own that this device runs: the fallback's.
+	// Its own subshader, then the fallback's.
 	Shader* user = MakeShader("Shader \"User\" { SubShader { Pass { Cull Off } } Fallback \"Base\" }");
 	EXPECT_EQ(2, user->GetSubShaderCount());
 
