@@ -9,18 +9,81 @@
 // class gains its data, its resources gain it here with no change to the
 // table. The default GUI skin (file ID 11000) is a script object and needs
 // the script host; it is left out until that exists.
+//
+// Shaders take their text from Game/Content/Shaders where the game has one;
+// every other built-in shader row holds the "Diffuse" text under the row's
+// own name, so that each loads as a working lit shader. The built-in
+// materials use the shaders of the same file.
+#include <map>
+#include <string>
+
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentHelpers.h"
 #include "Game/Content/Meshes.h"
+#include "Game/Content/Shaders.h"
 #include "Game/Content/Textures.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/BuiltinResourceTable.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+
+namespace
+{
+// The built-in shader rows the game has a text for.
+const struct
+{
+	const char* row;
+	const char* file;
+} kBuiltinShaderTexts[] = {
+	{"Normal-Diffuse.shader", "Normal-Diffuse.shader"},
+	{"Normal-VertexLit.shader", "Normal-VertexLit.shader"},
+	{"Alpha-Diffuse.shader", "Alpha-Diffuse.shader"},
+	{"Particle Add.shader", "Particle-Additive.shader"},
+	{"Font.shader", "Font.shader"},
+};
+
+// The built-in materials: their shader row and their main texture row
+// (null: none).
+const struct
+{
+	const char* row;
+	const char* shader;
+	const char* texture;
+} kBuiltinMaterials[] = {
+	{"Default-Diffuse.mat", "Normal-Diffuse.shader", nullptr},
+	{"Default-Particle.mat", "Particle Add.shader", "Default-Particle.psd"},
+	{"Arial Rounded Bold.ttf", "Font.shader", "Arial Rounded Bold.ttf"},
+};
+
+std::string BuiltinShaderText(const std::string& row)
+{
+	for (const auto& text : kBuiltinShaderTexts)
+	{
+		if (row == text.row)
+			return ReadShaderText(text.file);
+	}
+	std::string text = ReadShaderText("Normal-Diffuse.shader");
+	const std::string name = "Shader \"Diffuse\"";
+	const std::string::size_type at = text.find(name);
+	if (at != std::string::npos)
+		text.replace(at, name.size(), "Shader \"" + Content::AssetName(row) + "\"");
+	return text;
+}
+
+Object* FindRow(const std::map<std::string, Object*>& made, const char* row, int classID)
+{
+	const std::map<std::string, Object*>::const_iterator found = made.find(std::string(row) + "/" + std::to_string(classID));
+	return found != made.end() ? found->second : nullptr;
+}
+}
 
 void BuildBuiltinResources(ContentFile& file)
 {
+	std::map<std::string, Object*> made;
 	for (const BuiltinResourceRow& resource : GetBuiltinResourceRows())
 	{
 		const int classID = Object::StringToClassID(resource.className);
@@ -33,6 +96,25 @@ void BuildBuiltinResources(ContentFile& file)
 			BuildPrimitiveMesh(resource.name, static_cast<Mesh&>(*object));
 		if (object->IsDerivedFrom(ClassID::kTexture2D))
 			MakeBuiltinTextureImage(static_cast<Texture2D&>(*object), resource.name);
+		if (classID == ClassID::kShader && !static_cast<Shader&>(*object).SetScript(BuiltinShaderText(resource.name)))
+			ErrorString(std::string("The built-in shader ") + resource.name + " does not parse");
+		made[std::string(resource.name) + "/" + std::to_string(classID)] = object;
 		file.Add(*object, resource.fileID);
+	}
+
+	for (const auto& entry : kBuiltinMaterials)
+	{
+		Vorlan::Material* material = static_cast<Vorlan::Material*>(FindRow(made, entry.row, ClassID::kMaterial));
+		Shader* shader = static_cast<Shader*>(FindRow(made, entry.shader, ClassID::kShader));
+		if (material == nullptr || shader == nullptr)
+			continue;
+		material->SetShader(shader);
+		if (entry.texture != nullptr)
+		{
+			// A texture without an image yet (the font's) is left unbound.
+			Texture* texture = static_cast<Texture*>(FindRow(made, entry.texture, ClassID::kTexture2D));
+			if (texture != nullptr && texture->GetDimension() == kTexDim2D)
+				material->SetTexture(DuvaveViz::FastPropertyName("_MainTex"), texture);
+		}
 	}
 }

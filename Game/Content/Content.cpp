@@ -1,5 +1,6 @@
 #include "Game/Content/Content.h"
 
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
@@ -16,6 +17,9 @@ std::vector<ContentFileRecipe> GetContentFileRecipes()
 
 void BuildAllContent(DataBuilder& builder)
 {
+	// Shader texts are parsed, and so checked, for the device the data is
+	// made for.
+	gGraphicsCaps.InitGLES();
 	for (const ContentFileRecipe& recipe : GetContentFileRecipes())
 		recipe.build(builder.AddFile(recipe.pathName, recipe.fileName));
 }

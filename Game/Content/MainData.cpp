@@ -9,6 +9,7 @@
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentHelpers.h"
 #include "Game/Content/ContentNames.h"
+#include "Game/Content/Shaders.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tags.h"
@@ -18,6 +19,8 @@
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
@@ -153,6 +156,29 @@ void AddFirstScene(ContentFile& file)
 	file.AddHierarchy(camera);
 	file.AddHierarchy(sun);
 }
+
+// The game's shaders, each found by the name its text gives through the
+// shader name map.
+void AddShaders(ContentFile& file)
+{
+	const std::map<int, int>& objects = file.GetObjects();
+	const std::map<int, int>::const_iterator stored = objects.find(ManagerContext::kScriptMapper + 1);
+	Object* manager = stored != objects.end() ? Object::IDToPointer(stored->second) : nullptr;
+	if (manager == nullptr || !manager->IsDerivedFrom(ClassID::kScriptMapper))
+	{
+		ErrorString("'" + file.GetPathName() + "' holds no shader name map");
+		return;
+	}
+	ScriptMapper& mapper = static_cast<ScriptMapper&>(*manager);
+	for (const GameShaderFile& source : GetGameShaderFiles())
+	{
+		Shader* shader = CreateShaderAsset(file.GetBuilder(), source.fileName);
+		if (shader == nullptr)
+			continue;
+		file.Add(*shader);
+		mapper.AddShader(*shader, shader->GetName());
+	}
+}
 }
 
 const MainCameraSettings kMainCameraSettings = {Camera::kClearSolidColor, ColorRGBAf(0.18F, 0.2F, 0.3F, 1.0F), 60.0F, 0.3F, 100.0F};
@@ -167,4 +193,5 @@ void BuildMainData(ContentFile& file)
 	Content::AddGameScripts(file);
 	AddFirstScene(file);
 	AddResources(file);
+	AddShaders(file);
 }

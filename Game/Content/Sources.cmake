@@ -16,6 +16,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/MainData.cpp
   Game/Content/Meshes.cpp
   Game/Content/Resources.cpp
+  Game/Content/Shaders.cpp
   Game/Content/Textures.cpp
 )
 set(VORLAN_CONTENT_HEADERS
@@ -23,11 +24,23 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/ContentHelpers.h
   Game/Content/ContentNames.h
   Game/Content/Meshes.h
+  Game/Content/Shaders.h
   Game/Content/Textures.h
 )
 set(VORLAN_CONTENT_INPUTS
+  Game/Content/Shaders/Alpha-Diffuse.shader
+  Game/Content/Shaders/Font.shader
+  Game/Content/Shaders/GUI-Texture.shader
+  Game/Content/Shaders/Normal-Diffuse.shader
+  Game/Content/Shaders/Normal-VertexLit.shader
+  Game/Content/Shaders/Particle-Additive.shader
 )
 list(APPEND VORLAN_TOOLS_TEST_SOURCES
   Game/Content/ContentHelpersTests.cpp
   Game/Content/MeshesTests.cpp
+  Game/Content/ShadersTests.cpp
+)
+# Drawn on the headless surface: with the shader library's tests.
+list(APPEND VORLAN_SHADER_TEST_SOURCES
+  Game/Content/ShadersPixelTests.cpp
 )

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/LogCapture.h"
 

@@ -18,6 +18,8 @@
 #include "Runtime/Graphics/DrawUtil.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderInterface.h"
 #include "Tests/LogCapture.h"
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "External/duvaveviz/Library/DuvaveViz.h"
 #include "External/duvaveviz/Library/GlobalPropertySheet.h"
 #include "External/duvaveviz/Library/TextureBinding.h"
 #include "Game/Content/Content.h"
@@ -38,6 +39,9 @@ protected:
 	void SetUp() override
 	{
 		InitializeObjectModelForTests();
+		// The shader library is set up before the scene sheet is replaced, as
+		// at start-up (building shaders would set it up otherwise).
+		DuvaveViz::InitDuvaveViz();
 		m_PreviousScene = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
 		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, &m_Scene);
 	}

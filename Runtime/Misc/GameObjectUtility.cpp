@@ -7,6 +7,8 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptHostInterface.h"
 #include "Runtime/Serialize/TransferUtility.h"

@@ -10,6 +10,8 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptHostInterface.h"
 

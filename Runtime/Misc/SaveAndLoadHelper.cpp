@@ -27,11 +27,14 @@
 #include "Runtime/Input/InputInterface.h"
 #include "Runtime/Misc/MiscClasses.h"
 #include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoClasses.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/ShaderClasses.h"
 #include "Runtime/Shaders/ShaderInterface.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
@@ -173,6 +176,7 @@ void RegisterAllClasses()
 	RegisterMeshClasses();
 	RegisterGraphicsClasses();
 	RegisterCameraClasses();
+	RegisterShaderClasses();
 	RegisterPlaceholderClasses();
 }
 

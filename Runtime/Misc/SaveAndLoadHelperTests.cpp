@@ -5,6 +5,7 @@
 #include "Runtime/Misc/PlayerTestSupport.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 using namespace PlayerTesting;
@@ -377,6 +378,7 @@ TEST_F(SaveAndLoadHelperTest, CleanupAllObjectsKeepingDontSaveSparesOnlyPlainObj
 	keptTexture->SetHideFlags(4);
 	kept.push_back(keptTexture->GetInstanceID());
 	Slot(ManagerContext::kTimeManager)->SetHideFlags(4);
+	const int defaultShaderID = Shader::GetDefault()->GetInstanceID();
 
 	CleanupAllObjects(true);
 
@@ -384,9 +386,11 @@ TEST_F(SaveAndLoadHelperTest, CleanupAllObjectsKeepingDontSaveSparesOnlyPlainObj
 	for (int slot = 1; slot < ManagerContext::kManagerCount; ++slot)
 		EXPECT_EQ(nullptr, Slot(slot)) << slot;
 	EXPECT_EQ(0, CountLive(ClassID::kTimeManager));
+	// The built-in default shader is a don't-save object of the engine's.
 	std::vector<int> left;
 	Object::FindAllDerivedObjects(ClassID::kObject, &left);
 	std::sort(left.begin(), left.end());
+	kept.push_back(defaultShaderID);
 	std::sort(kept.begin(), kept.end());
 	EXPECT_EQ(kept, left);
 

@@ -16,6 +16,8 @@
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Misc/WorldPlaying.h"
 #include "Runtime/Export/WWW.h"
 #include "Runtime/Mono/Coroutine.h"
