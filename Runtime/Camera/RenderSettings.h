@@ -12,13 +12,10 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Camera/LightClassification.h"
 #include "Runtime/Geometry/Color.h"
+#include "Runtime/Shaders/Material.h"
 
 class Light;
 class Texture2D;
-namespace Vorlan
-{
-class Material;
-}
 
 class RenderSettings : public LevelGameManager
 {

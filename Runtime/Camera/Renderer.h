@@ -18,12 +18,8 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/LinkedList.h"
-
-namespace Vorlan
-{
-class Material;
-}
 
 class Renderer : public Vorlan::Component, public BaseRenderer
 {
