@@ -18,6 +18,7 @@
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Shaders/RendererMaterialInterface.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/VorlanPropertySheet.h"
 
@@ -146,6 +147,23 @@ TEST_F(MaterialTest, QueueFollowsTheShaderOnceBuilt)
 	fresh->SetShader(m_Shader);
 	EXPECT_EQ(3000, fresh->GetRenderQueue());
 	EXPECT_EQ(3000, MakeMaterial()->GetRenderQueue());
+}
+
+TEST_F(MaterialTest, RenderersReachTheMaterialsShaderQueueAndColours)
+{
+	RendererMaterialInterface& materials = Service<RendererMaterialInterface>::Get();
+	Vorlan::Material* material = MakeMaterial();
+	material->SetColor(kColor, ColorRGBAf(0.25F, 0.5F, 0.75F, 1.0F));
+	EXPECT_EQ(m_Shader, materials.GetShader(*material));
+	EXPECT_EQ(m_Shader->GetIntShader(), materials.GetIntShader(*m_Shader));
+	EXPECT_EQ(3000, materials.GetRenderQueue(*material));
+	ColorRGBAf color;
+	ASSERT_TRUE(materials.GetColor(*material, kColor, color));
+	EXPECT_EQ(0.25F, color.r);
+	EXPECT_EQ(0.5F, color.g);
+	EXPECT_EQ(0.75F, color.b);
+	EXPECT_FALSE(materials.GetColor(*material, kUndeclared, color));
+	EXPECT_EQ(Vorlan::Material::GetDefault(), materials.GetDefaultMaterial());
 }
 
 TEST_F(MaterialTest, SettersChangeTheSavedValueOnlyWhenSaved)

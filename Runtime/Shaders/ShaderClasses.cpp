@@ -5,6 +5,7 @@
 #include "Runtime/Shaders/CGProgram.h"
 #include "Runtime/Shaders/CameraShaderInterface.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/RendererMaterialInterface.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderInterface.h"
@@ -42,8 +43,34 @@ public:
 	bool SetPass(Vorlan::Material& material, int pass) override { return material.SetPass(pass); }
 };
 
+// What renderers and the render queue reach of materials and shader assets.
+class RendererMaterials : public RendererMaterialInterface
+{
+public:
+	Vorlan::Material* GetDefaultMaterial() override { return Vorlan::Material::GetDefault(); }
+	Shader* GetShader(Vorlan::Material& material) override { return material.GetShader(); }
+	DuvaveViz::IntShader* GetIntShader(Shader& shader) override { return shader.GetIntShader(); }
+	// A negative stored queue marks one set by hand; the queue is the rest.
+	int GetRenderQueue(Vorlan::Material& material) override { return material.GetRenderQueue() & 0x7FFFFFFF; }
+	bool GetColor(Vorlan::Material& material, DuvaveViz::FastPropertyName name, ColorRGBAf& out) override
+	{
+		if (!material.HasProperty(name))
+			return false;
+		out = material.GetColor(name);
+		return true;
+	}
+	bool SetPassWithShader(Vorlan::Material& material, int pass, Shader& shader, int subshader) override
+	{
+		return material.SetPassWithShader(pass, &shader, subshader);
+	}
+	bool GetRequiresRenderToTexture(Vorlan::Material& material) override { return material.GetRequiresRenderToTexture(); }
+	void BecameVisible(Vorlan::Material& material) override { material.BecameVisible(); }
+	void BecameInvisible(Vorlan::Material& material) override { material.BecameInvisible(); }
+};
+
 ShaderServices gShaderServices;
 CameraShaders gCameraShaders;
+RendererMaterials gRendererMaterials;
 }
 
 void RegisterShaderClasses()
@@ -53,4 +80,5 @@ void RegisterShaderClasses()
 #undef VORLAN_CLASS
 	Service<ShaderInterface>::Install(&gShaderServices);
 	Service<CameraShaderInterface>::Install(&gCameraShaders);
+	Service<RendererMaterialInterface>::Install(&gRendererMaterials);
 }
