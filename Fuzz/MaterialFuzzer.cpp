@@ -46,7 +46,8 @@ void InitializeOnce()
 		DuvaveViz::InitDuvaveViz();
 		Shader* shader = static_cast<Shader*>(Object::Produce(ClassID::kShader, kMaterialFuzzShaderID));
 		shader->SetScript(kMaterialFuzzShaderText);
-		Texture2D* texture = static_cast<Texture2D*>(Object::Produce(ClassID::kTexture2D, kMaterialFuzzTextureID));
+		// Lives as long as the process, like the shader: inputs reference both.
+		static Texture2D* const texture = static_cast<Texture2D*>(Object::Produce(ClassID::kTexture2D, kMaterialFuzzTextureID));
 		texture->InitTexture(2, 2, kTexFormatARGB32);
 		MaterialTypeTree();
 		return true;

@@ -22,7 +22,10 @@ protected:
 	{
 		CameraTest::SetUp();
 		SetGfxDevice(new GfxDevice(GetNullGLESFunctions()));
-		// The cameras' values go into a scene sheet of the test's own.
+		// The cameras' values go into a scene sheet of the test's own. The
+		// shader library is set up first: the first shader asset a test
+		// makes would set it up otherwise, replacing that sheet.
+		DuvaveViz::InitDuvaveViz();
 		m_PreviousScene = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
 		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, &m_Scene);
 	}
@@ -75,8 +78,6 @@ public:
 TEST_F(CameraAllocationTest, CullingAndQueueingRenderersWithLightsAllocatesNothingInSteadyState)
 {
 	gGraphicsCaps.InitGLES();
-	if (DuvaveViz::baseState == nullptr)
-		DuvaveViz::SetBaseState(nullptr);
 	DuvaveViz::GlobalPropertySheet sheet;
 	RenderLoopTesting::AddSceneCommons(sheet);
 	DuvaveViz::GlobalPropertySheet* previousSheet = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
