@@ -23,6 +23,7 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Utilities/File.h"
+#include "Benchmarks/MonoBenchmarkSupport.h"
 
 namespace
 {
@@ -44,14 +45,7 @@ ManagedTargets& Targets()
 	static ManagedTargets targets;
 	if (targets.update != nullptr)
 		return targets;
-	InitializeObjectModel();
-	if (!InitializeMonoFromMain(VORLAN_SCRIPT_TEST_DATA, VORLAN_SCRIPT_TEST_DATA, 0, nullptr))
-		abort();
-	File::SetCurrentDirectory(VORLAN_SCRIPT_TEST_DATA);
-	MonoManager* manager = static_cast<MonoManager*>(Object::Produce(ClassID::kMonoManager));
-	GetManagerContext().m_Managers[ManagerContext::kMonoManager] = manager;
-	manager->SetAssemblyName(2, "VorlanTests.dll", "VorlanTests.dll");
-	manager->AwakeFromLoad(kDidLoadFromDisk);
+	MonoManager* manager = StartMonoForBenchmark();
 	MonoClass* klass = manager->GetMonoClass("BenchmarkTarget", "VorlanTests");
 	if (klass == nullptr)
 		abort();

@@ -18,6 +18,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Utilities/File.h"
+#include "Benchmarks/MonoBenchmarkSupport.h"
 
 namespace
 {
@@ -31,14 +32,7 @@ RunThunk ManagedRun(const char* name)
 	static MonoClass* klass = nullptr;
 	if (klass != nullptr)
 		return reinterpret_cast<RunThunk>(mono_method_get_unmanaged_thunk(mono_class_get_method_from_name(klass, name, 1)));
-	InitializeObjectModel();
-	if (!InitializeMonoFromMain(VORLAN_SCRIPT_TEST_DATA, VORLAN_SCRIPT_TEST_DATA, 0, nullptr))
-		abort();
-	File::SetCurrentDirectory(VORLAN_SCRIPT_TEST_DATA);
-	MonoManager* manager = static_cast<MonoManager*>(Object::Produce(ClassID::kMonoManager));
-	GetManagerContext().m_Managers[ManagerContext::kMonoManager] = manager;
-	manager->SetAssemblyName(2, "VorlanTests.dll", "VorlanTests.dll");
-	manager->AwakeFromLoad(kDidLoadFromDisk);
+	MonoManager* manager = StartMonoForBenchmark();
 	klass = manager->GetMonoClass("Vector3Benchmark", "VorlanTests");
 	if (klass == nullptr)
 		abort();
