@@ -39,6 +39,7 @@ endfunction()
 # The engine's managed API, with the declarations of every internal call
 # generated from Runtime/Export/InternalCalls.txt (cmake/InternalCalls.cmake).
 vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
+  Managed/VorlanEngine/AnimationCurve.cs
   Managed/VorlanEngine/AssemblyInfo.cs
   Managed/VorlanEngine/AttributeHelperEngine.cs
   Managed/VorlanEngine/Attributes.cs
@@ -99,6 +100,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/CallTarget.cs
   Managed/Tests/Fixtures/CoroutineScripts.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
+  Managed/Tests/Fixtures/ScriptFieldScripts.cs
   Managed/Tests/Fixtures/ScriptHostScripts.cs
   Managed/Tests/Fixtures/Vector3Benchmark.cs
   Managed/Tests/AttributeHelperEngineTests.cs

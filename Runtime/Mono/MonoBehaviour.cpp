@@ -1062,4 +1062,10 @@ void MonoBehaviour::HandleNotifications(void* receiver, int messageID, MessageDa
 		behaviour.HandleCoroutineReturnValue(mono_method_signature(method), method, result);
 }
 
+const CommonMonoClasses* GetCommonMonoClassesPtr()
+{
+	MonoManager* manager = GetMonoManagerPtr();
+	return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
+}
+
 IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)

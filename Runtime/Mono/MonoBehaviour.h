@@ -24,6 +24,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptFieldTransfer.h"
 #include "Runtime/Utilities/LinkedList.h"
 
 struct InputEvent;
@@ -182,6 +183,10 @@ class MonoBehaviour : public Behaviour, public Renderable, public CameraRenderab
 	bool IsDestroying() const { return m_IsDestroying; }
 
 private:
+	// The managed instance's fields, when there is an instance.
+	template<class TransferFunction>
+	void TransferWithInstance(TransferFunction& transfer);
+
 	friend MonoObject* CallMethodNoAwakeNecessary(MonoBehaviour& behaviour, const char* name);
 	// Makes the record, runs its first step and drops the starter's
 	// reference: the record while the coroutine still runs, else null.
@@ -209,13 +214,17 @@ private:
 	List m_ActiveCoroutines;
 };
 
+// The script host manager's common classes; null without a manager.
+const CommonMonoClasses* GetCommonMonoClassesPtr();
+
 // CallMethodIfAvailable that returns the method's result (null when there is
 // no such method or it threw).
 MonoObject* CallMethodNoAwakeNecessary(MonoBehaviour& behaviour, const char* name);
 
 // Behaviour's fields, the script reference (the readers and the remap pass
-// hand it to SetScript) and the name; the script's own fields follow with
-// the script-field serialization.
+// hand it to SetScript, which may replace the managed instance) and the
+// name; then, while the component has a managed instance, the script's own
+// fields (ScriptFieldTransfer.h), as further fields of the component.
 template<class TransferFunction>
 void MonoBehaviour::Transfer(TransferFunction& transfer)
 {
@@ -225,5 +234,23 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
 	transfer.Transfer(m_Name, "m_Name", 1);
 	transfer.Align();
 	if (transfer.IsReading() || std::is_same_v<TransferFunction, RemapPPtrTransfer>)
+	{
+		const int instanceID = GetInstanceID();
 		SetScript(script, nullptr);
+		// The script's constructor may have destroyed the component.
+		if (Object::IDToPointer(instanceID) != this)
+			return;
+	}
+	TransferWithInstance(transfer);
+}
+
+template<class TransferFunction>
+void MonoBehaviour::TransferWithInstance(TransferFunction& transfer)
+{
+	MonoObject* instance = GetInstance();
+	const CommonMonoClasses* common = GetCommonMonoClassesPtr();
+	if (instance == nullptr || common == nullptr)
+		return;
+	TransferScriptInstance unit = { instance, m_Class, CalculateTransferPrivateVariables(m_Class), common, 0 };
+	TransferScriptData(unit, transfer);
 }
