@@ -115,6 +115,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/MathValueTypeTests.cs
   Managed/Tests/ObjectBindingTests.cs
   Managed/Tests/ScriptBehaviourTests.cs
+  Managed/Tests/ScriptFieldTests.cs
   Managed/Tests/SetupCoroutineTests.cs
   Managed/Tests/StackTraceUtilityTests.cs
   Managed/Tests/SystemInfoBindingTests.cs

@@ -22,6 +22,7 @@ list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
   Runtime/Mono/MonoManagerTests.cpp
   Runtime/Mono/MonoScriptTests.cpp
   Runtime/Mono/MonoUtilityTests.cpp
+  Runtime/Mono/ScriptArrayTransferTests.cpp
   Runtime/Mono/ScriptFieldTransferTests.cpp
   Runtime/Mono/ScriptPassRunnerTests.cpp
 )
