@@ -9,6 +9,11 @@
 // "OnDestroy" when it is destroyed. The method lookups and signature checks
 // are the script's (MonoScript): this class only indexes its method table.
 //
+// While the world does not play (the data builder edits scenes, it does not
+// play them), a script component gets its instance, made by the script's
+// constructor, and its fields are stored, but no script message runs: no
+// "Awake", "OnEnable" or "Start", and it joins no manager.
+//
 // Every call into script code passes an exception out-parameter; a thrown
 // exception is logged with its trace against the component and the caller
 // goes on. Script code may enable, disable, create and destroy anything from
