@@ -3,6 +3,7 @@
 // test assembly's field scripts (Managed/Tests/Fixtures/ScriptFieldScripts.cs),
 // their managed fields, their type trees and stored bytes, and reading bytes
 // back into a component with each reader.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,26 @@
 
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
 #include "Runtime/Serialize/MemoryCacher.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
+
+// The bytes in the other byte order, reversed value by value along their
+// stored tree.
+inline std::vector<UInt8> Swapped(const TypeTree& tree, std::vector<UInt8> bytes)
+{
+	StoredDataVisitor swap;
+	swap.onLeaf = [](const TypeTree& leaf, UInt8* value) {
+		if (leaf.m_ByteSize == 2 || leaf.m_ByteSize == 4 || leaf.m_ByteSize == 8)
+			std::reverse(value, value + leaf.m_ByteSize);
+	};
+	SInt64 position = 0;
+	EXPECT_TRUE(VisitStoredData(tree, bytes.data(), static_cast<SInt64>(bytes.size()), &position, swap));
+	return bytes;
+}
 
 class ScriptFieldTest : public ScriptComponentTest
 {

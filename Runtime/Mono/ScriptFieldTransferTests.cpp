@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "Fuzz/ScriptFieldFuzzInput.h"
 #include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Mono/ScriptFieldTestSupport.h"
@@ -38,20 +39,6 @@ std::vector<std::string> ScriptFieldNames(const TypeTree& tree)
 		after = after || child.m_Name == "m_Name";
 	}
 	return names;
-}
-
-// The bytes in the other byte order, reversed value by value along their
-// stored tree.
-std::vector<UInt8> Swapped(const TypeTree& tree, std::vector<UInt8> bytes)
-{
-	StoredDataVisitor swap;
-	swap.onLeaf = [](const TypeTree& leaf, UInt8* value) {
-		if (leaf.m_ByteSize == 2 || leaf.m_ByteSize == 4 || leaf.m_ByteSize == 8)
-			std::reverse(value, value + leaf.m_ByteSize);
-	};
-	SInt64 position = 0;
-	EXPECT_TRUE(VisitStoredData(tree, bytes.data(), static_cast<SInt64>(bytes.size()), &position, swap));
-	return bytes;
 }
 
 class ScriptFieldTransferTest : public ScriptFieldTest
@@ -382,5 +369,87 @@ TEST_F(ScriptFieldTransferTest, ANestedConstructorThatThrowsIsLoggedAndItsObject
 	EXPECT_NE(std::string::npos, console.find("InvalidOperationException: thrown by a nested constructor")) << console;
 	// An empty array makes no element.
 	EXPECT_EQ(0, mono_array_length_safe(Get<MonoArray*>(throwing.GetInstance(), "list")));
+}
+
+// The corpus of the script-field fuzz target (Fuzz/ScriptFieldFuzzer.cpp):
+// components of its scripts with every reader, the stored trees of their own
+// scripts or of an older version. Run by hand when the stored forms change.
+class ScriptFieldFuzzCorpus : public ScriptFieldTransferTest
+{
+protected:
+	static std::string CorpusFolder() { return std::string(VORLAN_SOURCE_DIR) + "/Fuzz/corpus/ScriptField/"; }
+
+	// A component of fuzz script index, before its bytes are taken.
+	MonoBehaviour& Component(int index)
+	{
+		return Detached(static_cast<MonoScript*>(Object::IDToPointer(ScriptFieldFuzzScriptID(index))));
+	}
+
+	void Write(const char* name, int options, const TypeTree* tree, const std::vector<UInt8>& bytes)
+	{
+		const std::vector<UInt8> input = MakeScriptFieldFuzzInput(options, tree, bytes);
+		std::ofstream out(CorpusFolder() + name, std::ios::binary);
+		out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+		ASSERT_TRUE(out.good()) << name;
+	}
+};
+
+TEST_F(ScriptFieldFuzzCorpus, DISABLED_WriteCorpus)
+{
+	ProduceScriptFieldFuzzObjects(*m_Manager);
+	Transform& target = *static_cast<Transform*>(Object::IDToPointer(kScriptFieldFuzzTransformID));
+	const auto script = [](int index) { return index << kScriptFieldFuzzScriptShift; };
+
+	MonoBehaviour& kinds = Component(0);
+	void* fill[] = { ObjectToMonoObjectImpl(&target), nullptr };
+	Call(kinds.GetInstance(), "Fill", fill);
+	const TypeTree kindsTree = TreeOf(kinds);
+	const std::vector<UInt8> kindsBytes = BytesOf(kinds);
+	Write("field-kinds-safe", script(0) | kScriptFieldFuzzSafe, nullptr, kindsBytes);
+	Write("field-kinds-streamed", script(0) | kScriptFieldFuzzStreamed, nullptr, kindsBytes);
+	Write("field-kinds-streamed-swapped", script(0) | kScriptFieldFuzzStreamedSwapped, nullptr, Swapped(kindsTree, kindsBytes));
+	Write("field-kinds-safe-swapped-tree", script(0) | kScriptFieldFuzzSafeSwapped, &kindsTree, Swapped(kindsTree, kindsBytes));
+
+	MonoBehaviour& arrays = Component(1);
+	Write("array-layout-streamed", script(1) | kScriptFieldFuzzStreamed, nullptr, BytesOf(arrays));
+	const TypeTree arraysTree = TreeOf(arrays);
+	Write("array-layout-safe-tree", script(1) | kScriptFieldFuzzSafe, &arraysTree, BytesOf(arrays));
+
+	MonoBehaviour& tree = Component(2);
+	BytesOf(tree);
+	MonoObject* root = Get<MonoObject*>(tree.GetInstance(), "root");
+	SetObject(root, "children", mono_array_new(mono_domain_get(), AnyTestClass("FieldTreeNode"), 2));
+	Write("tree-nodes-safe", script(2) | kScriptFieldFuzzSafe, nullptr, BytesOf(tree));
+	Write("cycle-streamed", script(3) | kScriptFieldFuzzStreamed, nullptr, BytesOf(Component(3)));
+	Write("derived-safe", script(4) | kScriptFieldFuzzSafe, nullptr, BytesOf(Component(4)));
+
+	// The older version's layout under the newer version's script.
+	MonoScript& newer = *static_cast<MonoScript*>(Object::IDToPointer(ScriptFieldFuzzScriptID(5)));
+	ASSERT_TRUE(newer.Rebuild(AnyTestClass("FieldVersionOne"), nullptr, *m_Manager));
+	MonoBehaviour& older = Detached(&newer);
+	SetObject(older.GetInstance(), "retyped", ObjectToMonoObjectImpl(&target));
+	const TypeTree olderTree = TreeOf(older);
+	const std::vector<UInt8> olderBytes = BytesOf(older);
+	ASSERT_TRUE(newer.Rebuild(AnyTestClass("FieldVersionTwo"), nullptr, *m_Manager));
+	Write("version-one-as-two-tree", script(5) | kScriptFieldFuzzSafe, &olderTree, olderBytes);
+
+	MonoBehaviour& link = Component(6);
+	MonoObject* instance = link.GetInstance();
+	SetObject(instance, "child", ObjectToMonoObjectImpl(&target));
+	SetObject(instance, "self", ObjectToMonoObjectImpl(Object::IDToPointer(kScriptFieldFuzzGameObjectID)));
+	MonoArray* children = mono_array_new(mono_domain_get(), mono_object_get_class(ObjectToMonoObjectImpl(&target)), 2);
+	mono_array_setref(children, 0, ObjectToMonoObjectImpl(&target));
+	SetObject(instance, "children", children);
+	SetObject(instance, "settingsList", mono_array_new(mono_domain_get(), AnyTestClass("FieldSettings"), 2));
+	Write("link-streamed", script(6) | kScriptFieldFuzzStreamed, nullptr, BytesOf(link));
+
+	testing::internal::CaptureStdout();
+	const std::vector<UInt8> throwing = BytesOf(Component(7));
+	testing::internal::GetCapturedStdout();
+	Write("throwing-safe", script(7) | kScriptFieldFuzzSafe, nullptr, throwing);
+
+	for (int i = 0; i < kScriptFieldFuzzScriptCount; ++i)
+		m_Owned.insert(m_Owned.begin(), ScriptFieldFuzzScriptID(i));
+	m_Owned.push_back(kScriptFieldFuzzGameObjectID);
 }
 }
