@@ -52,9 +52,11 @@ inline int ScriptFieldFuzzScriptID(int index)
 }
 
 // The script assets (listed by the manager, resolved against the test
-// assembly) and the game object with its transform, at their fixed IDs.
-inline void ProduceScriptFieldFuzzObjects(MonoManager& manager)
+// assembly) and the game object with its transform, at their fixed IDs;
+// returned, every one, for their owner to keep or destroy.
+inline std::vector<Object*> ProduceScriptFieldFuzzObjects(MonoManager& manager)
 {
+	std::vector<Object*> produced;
 	for (int i = 0; i < kScriptFieldFuzzScriptCount; ++i)
 	{
 		MonoScript* script = static_cast<MonoScript*>(Object::Produce(ClassID::kMonoScript, ScriptFieldFuzzScriptID(i)));
@@ -62,6 +64,7 @@ inline void ProduceScriptFieldFuzzObjects(MonoManager& manager)
 		script->SetName(kScriptFieldFuzzScripts[i]);
 		manager.m_Scripts.insert(PPtr<MonoScript>(script));
 		script->Rebuild(manager);
+		produced.push_back(script);
 	}
 	Vorlan::GameObject* go = static_cast<Vorlan::GameObject*>(Object::Produce(ClassID::kGameObject, kScriptFieldFuzzGameObjectID));
 	go->Reset();
@@ -69,6 +72,9 @@ inline void ProduceScriptFieldFuzzObjects(MonoManager& manager)
 	Transform* transform = static_cast<Transform*>(Object::Produce(ClassID::kTransform, kScriptFieldFuzzTransformID));
 	transform->Reset();
 	go->AddComponent(transform);
+	produced.push_back(go);
+	produced.push_back(transform);
+	return produced;
 }
 
 inline std::vector<UInt8> MakeScriptFieldFuzzInput(int options, const TypeTree* storedTree, const std::vector<UInt8>& stored)

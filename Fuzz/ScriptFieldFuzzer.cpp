@@ -31,6 +31,10 @@ namespace
 {
 // The own type tree of each script's components.
 std::vector<TypeTree> gScriptTrees;
+// The script host's manager, the script assets and the objects inputs refer
+// to: kept for the whole process (never freed, so still reachable at exit).
+MonoManager* gManager = nullptr;
+std::vector<Object*>* gKept = nullptr;
 
 void InitializeOnce()
 {
@@ -42,13 +46,13 @@ void InitializeOnce()
 			abort();
 		// Script assembly names are relative to the data folder.
 		File::SetCurrentDirectory(VORLAN_SCRIPT_TEST_DATA);
-		MonoManager* manager = static_cast<MonoManager*>(Object::Produce(ClassID::kMonoManager));
+		MonoManager* manager = gManager = static_cast<MonoManager*>(Object::Produce(ClassID::kMonoManager));
 		GetManagerContext().m_Managers[ManagerContext::kMonoManager] = manager;
 		manager->SetAssemblyName(2, "VorlanTests.dll", "VorlanTests.dll");
 		manager->AwakeFromLoad(kDidLoadFromDisk);
 		if (manager->GetScriptImage(2) == nullptr)
 			abort();
-		ProduceScriptFieldFuzzObjects(*manager);
+		gKept = new std::vector<Object*>(ProduceScriptFieldFuzzObjects(*manager));
 		for (int i = 0; i < kScriptFieldFuzzScriptCount; ++i)
 		{
 			MonoBehaviour* prototype = static_cast<MonoBehaviour*>(Object::Produce(ClassID::kMonoBehaviour));
