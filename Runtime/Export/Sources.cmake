@@ -28,6 +28,7 @@ list(APPEND VORLAN_ENGINE_SOURCES ${VORLAN_BINDINGS_SOURCES})
 # not a missing symbol at link time.
 set_source_files_properties(${VORLAN_BINDINGS_SOURCES} PROPERTIES COMPILE_OPTIONS -Wmissing-declarations)
 list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
+  Runtime/Export/Generated/AnimationCurveBindingsTests.cpp
   Runtime/Export/Generated/BindingConventionsTests.cpp
   Runtime/Export/Generated/InternalCallTableTests.cpp
   Runtime/Export/Generated/MathBindingsTests.cpp
