@@ -188,6 +188,10 @@ class MonoBehaviour : public Behaviour, public Renderable, public CameraRenderab
 	bool IsDestroying() const { return m_IsDestroying; }
 
 private:
+	template<class TransferFunction>
+	void TransferEngineAndInstance(TransferFunction& transfer);
+	template<class TransferFunction>
+	PPtr<MonoScript> TransferEngineData(TransferFunction& transfer);
 	// The managed instance's fields, when there is an instance.
 	template<class TransferFunction>
 	void TransferWithInstance(TransferFunction& transfer);
@@ -226,18 +230,21 @@ const CommonMonoClasses* GetCommonMonoClassesPtr();
 // no such method or it threw).
 MonoObject* CallMethodNoAwakeNecessary(MonoBehaviour& behaviour, const char* name);
 
-// Behaviour's fields, the script reference (the readers and the remap pass
-// hand it to SetScript, which may replace the managed instance) and the
-// name; then, while the component has a managed instance, the script's own
-// fields (ScriptFieldTransfer.h), as further fields of the component.
+// The component's data: its engine fields, then its instance's.
 template<class TransferFunction>
 void MonoBehaviour::Transfer(TransferFunction& transfer)
 {
-	Super::Transfer(transfer);
-	PPtr<MonoScript> script = m_Script;
-	transfer.Transfer(script, "m_Script", 0x22);
-	transfer.Transfer(m_Name, "m_Name", 1);
-	transfer.Align();
+	TransferEngineAndInstance(transfer);
+}
+
+// The engine fields; the readers and the remap pass hand the script
+// reference to SetScript, which may replace the managed instance; then,
+// while the component has an instance, the script's own fields
+// (ScriptFieldTransfer.h), as further fields of the component.
+template<class TransferFunction>
+void MonoBehaviour::TransferEngineAndInstance(TransferFunction& transfer)
+{
+	const PPtr<MonoScript> script = TransferEngineData(transfer);
 	if (transfer.IsReading() || std::is_same_v<TransferFunction, RemapPPtrTransfer>)
 	{
 		const int instanceID = GetInstanceID();
@@ -247,6 +254,19 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
 			return;
 	}
 	TransferWithInstance(transfer);
+}
+
+// Behaviour's fields, the script reference and the name; the script
+// reference as transferred (the value read, for the readers).
+template<class TransferFunction>
+PPtr<MonoScript> MonoBehaviour::TransferEngineData(TransferFunction& transfer)
+{
+	Super::Transfer(transfer);
+	PPtr<MonoScript> script = m_Script;
+	transfer.Transfer(script, "m_Script", 0x22);
+	transfer.Transfer(m_Name, "m_Name", 1);
+	transfer.Align();
+	return script;
 }
 
 template<class TransferFunction>

@@ -260,12 +260,13 @@ template<class TransferFunction>
 void TransferArrayEmbeddedClass(const TransferScriptInstance& owner, MonoClassField* field, const char* name, MonoClass* elementClass, TransferFunction& transfer,
 	int metaFlags)
 {
-	if (owner.depth >= kMaxScriptNestingDepth || !IsTransferableEmbeddedClass(elementClass))
+	TransferArrayScriptInstance state;
+	if (!PrepareTransferEmbeddedArrayClass(field, elementClass, owner, state))
 		return;
 	const char* typeName = mono_class_get_name(elementClass);
 	if constexpr (kIsTypeTree<TransferFunction>)
 	{
-		TransferScriptInstance prototype = { nullptr, elementClass, CalculateTransferPrivateVariables(elementClass), owner.commonClasses, owner.depth + 1 };
+		TransferScriptInstance prototype = { nullptr, elementClass, CalculateTransferPrivateVariables(elementClass), owner.commonClasses, state.depth };
 		long size = 0;
 		transfer.BeginTransfer(name, typeName, nullptr, metaFlags);
 		transfer.BeginArrayTransfer("Array", "Array", size, 0);
@@ -280,7 +281,6 @@ void TransferArrayEmbeddedClass(const TransferScriptInstance& owner, MonoClassFi
 	{
 		if (owner.instance == nullptr)
 			return;
-		TransferArrayScriptInstance state = { GetArrayField(owner.instance, field), elementClass, owner.commonClasses, field, owner.instance, owner.depth + 1 };
 		if constexpr (kIsSafeRead<TransferFunction>)
 			transfer.TransferWithTypeString(state, name, typeName, metaFlags);
 		else if constexpr (kIsRemap<TransferFunction>)
@@ -318,12 +318,22 @@ TransferScriptInstance& TransferArrayScriptInstance::iterator::operator*()
 	return m_Unit;
 }
 
-void resize_trimmed(TransferArrayScriptInstance& state, size_t count)
+void SerializeTraits<TransferArrayScriptInstance>::ResizeSTLStyleArray(TransferArrayScriptInstance& data, int count)
 {
-	if (state.array != nullptr && mono_array_length(state.array) == count)
+	const uintptr_t length = static_cast<uintptr_t>(count > 0 ? count : 0);
+	if (data.array != nullptr && mono_array_length(data.array) == length)
 		return;
-	state.array = mono_array_new(mono_domain_get(), state.elementClass, count);
-	SetArrayField(state.owner, state.field, state.array);
+	data.array = mono_array_new(mono_domain_get(), data.elementClass, length);
+	SetArrayField(data.owner, data.field, data.array);
+}
+
+bool PrepareTransferEmbeddedArrayClass(MonoClassField* field, MonoClass* elementClass, const TransferScriptInstance& owner, TransferArrayScriptInstance& out)
+{
+	if (owner.depth >= kMaxScriptNestingDepth || !IsTransferableEmbeddedClass(elementClass))
+		return false;
+	out = TransferArrayScriptInstance{ owner.instance != nullptr ? GetArrayField(owner.instance, field) : nullptr, elementClass, owner.commonClasses, field, owner.instance,
+		owner.depth + 1 };
+	return true;
 }
 
 template<class TransferFunction>

@@ -72,14 +72,29 @@ struct TransferArrayScriptInstance
 	iterator begin() const { return iterator(*this, 0); }
 	iterator end() const { return iterator(*this, static_cast<int>(size())); }
 	size_t size() const;
-
-	template<class TransferFunction>
-	void Transfer(TransferFunction& transfer) { transfer.TransferSTLStyleArray(*this); }
-	static bool IsBlockReadable() { return false; }
-	static bool CanHoldReferences() { return true; }
 };
 
-// The container resize of the array readers: keeps the array when it exists
-// with exactly count elements, else stores a new array of count null
-// elements into the owner's field.
-void resize_trimmed(TransferArrayScriptInstance& state, size_t count);
+template<>
+struct SerializeTraits<TransferArrayScriptInstance>
+{
+	template<class TransferFunction>
+	static void Transfer(TransferArrayScriptInstance& data, TransferFunction& transfer) { transfer.TransferSTLStyleArray(data); }
+	static bool IsBlockReadable() { return false; }
+	static bool CanHoldReferences() { return true; }
+
+	// Keeps the array when it exists with exactly count elements, else
+	// stores a new array of count null elements into the owner's field.
+	static void ResizeSTLStyleArray(TransferArrayScriptInstance& data, int count);
+};
+
+// The container resize of the array readers (ResizeSTLStyleArray).
+inline void resize_trimmed(TransferArrayScriptInstance& state, size_t count)
+{
+	SerializeTraits<TransferArrayScriptInstance>::ResizeSTLStyleArray(state, static_cast<int>(count));
+}
+
+// Accepts an array field of nested classes of elementClass (the conditions
+// of a nested class field, IsTransferableEmbeddedClass, and the depth
+// limit) and fills out with its state: the field's array when the owner has
+// an object, else none. Creates nothing.
+bool PrepareTransferEmbeddedArrayClass(MonoClassField* field, MonoClass* elementClass, const TransferScriptInstance& owner, TransferArrayScriptInstance& out);
