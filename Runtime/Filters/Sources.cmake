@@ -1,13 +1,17 @@
 list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Filters/Deformation/DeformSkinnedMesh.cpp
   Runtime/Filters/Deformation/SkinMeshInfo.cpp
+  Runtime/Filters/Deformation/SkinnedMeshRenderer.cpp
   Runtime/Filters/Mesh/Adjacencies.cpp
   Runtime/Filters/Mesh/BoneInfluence.cpp
   Runtime/Filters/Mesh/CalculateNormals.cpp
   Runtime/Filters/Mesh/CustomArray.cpp
   Runtime/Filters/Mesh/LodMesh.cpp
   Runtime/Filters/Mesh/MeshClasses.cpp
+  Runtime/Filters/Mesh/MeshFilter.cpp
+  Runtime/Filters/Mesh/MeshRenderer.cpp
   Runtime/Filters/Mesh/RadixSorter.cpp
+  Runtime/Filters/Mesh/SkinningInterface.cpp
   Runtime/Filters/Mesh/Striper.cpp
   Runtime/Filters/Mesh/Stripify.cpp
 )
