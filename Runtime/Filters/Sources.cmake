@@ -19,6 +19,7 @@ list(APPEND VORLAN_MESH_TEST_SOURCES
   Runtime/Filters/Deformation/DeformSkinnedMeshTests.cpp
   Runtime/Filters/Deformation/SkinGenericScalarTests.cpp
   Runtime/Filters/Deformation/SkinMeshInfoTests.cpp
+  Runtime/Filters/Deformation/SkinnedMeshRendererPixelTests.cpp
   Runtime/Filters/Deformation/SkinnedMeshRendererTests.cpp
   Runtime/Filters/Mesh/AdjacenciesTests.cpp
   Runtime/Filters/Mesh/BoneInfluenceTests.cpp
