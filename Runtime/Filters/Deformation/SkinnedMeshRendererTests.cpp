@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
+#include "Fuzz/SkinnedMeshFuzzInput.h"
 #include "Runtime/Animation/AnimationInterface.h"
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
@@ -485,5 +488,69 @@ TEST_F(SkinnedMeshRendererTest, SkinningEveryFrameAllocatesNothing)
 	}
 	EXPECT_EQ(0, EndCountingAllocations());
 	EXPECT_TRUE(renderer.IsOnActiveList());
+}
+
+std::vector<UInt8> StoredBytes(Object& object)
+{
+	std::vector<UInt8> bytes;
+	MemoryCacher cacher(&bytes, 0);
+	StreamedBinaryWrite<false> writer;
+	writer.Init(0);
+	writer.m_Cache.InitWrite(cacher, 0);
+	object.VirtualRedirectTransfer(writer);
+	writer.m_Cache.End();
+	return bytes;
+}
+
+// Writes the skinned mesh fuzz target's corpus (Fuzz/corpus/SkinnedMesh):
+// the bar in the ways the renderer meets it.
+TEST_F(SkinnedMeshRendererTest, DISABLED_WriteSkinnedMeshFuzzCorpus)
+{
+	const std::filesystem::path folder = std::filesystem::path(VORLAN_SOURCE_DIR) / "Fuzz" / "corpus" / "SkinnedMesh";
+	std::filesystem::create_directories(folder);
+	auto write = [&](const char* name, int options, int bones, SkinnedMeshRenderer& renderer) {
+		const std::vector<UInt8> input = MakeSkinnedMeshFuzzInput(options, bones, StoredBytes(renderer), StoredBytes(*renderer.GetMesh()));
+		std::ofstream out(folder / name, std::ios::binary);
+		out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+	};
+	const int positionsAndNormals = (kShaderChannelMaskVertex | kShaderChannelMaskNormal) << kSkinnedMeshFuzzChannelShift;
+	const int twoBonesBent = 1 | (8 << 3);
+
+	write("bar", positionsAndNormals, twoBonesBent, MakeSkinnedBar());
+	write("bar-type-tree", kSkinnedMeshFuzzTypeTreeReader | (kShaderChannelMaskAll & ~kShaderChannelMaskTangent) << kSkinnedMeshFuzzChannelShift, twoBonesBent,
+		MakeSkinnedBar());
+
+	Mesh& badIndex = MakeBar();
+	std::vector<BoneInfluence> weights = badIndex.GetBoneWeights();
+	weights[7].boneIndex[1] = 7;
+	badIndex.SetBoneWeights(weights.data(), static_cast<int>(weights.size()));
+	write("bad-bone-index", positionsAndNormals, twoBonesBent, MakeSkinnedBar(&badIndex));
+
+	SkinnedMeshRenderer& threeBones = MakeSkinnedBar();
+	threeBones.SetBones({ PPtr<Transform>(m_Root), PPtr<Transform>(m_Joint), PPtr<Transform>(m_Joint) });
+	write("three-bones-two-poses", positionsAndNormals, 2 | (3 << 3), threeBones);
+
+	Mesh& tangents = MakeBar();
+	std::vector<float> values(static_cast<size_t>(tangents.GetVertexCount()) * 4, 1.0F);
+	tangents.SetTangents(values.data(), tangents.GetVertexCount());
+	SkinnedMeshRenderer& fourBones = MakeSkinnedBar(&tangents);
+	fourBones.SetQuality(4);
+	write("quality-4-tangents", kShaderChannelMaskAll << kSkinnedMeshFuzzChannelShift, twoBonesBent, fourBones);
+
+	Mesh& ownPoses = MakeBar();
+	ownPoses.SetBindposes(nullptr, 0);
+	SkinnedMeshRenderer& renderPoses = MakeSkinnedBar(&ownPoses);
+	Matrix4x4f poses[2];
+	poses[0].SetIdentity();
+	poses[1].SetTranslate(Vector3f(0, -1, 0));
+	renderPoses.SetBindPoses({ poses[0], poses[1] });
+	renderPoses.SetSkinNormals(false);
+	renderPoses.SetUpdateWhenOffscreen(true);
+	write("renderer-bind-poses", positionsAndNormals, twoBonesBent, renderPoses);
+
+	Mesh& noTriangles = MakeBar();
+	noTriangles.SetSubMeshCount(0);
+	noTriangles.SetSubMeshCount(1);
+	write("no-triangles", positionsAndNormals, twoBonesBent, MakeSkinnedBar(&noTriangles));
 }
 }
