@@ -18,7 +18,9 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -332,6 +334,39 @@ TEST_F(DataBuilderTest, TheEngineFindsEveryBuiltinResourceInTheBuiltFile)
 		++found;
 	}
 	EXPECT_EQ(static_cast<int>(GetBuiltinResourceRows().size()) - 1, found);
+	std::set<long> loaded;
+	manager.GetLoadedObjectIDsAtPath(kResourcePath, &loaded);
+	for (long id : loaded)
+		DestroyObject(Object::IDToPointer(static_cast<int>(id)));
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+
+// A created primitive draws the built-in mesh of its shape with the built-in
+// material, both read from the built file.
+TEST_F(DataBuilderTest, ACreatedPrimitiveDrawsTheBuiltinMeshWithTheBuiltinMaterial)
+{
+	std::vector<UInt8> builtins = BuildContent()[kDefaultResourceFileName];
+	PathNamePersistentManager manager(0, 2);
+	manager.LoadMemoryStream(kResourcePath, builtins.data(), static_cast<int>(builtins.size()));
+	if (GetBuiltinResourceManager().GetResources().empty())
+		GetBuiltinResourceManager().InitializeResources();
+
+	Vorlan::GameObject* cube = CreatePrimitive(kPrimitiveCube);
+	ASSERT_NE(nullptr, cube);
+	const MeshFilter* filter = static_cast<MeshFilter*>(cube->QueryComponentImplementation(ClassID::kMeshFilter));
+	const MeshRenderer* renderer = static_cast<MeshRenderer*>(cube->QueryComponentImplementation(ClassID::kMeshRenderer));
+	ASSERT_TRUE(filter != nullptr && renderer != nullptr);
+	Mesh* mesh = filter->GetSharedMesh();
+	ASSERT_NE(nullptr, mesh);
+	EXPECT_EQ("Cube", mesh->GetName());
+	EXPECT_EQ(24, mesh->GetVertexCount());
+	EXPECT_EQ(15, mesh->GetHideFlags());
+	EXPECT_EQ(mesh, renderer->GetCachedMesh());
+	Vorlan::Material* material = renderer->GetMaterial(0);
+	ASSERT_NE(nullptr, material);
+	EXPECT_EQ("Default-Diffuse", material->GetName());
+
+	DestroyObject(cube);
 	std::set<long> loaded;
 	manager.GetLoadedObjectIDsAtPath(kResourcePath, &loaded);
 	for (long id : loaded)

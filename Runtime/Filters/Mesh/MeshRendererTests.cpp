@@ -9,6 +9,7 @@
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Mesh/MeshRendererTestSupport.h"
+#include "Runtime/Graphics/GameObjectBounds.h"
 #include "Runtime/Math/MathTestHelpers.h"
 #include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Serialize/MemoryCacher.h"
@@ -162,6 +163,31 @@ TEST_F(MeshFilterTest, ALostMeshDrawsNothingAndGivesAZeroBox)
 	renderer.GetLocalAABB(box);
 	ExpectNear(box.m_Center, Vector3f::zero, 0.0F);
 	ExpectNear(box.m_Extent, Vector3f::zero, 0.0F);
+}
+
+TEST_F(MeshFilterTest, AGameObjectsBoxIsItsRenderersOrElseItsMeshs)
+{
+	Mesh& mesh = MakeBox(Vector3f(1, 2, 3));
+	Vorlan::GameObject& go = MakeObject("object", { ClassID::kMeshFilter });
+	TransformOf(go).SetLocalScale(Vector3f(2, 2, 2));
+	AABB box;
+	EXPECT_FALSE(CalculateLocalAABB(go, &box));
+	Get<MeshFilter>(go).SetSharedMesh(&mesh);
+	ASSERT_TRUE(CalculateLocalAABB(go, &box));
+	ExpectNear(box.m_Extent, Vector3f(1, 2, 3), 1e-5F);
+
+	// A visible renderer's box wins; an invisible one does not count.
+	std::string error;
+	MeshRenderer& renderer = *static_cast<MeshRenderer*>(AddComponent(go, ClassID::kMeshRenderer, nullptr, &error));
+	mesh.SetBounds(AABB(Vector3f(0, 1, 0), Vector3f(1, 1, 1)));
+	ASSERT_TRUE(CalculateWorldAABB(go, &box));
+	ExpectNear(box.m_Center, Vector3f(0, 2, 0), 1e-5F);
+	ExpectNear(box.m_Extent, Vector3f(2, 2, 2), 1e-5F);
+	renderer.SetVisible(false);
+	Get<MeshFilter>(go).SetSharedMesh(&MakeBox(Vector3f(3, 3, 3)));
+	renderer.SetSharedMesh(&mesh);
+	ASSERT_TRUE(CalculateLocalAABB(go, &box));
+	ExpectNear(box.m_Extent, Vector3f(3, 3, 3), 1e-5F);
 }
 
 class MeshRendererDrawTest : public MeshRendererTest
