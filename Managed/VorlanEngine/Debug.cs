@@ -1,7 +1,8 @@
 namespace VorlanEngine
 {
-	// Messages of scripts in the engine's log.
-	public sealed partial class Debug
+	// Messages of scripts in the engine's log: logs, warnings and errors,
+	// each with the object it is about, if any.
+	public partial class Debug
 	{
 		// Logs the message's text ("Null" for null) as a script log message.
 		public static void Log(object message)
@@ -13,6 +14,44 @@ namespace VorlanEngine
 		public static void Log(object message, Object context)
 		{
 			INTERNAL_CALL_Internal_Log(0, message != null ? message.ToString() : "Null", context);
+		}
+
+		// A warning or an error: the message must not be null.
+		public static void LogWarning(object message)
+		{
+			INTERNAL_CALL_Internal_Log(1, message.ToString(), null);
+		}
+
+		public static void LogWarning(object message, Object context)
+		{
+			INTERNAL_CALL_Internal_Log(1, message.ToString(), context);
+		}
+
+		public static void LogError(object message)
+		{
+			INTERNAL_CALL_Internal_Log(2, message.ToString(), null);
+		}
+
+		public static void LogError(object message, Object context)
+		{
+			INTERNAL_CALL_Internal_Log(2, message.ToString(), context);
+		}
+
+		// The player draws no debug lines.
+		public static void DrawLine(Vector3 start, Vector3 end)
+		{
+			DrawLine(start, end, Color.white);
+		}
+
+		public static void DrawLine(Vector3 start, Vector3 end, Color color)
+		{
+			INTERNAL_CALL_DrawLine(ref start, ref end, ref color);
+		}
+
+		// The player has no debugger to break into: nothing happens.
+		public static void Break()
+		{
+			INTERNAL_CALL_Break();
 		}
 	}
 }
