@@ -172,6 +172,16 @@ namespace VorlanTests
 		}
 
 		[Test]
+		public static void BuiltinResourcesAreFoundByTypeAndName()
+		{
+			VorlanEngine.Object material = Resources.GetBuiltinResource(typeof(Material), "Default-Diffuse.mat", 0);
+			Assert.IsNotNull(material);
+			Assert.AreEqual("Default-Diffuse", material.name);
+			Assert.IsNull(Resources.GetBuiltinResource(typeof(Texture), "Default-Diffuse.mat", 0));
+			Assert.IsNull(Resources.GetBuiltinResource(typeof(Material), "No Such Resource", 0));
+		}
+
+		[Test]
 		public static void AssetUtilityMakesEngineObjectsAndRefusesEditorWork()
 		{
 			VorlanEngine.Object made = AssetUtility.INTERNAL_CALL_CreateEngineObject("Material");

@@ -4,37 +4,43 @@ namespace VorlanEngine
 	// each with the object it is about, if any.
 	public partial class Debug
 	{
+		// Level 0 log, 1 warning, 2 error.
+		private static void Internal_Log(int level, string text, Object context)
+		{
+			INTERNAL_CALL_Internal_Log(level, text, context);
+		}
+
 		// Logs the message's text ("Null" for null) as a script log message.
 		public static void Log(object message)
 		{
-			INTERNAL_CALL_Internal_Log(0, message != null ? message.ToString() : "Null", null);
+			Internal_Log(0, message != null ? message.ToString() : "Null", null);
 		}
 
 		// The same, with the object the message is about.
 		public static void Log(object message, Object context)
 		{
-			INTERNAL_CALL_Internal_Log(0, message != null ? message.ToString() : "Null", context);
+			Internal_Log(0, message != null ? message.ToString() : "Null", context);
 		}
 
 		// A warning or an error: the message must not be null.
 		public static void LogWarning(object message)
 		{
-			INTERNAL_CALL_Internal_Log(1, message.ToString(), null);
+			Internal_Log(1, message.ToString(), null);
 		}
 
 		public static void LogWarning(object message, Object context)
 		{
-			INTERNAL_CALL_Internal_Log(1, message.ToString(), context);
+			Internal_Log(1, message.ToString(), context);
 		}
 
 		public static void LogError(object message)
 		{
-			INTERNAL_CALL_Internal_Log(2, message.ToString(), null);
+			Internal_Log(2, message.ToString(), null);
 		}
 
 		public static void LogError(object message, Object context)
 		{
-			INTERNAL_CALL_Internal_Log(2, message.ToString(), context);
+			Internal_Log(2, message.ToString(), context);
 		}
 
 		// The player draws no debug lines.
