@@ -51,6 +51,15 @@ namespace VorlanTests
 				Assert.IsNull(GameObject.Find(kMarker));
 				Assert.IsTrue(kept, "kept again");
 
+				// An additive load adds the level's objects to the scene.
+				Application.LoadLevelAdditive(kTestLevel);
+				Native.RunFrames(1);
+				GameObject added = GameObject.Find(kMarker);
+				Assert.IsNotNull(added);
+				Assert.IsNotNull(GameObject.Find(kFirstSceneRoot));
+				Assert.AreEqual(0, Application.loadedLevel);
+				VorlanEngine.Object.INTERNAL_CALL_DestroyImmediate(added, false);
+
 				// Levels that are not in the build are reported; nothing loads.
 				Assert.StartsWith("Level 2 couldn't be loaded because it is not added to the build settings.",
 					Logged(delegate { Application.LoadLevel(2); }));
