@@ -38,10 +38,11 @@ namespace VorlanTests
 		}
 
 		// The downloads of a test are all freed once it ends (an aborted one
-		// by its worker, a little later).
+		// by its worker, a little later). A download an earlier test dropped
+		// may be freed meanwhile.
 		static void ExpectDownloadsFreed(int before)
 		{
-			WaitUntil(delegate { return Native.LiveDownloads() == before; }, "the downloads to be freed");
+			WaitUntil(delegate { return Native.LiveDownloads() <= before; }, "the downloads to be freed");
 		}
 
 		static int CountTextures()
@@ -449,13 +450,16 @@ namespace VorlanTests
 			{
 				StartAndDrop(8);
 				Assert.AreEqual(downloads + 8, Native.LiveDownloads());
-				GC.Collect();
-				GC.WaitForPendingFinalizers();
 				// The releases run in the next frame; running transfers are
-				// aborted and their workers free them. A stale stack slot may
-				// keep one handle alive.
-				Native.RunFrames(1);
-				WaitUntil(delegate { return Native.LiveDownloads() <= downloads + 1; }, "the dropped downloads to be freed");
+				// aborted and their workers free them. Collected again while
+				// waiting: a stale stack slot may keep a handle alive for a
+				// while.
+				WaitUntil(delegate {
+					GC.Collect();
+					GC.WaitForPendingFinalizers();
+					Native.RunFrames(1);
+					return Native.LiveDownloads() <= downloads;
+				}, "the dropped downloads to be freed");
 			}
 			finally
 			{
