@@ -25,6 +25,7 @@ set(VORLAN_BINDINGS_SOURCES
   Runtime/Export/Generated/SystemInfoBindings.cpp
   Runtime/Export/Generated/TimeInputDebugBindings.cpp
   Runtime/Export/Generated/TransformBindings.cpp
+  Runtime/Export/Generated/WWWBindings.cpp
   Runtime/Export/Generated/iPhoneInputBindings.cpp
 )
 list(APPEND VORLAN_ENGINE_SOURCES ${VORLAN_BINDINGS_SOURCES})
