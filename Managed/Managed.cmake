@@ -27,7 +27,7 @@ function(vorlan_add_assembly name)
   add_custom_command(
     OUTPUT ${dll} ${dll}.mdb
     COMMAND ${CMAKE_COMMAND} -E make_directory ${VORLAN_MANAGED_OUTPUT}
-    COMMAND ${VORLAN_MCS} -nologo -target:library -debug -warnaserror+
+    COMMAND ${VORLAN_MCS} -nologo -target:library -debug -optimize+ -warnaserror+
       -pathmap:${PROJECT_SOURCE_DIR}/Managed/=Managed/,${PROJECT_SOURCE_DIR}/Game/=Game/,${VORLAN_GENERATED_DIR}/=Generated/
       -out:${dll} ${references} ${ARG_SOURCES}
     DEPENDS ${ARG_SOURCES} ${referencedFiles}
