@@ -139,6 +139,5 @@ void BuildMainData(ContentFile& file)
 	Content::AddGameScripts(file);
 	const std::map<std::string, Shader*> shaders = CreateShaders(file);
 	AddFirstScene(file, shaders);
-	AddResources(file);
 	AddShaders(file, shaders);
 }
