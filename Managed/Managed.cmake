@@ -27,7 +27,7 @@ function(vorlan_add_assembly name)
   add_custom_command(
     OUTPUT ${dll} ${dll}.mdb
     COMMAND ${CMAKE_COMMAND} -E make_directory ${VORLAN_MANAGED_OUTPUT}
-    COMMAND ${VORLAN_MCS} -nologo -target:library -debug -warnaserror+
+    COMMAND ${VORLAN_MCS} -nologo -target:library -debug -optimize+ -warnaserror+
       -pathmap:${PROJECT_SOURCE_DIR}/Managed/=Managed/,${PROJECT_SOURCE_DIR}/Game/=Game/,${VORLAN_GENERATED_DIR}/=Generated/
       -out:${dll} ${references} ${ARG_SOURCES}
     DEPENDS ${ARG_SOURCES} ${referencedFiles}
@@ -41,6 +41,8 @@ endfunction()
 vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/AnimationCurve.cs
   Managed/VorlanEngine/AssemblyInfo.cs
+  Managed/VorlanEngine/Application.cs
+  Managed/VorlanEngine/AssetBundle.cs
   Managed/VorlanEngine/AttributeHelperEngine.cs
   Managed/VorlanEngine/Attributes.cs
   Managed/VorlanEngine/Bounds.cs
@@ -51,25 +53,34 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/EngineClasses.cs
   Managed/VorlanEngine/FloatBits.cs
   Managed/VorlanEngine/GameObject.cs
+  Managed/VorlanEngine/Input.cs
+  Managed/VorlanEngine/KeyCode.cs
   Managed/VorlanEngine/Mathf.cs
   Managed/VorlanEngine/Matrix4x4.cs
   Managed/VorlanEngine/MonoBehaviour.cs
+  Managed/VorlanEngine/Networking.cs
   Managed/VorlanEngine/Object.cs
+  Managed/VorlanEngine/PlayerPrefs.cs
   Managed/VorlanEngine/Quaternion.cs
+  Managed/VorlanEngine/Random.cs
   Managed/VorlanEngine/Ray.cs
   Managed/VorlanEngine/Rect.cs
   Managed/VorlanEngine/RefCounted.cs
+  Managed/VorlanEngine/Resources.cs
   Managed/VorlanEngine/ScriptPass.cs
   Managed/VorlanEngine/SetupCoroutine.cs
   Managed/VorlanEngine/Space.cs
   Managed/VorlanEngine/StackTraceUtility.cs
+  Managed/VorlanEngine/TextAsset.cs
   Managed/VorlanEngine/Transform.cs
   Managed/VorlanEngine/ValueTypes.cs
   Managed/VorlanEngine/Vector2.cs
   Managed/VorlanEngine/Vector3.cs
   Managed/VorlanEngine/Vector4.cs
   Managed/VorlanEngine/VorlanException.cs
+  Managed/VorlanEngine/WWW.cs
   Managed/VorlanEngine/YieldInstructions.cs
+  Managed/VorlanEngine/iPhoneInput.cs
 )
 
 # Our own minimal Boo runtime: only what the script language's runtime
@@ -99,10 +110,12 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/BindingScripts.cs
   Managed/Tests/Fixtures/CallTarget.cs
   Managed/Tests/Fixtures/CoroutineScripts.cs
+  Managed/Tests/Fixtures/DownloadScripts.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
   Managed/Tests/Fixtures/ScriptFieldScripts.cs
   Managed/Tests/Fixtures/ScriptHostScripts.cs
   Managed/Tests/Fixtures/Vector3Benchmark.cs
+  Managed/Tests/ApplicationBindingTests.cs
   Managed/Tests/AttributeHelperEngineTests.cs
   Managed/Tests/BindingConventionTests.cs
   Managed/Tests/BindingExceptionTests.cs
@@ -111,16 +124,24 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/EngineObjectApiTests.cs
   Managed/Tests/FinalizerTests.cs
   Managed/Tests/GameObjectBindingTests.cs
+  Managed/Tests/InputBindingTests.cs
   Managed/Tests/MathBindingTests.cs
   Managed/Tests/MathValueTypeTests.cs
+  Managed/Tests/NetworkingBindingTests.cs
   Managed/Tests/ObjectBindingTests.cs
+  Managed/Tests/PlayerPrefsBindingTests.cs
+  Managed/Tests/RandomBindingTests.cs
+  Managed/Tests/ResourceBindingTests.cs
   Managed/Tests/ScriptBehaviourTests.cs
   Managed/Tests/ScriptFieldTests.cs
   Managed/Tests/SetupCoroutineTests.cs
   Managed/Tests/StackTraceUtilityTests.cs
   Managed/Tests/SystemInfoBindingTests.cs
+  Managed/Tests/TimeDebugBindingTests.cs
+  Managed/Tests/TouchInputBindingTests.cs
   Managed/Tests/TransformBindingTests.cs
   Managed/Tests/VorlanScriptLangTests.cs
+  Managed/Tests/WWWBindingTests.cs
   Managed/Tests/WrapperTests.cs
 )
 

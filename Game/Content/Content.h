@@ -1,6 +1,7 @@
 #pragma once
 // The game's data files and the content function that fills each one. The
 // builder makes every file of the list, in list order, then writes them all.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 class ContentFile;
 class DataBuilder;
+class Shader;
 
 struct ContentFileRecipe
 {
@@ -19,6 +21,10 @@ struct ContentFileRecipe
 // The global managers at file ID slot + 1, the scene managers likewise, then
 // the first scene.
 void BuildMainData(ContentFile& file);
+// The first scene's game objects, then the assets they use (meshes,
+// textures, materials of the game's shaders, found by the names their texts
+// give).
+void AddFirstScene(ContentFile& file, const std::map<std::string, Shader*>& shaders);
 
 // The stored settings of the first scene's main camera: how it clears (a
 // Camera::ClearMode), its background colour, its vertical field of view in
@@ -48,9 +54,14 @@ struct FirstSceneLighting
 extern const FirstSceneLighting kFirstSceneLighting;
 // The built-in resources at their fixed file IDs.
 void BuildBuiltinResources(ContentFile& file);
-// The loadable resources, added to "mainData" after its scene and listed in
-// its resource manager.
-void AddResources(ContentFile& file);
+// The file of the loadable resources. They lie in a file of their own, not in
+// a scene: loading a level turns the objects of the scene files into
+// run-time objects that the next level load destroys, while the resources
+// must stay loadable for the whole run.
+inline constexpr const char* kResourcesFileName = "resources.assets";
+// The loadable resources, each listed in the resource manager of "mainData"
+// (built before this file).
+void BuildResources(ContentFile& file);
 
 // Every data file of the game.
 std::vector<ContentFileRecipe> GetContentFileRecipes();

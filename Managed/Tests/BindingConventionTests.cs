@@ -56,14 +56,14 @@ namespace VorlanTests
 			Action[] calls = {
 				delegate { Color unused = wrapper.color; },
 				delegate { Matrix4x4 unused = GL.modelview; },
-				delegate { bool unused = Application.isPlaying; },
+				delegate { bool unused = AudioListener.pause; },
 				delegate { Camera unused = Camera.current; },
 				delegate { Physics.INTERNAL_CALL_CheckSphere(ref point, 1.0f, -1); },
 			};
 			string[] names = {
 				"VorlanEngine.Light::get_color",
 				"VorlanEngine.GL::get_modelview",
-				"VorlanEngine.Application::get_isPlaying",
+				"VorlanEngine.AudioListener::get_pause",
 				"VorlanEngine.Camera::get_current",
 				"VorlanEngine.Physics::INTERNAL_CALL_CheckSphere",
 			};

@@ -15,13 +15,19 @@ list(APPEND VORLAN_PLAYER_TEST_SOURCES
 # these files.
 set(VORLAN_BINDINGS_SOURCES
   Runtime/Export/Generated/AnimationCurveBindings.cpp
+  Runtime/Export/Generated/ApplicationBindings.cpp
   Runtime/Export/Generated/BindingConventions.cpp
   Runtime/Export/Generated/ComponentBindings.cpp
   Runtime/Export/Generated/MathBindings.cpp
+  Runtime/Export/Generated/NetworkingBindings.cpp
   Runtime/Export/Generated/ObjectBindings.cpp
+  Runtime/Export/Generated/PlayerPrefsBindings.cpp
+  Runtime/Export/Generated/ResourceBindings.cpp
   Runtime/Export/Generated/SystemInfoBindings.cpp
   Runtime/Export/Generated/TimeInputDebugBindings.cpp
   Runtime/Export/Generated/TransformBindings.cpp
+  Runtime/Export/Generated/WWWBindings.cpp
+  Runtime/Export/Generated/iPhoneInputBindings.cpp
 )
 list(APPEND VORLAN_ENGINE_SOURCES ${VORLAN_BINDINGS_SOURCES})
 # A definition that differs from its generated declaration is an error here,

@@ -127,6 +127,32 @@ namespace VorlanTests
 		// Requests that exist.
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static int LiveDownloads();
+		// The loopback server's URL of a path (started on first use). Its paths
+		// for the web download tests: "/echo" answers with the method, the
+		// header lines received and, after an empty line, the body; "/drop-once"
+		// drops the first request of each target (path and query) after 5 of
+		// its 10 bytes, then answers "0123456789"; "/drip" sends 1 of 20 bytes,
+		// the rest once responses are not held; "/truncated" promises 100 bytes,
+		// sends 40 and closes once responses are not held; "/endless" never
+		// ends; "/loop" redirects to itself; "/picture" is a 4 x 2 PNG picture;
+		// "/bundle" a web stream whose asset bundle holds a text asset.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static string ServerUrl(string path);
+		// Requests received for exactly this target.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int ServerRequests(string target);
+		// The byte cap of downloads started afterwards; 0 restores the default.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void SetMaxDownloadSize(int bytes);
+		// "<width>x<height>" of the texture's image.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static string TextureSize(Texture2D texture);
+		// The text of the bundle's text asset at the path, "<none>" without one.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static string BundleText(AssetBundle bundle, string path);
+		// Destroys the bundle and what was loaded from it.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void UnloadBundle(AssetBundle bundle);
 
 		// Everything printed to the console in between, which is still
 		// printed.
@@ -139,5 +165,41 @@ namespace VorlanTests
 		// or not.
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static void SetTagNumber(int instanceID, int tag);
+
+		// The key-name table's name of a key code ("" for none).
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static string KeyName(int key);
+		// Plays a touch script and an accelerometer script (either may be
+		// null) into the following RunFrames, as the player plays
+		// --touch-script and --accelerometer-script; the first frame is
+		// tick 1. StopInputScripts ends the playback (fingers still down
+		// leave the screen).
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void PlayInputScripts(string touchScript, string accelerometerScript);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void StopInputScripts();
+		// Whether the player was asked to quit.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static bool QuitRequested();
+		// Whether the player settings were changed since the last call.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static bool TakePlayerSettingsChanged();
+
+		// Lists the asset in the resources under the path, as given (stored
+		// paths are lower case); RemoveResources removes every entry under
+		// the path.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void AddResource(string path, VorlanEngine.Object asset);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void RemoveResources(string path);
+		// Replaces the text asset's text with every one of the bytes.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void SetTextAssetBytes(TextAsset asset, byte[] bytes);
+		// A new asset bundle without a web stream, with that main asset; its
+		// assets listed under paths as given.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static AssetBundle CreateAssetBundle(VorlanEngine.Object mainAsset);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void AddBundleAsset(AssetBundle bundle, string path, VorlanEngine.Object asset);
 	}
 }

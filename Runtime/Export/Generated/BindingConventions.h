@@ -34,12 +34,17 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Geometry/Color.h"
 #include "Runtime/Geometry/Ray.h"
+#include "Runtime/Input/Accelerometer.h"
+#include "Runtime/Input/TouchInput.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoUtility.h"
+#include "Runtime/Network/NetworkViewID.h"
 
 namespace Vorlan
 {
