@@ -311,6 +311,35 @@ TEST_F(ScriptFieldTransferTest, AReferenceIsStoredIntoAFieldOnlyWhenItsObjectIsO
 	}
 }
 
+// A reference to a class of any name length is stored under its full name;
+// an abstract nested class is not stored (it has no objects to read into);
+// a bool reads back as 0 or 1 whatever byte was stored.
+TEST_F(ScriptFieldTransferTest, LongClassNamesAbstractClassesAndStoredBoolBytes)
+{
+	MonoBehaviour& edges = Detached("FieldEdgeCases");
+	const TypeTree tree = TreeOf(edges);
+	EXPECT_EQ((std::vector<std::string>{ "flag", "target" }), ScriptFieldNames(tree));
+	const std::string longName = "FieldTargetWithAVeryLongNameThatGoesOnAndOnWellPastOneHundredAndTwentyCharactersSoThatNoFixedBufferForItsTypeNameCouldHoldIt";
+	ASSERT_GT(longName.size(), 120u);
+	EXPECT_EQ("PPtr<$" + longName + ">", tree.m_Children.back().m_Type);
+
+	std::vector<UInt8> bytes = BytesOf(edges);
+	const TypeTree* flag = FindAttributeInTypeTree(tree, "flag");
+	ASSERT_NE(nullptr, flag);
+	// The bool follows the engine's fields and the script's name: the byte
+	// before the aligned reference.
+	const size_t flagOffset = bytes.size() - 8 - 4;
+	ASSERT_EQ(0, bytes[flagOffset]);
+	bytes[flagOffset] = 5;
+	for (bool safe : { false, true })
+	{
+		MonoBehaviour& read = Detached(static_cast<MonoScript*>(nullptr));
+		std::vector<UInt8> copy = bytes;
+		EXPECT_FALSE(safe ? ReadSafely(read, tree, copy) : ReadStreamed<false>(read, copy));
+		EXPECT_EQ(1, Get<UInt8>(read.GetInstance(), "flag")) << safe;
+	}
+}
+
 // Classes that hold each other are stored kMaxScriptNestingDepth classes
 // deep and no deeper, also through arrays; the data of such a script still
 // reads back.

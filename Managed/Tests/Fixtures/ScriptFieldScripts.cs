@@ -415,3 +415,23 @@ public class FieldRefNew : MonoBehaviour
 	public Component kept;
 	public FieldKinds script;
 }
+
+// A class whose name is longer than any fixed buffer of a type name.
+public class FieldTargetWithAVeryLongNameThatGoesOnAndOnWellPastOneHundredAndTwentyCharactersSoThatNoFixedBufferForItsTypeNameCouldHoldIt : MonoBehaviour
+{
+}
+
+[Serializable]
+public abstract class FieldAbstractSettings
+{
+	public int value;
+}
+
+// Fields that are not stored: an abstract nested class; then a bool and a
+// reference to a class with a long name.
+public class FieldEdgeCases : MonoBehaviour
+{
+	public FieldAbstractSettings settings;
+	public bool flag;
+	public FieldTargetWithAVeryLongNameThatGoesOnAndOnWellPastOneHundredAndTwentyCharactersSoThatNoFixedBufferForItsTypeNameCouldHoldIt target;
+}
