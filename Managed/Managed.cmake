@@ -39,6 +39,7 @@ endfunction()
 # The engine's managed API, with the declarations of every internal call
 # generated from Runtime/Export/InternalCalls.txt (cmake/InternalCalls.cmake).
 vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
+  Managed/VorlanEngine/AnimationCurve.cs
   Managed/VorlanEngine/AssemblyInfo.cs
   Managed/VorlanEngine/Application.cs
   Managed/VorlanEngine/AssetBundle.cs
@@ -111,6 +112,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/CoroutineScripts.cs
   Managed/Tests/Fixtures/DownloadScripts.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
+  Managed/Tests/Fixtures/ScriptFieldScripts.cs
   Managed/Tests/Fixtures/ScriptHostScripts.cs
   Managed/Tests/Fixtures/Vector3Benchmark.cs
   Managed/Tests/ApplicationBindingTests.cs
@@ -131,6 +133,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/RandomBindingTests.cs
   Managed/Tests/ResourceBindingTests.cs
   Managed/Tests/ScriptBehaviourTests.cs
+  Managed/Tests/ScriptFieldTests.cs
   Managed/Tests/SetupCoroutineTests.cs
   Managed/Tests/StackTraceUtilityTests.cs
   Managed/Tests/SystemInfoBindingTests.cs
