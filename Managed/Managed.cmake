@@ -42,18 +42,25 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/AssemblyInfo.cs
   Managed/VorlanEngine/AttributeHelperEngine.cs
   Managed/VorlanEngine/Attributes.cs
+  Managed/VorlanEngine/BoneWeight.cs
   Managed/VorlanEngine/Bounds.cs
   Managed/VorlanEngine/BuiltinScripts.cs
+  Managed/VorlanEngine/Camera.cs
   Managed/VorlanEngine/Color.cs
   Managed/VorlanEngine/Component.cs
   Managed/VorlanEngine/Debug.cs
   Managed/VorlanEngine/EngineClasses.cs
   Managed/VorlanEngine/FloatBits.cs
   Managed/VorlanEngine/GameObject.cs
+  Managed/VorlanEngine/LightmapPack.cs
+  Managed/VorlanEngine/Material.cs
+  Managed/VorlanEngine/MaterialPropertyBlock.cs
   Managed/VorlanEngine/Mathf.cs
   Managed/VorlanEngine/Matrix4x4.cs
+  Managed/VorlanEngine/Mesh.cs
   Managed/VorlanEngine/MonoBehaviour.cs
   Managed/VorlanEngine/Object.cs
+  Managed/VorlanEngine/Plane.cs
   Managed/VorlanEngine/Quaternion.cs
   Managed/VorlanEngine/Ray.cs
   Managed/VorlanEngine/Rect.cs
@@ -62,6 +69,7 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/SetupCoroutine.cs
   Managed/VorlanEngine/Space.cs
   Managed/VorlanEngine/StackTraceUtility.cs
+  Managed/VorlanEngine/Texture.cs
   Managed/VorlanEngine/Transform.cs
   Managed/VorlanEngine/ValueTypes.cs
   Managed/VorlanEngine/Vector2.cs
@@ -104,11 +112,13 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/AttributeHelperEngineTests.cs
   Managed/Tests/BindingConventionTests.cs
   Managed/Tests/BindingExceptionTests.cs
+  Managed/Tests/CameraBindingTests.cs
   Managed/Tests/ComponentBindingTests.cs
   Managed/Tests/CoroutineTests.cs
   Managed/Tests/EngineObjectApiTests.cs
   Managed/Tests/FinalizerTests.cs
   Managed/Tests/GameObjectBindingTests.cs
+  Managed/Tests/LightBindingTests.cs
   Managed/Tests/MathBindingTests.cs
   Managed/Tests/MathValueTypeTests.cs
   Managed/Tests/ObjectBindingTests.cs

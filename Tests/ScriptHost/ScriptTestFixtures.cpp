@@ -26,6 +26,7 @@
 #include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/LoopbackHttpServer.h"
+#include "Tests/ScriptHost/RenderingTestFixtures.h"
 
 namespace
 {
@@ -497,10 +498,12 @@ void RegisterScriptTestFixtures()
 	Add("ReleaseDownload", reinterpret_cast<const void*>(&ReleaseDownload));
 	Add("LiveDownloads", reinterpret_cast<const void*>(&LiveDownloads));
 	Add("SetTagNumber", reinterpret_cast<const void*>(&SetTagNumber));
+	RegisterRenderingTestFixtures();
 }
 
 void ShutdownScriptTestFixtures()
 {
+	ShutdownRenderingTestFixtures();
 	gResponsesHeld = false;
 	gServer.reset();
 }
