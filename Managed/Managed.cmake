@@ -119,13 +119,17 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/FinalizerTests.cs
   Managed/Tests/GameObjectBindingTests.cs
   Managed/Tests/LightBindingTests.cs
+  Managed/Tests/MaterialBindingTests.cs
   Managed/Tests/MathBindingTests.cs
   Managed/Tests/MathValueTypeTests.cs
+  Managed/Tests/MeshBindingTests.cs
   Managed/Tests/ObjectBindingTests.cs
+  Managed/Tests/RendererBindingTests.cs
   Managed/Tests/ScriptBehaviourTests.cs
   Managed/Tests/SetupCoroutineTests.cs
   Managed/Tests/StackTraceUtilityTests.cs
   Managed/Tests/SystemInfoBindingTests.cs
+  Managed/Tests/TextureBindingTests.cs
   Managed/Tests/TransformBindingTests.cs
   Managed/Tests/VorlanScriptLangTests.cs
   Managed/Tests/WrapperTests.cs
