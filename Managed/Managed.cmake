@@ -76,6 +76,7 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/Vector3.cs
   Managed/VorlanEngine/Vector4.cs
   Managed/VorlanEngine/VorlanException.cs
+  Managed/VorlanEngine/WWW.cs
   Managed/VorlanEngine/YieldInstructions.cs
 )
 
@@ -106,6 +107,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/BindingScripts.cs
   Managed/Tests/Fixtures/CallTarget.cs
   Managed/Tests/Fixtures/CoroutineScripts.cs
+  Managed/Tests/Fixtures/DownloadScripts.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
   Managed/Tests/Fixtures/ScriptHostScripts.cs
   Managed/Tests/Fixtures/Vector3Benchmark.cs
@@ -132,6 +134,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/TextureBindingTests.cs
   Managed/Tests/TransformBindingTests.cs
   Managed/Tests/VorlanScriptLangTests.cs
+  Managed/Tests/WWWBindingTests.cs
   Managed/Tests/WrapperTests.cs
 )
 

@@ -17,16 +17,6 @@ namespace VorlanEngine
 #pragma warning restore 169
 	}
 
-	// A web download; the native request is the first field (null once the
-	// download was disposed).
-	[StructLayout(LayoutKind.Sequential)]
-	public partial class WWW
-	{
-#pragma warning disable 169, 649 // written by the engine
-		internal IntPtr m_Ptr;
-#pragma warning restore 169, 649
-	}
-
 	public class Collision
 	{
 	}

@@ -29,6 +29,7 @@ set(VORLAN_BINDINGS_SOURCES
   Runtime/Export/Generated/TextureBindings.cpp
   Runtime/Export/Generated/TimeInputDebugBindings.cpp
   Runtime/Export/Generated/TransformBindings.cpp
+  Runtime/Export/Generated/WWWBindings.cpp
 )
 list(APPEND VORLAN_ENGINE_SOURCES ${VORLAN_BINDINGS_SOURCES})
 # A definition that differs from its generated declaration is an error here,

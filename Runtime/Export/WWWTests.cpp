@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <curl/curl.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +27,7 @@
 #include "Runtime/Serialize/VorlanWebStream.h"
 #include "Runtime/Serialize/VorlanWebStreamWriter.h"
 #include "Tests/LoopbackHttpServer.h"
+#include "Tests/LoopbackTlsServer.h"
 #include "Tests/TemporaryFolder.h"
 
 namespace
@@ -461,6 +464,47 @@ TEST_F(WWWTest, CancelStopsTheTransfer)
 	request.Release();
 	EXPECT_EQ(m_LiveBefore, WWW::GetLiveRequestCount());
 	EXPECT_EQ("Download aborted\n", testing::internal::GetCapturedStdout());
+}
+
+namespace
+{
+size_t AppendTo(char* bytes, size_t size, size_t count, void* out)
+{
+	static_cast<std::string*>(out)->append(bytes, size * count);
+	return size * count;
+}
+}
+
+// Certificates are verified: a server whose certificate nobody vouches for is
+// refused (both attempts), although it answers a client that skips the check.
+TEST_F(WWWTest, UntrustedCertificateIsRefused)
+{
+	LoopbackTlsServer server(LoopbackHttpServer::Response(200, "secret"));
+	ASSERT_TRUE(server.IsListening());
+
+	std::string body;
+	CURL* curl = curl_easy_init();
+	ASSERT_TRUE(curl != nullptr);
+	curl_easy_setopt(curl, CURLOPT_URL, server.Url("/").c_str());
+	curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendTo);
+	curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+	curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+	curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
+	curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
+	EXPECT_EQ(CURLE_OK, curl_easy_perform(curl));
+	curl_easy_cleanup(curl);
+	EXPECT_EQ("secret", body);
+	EXPECT_EQ(1, server.CountHandshakes());
+
+	WWW& request = Start(server.Url("/"));
+	ASSERT_TRUE(WaitDone(request));
+	const std::optional<std::string> error = request.GetError();
+	ASSERT_TRUE(error.has_value());
+	EXPECT_EQ(0u, error->find("SSL certificate problem: ")) << *error;
+	EXPECT_FALSE(request.HasDownloadedOrMayBlock());
+	m_Log.Clear();
+	request.Release();
+	EXPECT_EQ(1, server.CountHandshakes()) << "no handshake of the download completed";
 }
 
 TEST(WWWEta, RemainingBytesAtTheAverageRate)

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include <mono/metadata/loader.h>
 
@@ -14,8 +17,13 @@
 #include "Runtime/Export/WWW.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/ImageConversion.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MainThreadCallQueue.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -24,6 +32,8 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoUtility.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/VorlanWebStreamWriter.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/LoopbackHttpServer.h"
 #include "Tests/ScriptHost/RenderingTestFixtures.h"
@@ -376,11 +386,14 @@ int ActiveCoroutines(MonoObject* behaviour)
 std::unique_ptr<LoopbackHttpServer> gServer;
 std::atomic<bool> gResponsesHeld{false};
 
+void AddWebDownloadHandlers(LoopbackHttpServer& server);
+
 LoopbackHttpServer& Server()
 {
 	if (gServer == nullptr)
 	{
 		gServer.reset(new LoopbackHttpServer());
+		AddWebDownloadHandlers(*gServer);
 		gServer->Handle("/held", [](const LoopbackHttpServer::Request&, LoopbackHttpServer::Connection& connection) {
 			if (connection.WaitUntil([] { return !gResponsesHeld.load(); }))
 				connection.Send(LoopbackHttpServer::Response(200, "held"));
@@ -439,6 +452,167 @@ int LiveDownloads()
 	return WWW::GetLiveRequestCount();
 }
 
+// The web download bindings' server: well-behaved and misbehaving responses,
+// a picture and a web stream holding an asset bundle.
+
+const char* const kBundlePoemPath = "texts/poem";
+const char* const kBundlePoem = "Roses are red, the stream is done.";
+
+std::string HeadWithLength(size_t length)
+{
+	return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n";
+}
+
+// A PNG picture of 4 x 2 pixels.
+std::string MakePicture()
+{
+	Image image(4, 2, kTexFormatRGBA32);
+	image.ClearImage(ColorRGBA32(200, 40, 10, 255));
+	std::vector<UInt8> bytes;
+	ConvertImageToPNGBuffer(image, bytes);
+	return std::string(bytes.begin(), bytes.end());
+}
+
+// A web stream of one file, "CAB-main": the bundle (file ID 1) listing the
+// text asset (file ID 2) under kBundlePoemPath. Main thread: the objects are
+// made, written and destroyed again.
+std::string MakeBundleStream()
+{
+	TextAsset* poem = static_cast<TextAsset*>(Object::Produce(ClassID::kTextAsset));
+	poem->SetName("Poem");
+	poem->SetScript(kBundlePoem);
+	AssetBundle* bundle = static_cast<AssetBundle*>(Object::Produce(ClassID::kAssetBundle));
+	bundle->SetName("bundle");
+	AssetBundle::AssetInfo info;
+	info.asset = poem;
+	bundle->m_Container.insert({kBundlePoemPath, info});
+	const int poemID = poem->GetInstanceID();
+	const int bundleID = bundle->GetInstanceID();
+	SerializedFileWriter writer("CAB-main");
+	writer.SetReferenceResolver([&](int instanceID, std::string* path, int* fileID) {
+		*path = "CAB-main";
+		*fileID = instanceID == bundleID ? 1 : instanceID == poemID ? 2 : 0;
+		return *fileID != 0;
+	});
+	std::vector<UInt8> file;
+	std::vector<UInt8> stream;
+	VorlanWebStreamWriter streamWriter;
+	const bool written = writer.AddObject(*bundle, 1) && writer.AddObject(*poem, 2) && writer.WriteToMemory(&file);
+	DestroyObject(bundle);
+	DestroyObject(poem);
+	if (!written)
+		return std::string();
+	streamWriter.AddFile("CAB-main", file);
+	if (!streamWriter.WriteToMemory(&stream))
+		return std::string();
+	return std::string(stream.begin(), stream.end());
+}
+
+// Attempts seen per request target (path with query) of "/drop-once".
+std::mutex gAttemptsMutex;
+std::map<std::string, int> gAttempts;
+
+void AddWebDownloadHandlers(LoopbackHttpServer& server)
+{
+	typedef LoopbackHttpServer::Request Request;
+	typedef LoopbackHttpServer::Connection Connection;
+	// The method, each header line as received, an empty line, the body.
+	server.Handle("/echo", [](const Request& request, Connection& connection) {
+		std::string echo = request.method + "\n";
+		for (const auto& header : request.headers)
+			echo += header.first + ": " + header.second + "\n";
+		connection.Send(LoopbackHttpServer::Response(200, echo + "\n" + request.body));
+	});
+	// Drops the first attempt of each target after half the body.
+	server.Handle("/drop-once", [](const Request& request, Connection& connection) {
+		int attempt;
+		{
+			std::lock_guard<std::mutex> lock(gAttemptsMutex);
+			attempt = ++gAttempts[request.target];
+		}
+		if (attempt == 1)
+			connection.Send(HeadWithLength(10) + "ABCDE");
+		else
+			connection.Send(LoopbackHttpServer::Response(200, "0123456789"));
+	});
+	// One byte of twenty, the rest once responses are no longer held.
+	server.Handle("/drip", [](const Request&, Connection& connection) {
+		if (connection.Send(HeadWithLength(20) + "d") && connection.WaitUntil([] { return !gResponsesHeld.load(); }))
+			connection.Send(std::string(19, 'd'));
+	});
+	// Forty bytes of a hundred promised, then the connection closes (once
+	// responses are no longer held).
+	server.Handle("/truncated", [](const Request&, Connection& connection) {
+		if (connection.Send(HeadWithLength(100) + std::string(40, 't')))
+			connection.WaitUntil([] { return !gResponsesHeld.load(); });
+	});
+	// No length and no end.
+	server.Handle("/endless", [](const Request&, Connection& connection) {
+		const std::string chunk(65536, 'e');
+		if (connection.Send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"))
+		{
+			while (connection.Send(chunk))
+			{
+			}
+		}
+	});
+	server.Handle("/loop", [&server](const Request&, Connection& connection) {
+		connection.Send(LoopbackHttpServer::Response(302, "", "Location: " + server.Url("/loop") + "\r\n"));
+	});
+	const std::string picture = MakePicture();
+	server.Handle("/picture", [picture](const Request&, Connection& connection) {
+		connection.Send(LoopbackHttpServer::Response(200, picture));
+	});
+	const std::string bundle = MakeBundleStream();
+	server.Handle("/bundle", [bundle](const Request&, Connection& connection) {
+		connection.Send(LoopbackHttpServer::Response(200, bundle));
+	});
+}
+
+MonoString* ServerUrl(MonoString* path)
+{
+	return MonoStringNew(Server().Url(MonoStringToCpp(path)));
+}
+
+int ServerRequests(MonoString* target)
+{
+	return Server().CountRequests(MonoStringToCpp(target));
+}
+
+void SetMaxDownloadSize(int bytes)
+{
+	WWW::SetMaxDownloadSize(bytes > 0 ? static_cast<size_t>(bytes) : WWW::kDefaultMaxDownloadSize);
+}
+
+MonoString* TextureSize(MonoObject* texture)
+{
+	Texture2D* object = Required<Texture2D>(texture);
+	if (object == nullptr)
+		return nullptr;
+	return MonoStringNew(std::to_string(object->GetDataWidth()) + "x" + std::to_string(object->GetDataHeight()));
+}
+
+// The text of the bundle's text asset at the path; "<none>" when there is
+// no such asset.
+MonoString* BundleText(MonoObject* bundle, MonoString* path)
+{
+	AssetBundle* object = Required<AssetBundle>(bundle);
+	if (object == nullptr)
+		return nullptr;
+	AssetBundle::range assets = object->GetPathRange(MonoStringToCpp(path));
+	Object* asset = assets.first != assets.second ? static_cast<Object*>(assets.first->second.asset) : nullptr;
+	if (asset == nullptr || !asset->IsDerivedFrom(ClassID::kTextAsset))
+		return MonoStringNew("<none>");
+	return MonoStringNew(static_cast<TextAsset*>(asset)->GetScript());
+}
+
+// Destroys the bundle with every object loaded from it and closes its files.
+void UnloadBundle(MonoObject* bundle)
+{
+	if (AssetBundle* object = Required<AssetBundle>(bundle))
+		UnloadAssetBundle(*object, true);
+}
+
 void Add(const char* method, const void* function)
 {
 	mono_add_internal_call((std::string("VorlanTests.Native::") + method).c_str(), function);
@@ -453,6 +627,8 @@ ManualStartupClock& GetScriptTestClock()
 
 void RegisterScriptTestFixtures()
 {
+	// Downloads never wake a mobile link: nothing leaves the machine.
+	WWW::SetWakeUpHost("", 0);
 	Add("CreateEngineObject", reinterpret_cast<const void*>(&CreateEngineObject));
 	Add("DestroyEngineObject", reinterpret_cast<const void*>(&DestroyEngineObject));
 	Add("WrapperOf", reinterpret_cast<const void*>(&WrapperOf));
@@ -497,6 +673,12 @@ void RegisterScriptTestFixtures()
 	Add("WaitForDownload", reinterpret_cast<const void*>(&WaitForDownload));
 	Add("ReleaseDownload", reinterpret_cast<const void*>(&ReleaseDownload));
 	Add("LiveDownloads", reinterpret_cast<const void*>(&LiveDownloads));
+	Add("ServerUrl", reinterpret_cast<const void*>(&ServerUrl));
+	Add("ServerRequests", reinterpret_cast<const void*>(&ServerRequests));
+	Add("SetMaxDownloadSize", reinterpret_cast<const void*>(&SetMaxDownloadSize));
+	Add("TextureSize", reinterpret_cast<const void*>(&TextureSize));
+	Add("BundleText", reinterpret_cast<const void*>(&BundleText));
+	Add("UnloadBundle", reinterpret_cast<const void*>(&UnloadBundle));
 	Add("SetTagNumber", reinterpret_cast<const void*>(&SetTagNumber));
 	RegisterRenderingTestFixtures();
 }
@@ -506,4 +688,5 @@ void ShutdownScriptTestFixtures()
 	ShutdownRenderingTestFixtures();
 	gResponsesHeld = false;
 	gServer.reset();
+	WWW::SetMaxDownloadSize(WWW::kDefaultMaxDownloadSize);
 }

@@ -127,6 +127,32 @@ namespace VorlanTests
 		// Requests that exist.
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static int LiveDownloads();
+		// The loopback server's URL of a path (started on first use). Its paths
+		// for the web download tests: "/echo" answers with the method, the
+		// header lines received and, after an empty line, the body; "/drop-once"
+		// drops the first request of each target (path and query) after 5 of
+		// its 10 bytes, then answers "0123456789"; "/drip" sends 1 of 20 bytes,
+		// the rest once responses are not held; "/truncated" promises 100 bytes,
+		// sends 40 and closes once responses are not held; "/endless" never
+		// ends; "/loop" redirects to itself; "/picture" is a 4 x 2 PNG picture;
+		// "/bundle" a web stream whose asset bundle holds a text asset.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static string ServerUrl(string path);
+		// Requests received for exactly this target.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int ServerRequests(string target);
+		// The byte cap of downloads started afterwards; 0 restores the default.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void SetMaxDownloadSize(int bytes);
+		// "<width>x<height>" of the texture's image.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static string TextureSize(Texture2D texture);
+		// The text of the bundle's text asset at the path, "<none>" without one.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static string BundleText(AssetBundle bundle, string path);
+		// Destroys the bundle and what was loaded from it.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void UnloadBundle(AssetBundle bundle);
 
 		// Everything printed to the console in between, which is still
 		// printed.
