@@ -148,6 +148,8 @@ namespace VorlanTests
 				Assert.IsFalse(renderer.enabled, "enabled");
 				Assert.IsFalse(renderer.isVisible, "visible");
 				renderer.INTERNAL_CALL_Render(0);
+				IndexOutOfRangeException raised = Assert.Throws<IndexOutOfRangeException>(delegate { renderer.INTERNAL_CALL_Render(-1); });
+				Assert.AreEqual("Material index out of range.", raised.Message);
 				Native.DestroyImmediate(renderer);
 				Assert.Throws<NullReferenceException>(delegate { Material unused = renderer.material; });
 			}

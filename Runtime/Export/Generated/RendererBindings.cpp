@@ -211,12 +211,19 @@ MonoArray* Renderer_Get_Custom_PropMaterials(Reference<Renderer> self)
 }
 
 // Draws the part of the renderer that uses material slot `material` at
-// once, placed by the renderer's transform, with the pass set up last.
+// once, placed by the renderer's transform, with the pass set up last. A
+// negative slot names no part: it raises System.IndexOutOfRangeException
+// before anything is drawn.
 void Renderer_CUSTOM_Render(Reference<Renderer> self, int material)
 {
 	Renderer* renderer = self.GetReference();
 	if (renderer == nullptr)
 		return;
+	if (material < 0)
+	{
+		RaiseOutOfRangeException("Material index out of range.");
+		return;
+	}
 	Vorlan::GameObject* gameObject = renderer->GetGameObjectPtr();
 	Transform* transform = gameObject != nullptr ? static_cast<Transform*>(gameObject->QueryComponentImplementation(ClassID::kTransform)) : nullptr;
 	GfxDevice& device = GetGfxDevice();
