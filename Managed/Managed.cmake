@@ -27,7 +27,7 @@ function(vorlan_add_assembly name)
   add_custom_command(
     OUTPUT ${dll} ${dll}.mdb
     COMMAND ${CMAKE_COMMAND} -E make_directory ${VORLAN_MANAGED_OUTPUT}
-    COMMAND ${VORLAN_MCS} -nologo -target:library -debug -warnaserror+
+    COMMAND ${VORLAN_MCS} -nologo -target:library -debug -optimize+ -warnaserror+
       -pathmap:${PROJECT_SOURCE_DIR}/Managed/=Managed/,${PROJECT_SOURCE_DIR}/Game/=Game/,${VORLAN_GENERATED_DIR}/=Generated/
       -out:${dll} ${references} ${ARG_SOURCES}
     DEPENDS ${ARG_SOURCES} ${referencedFiles}
@@ -40,6 +40,8 @@ endfunction()
 # generated from Runtime/Export/InternalCalls.txt (cmake/InternalCalls.cmake).
 vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/AssemblyInfo.cs
+  Managed/VorlanEngine/Application.cs
+  Managed/VorlanEngine/AssetBundle.cs
   Managed/VorlanEngine/AttributeHelperEngine.cs
   Managed/VorlanEngine/Attributes.cs
   Managed/VorlanEngine/BoneWeight.cs
@@ -52,6 +54,8 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/EngineClasses.cs
   Managed/VorlanEngine/FloatBits.cs
   Managed/VorlanEngine/GameObject.cs
+  Managed/VorlanEngine/Input.cs
+  Managed/VorlanEngine/KeyCode.cs
   Managed/VorlanEngine/LightmapPack.cs
   Managed/VorlanEngine/Material.cs
   Managed/VorlanEngine/MaterialPropertyBlock.cs
@@ -59,16 +63,21 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/Matrix4x4.cs
   Managed/VorlanEngine/Mesh.cs
   Managed/VorlanEngine/MonoBehaviour.cs
+  Managed/VorlanEngine/Networking.cs
   Managed/VorlanEngine/Object.cs
   Managed/VorlanEngine/Plane.cs
+  Managed/VorlanEngine/PlayerPrefs.cs
   Managed/VorlanEngine/Quaternion.cs
+  Managed/VorlanEngine/Random.cs
   Managed/VorlanEngine/Ray.cs
   Managed/VorlanEngine/Rect.cs
   Managed/VorlanEngine/RefCounted.cs
+  Managed/VorlanEngine/Resources.cs
   Managed/VorlanEngine/ScriptPass.cs
   Managed/VorlanEngine/SetupCoroutine.cs
   Managed/VorlanEngine/Space.cs
   Managed/VorlanEngine/StackTraceUtility.cs
+  Managed/VorlanEngine/TextAsset.cs
   Managed/VorlanEngine/Texture.cs
   Managed/VorlanEngine/Transform.cs
   Managed/VorlanEngine/ValueTypes.cs
@@ -78,6 +87,7 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/VorlanException.cs
   Managed/VorlanEngine/WWW.cs
   Managed/VorlanEngine/YieldInstructions.cs
+  Managed/VorlanEngine/iPhoneInput.cs
 )
 
 # Our own minimal Boo runtime: only what the script language's runtime
@@ -110,7 +120,9 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/DownloadScripts.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
   Managed/Tests/Fixtures/ScriptHostScripts.cs
+  Managed/Tests/Fixtures/ShaderTexts.cs
   Managed/Tests/Fixtures/Vector3Benchmark.cs
+  Managed/Tests/ApplicationBindingTests.cs
   Managed/Tests/AttributeHelperEngineTests.cs
   Managed/Tests/BindingConventionTests.cs
   Managed/Tests/BindingExceptionTests.cs
@@ -120,18 +132,25 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/EngineObjectApiTests.cs
   Managed/Tests/FinalizerTests.cs
   Managed/Tests/GameObjectBindingTests.cs
+  Managed/Tests/InputBindingTests.cs
   Managed/Tests/LightBindingTests.cs
   Managed/Tests/MaterialBindingTests.cs
   Managed/Tests/MathBindingTests.cs
   Managed/Tests/MathValueTypeTests.cs
   Managed/Tests/MeshBindingTests.cs
+  Managed/Tests/NetworkingBindingTests.cs
   Managed/Tests/ObjectBindingTests.cs
+  Managed/Tests/PlayerPrefsBindingTests.cs
+  Managed/Tests/RandomBindingTests.cs
   Managed/Tests/RendererBindingTests.cs
+  Managed/Tests/ResourceBindingTests.cs
   Managed/Tests/ScriptBehaviourTests.cs
   Managed/Tests/SetupCoroutineTests.cs
   Managed/Tests/StackTraceUtilityTests.cs
   Managed/Tests/SystemInfoBindingTests.cs
   Managed/Tests/TextureBindingTests.cs
+  Managed/Tests/TimeDebugBindingTests.cs
+  Managed/Tests/TouchInputBindingTests.cs
   Managed/Tests/TransformBindingTests.cs
   Managed/Tests/VorlanScriptLangTests.cs
   Managed/Tests/WWWBindingTests.cs

@@ -8,10 +8,12 @@ std::vector<ContentFileRecipe> GetContentFileRecipes()
 {
 	// The player reads "mainData" from the data folder and knows the built-in
 	// resource file as kResourcePath, which it maps onto the file of that
-	// name beside "mainData".
+	// name beside "mainData". The resources follow "mainData", whose resource
+	// manager lists them.
 	return {
 		{ kResourcePath, kDefaultResourceFileName, &BuildBuiltinResources },
 		{ kMainData, kMainData, &BuildMainData },
+		{ kResourcesFileName, kResourcesFileName, &BuildResources },
 	};
 }
 

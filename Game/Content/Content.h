@@ -48,9 +48,14 @@ struct FirstSceneLighting
 extern const FirstSceneLighting kFirstSceneLighting;
 // The built-in resources at their fixed file IDs.
 void BuildBuiltinResources(ContentFile& file);
-// The loadable resources, added to "mainData" after its scene and listed in
-// its resource manager.
-void AddResources(ContentFile& file);
+// The file of the loadable resources. They lie in a file of their own, not in
+// a scene: loading a level turns the objects of the scene files into
+// run-time objects that the next level load destroys, while the resources
+// must stay loadable for the whole run.
+inline constexpr const char* kResourcesFileName = "resources.assets";
+// The loadable resources, each listed in the resource manager of "mainData"
+// (built before this file).
+void BuildResources(ContentFile& file);
 
 // Every data file of the game.
 std::vector<ContentFileRecipe> GetContentFileRecipes();

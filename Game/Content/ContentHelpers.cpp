@@ -82,13 +82,14 @@ Object* CreateAsset(DataBuilder& builder, int classID, const std::string& source
 	return asset;
 }
 
-void AddResource(ContentFile& file, Object& asset, const std::string& resourcePath)
+void AddResource(ContentFile& file, Object& asset, const std::string& resourcePath, ContentFile* listing)
 {
 	file.Add(asset);
-	ResourceManager* manager = FileManager<ResourceManager>(file, ManagerContext::kResourceManager, ClassID::kResourceManager);
+	ContentFile& managerFile = listing != nullptr ? *listing : file;
+	ResourceManager* manager = FileManager<ResourceManager>(managerFile, ManagerContext::kResourceManager, ClassID::kResourceManager);
 	if (manager == nullptr)
 	{
-		ErrorString("'" + file.GetPathName() + "' holds no resource manager to list " + resourcePath + " in");
+		ErrorString("'" + managerFile.GetPathName() + "' holds no resource manager to list " + resourcePath + " in");
 		return;
 	}
 	manager->m_Container.insert(ResourceManager::Container::value_type(ToLower(resourcePath), PPtr<Object>(&asset)));

@@ -71,10 +71,11 @@ T* CreateAsset(DataBuilder& builder, const std::string& sourcePath)
 	return static_cast<T*>(CreateAsset(builder, T::kClassID, sourcePath));
 }
 
-// Stores the asset in the file and lists it in the file's resource manager
-// (the manager of its context slot, which the file must hold) under the path
-// turned to lower case, where the script API's resource loading finds it.
-void AddResource(ContentFile& file, Object& asset, const std::string& resourcePath);
+// Stores the asset in the file and lists it in the resource manager of the
+// listing file (by default the file itself; the manager of its context slot,
+// which that file must hold) under the path turned to lower case, where the
+// script API's resource loading finds it.
+void AddResource(ContentFile& file, Object& asset, const std::string& resourcePath, ContentFile* listing = nullptr);
 
 // A prefab: the root of a hierarchy that content builds once and copies with
 // Instantiate. It lies in no scene, and in no file unless content adds it to

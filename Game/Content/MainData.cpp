@@ -192,6 +192,5 @@ void BuildMainData(ContentFile& file)
 	AddManagers(file);
 	Content::AddGameScripts(file);
 	AddFirstScene(file);
-	AddResources(file);
 	AddShaders(file);
 }

@@ -1,14 +1,22 @@
-// The project's loadable resources: text assets stored in "mainData" after
-// the scene, each listed in the resource manager under the lower-case path
+// The project's loadable resources: text assets stored in their own file,
+// each listed in the resource manager of "mainData" under the lower-case path
 // that the script API's resource loading is given.
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentHelpers.h"
 #include "Game/Content/ContentNames.h"
 #include "Runtime/Misc/TextAsset.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
-void AddResources(ContentFile& file)
+void BuildResources(ContentFile& file)
 {
+	ContentFile* mainData = file.GetBuilder().FindFile(kMainData);
+	if (mainData == nullptr)
+	{
+		ErrorString("The resources are listed in 'mainData', which is not built before them");
+		return;
+	}
 	for (const ContentNames::TextResource& resource : ContentNames::kTextResources)
 	{
 		TextAsset* text = file.GetBuilder().Create<TextAsset>();
@@ -17,6 +25,6 @@ void AddResources(ContentFile& file)
 		text->SetName(resource.name);
 		text->SetScript(resource.text);
 		text->SetPathName(resource.pathName);
-		Content::AddResource(file, *text, resource.resourcePath);
+		Content::AddResource(file, *text, resource.resourcePath, mainData);
 	}
 }

@@ -143,12 +143,12 @@ namespace VorlanTests
 				Assert.AreEqual(new Color(0.25f, 0.5f, 0.75f, 1), RenderSettings.fogColor);
 				RenderSettings.ambientLight = new Color(0.1f, 0.2f, 0.3f, 1);
 				Assert.AreEqual(new Color(0.1f, 0.2f, 0.3f, 1), RenderSettings.ambientLight);
-				Material sky = new Material(Shader.INTERNAL_CALL_Find("Diffuse"));
+				Material sky = new Material(ShaderTexts.kOpaque);
 				RenderSettings.skybox = sky;
 				Assert.AreEqual(sky, RenderSettings.skybox);
 				RenderSettings.skybox = null;
 				Assert.IsNull(RenderSettings.skybox);
-				Native.DestroyImmediate(sky);
+				ShaderTexts.Destroy(sky);
 			}
 			finally
 			{

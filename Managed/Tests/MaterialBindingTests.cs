@@ -53,14 +53,14 @@ namespace VorlanTests
 			}
 			finally
 			{
-				Native.DestroyImmediate(material);
+				ShaderTexts.Destroy(material);
 			}
 		}
 
 		[Test]
 		public static void TexturesBindByNameAndNullUnbinds()
 		{
-			Material material = new Material(Shader.INTERNAL_CALL_Find("Diffuse"));
+			Material material = new Material(ShaderTexts.kOpaque);
 			Texture2D texture = new Texture2D(4, 4);
 			try
 			{
@@ -78,41 +78,43 @@ namespace VorlanTests
 			finally
 			{
 				Native.DestroyImmediate(texture);
-				Native.DestroyImmediate(material);
+				ShaderTexts.Destroy(material);
 			}
 		}
 
 		[Test]
 		public static void AScriptsRenderQueueOutlivesANewShader()
 		{
-			Shader diffuse = Shader.INTERNAL_CALL_Find("Diffuse");
-			Material untouched = new Material(diffuse);
-			Material set = new Material(diffuse);
+			Material untouched = new Material(ShaderTexts.kOpaque);
+			Material set = new Material(untouched.shader);
+			Material transparent = new Material(ShaderTexts.kTransparent);
+			Shader opaque = untouched.shader;
 			try
 			{
-				Assert.AreEqual(diffuse.renderQueue, untouched.renderQueue);
+				Assert.AreEqual(opaque.renderQueue, untouched.renderQueue);
 				set.renderQueue = 3000;
 				Assert.AreEqual(3000, set.renderQueue);
-				set.shader = Shader.INTERNAL_CALL_Find("Transparent/Diffuse");
+				set.shader = transparent.shader;
 				Assert.AreEqual(3000, set.renderQueue);
-				untouched.shader = Shader.INTERNAL_CALL_Find("Transparent/Diffuse");
-				Assert.AreEqual(untouched.shader.renderQueue, untouched.renderQueue);
-				Assert.IsTrue(untouched.renderQueue != diffuse.renderQueue, "the transparent queue");
+				untouched.shader = transparent.shader;
+				Assert.AreEqual(transparent.shader.renderQueue, untouched.renderQueue);
+				Assert.IsTrue(untouched.renderQueue != opaque.renderQueue, "the transparent queue");
 			}
 			finally
 			{
 				Native.DestroyImmediate(untouched);
 				Native.DestroyImmediate(set);
+				ShaderTexts.Destroy(transparent);
+				Native.DestroyImmediate(opaque);
 			}
 		}
 
 		[Test]
 		public static void LerpClampsItsFactorAndCopyTakesTheOthersValues()
 		{
-			Shader diffuse = Shader.INTERNAL_CALL_Find("Diffuse");
-			Material start = new Material(diffuse);
-			Material end = new Material(diffuse);
-			Material target = new Material(diffuse);
+			Material start = new Material(ShaderTexts.kOpaque);
+			Material end = new Material(start.shader);
+			Material target = new Material(start.shader);
 			try
 			{
 				start.color = new Color(0, 0, 0, 0);
@@ -139,21 +141,21 @@ namespace VorlanTests
 			}
 			finally
 			{
-				Native.DestroyImmediate(start);
 				Native.DestroyImmediate(end);
 				Native.DestroyImmediate(target);
+				ShaderTexts.Destroy(start);
 			}
 			Assert.Throws<NullReferenceException>(delegate { Color unused = target.color; });
 		}
 
 		[Test]
-		public static void ShadersAreFoundByNameAndPropertyNamesKeepOneIndex()
+		public static void UnknownShadersAreNotFoundAndPropertyNamesKeepOneIndex()
 		{
-			Shader diffuse = Shader.INTERNAL_CALL_Find("Diffuse");
-			Assert.IsNotNull(diffuse);
-			Material material = new Material(diffuse);
-			Assert.AreEqual(diffuse, material.shader);
-			Native.DestroyImmediate(material);
+			Material material = new Material(ShaderTexts.kOpaque);
+			Material copy = new Material(material);
+			Assert.AreEqual(material.shader, copy.shader);
+			Native.DestroyImmediate(copy);
+			ShaderTexts.Destroy(material);
 			Assert.IsNull(Shader.INTERNAL_CALL_Find("No Such Shader"));
 			string longName = new string('p', 300);
 			string[] names = { "_Color", longName, "_Farbe\u00e4\u00f6", "" };

@@ -23,7 +23,7 @@ namespace VorlanTests
 
 			public Material Material(string name)
 			{
-				Material material = new Material(Shader.INTERNAL_CALL_Find("Diffuse"));
+				Material material = new Material(ShaderTexts.kOpaque);
 				material.name = name;
 				made.Add(material);
 				return material;
@@ -33,7 +33,10 @@ namespace VorlanTests
 			{
 				foreach (VorlanEngine.Object o in made)
 				{
-					if (Native.IsAlive(o))
+					Material material = o as Material;
+					if (material != null && Native.IsAlive(material))
+						ShaderTexts.Destroy(material);
+					else if (Native.IsAlive(o))
 						Native.DestroyImmediate(o);
 				}
 			}

@@ -15,6 +15,20 @@ namespace VorlanTests
 		}
 
 		[Test]
+		public static void TheDeviceIsDescribedByItsFixedValues()
+		{
+			Assert.AreEqual("OS X", SystemInfo.operatingSystem);
+			Assert.AreEqual("ARMv6", SystemInfo.processorType);
+			Assert.AreEqual(1, SystemInfo.processorCount);
+			Assert.AreEqual(64, SystemInfo.systemMemorySize);
+			Assert.AreEqual(24, SystemInfo.graphicsMemorySize);
+			Assert.AreEqual("OpenGLES", SystemInfo.graphicsDeviceName);
+			Assert.AreEqual("POWERVR", SystemInfo.graphicsDeviceVendor);
+			Assert.AreEqual("MBXlite", SystemInfo.graphicsDeviceVersion);
+			Assert.IsFalse(SystemInfo.supportsVertexPrograms, "vertex programs");
+		}
+
+		[Test]
 		public static void NoRenderTextureFormatIsSupportedAndUnknownFormatsAreRefused()
 		{
 			int[] formats = { 0, 1, 2, 6, -1, int.MaxValue, int.MinValue };

@@ -22,16 +22,25 @@ namespace VorlanEngine
 			get { return new Vector3(1.0f, 1.0f, 1.0f); }
 		}
 
+		// The operators compute into their own copy of a and return it: the
+		// runtime's JIT copies every struct value it passes, and building a
+		// new value through the constructor costs it one more copy.
 		[MethodImpl(MethodImplOptions.AggressiveInlining)]
 		public static Vector3 operator +(Vector3 a, Vector3 b)
 		{
-			return new Vector3(a.x + b.x, a.y + b.y, a.z + b.z);
+			a.x += b.x;
+			a.y += b.y;
+			a.z += b.z;
+			return a;
 		}
 
 		[MethodImpl(MethodImplOptions.AggressiveInlining)]
 		public static Vector3 operator *(Vector3 a, float d)
 		{
-			return new Vector3(a.x * d, a.y * d, a.z * d);
+			a.x *= d;
+			a.y *= d;
+			a.z *= d;
+			return a;
 		}
 
 		// From from (t <= 0) to to (t >= 1); t is clamped to 0..1.

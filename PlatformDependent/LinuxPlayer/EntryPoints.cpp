@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "PlatformDependent/LinuxPlayer/GLContext.h"
+#include "PlatformDependent/LinuxPlayer/OpenURL.h"
 #include "PlatformDependent/LinuxPlayer/ShellPlayerGraphics.h"
 #include "Runtime/Input/Accelerometer.h"
 #include "Runtime/Input/InputInterface.h"
@@ -30,6 +31,7 @@ void VorlanInitApplication(const char* bundlePath, const char* dataPath)
 
 	Service<GfxShellInterface>::Install(&GetShellScreen());
 	Service<PlayerGraphicsInterface>::Install(&GetShellPlayerGraphics());
+	Service<OpenURLInterface>::Install(&GetShellURLOpener());
 	const char* monoArguments[] = {""};
 	if (!InitializeMonoFromMain(data, data, 0, monoArguments))
 		FailInitialization("   mono intialization failed\n");

@@ -14,6 +14,18 @@ extern char** environ;
 namespace
 {
 bool gHeadless = true;
+
+class ShellURLOpener : public OpenURLInterface
+{
+public:
+	void OpenURL(const std::string& url) override { ::OpenURL(url); }
+};
+}
+
+OpenURLInterface& GetShellURLOpener()
+{
+	static ShellURLOpener gOpener;
+	return gOpener;
 }
 
 void SetOpenURLHeadless(bool headless)

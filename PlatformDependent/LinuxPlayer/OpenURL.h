@@ -4,7 +4,13 @@
 // URL is then handed to the desktop's opener ("xdg-open").
 #include <string>
 
+#include "Runtime/Misc/OpenURLInterface.h"
+
 void OpenURL(const std::string& url);
+
+// The shell's URL opener for the engine (Service<OpenURLInterface>): OpenURL
+// above. VorlanInitApplication installs it.
+OpenURLInterface& GetShellURLOpener();
 
 // Whether OpenURL only logs. The windowed shell sets false.
 void SetOpenURLHeadless(bool headless);

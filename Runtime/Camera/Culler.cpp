@@ -73,6 +73,7 @@ void ReleaseSceneSlot(SceneSlot& slot)
 Culler::Culler()
 	: m_VisibleOut(nullptr)
 	, m_IsCulling(false)
+	, m_FlushAfterCull(false)
 {
 	GetCullers().push_back(this);
 }
@@ -167,6 +168,11 @@ void Culler::Cull(const Vector3f& position, const Matrix4x4f& worldToClip, unsig
 	}
 	m_Notify.clear();
 	m_IsCulling = false;
+	if (m_FlushAfterCull)
+	{
+		m_FlushAfterCull = false;
+		ReleaseAll();
+	}
 	gDebugLocked--;
 }
 
@@ -174,6 +180,17 @@ void Culler::Flush()
 {
 	if (gDebugLocked != 0 && (!m_Retained.empty() || (m_VisibleOut != nullptr && !m_VisibleOut->empty())))
 		ErrorString(kFlushWhileRendering);
+	// A script run by this culler's own cull (a renderer becoming visible)
+	// may flush it: the slots found so far still count on the references
+	// held, so releasing them now would free slots the cull goes on using.
+	if (m_IsCulling)
+		m_FlushAfterCull = true;
+	else
+		ReleaseAll();
+}
+
+void Culler::ReleaseAll()
+{
 	std::vector<SceneSlot*> retained;
 	retained.swap(m_Retained);
 	for (SceneSlot* slot : retained)

@@ -42,7 +42,10 @@ public:
 	void Cull(const Vector3f& position, const Matrix4x4f& worldToClip, unsigned long cullingMask, float* layerDistances,
 		std::vector<IntermediateRenderer*>* intermediate, std::vector<SceneSlot*>* visibleOut, bool useVisibility);
 	// Releases every slot this culler holds and empties the visible list of
-	// its last cull. Reported (and still done) while cameras cull or render.
+	// its last cull. Reported (and still done) while cameras cull or render;
+	// asked for from a callback of this culler's own cull, it is done as
+	// soon as that cull has finished, since the cull under way still matches
+	// the slots it holds against those it finds.
 	void Flush();
 	static void FlushAll();
 	// Cameras lock around their cull and their render.
@@ -55,11 +58,14 @@ public:
 	const std::vector<SceneSlot*>& GetRetained() const { return m_Retained; }
 
 private:
+	void ReleaseAll();
+
 	std::vector<SceneSlot*> m_Seen;
 	std::vector<SceneSlot*> m_Retained;       // sorted by address
 	std::vector<SceneSlot*> m_Notify;
 	std::vector<SceneSlot*>* m_VisibleOut;
 	bool m_IsCulling;
+	bool m_FlushAfterCull;
 };
 
 // A slot for a node no culler holds yet: the renderer fills it and is told

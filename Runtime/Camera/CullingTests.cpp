@@ -10,6 +10,7 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
 #include "Runtime/Camera/RenderLoopTestSupport.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace
 {
@@ -185,6 +186,70 @@ TEST_F(CullingTest, FlushingWhileACameraRendersIsReportedButDone)
 	Vorlan::Culler::SetLocked(false);
 	EXPECT_TRUE(m_Log.Contains("Flushing Culler but we havent completed rendering. Are you setting material.shader inside of a Render call?"));
 	EXPECT_EQ(1, box.invisible);
+}
+
+// Destroying a material that a filed renderer still uses makes every camera
+// let go of what it culled (its renderers become invisible, and the next
+// cull finds them again); a material no filed renderer uses changes nothing.
+TEST_F(CullingTest, DestroyingAMaterialInUseFlushesEveryCuller)
+{
+	MakeCamera("front");
+	MakeCamera("side", Vector3f(10, 0, 0));
+	BoxRenderer& box = AddBox(Vector3f(5, 0, 20));
+	BoxRenderer& other = AddBox(Vector3f(-5, 0, 20));
+	Vorlan::Material* used = static_cast<Vorlan::Material*>(Object::Produce(ClassID::kMaterial));
+	Vorlan::Material* unused = static_cast<Vorlan::Material*>(Object::Produce(ClassID::kMaterial));
+	box.materials = {used};
+	RenderFrame();
+	ASSERT_EQ(1, box.visible);
+	ASSERT_EQ(1, other.visible);
+
+	DestroyObject(unused);
+	EXPECT_EQ(0, box.invisible);
+	DestroyObject(used);
+	EXPECT_EQ(1, box.invisible);
+	EXPECT_EQ(1, other.invisible);
+	RenderFrame();
+	EXPECT_EQ(2, box.visible);
+	EXPECT_EQ(2, other.visible);
+	EXPECT_EQ(0u, m_Log.Count());
+}
+
+// A script destroys a material in use while its camera culls (a renderer
+// becoming visible): the flush is reported and done once the cull has
+// finished, not while the cull still counts on the slots it holds.
+TEST_F(CullingTest, AMaterialDestroyedFromACullFlushesWhenTheCullHasFinished)
+{
+	MakeCamera("front");
+	BoxRenderer& held = AddBox(Vector3f(0, 0, 10));
+	BoxRenderer& arriving = AddBox(Vector3f(0, 0, -10));
+	Vorlan::Material* material = static_cast<Vorlan::Material*>(Object::Produce(ClassID::kMaterial));
+	held.materials = {material};
+	arriving.onVisible = [&](BoxRenderer&) {
+		if (material == nullptr)
+			return;
+		DestroyObject(material);
+		material = nullptr;
+		// The slot held since the last frame stays until the cull is over.
+		EXPECT_EQ(0, held.invisible);
+	};
+	RenderFrame();
+	ASSERT_EQ(1, held.visible);
+	ASSERT_EQ(0, arriving.visible);
+
+	arriving.MoveTo(*m_Scene, Vector3f(1, 0, 10));
+	RenderFrame();
+	EXPECT_TRUE(m_Log.Contains("Flushing Culler but we havent completed rendering. Are you setting material.shader inside of a Render call?"));
+	EXPECT_EQ(1, arriving.visible);
+	EXPECT_EQ(1, held.invisible);
+	EXPECT_EQ(1, arriving.invisible);
+	EXPECT_EQ(0, Vorlan::Culler::GetLockCount());
+
+	m_Log.Clear();
+	RenderFrame();
+	EXPECT_EQ(2, held.visible);
+	EXPECT_EQ(2, arriving.visible);
+	EXPECT_EQ(0u, m_Log.Count());
 }
 
 // One-frame renderers: the scene's are seen by every camera of the frame,

@@ -14,6 +14,7 @@ list(APPEND VORLAN_PLAYER_TEST_SOURCES
 # the generator checks that every bound native function is defined in one of
 # these files.
 set(VORLAN_BINDINGS_SOURCES
+  Runtime/Export/Generated/ApplicationBindings.cpp
   Runtime/Export/Generated/BindingConventions.cpp
   Runtime/Export/Generated/CameraBindings.cpp
   Runtime/Export/Generated/ComponentBindings.cpp
@@ -23,13 +24,17 @@ set(VORLAN_BINDINGS_SOURCES
   Runtime/Export/Generated/MathBindings.cpp
   Runtime/Export/Generated/MeshBindings.cpp
   Runtime/Export/Generated/MonoMaterialPropertyBlock.cpp
+  Runtime/Export/Generated/NetworkingBindings.cpp
   Runtime/Export/Generated/ObjectBindings.cpp
+  Runtime/Export/Generated/PlayerPrefsBindings.cpp
   Runtime/Export/Generated/RendererBindings.cpp
+  Runtime/Export/Generated/ResourceBindings.cpp
   Runtime/Export/Generated/SystemInfoBindings.cpp
   Runtime/Export/Generated/TextureBindings.cpp
   Runtime/Export/Generated/TimeInputDebugBindings.cpp
   Runtime/Export/Generated/TransformBindings.cpp
   Runtime/Export/Generated/WWWBindings.cpp
+  Runtime/Export/Generated/iPhoneInputBindings.cpp
 )
 list(APPEND VORLAN_ENGINE_SOURCES ${VORLAN_BINDINGS_SOURCES})
 # A definition that differs from its generated declaration is an error here,

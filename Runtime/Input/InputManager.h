@@ -57,6 +57,8 @@ class InputManager : public GlobalGameManager
 	bool GetKeyUp(int key) const;
 	// True when some key is held or went down this frame.
 	bool GetAnyKey() const { return m_CurrentKeyState.any() || m_ThisFrameKeyDown.any(); }
+	// True when some key went down this frame.
+	bool GetAnyKeyDown() const { return m_ThisFrameKeyDown.any(); }
 
 	// Over every axis of that name: the value (raw value) of largest
 	// magnitude, the first on a tie; 0 when no axis has the name.

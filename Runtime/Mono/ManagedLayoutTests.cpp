@@ -12,6 +12,8 @@
 #include "Runtime/Geometry/Plane.h"
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Geometry/Rect.h"
+#include "Runtime/Input/Accelerometer.h"
+#include "Runtime/Input/TouchInput.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector2.h"
@@ -19,6 +21,7 @@
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Mono/MonoTestSupport.h"
 #include "Runtime/Mono/MonoUtility.h"
+#include "Runtime/Network/NetworkViewID.h"
 
 // The managed classes and value types whose memory the engine reads and
 // writes directly: their fields must sit where the native side expects them.
@@ -68,6 +71,16 @@ TEST_F(ManagedLayoutTest, AReferenceCountedHandleHoldsItsNativePointerFirst)
 	EXPECT_EQ(MONO_TYPE_I, mono_type_get_type(mono_field_get_type(mono_class_get_field_from_name(klass, "m_Ptr"))));
 }
 
+TEST_F(ManagedLayoutTest, NetworkingAndPingHandlesHoldTheirNativePointerFirst)
+{
+	for (const char* name : {"BitStream", "Ping"})
+	{
+		MonoClass* klass = EngineClass(name);
+		ASSERT_NE(nullptr, klass);
+		EXPECT_EQ(static_cast<int>(sizeof(MonoObject)), FieldOffset(klass, "m_Ptr")) << name;
+	}
+}
+
 TEST_F(ManagedLayoutTest, TheValueTypesMatchTheirNativeCounterparts)
 {
 	struct Field
@@ -94,6 +107,13 @@ TEST_F(ManagedLayoutTest, TheValueTypesMatchTheirNativeCounterparts)
 		{"BoneWeight", sizeof(BoneInfluence), {{"weight0", offsetof(BoneInfluence, weight)}, {"weight3", offsetof(BoneInfluence, weight) + 12}, {"boneIndex0", offsetof(BoneInfluence, boneIndex)}, {"boneIndex3", offsetof(BoneInfluence, boneIndex) + 12}}},
 		// Column by column: element (row i, column j) is m_Data[i + 4 j].
 		{"Matrix4x4", sizeof(Matrix4x4f), {{"m00", 0}, {"m10", 4}, {"m30", 12}, {"m01", 16}, {"m21", 24}, {"m12", 36}, {"m03", 48}, {"m23", 56}, {"m33", 60}}},
+		// Copied whole by the touch, accelerometer and networking bindings.
+		{"iPhoneTouch", sizeof(iphone::Touch), {{"m_FingerId", offsetof(iphone::Touch, id)}, {"m_Position", offsetof(iphone::Touch, position)},
+			{"m_PositionDelta", offsetof(iphone::Touch, deltaPosition)}, {"m_TimeDelta", offsetof(iphone::Touch, deltaTime)},
+			{"m_TapCount", offsetof(iphone::Touch, tapCount)}, {"m_Phase", offsetof(iphone::Touch, phase)}}},
+		{"iPhoneAccelerationEvent", sizeof(iphone::Acceleration), {{"m_Acceleration", offsetof(iphone::Acceleration, acceleration)}, {"m_TimeDelta", offsetof(iphone::Acceleration, deltaTime)}}},
+		{"NetworkViewID", sizeof(NetworkViewID), {{"a", offsetof(NetworkViewID, a)}, {"b", offsetof(NetworkViewID, b)}, {"c", offsetof(NetworkViewID, c)}}},
+		{"NetworkPlayer", sizeof(SInt32), {{"index", 0}}},
 	};
 	for (const Case& c : cases)
 	{

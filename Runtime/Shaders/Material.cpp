@@ -2,7 +2,9 @@
 
 #include "External/duvaveviz/Library/IntShader.h"
 #include "External/duvaveviz/Library/PropertySheet.h"
+#include "Runtime/Camera/Culler.h"
 #include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/Scene.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/WorldPlaying.h"
@@ -39,6 +41,12 @@ Material::Material(ObjectCreationMode mode)
 
 Material::~Material()
 {
+	// Cameras may still hold renderers that draw with this material: every
+	// culler lets go of its slots, and the next cull finds the renderers
+	// afresh. A material destroyed while a camera culls or renders is
+	// reported by the flush.
+	if (Scene* scene = GetScene(); scene != nullptr && scene->CheckForMaterialUsed(this))
+		Culler::FlushAll();
 	if (s_CurrentMaterial == this)
 		s_CurrentMaterial = nullptr;
 	if (gDefaultMaterial == this)

@@ -117,7 +117,8 @@ void Material::Transfer(TransferFunction& transfer)
 {
 	Super::Transfer(transfer);
 	transfer.SetVersion(3);
-	transfer.Transfer(m_Shader, "m_Shader", kNoTransferMetaFlags);
+	// Copying materials keeps the shader they draw with.
+	transfer.Transfer(m_Shader, "m_Shader", kKeepReferenceWhenCopying);
 	if constexpr (requires { transfer.IsCurrentVersion(); })
 	{
 		// A material stored before version 3 keeps empty saved properties.

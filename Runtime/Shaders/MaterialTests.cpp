@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/MemoryCacher.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
@@ -271,6 +274,75 @@ TEST_F(MaterialTest, StoredMaterialRoundTrips)
 	EXPECT_FLOAT_EQ(3.0F, saved.m_TexEnvs[kMainTex].m_Scale.y);
 	EXPECT_FLOAT_EQ(0.5F, saved.m_Floats[kShininess]);
 	EXPECT_EQ(0u, m_Log.Count());
+}
+
+// A material stored with a version, read by its type tree. Before version 3
+// its stored saved properties are not read, so its built sheet holds the
+// shader's defaults.
+template<int kVersion>
+struct StoredMaterial
+{
+	std::string m_Name;
+	PPtr<Shader> m_Shader;
+	VorlanPropertySheet m_SavedProperties;
+
+	static const char* GetTypeString() { return "Material"; }
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer)
+	{
+		transfer.SetVersion(kVersion);
+		transfer.Transfer(m_Name, "m_Name", 1);
+		transfer.Transfer(m_Shader, "m_Shader", kKeepReferenceWhenCopying);
+		transfer.Transfer(m_SavedProperties, "m_SavedProperties");
+	}
+};
+
+template<int kVersion>
+Vorlan::Material& ReadStoredMaterial(Vorlan::Material& material, Shader* shader)
+{
+	StoredMaterial<kVersion> stored;
+	stored.m_Name = "Old";
+	stored.m_Shader = shader;
+	stored.m_SavedProperties.m_Floats[kShininess] = 0.9F;
+	stored.m_SavedProperties.m_Colors[kColor] = ColorRGBAf(0, 0, 1, 1);
+	const TypeTree tree = BuildTypeTree(stored);
+	std::vector<UInt8> bytes = WriteToBytes(stored);
+	MemoryCacherRead cacher(bytes.data(), static_cast<int>(bytes.size()));
+	SafeBinaryRead reader;
+	reader.CacheBegin(cacher, 0, static_cast<int>(bytes.size()), tree, 0);
+	material.VirtualRedirectTransfer(reader);
+	EXPECT_FALSE(reader.GetCache().IsOutOfBounds());
+	reader.CacheEnd();
+	material.AwakeFromLoad(kDefaultAwakeFromLoad);
+	return material;
+}
+
+TEST_F(MaterialTest, MaterialBeforeVersion3ReadByTypeTreeKeepsEmptySavedProperties)
+{
+	Vorlan::Material& old = ReadStoredMaterial<2>(*Make<Vorlan::Material>(), m_Shader);
+	EXPECT_EQ("Old", old.GetName());
+	EXPECT_EQ(m_Shader, old.GetShaderPtr());
+	EXPECT_TRUE(old.GetSavedProperties().m_Floats.empty());
+	EXPECT_TRUE(old.GetSavedProperties().m_Colors.empty());
+	EXPECT_FLOAT_EQ(0.5F, old.GetFloat(kShininess));
+	EXPECT_FLOAT_EQ(1.0F, old.GetColor(kColor).r);
+	EXPECT_EQ(3000, old.GetRenderQueue());
+
+	Vorlan::Material& current = ReadStoredMaterial<3>(*Make<Vorlan::Material>(), m_Shader);
+	EXPECT_FLOAT_EQ(0.9F, current.GetFloat(kShininess));
+	EXPECT_FLOAT_EQ(0.0F, current.GetColor(kColor).r);
+	EXPECT_FLOAT_EQ(1.0F, current.GetColor(kColor).b);
+	EXPECT_EQ(0u, m_Log.Count());
+}
+
+// Copying objects keeps the shader a material draws with, even when the
+// shader is copied too.
+TEST_F(MaterialTest, CopyingKeepsTheShader)
+{
+	Vorlan::Material* material = MakeMaterial();
+	Shader* shaderCopy = Make<Shader>();
+	RemapPPtrs(*material, {{m_Shader->GetInstanceID(), shaderCopy->GetInstanceID()}}, 6);
+	EXPECT_EQ(m_Shader, material->GetShaderPtr());
 }
 
 // ---- Property blocks ----

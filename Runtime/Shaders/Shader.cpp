@@ -380,7 +380,7 @@ int Shader::GetGlobalMaximumShaderLOD()
 	return DuvaveViz::g_GlobalMaximumShaderLOD;
 }
 
-void Shader::SetGlobalMaximumShaderLOD(int lod)
+void Shader::SetGLobalMaximumShaderLOD(int lod)
 {
 	if (lod == DuvaveViz::g_GlobalMaximumShaderLOD)
 		return;
@@ -391,6 +391,20 @@ void Shader::SetGlobalMaximumShaderLOD(int lod)
 	{
 		if (DuvaveViz::IntShader* parsed = static_cast<Shader*>(object)->m_Shader)
 			parsed->PostLoad();
+	}
+}
+
+void Shader::TransferTextDependencies(RemapPPtrTransfer& transfer)
+{
+	ScriptMapper* mapper = GetScriptMapperPtr();
+	std::vector<PPtr<TextAsset>> usedScripts;
+	if (mapper != nullptr)
+		mapper->GetIncludedScripts(*this, usedScripts);
+	transfer.Transfer(usedScripts, "usedScriptsPPtrHack", kNoTransferMetaFlags);
+	if (m_Shader != nullptr && !m_Shader->fallbackName.empty())
+	{
+		PPtr<Shader> fallback(mapper != nullptr ? mapper->GetShader(m_Shader->fallbackName) : nullptr);
+		transfer.Transfer(fallback, "m_Fallback", kNoTransferMetaFlags);
 	}
 }
 

@@ -8,6 +8,7 @@
 // static property changes to them) and its shadow caster and collector
 // passes. Main thread only.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "External/duvaveviz/Library/ChannelAssigns.h"
@@ -105,7 +106,7 @@ class Shader : public TextAsset
 	static void ReloadAllShaders();
 	static int GetGlobalMaximumShaderLOD();
 	// A different value chooses the subshader of every live shader again.
-	static void SetGlobalMaximumShaderLOD(int lod);
+	static void SetGLobalMaximumShaderLOD(int lod);
 
 	// The asset and subshader of the pass applied last.
 	static Shader* s_CurrentShader;
@@ -113,6 +114,11 @@ class Shader : public TextAsset
 
 private:
 	void ReleaseParsedShader();
+	// Visits "usedScriptsPPtrHack", the text assets the text includes (from
+	// the shader name map), and, when the text names a fallback,
+	// "m_Fallback", the shader of that name (0 when the map has none). The
+	// functor's answers are dropped: neither is stored.
+	void TransferTextDependencies(RemapPPtrTransfer& transfer);
 
 	bool m_NeedsParsing = false;
 	DuvaveViz::IntShader* m_Shader = nullptr;
@@ -124,12 +130,16 @@ private:
 };
 
 // The TextAsset fields, then "m_DefaultProperties" and "m_StaticProperties".
+// Reference remapping also visits the assets the text depends on, which are
+// not stored with the shader.
 template<class TransferFunction>
 void Shader::Transfer(TransferFunction& transfer)
 {
 	Super::Transfer(transfer);
 	transfer.Transfer(m_DefaultProperties, "m_DefaultProperties", kNoTransferMetaFlags);
 	transfer.Transfer(m_StaticProperties, "m_StaticProperties", kNoTransferMetaFlags);
+	if constexpr (std::is_same_v<TransferFunction, RemapPPtrTransfer>)
+		TransferTextDependencies(transfer);
 }
 
 // The first pass (subshaders, then passes, in order) whose "LIGHTMODE" tag

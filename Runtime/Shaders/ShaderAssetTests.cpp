@@ -11,6 +11,8 @@
 #include "External/duvaveviz/Library/SubShader.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 #include "Runtime/Shaders/CGProgram.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -251,6 +253,159 @@ TEST_F(ShaderAssetTest, LoadingAShaderKeepsTheShaderBeingDrawn)
 	MakeShader(kBrokenText);
 	m_Log.Clear();
 	EXPECT_EQ(current, DuvaveViz::currentShader);
+}
+
+// Data built before 2.1a1 names a shader by its asset name; later data by
+// the name in its text.
+TEST_F(ShaderAssetTest, OlderDataNamesShadersByTheirAssetName)
+{
+	Shader* shader = MakeShader(kPlainText, "file name");
+	Object*& slot = GetManagerContext().m_Managers[ManagerContext::kBuildSettings];
+	Object* const previous = slot;
+	BuildSettings* settings = Make<BuildSettings>();
+	slot = settings;
+	const struct
+	{
+		const char* version;
+		const char* name;
+	} cases[] = {{"1.6.0", "file name"}, {"2.0.2", "file name"}, {"2.1a1", "Plain"}, {"2.1.0", "Plain"}};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.version);
+		settings->m_Version = c.version;
+		settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+		EXPECT_EQ(c.name, shader->GetName());
+	}
+	slot = previous;
+}
+
+// The shadow caster and collector passes are the first of their light mode
+// (in any letter case) over all subshaders; a subshader is found by the
+// exact value of one of its tags.
+TEST_F(ShaderAssetTest, ShadowPassesAndSubshadersFoundByTag)
+{
+	Shader* shader = MakeShader(
+		"Shader \"Shadows\" {"
+		" SubShader { Pass { } Pass { Tags { \"LightMode\" = \"shadowcaster\" } } }"
+		" SubShader { Tags { \"RenderType\" = \"Opaque\" }"
+		"  Pass { Tags { \"LightMode\" = \"ShadowCaster\" } } Pass { Tags { \"LightMode\" = \"ShadowCollector\" } } } }");
+	const DuvaveViz::IntShader& parsed = *shader->GetIntShader();
+	ASSERT_EQ(2, parsed.GetSubShaderCount());
+	EXPECT_EQ(parsed.GetSubShaders()[0]->GetPass(1), shader->GetShadowCasterPass());
+	EXPECT_EQ(parsed.GetSubShaders()[1]->GetPass(1), shader->GetShadowCollectorPass());
+	EXPECT_EQ(nullptr, MakeShader(kPlainText)->GetShadowCasterPass());
+
+	EXPECT_EQ(1, shader->GetSubShaderWithTagValue("RenderType", "Opaque"));
+	EXPECT_EQ(-1, shader->GetSubShaderWithTagValue("RenderType", "opaque"));
+	EXPECT_EQ(-1, shader->GetSubShaderWithTagValue("Queue", "Opaque"));
+	EXPECT_EQ(0u, m_Log.Count());
+}
+
+// The global level of detail chooses every live shader's subshader anew:
+// the first whose level is at most the maximum, else the last.
+TEST_F(ShaderAssetTest, GlobalMaximumLevelOfDetailChoosesTheSubshaders)
+{
+	Shader* shader = MakeShader(
+		"Shader \"Levels\" {"
+		" SubShader { LOD 300 Tags { \"Queue\" = \"Background\" } Pass { } }"
+		" SubShader { LOD 200 Tags { \"Queue\" = \"Transparent\" } Pass { } }"
+		" SubShader { LOD 100 Tags { \"Queue\" = \"Overlay\" } Pass { } } }");
+	const int initial = Shader::GetGlobalMaximumShaderLOD();
+	EXPECT_EQ(2147483647, initial);
+	const struct
+	{
+		int maximum;
+		int subshader;
+		int queue;
+	} cases[] = {{250, 1, 3000}, {50, 2, 4000}, {150, 2, 4000}, {300, 0, 1000}, {initial, 0, 1000}};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.maximum);
+		Shader::SetGLobalMaximumShaderLOD(c.maximum);
+		EXPECT_EQ(c.maximum, Shader::GetGlobalMaximumShaderLOD());
+		EXPECT_EQ(c.subshader, shader->GetIntShader()->activeSubShader);
+		EXPECT_EQ(c.queue, shader->GetIntShader()->queue);
+	}
+	EXPECT_EQ(0u, m_Log.Count());
+}
+
+// The text assets a shader includes are found by their include names; a
+// name without a text script is skipped.
+TEST_F(ShaderAssetTest, IncludedScriptsAreFoundByIncludeName)
+{
+	ScriptMapper& mapper = InstallMapper();
+	Shader* shader = MakeShader(kPlainText);
+	TextAsset* lighting = Make<TextAsset>();
+	TextAsset* fog = Make<TextAsset>();
+	mapper.AddTextScript(*lighting, "Lighting.inc");
+	mapper.AddTextScript(*fog, "Fog.inc");
+	mapper.AddShaderInclude(*shader, "Lighting.inc");
+	mapper.AddShaderInclude(*shader, "Missing.inc");
+	mapper.AddShaderInclude(*shader, "Fog.inc");
+
+	std::vector<PPtr<TextAsset>> included = {PPtr<TextAsset>(shader)};
+	mapper.GetIncludedScripts(*shader, included);
+	ASSERT_EQ(3u, included.size());
+	EXPECT_EQ(shader->GetInstanceID(), included[0].GetInstanceID());
+	EXPECT_EQ(lighting->GetInstanceID(), included[1].GetInstanceID());
+	EXPECT_EQ(fog->GetInstanceID(), included[2].GetInstanceID());
+
+	std::vector<PPtr<TextAsset>> none;
+	mapper.GetIncludedScripts(*lighting, none);
+	EXPECT_TRUE(none.empty());
+}
+
+// Reference remapping visits, besides the stored sheets, the text assets the
+// text includes and the fallback it names (0 when the map has no shader of
+// that name); neither is stored.
+TEST_F(ShaderAssetTest, RemappingVisitsIncludedScriptsAndTheFallback)
+{
+	struct Recorder : GenerateIDFunctor
+	{
+		long GenerateInstanceID(long instanceID, int) override
+		{
+			ids.push_back(instanceID);
+			return 0;
+		}
+		std::vector<long> ids;
+	};
+	auto visited = [](Shader& shader) {
+		Recorder recorder;
+		RemapPPtrTransfer transfer(0);
+		transfer.SetGenerateIDFunctor(&recorder);
+		shader.VirtualRedirectTransfer(transfer);
+		return recorder.ids;
+	};
+
+	ScriptMapper& mapper = InstallMapper();
+	Shader* base = MakeShader("Shader \"Base\" { SubShader { Pass { } } }");
+	mapper.AddShader(*base, "Base");
+	Shader* user = MakeShader("Shader \"User\" { SubShader { Pass { } } Fallback \"Base\" }");
+	Shader* lost = MakeShader("Shader \"Lost\" { SubShader { Pass { } } Fallback \"Nowhere\" }");
+	TextAsset* include = Make<TextAsset>();
+	mapper.AddTextScript(*include, "Common.inc");
+	mapper.AddShaderInclude(*user, "Common.inc");
+	m_Log.Clear();
+
+	const struct
+	{
+		const char* what;
+		Shader* shader;
+		std::vector<long> ids;
+	} cases[] = {
+		{"include and fallback", user, {include->GetInstanceID(), base->GetInstanceID()}},
+		{"fallback not in the map", lost, {0}},
+		{"neither", base, {}},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		EXPECT_EQ(c.ids, visited(*c.shader));
+	}
+
+	// Without a name map the includes are none and the fallback is 0.
+	GetManagerContext().m_Managers[ManagerContext::kScriptMapper] = nullptr;
+	EXPECT_EQ(std::vector<long>({0}), visited(*user));
 }
 
 TEST_F(ShaderAssetTest, CGProgramIsATextAssetWithoutAPath)

@@ -1,10 +1,13 @@
 // vorlan-script-test-data DATA_FOLDER: writes the data folder the C# tests
 // run on: the game's data files, with the test assembly "VorlanTests.dll"
-// listed as a script assembly after the game's own. The assemblies
-// themselves are copied in by the build. Exit status as vorlan-build's.
+// listed as a script assembly after the game's own, and a second level of
+// the build for the level-loading tests. The assemblies themselves are
+// copied in by the build. Exit status as vorlan-build's.
 #include <cstdio>
 
 #include "Game/Content/Content.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -20,16 +23,34 @@ void CountErrors(std::string&, int, std::string&, int*, int mode, Object const*)
 		++gErrorCount;
 }
 
-// The script host's manager of the main data file; null when it has none.
-MonoManager* FindMonoManager(const ContentFile& file)
+// The test level: the second level of the build (build index 1, stored in
+// "level0"), holding one game object of this name.
+const char* const kTestLevelName = "ScriptTestLevel";
+const char* const kTestLevelFile = "level0";
+const char* const kTestLevelMarker = "Script Test Level Marker";
+
+// The manager of that class in the file; null when it has none.
+template<class T>
+T* FindManager(const ContentFile& file)
 {
 	for (const std::pair<const int, int>& entry : file.GetObjects())
 	{
 		Object* object = Object::IDToPointer(entry.second);
-		if (object != nullptr && object->GetClassID() == ClassID::kMonoManager)
-			return static_cast<MonoManager*>(object);
+		if (object != nullptr && object->GetClassID() == T::kClassID)
+			return static_cast<T*>(object);
 	}
 	return nullptr;
+}
+
+bool AddTestLevel(DataBuilder& builder, ContentFile& mainData)
+{
+	BuildSettings* settings = FindManager<BuildSettings>(mainData);
+	if (settings == nullptr)
+		return false;
+	settings->m_Levels.push_back(kTestLevelName);
+	ContentFile& level = builder.AddFile(kTestLevelFile, kTestLevelFile);
+	level.AddHierarchy(builder.CreateGameObject(kTestLevelMarker, nullptr));
+	return true;
 }
 }
 
@@ -45,13 +66,18 @@ int main(int argc, char** argv)
 	DataBuilder builder;
 	BuildAllContent(builder);
 	ContentFile* mainData = builder.FindFile(kMainData);
-	MonoManager* manager = mainData != nullptr ? FindMonoManager(*mainData) : nullptr;
+	MonoManager* manager = mainData != nullptr ? FindManager<MonoManager>(*mainData) : nullptr;
 	if (manager == nullptr)
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the main data holds no script host manager\n");
 		return 1;
 	}
 	manager->SetAssemblyName(manager->GetAssemblyCount(), "VorlanTests.dll", "VorlanTests.dll");
+	if (!AddTestLevel(builder, *mainData))
+	{
+		std::fprintf(stderr, "vorlan-script-test-data: the main data holds no build settings\n");
+		return 1;
+	}
 	if (gErrorCount != 0 || !builder.WriteAll(argv[1]) || gErrorCount != 0)
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the data was not written\n");

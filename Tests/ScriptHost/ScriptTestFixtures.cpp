@@ -14,6 +14,8 @@
 #include <mono/metadata/loader.h>
 
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
+#include "PlatformDependent/LinuxPlayer/InputScript.h"
+#include "Runtime/Export/Generated/BindingConventions.h"
 #include "Runtime/Export/WWW.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -21,8 +23,12 @@
 #include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Input/InputInterface.h"
+#include "Runtime/Input/KeyNames.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MainThreadCallQueue.h"
@@ -129,11 +135,24 @@ int QueuedCallsRunOffMainThread()
 	return gQueuedCallsRunOffMainThread;
 }
 
+// Recorded input played into RunFrames' ticks (the first tick after
+// PlayInputScripts is tick 1), as the shell plays --touch-script and
+// --accelerometer-script.
+std::unique_ptr<InputScript> gInputScript;
+int gInputScriptTick = 0;
+
+void DeliverRecordedInput()
+{
+	if (gInputScript != nullptr)
+		gInputScript->DeliverBeforeTick(++gInputScriptTick);
+}
+
 void RunFrames(int count)
 {
 	for (int i = 0; i < count; ++i)
 	{
 		GetScriptTestClock().Advance(1.0 / 60.0);
+		DeliverRecordedInput();
 		VorlanInputProcess();
 		VorlanPlayerLoop();
 	}
@@ -613,6 +632,100 @@ void UnloadBundle(MonoObject* bundle)
 		UnloadAssetBundle(*object, true);
 }
 
+// Input, application and settings services.
+
+// The key-name table's name of a key code ("" for none).
+MonoString* KeyName(int key)
+{
+	return MonoStringNew(KeyToString(key));
+}
+
+// Loads a touch script and an accelerometer script (either path may be null
+// or empty) with the shell's reader; the following RunFrames deliver them,
+// tick by tick. Raises VorlanException with the reader's error for a script
+// that cannot be played.
+void PlayInputScripts(MonoString* touchScript, MonoString* accelerometerScript)
+{
+	gInputScript.reset();
+	std::unique_ptr<InputScript> script(new InputScript());
+	const std::string touches = MonoStringToCpp(touchScript);
+	const std::string readings = MonoStringToCpp(accelerometerScript);
+	std::string error;
+	if ((!touches.empty() && !script->LoadTouchScript(touches, &error)) || (!readings.empty() && !script->LoadAccelerometerScript(readings, &error)))
+	{
+		RaiseMonoException(error);
+		return;
+	}
+	script->SetClock(GetScriptTestClock().GetTimeSinceStartup(), 1.0 / 60.0);
+	gInputScript = std::move(script);
+	gInputScriptTick = 0;
+}
+
+// Ends the playback; the script's fingers still down leave the screen.
+void StopInputScripts()
+{
+	gInputScript.reset();
+}
+
+MonoBoolean QuitRequested()
+{
+	return Service<InputInterface>::Get().GetShouldQuit();
+}
+
+// Resources and asset bundles.
+
+// Lists the asset in the resources under the path (as given: stored paths
+// are lower case).
+void AddResource(MonoString* path, MonoObject* asset)
+{
+	GetResourceManager().m_Container.insert(ResourceManager::Container::value_type(MonoStringToCpp(path), PPtr<Object>(ResolveWrapper(asset))));
+}
+
+// Removes every entry under the path.
+void RemoveResources(MonoString* path)
+{
+	GetResourceManager().m_Container.erase(MonoStringToCpp(path));
+}
+
+// Replaces the text asset's text with the bytes, every one of them.
+void SetTextAssetBytes(MonoObject* asset, MonoArray* bytes)
+{
+	TextAsset* text = EngineObject<TextAsset>(asset);
+	if (text == nullptr || bytes == nullptr)
+		return;
+	text->SetScript(std::string(mono_array_addr(bytes, char, 0), mono_array_length(bytes)));
+}
+
+// A new asset bundle without a web stream, with that main asset.
+MonoObject* CreateAssetBundle(MonoObject* mainAsset)
+{
+	AssetBundle* bundle = static_cast<AssetBundle*>(Object::Produce(ClassID::kAssetBundle));
+	bundle->m_MainAsset.asset = PPtr<Object>(ResolveWrapper(mainAsset));
+	return ObjectToMonoObjectImpl(bundle);
+}
+
+// Lists the asset in the bundle under the path (as given).
+void AddBundleAsset(MonoObject* bundle, MonoString* path, MonoObject* asset)
+{
+	AssetBundle* found = EngineObject<AssetBundle>(bundle);
+	if (found == nullptr)
+		return;
+	AssetBundle::AssetInfo info;
+	info.asset = PPtr<Object>(ResolveWrapper(asset));
+	found->m_Container.insert(AssetBundle::AssetMap::value_type(MonoStringToCpp(path), info));
+}
+
+// Whether the player settings were changed since the last call.
+MonoBoolean TakePlayerSettingsChanged()
+{
+	PlayerSettings* settings = GetPlayerSettings();
+	if (settings == nullptr)
+		return false;
+	const bool changed = (settings->GetChangeTrackingBits() & 1) != 0;
+	settings->SetChangeTrackingBits(settings->GetChangeTrackingBits() & ~1);
+	return changed;
+}
+
 void Add(const char* method, const void* function)
 {
 	mono_add_internal_call((std::string("VorlanTests.Native::") + method).c_str(), function);
@@ -680,11 +793,22 @@ void RegisterScriptTestFixtures()
 	Add("BundleText", reinterpret_cast<const void*>(&BundleText));
 	Add("UnloadBundle", reinterpret_cast<const void*>(&UnloadBundle));
 	Add("SetTagNumber", reinterpret_cast<const void*>(&SetTagNumber));
+	Add("KeyName", reinterpret_cast<const void*>(&KeyName));
+	Add("PlayInputScripts", reinterpret_cast<const void*>(&PlayInputScripts));
+	Add("StopInputScripts", reinterpret_cast<const void*>(&StopInputScripts));
+	Add("QuitRequested", reinterpret_cast<const void*>(&QuitRequested));
+	Add("TakePlayerSettingsChanged", reinterpret_cast<const void*>(&TakePlayerSettingsChanged));
+	Add("AddResource", reinterpret_cast<const void*>(&AddResource));
+	Add("RemoveResources", reinterpret_cast<const void*>(&RemoveResources));
+	Add("SetTextAssetBytes", reinterpret_cast<const void*>(&SetTextAssetBytes));
+	Add("CreateAssetBundle", reinterpret_cast<const void*>(&CreateAssetBundle));
+	Add("AddBundleAsset", reinterpret_cast<const void*>(&AddBundleAsset));
 	RegisterRenderingTestFixtures();
 }
 
 void ShutdownScriptTestFixtures()
 {
+	gInputScript.reset();
 	ShutdownRenderingTestFixtures();
 	gResponsesHeld = false;
 	gServer.reset();

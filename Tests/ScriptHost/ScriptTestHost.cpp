@@ -1,13 +1,14 @@
 // vorlan-script-tests: runs the C# tests inside the engine host.
 //
-//   vorlan-script-tests --data DATA_FOLDER [FILTER]
+//   vorlan-script-tests --data DATA_FOLDER [--preferences FILE] [FILTER]
 //
 // Starts the player the way the shell does (VorlanInitApplication, headless)
 // on a data folder whose script host lists the test assembly
 // "VorlanTests.dll" (built by vorlan-script-test-data), registers the native
 // fixtures (ScriptTestFixtures.h), then runs every method marked
 // [VorlanTests.Test] whose "Class.Method" name contains FILTER, in name
-// order. Each case prints "[PASS] name" or "[FAIL] name" followed by its
+// order. The preferences are kept in FILE (default: "preferences" beside
+// the data folder). Each case prints "[PASS] name" or "[FAIL] name" followed by its
 // exception, logged the engine's way (type, message, trace, location); a
 // case also fails when it logs an assertion. The last line is
 // "N passed, N failed"; the exit status is 1 when a case failed or the tests
@@ -123,23 +124,27 @@ int Finish(int passed, int failed)
 
 int main(int argc, char** argv)
 {
+	const char* const usage = "usage: vorlan-script-tests --data DATA_FOLDER [--preferences FILE] [FILTER]\n";
 	std::string dataPath;
+	std::string preferencesPath;
 	std::string filter;
 	for (int i = 1; i < argc; ++i)
 	{
 		if (strcmp(argv[i], "--data") == 0 && i + 1 < argc)
 			dataPath = argv[++i];
+		else if (strcmp(argv[i], "--preferences") == 0 && i + 1 < argc)
+			preferencesPath = argv[++i];
 		else if (filter.empty() && argv[i][0] != '-')
 			filter = argv[i];
 		else
 		{
-			fprintf(stderr, "usage: vorlan-script-tests --data DATA_FOLDER [FILTER]\n");
+			fprintf(stderr, "%s", usage);
 			return 2;
 		}
 	}
 	if (dataPath.empty())
 	{
-		fprintf(stderr, "usage: vorlan-script-tests --data DATA_FOLDER [FILTER]\n");
+		fprintf(stderr, "%s", usage);
 		return 2;
 	}
 	char workingDirectory[4096];
@@ -152,7 +157,7 @@ int main(int argc, char** argv)
 	// preferences go to a file of the test run.
 	RegisterAllClasses();
 	Service<StartupClock>::Install(&GetScriptTestClock());
-	SetPreferencesPath(AppendPathName(bundlePath, "preferences"));
+	SetPreferencesPath(!preferencesPath.empty() ? PathToAbsolutePath(preferencesPath) : AppendPathName(bundlePath, "preferences"));
 	SetShellWindowed(false);
 	VorlanInitApplication(bundlePath.c_str(), dataPath.c_str());
 	RegisterScriptTestFixtures();

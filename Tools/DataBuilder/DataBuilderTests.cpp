@@ -176,7 +176,9 @@ TEST_F(DataBuilderTest, MainDataHoldsTheManagersAtSlotPlusOneBeforeTheScene)
 		sceneObjects += isManager ? 0 : 1;
 	}
 	EXPECT_GT(sceneObjects, 10);
-	EXPECT_TRUE(mainData.file.GetExternalRefs().empty());
+	// Its one outside file holds the resources its resource manager lists.
+	ASSERT_EQ(1u, mainData.file.GetExternalRefs().size());
+	EXPECT_EQ(kResourcesFileName, mainData.file.GetExternalRefs()[0].pathName);
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
 }
 
@@ -316,7 +318,7 @@ TEST_F(DataBuilderTest, BuildingAgainGivesTheSameBytes)
 {
 	const std::map<std::string, std::vector<UInt8>> first = BuildContent();
 	const std::map<std::string, std::vector<UInt8>> second = BuildContent();
-	ASSERT_EQ(2u, first.size());
+	ASSERT_EQ(3u, first.size());
 	EXPECT_TRUE(first == second);
 }
 

@@ -38,8 +38,9 @@ std::vector<UInt8> ReadFile(const std::string& path)
 }
 
 // The built data folder, packed into a web stream and fed in 97-byte chunks,
-// unpacks into the same files; "mainData" opens from the stream as a
-// serialized file, and its resource manager finds the text resources by path.
+// unpacks into the same files; "mainData" and the resources open from the
+// stream as serialized files, and the resource manager of "mainData" finds
+// the text resources by path.
 TEST_F(WebStreamPackerTest, BuiltDataTravelsInAWebStream)
 {
 	TemporaryFolder folder;
@@ -69,12 +70,14 @@ TEST_F(WebStreamPackerTest, BuiltDataTravelsInAWebStream)
 		const std::vector<UInt8> onDisk = ReadFile(folder.Path(entry.first));
 		EXPECT_EQ(onDisk, std::vector<UInt8>(entry.second.data, entry.second.data + entry.second.size)) << entry.first;
 	}
-	EXPECT_EQ((std::vector<std::string>{ "mainData", "vorlan default resources" }), names);
+	EXPECT_EQ((std::vector<std::string>{ "mainData", "resources.assets", "vorlan default resources" }), names);
 
 	{
 		PathNamePersistentManager manager(0, 2);
 		const DecompressedDataFile::Data& mainData = files.at(kMainData);
 		manager.LoadMemoryStream(kMainData, const_cast<UInt8*>(mainData.data), mainData.size);
+		const DecompressedDataFile::Data& resourceFile = files.at(kResourcesFileName);
+		manager.LoadMemoryStream(kResourcesFileName, const_cast<UInt8*>(resourceFile.data), resourceFile.size);
 		ResourceManager* resources = PPtr<ResourceManager>::FromInstanceID(manager.GetInstanceIDFromPathAndFileID(kMainData, ManagerContext::kResourceManager + 1));
 		ASSERT_TRUE(resources != nullptr);
 		for (const ContentNames::TextResource& expected : ContentNames::kTextResources)

@@ -87,7 +87,7 @@ TEST_F(SerializedFileDumpTest, DescribesTheBuiltMainData)
 			 "  class 4 (Transform)\n",
 			 "  class 4 (Transform)\n    Transform Base // ByteSize{-1}, Index{0}, IsArray{0}, Version{1}, ",
 			 "  file ID 1: class 129 (PlayerSettings), type 129, ",
-			 "External references: 0\n",
+			 "External references: 1\n  1: \"resources.assets\"",
 			 "\nObject file ID 1: PlayerSettings (class 129)\n  companyName (string) = \"Vorlan\"\n",
 			 "\nObject file ID 3: TagManager (class 78)\n  tags (vector) [4]\n    [0] (string) = \"Zombie\"\n",
 			 "  User Layer 9 (string) = \"Props\"\n",

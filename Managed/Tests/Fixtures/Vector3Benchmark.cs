@@ -7,7 +7,10 @@ namespace VorlanTests
 	// The managed side of Benchmarks/Vector3Benchmark.cpp: count rounds of
 	// Vector3 work as a script writes it (add, scale, dot, normalise), the
 	// same rounds as the native loop there. Returns a sum of the results so
-	// that no round can be left out.
+	// that no round can be left out. Both loops take the single-precision
+	// square root, as the native loop does (the double root of Math.Sqrt
+	// rounds to the same floats, but this runtime's JIT computes it on the
+	// x87 unit in a chain that serialises the rounds).
 	public static class Vector3Benchmark
 	{
 		[MethodImpl(MethodImplOptions.AggressiveInlining)]
@@ -26,7 +29,7 @@ namespace VorlanTests
 				position = position + step;
 				Vector3 scaled = position * 0.5f;
 				float along = Dot(scaled, step);
-				Vector3 direction = scaled * (1.0f / (float)Math.Sqrt(Dot(scaled, scaled)));
+				Vector3 direction = scaled * (1.0f / MathF.Sqrt(Dot(scaled, scaled)));
 				sum = sum + direction * along;
 			}
 			return sum.x + sum.y + sum.z;
@@ -46,7 +49,7 @@ namespace VorlanTests
 				pz += sz;
 				float cx = px * 0.5f, cy = py * 0.5f, cz = pz * 0.5f;
 				float along = cx * sx + cy * sy + cz * sz;
-				float k = 1.0f / (float)Math.Sqrt(cx * cx + cy * cy + cz * cz);
+				float k = 1.0f / MathF.Sqrt(cx * cx + cy * cy + cz * cz);
 				ax += cx * k * along;
 				ay += cy * k * along;
 				az += cz * k * along;

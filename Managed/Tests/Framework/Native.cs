@@ -166,6 +166,42 @@ namespace VorlanTests
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static void SetTagNumber(int instanceID, int tag);
 
+		// The key-name table's name of a key code ("" for none).
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static string KeyName(int key);
+		// Plays a touch script and an accelerometer script (either may be
+		// null) into the following RunFrames, as the player plays
+		// --touch-script and --accelerometer-script; the first frame is
+		// tick 1. StopInputScripts ends the playback (fingers still down
+		// leave the screen).
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void PlayInputScripts(string touchScript, string accelerometerScript);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void StopInputScripts();
+		// Whether the player was asked to quit.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static bool QuitRequested();
+		// Whether the player settings were changed since the last call.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static bool TakePlayerSettingsChanged();
+
+		// Lists the asset in the resources under the path, as given (stored
+		// paths are lower case); RemoveResources removes every entry under
+		// the path.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void AddResource(string path, VorlanEngine.Object asset);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void RemoveResources(string path);
+		// Replaces the text asset's text with every one of the bytes.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void SetTextAssetBytes(TextAsset asset, byte[] bytes);
+		// A new asset bundle without a web stream, with that main asset; its
+		// assets listed under paths as given.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static AssetBundle CreateAssetBundle(VorlanEngine.Object mainAsset);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void AddBundleAsset(AssetBundle bundle, string path, VorlanEngine.Object asset);
+
 		// Rendering (Tests/ScriptHost/RenderingTestFixtures.cpp).
 		// The camera's own ray through the screen point.
 		[MethodImpl(MethodImplOptions.InternalCall)]

@@ -37,6 +37,8 @@
 #include "Runtime/Geometry/Color.h"
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Geometry/Rect.h"
+#include "Runtime/Input/Accelerometer.h"
+#include "Runtime/Input/TouchInput.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector2.h"
@@ -44,6 +46,7 @@
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoUtility.h"
+#include "Runtime/Network/NetworkViewID.h"
 
 namespace Vorlan
 {

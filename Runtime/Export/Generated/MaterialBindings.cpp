@@ -260,7 +260,7 @@ int Shader_Get_Custom_PropGlobalMaximumLOD()
 
 void Shader_Set_Custom_PropGlobalMaximumLOD(int value)
 {
-	Shader::SetGlobalMaximumShaderLOD(value);
+	Shader::SetGLobalMaximumShaderLOD(value);
 }
 
 MonoBoolean Shader_IsSupported(Reference<Shader> self)

@@ -1,0 +1,186 @@
+using System;
+using System.IO;
+using VorlanEngine;
+
+namespace VorlanTests
+{
+	// The player as scripts see it: its levels (the game's "Street" and the
+	// test data's "ScriptTestLevel" with one marker object), quitting, its
+	// environment and the requests it logs.
+	public static class ApplicationBindingTests
+	{
+		const string kTestLevel = "ScriptTestLevel";
+		const string kMarker = "Script Test Level Marker";
+		const string kFirstSceneRoot = "Street";
+
+		static string Logged(Action action)
+		{
+			Native.BeginConsoleCapture();
+			action();
+			return Native.EndConsoleCapture();
+		}
+
+		[Test]
+		public static void LoadLevelByIndexAndByNameReplacesTheSceneAtTheNextFrame()
+		{
+			Assert.AreEqual(0, Application.loadedLevel);
+			Assert.AreEqual(kFirstSceneRoot, Application.loadedLevelName);
+			Assert.AreEqual(2, Application.levelCount);
+			GameObject dropped = new GameObject("Dropped By The Load");
+			GameObject kept = new GameObject("Kept Across Loads");
+			Application.DontDestroyOnLoad(kept);
+			try
+			{
+				Application.LoadLevel(1);
+				Assert.IsTrue(Application.isLoadingLevel, "the request waits for the next frame");
+				Assert.IsTrue(dropped, "the scene stays until then");
+				Native.RunFrames(1);
+				Assert.IsFalse(Application.isLoadingLevel, "loaded");
+				Assert.AreEqual(1, Application.loadedLevel);
+				Assert.AreEqual(kTestLevel, Application.loadedLevelName);
+				Assert.IsNotNull(GameObject.Find(kMarker));
+				Assert.IsNull(GameObject.Find(kFirstSceneRoot));
+				Assert.IsFalse(dropped, "the old scene's objects are gone");
+				Assert.IsTrue(kept, "a kept object survives");
+
+				Application.LoadLevel(kFirstSceneRoot);
+				Native.RunFrames(1);
+				Assert.AreEqual(0, Application.loadedLevel);
+				Assert.AreEqual(kFirstSceneRoot, Application.loadedLevelName);
+				Assert.IsNotNull(GameObject.Find(kFirstSceneRoot));
+				Assert.IsNull(GameObject.Find(kMarker));
+				Assert.IsTrue(kept, "kept again");
+
+				// An additive load adds the level's objects to the scene.
+				Application.LoadLevelAdditive(kTestLevel);
+				Native.RunFrames(1);
+				GameObject added = GameObject.Find(kMarker);
+				Assert.IsNotNull(added);
+				Assert.IsNotNull(GameObject.Find(kFirstSceneRoot));
+				Assert.AreEqual(0, Application.loadedLevel);
+				VorlanEngine.Object.INTERNAL_CALL_DestroyImmediate(added, false);
+
+				// Levels that are not in the build are reported; nothing loads.
+				Assert.StartsWith("Level 2 couldn't be loaded because it is not added to the build settings.",
+					Logged(delegate { Application.LoadLevel(2); }));
+				Assert.StartsWith("Level No Such Level couldn't be loaded because it is not added to the build settings.",
+					Logged(delegate { Application.LoadLevel("No Such Level"); }));
+				Assert.IsFalse(Application.isLoadingLevel, "nothing requested");
+				Native.RunFrames(1);
+				Assert.AreEqual(0, Application.loadedLevel);
+			}
+			finally
+			{
+				VorlanEngine.Object.INTERNAL_CALL_DestroyImmediate(kept, false);
+				if (dropped)
+					VorlanEngine.Object.INTERNAL_CALL_DestroyImmediate(dropped, false);
+			}
+		}
+
+		[Test]
+		public static void EveryLevelOfTheBuildCanBeLoadedAndIsThereCompletely()
+		{
+			int[] inside = { 0, 1 };
+			foreach (int index in inside)
+			{
+				Assert.IsTrue(Application.CanStreamedLevelBeLoaded(index), "level " + index);
+				Assert.AreEqual(1.0f, Application.GetStreamProgressForLevel(index));
+			}
+			int[] outside = { -1, Application.levelCount, int.MaxValue, int.MinValue };
+			foreach (int index in outside)
+			{
+				Assert.IsFalse(Application.CanStreamedLevelBeLoaded(index), "level " + index);
+				Assert.AreEqual(0.0f, Application.GetStreamProgressForLevel(index));
+			}
+			Assert.IsTrue(Application.CanStreamedLevelBeLoaded(kTestLevel), kTestLevel);
+			Assert.IsTrue(Application.CanStreamedLevelBeLoaded("street"), "names match ignoring case");
+			Assert.IsFalse(Application.CanStreamedLevelBeLoaded("No Such Level"), "an unknown name");
+			Assert.AreEqual(1.0f, Application.GetStreamProgressForLevel("No Such Level"));
+			Assert.AreEqual(0, Application.streamedBytes);
+		}
+
+		[Test]
+		public static void QuitThenCancelQuitLeavesThePlayerRunning()
+		{
+			Assert.IsFalse(Native.QuitRequested(), "running");
+			Application.Quit();
+			Assert.IsTrue(Native.QuitRequested(), "asked to quit");
+			Application.CancelQuit();
+			Assert.IsFalse(Native.QuitRequested(), "running again");
+		}
+
+		[Test]
+		public static void RunInBackgroundReadsBackAndMarksThePlayerSettingsChanged()
+		{
+			Native.TakePlayerSettingsChanged();
+			Assert.IsFalse(Application.runInBackground, "off by default");
+			Application.runInBackground = true;
+			Assert.IsTrue(Application.runInBackground, "on");
+			Assert.IsTrue(Native.TakePlayerSettingsChanged(), "the settings changed");
+			Application.runInBackground = false;
+			Assert.IsFalse(Application.runInBackground, "off again");
+		}
+
+		[Test]
+		public static void TheDataPathIsTheFolderThePlayerReadsItsDataFrom()
+		{
+			string data = Application.dataPath;
+			Assert.IsTrue(Path.IsPathRooted(data), "an absolute path: " + data);
+			Assert.IsTrue(File.Exists(Path.Combine(data, "mainData")), "mainData in " + data);
+			Assert.IsTrue(File.Exists(Path.Combine(data, "VorlanTests.dll")), "the test assembly in " + data);
+			Assert.IsTrue(File.Exists(Path.Combine(data, "level0")), "the test level in " + data);
+		}
+
+		[Test]
+		public static void AScreenshotIsWrittenAtTheEndOfTheFrame()
+		{
+			string file = Path.Combine(Path.GetTempPath(), "vorlan-script-test-" + Guid.NewGuid().ToString("N") + ".png");
+			try
+			{
+				Application.CaptureScreenshot(file);
+				Assert.IsFalse(File.Exists(file), "not before the frame ends");
+				Native.RunFrames(1);
+				byte[] bytes = File.ReadAllBytes(file);
+				Assert.IsTrue(bytes.Length > 8, "a picture");
+				Assert.AreEqual(0x89, (int)bytes[0]);
+				Assert.AreEqual("PNG", System.Text.Encoding.ASCII.GetString(bytes, 1, 3));
+			}
+			finally
+			{
+				File.Delete(file);
+			}
+		}
+
+		[Test]
+		public static void TheEnvironmentIsThePhonePlayersOfThisVersion()
+		{
+			Assert.IsTrue(Application.isPlaying, "playing");
+			Assert.IsTrue(Application.isPlayer, "the player");
+			Assert.IsFalse(Application.isEditor, "no editor");
+			Assert.AreEqual(8, Application.platform);
+			Assert.AreEqual("", Application.absoluteURL);
+			Assert.AreEqual("", Application.srcValue);
+			Assert.AreEqual("1.0.1f3", Application.vorlanVersion);
+			Assert.AreEqual(0x01018003, Application.INTERNAL_CALL_GetNumericVorlanVersion(Application.vorlanVersion));
+			Assert.AreEqual(0, Application.INTERNAL_CALL_GetNumericVorlanVersion("not a version"));
+			// The data was built with the builder's version, "1.6.0".
+			Assert.AreEqual(0x01608000, Application.INTERNAL_CALL_GetBuildVorlanVersion());
+		}
+
+		[Test]
+		public static void RequestsThePlayerCannotCarryOutAreLoggedAndTheScriptGoesOn()
+		{
+			Assert.StartsWith("External Call: alert('hi') (Filename:",
+				Logged(delegate { Application.INTERNAL_CALL_Internal_ExternalCall("alert('hi')"); }));
+			Assert.StartsWith("Intentionally caused fatal error (Filename:",
+				Logged(delegate { Application.INTERNAL_CALL_CommitSuicide(1); }));
+			Assert.AreEqual("", Logged(delegate { Application.INTERNAL_CALL_CommitSuicide(3); }));
+			Assert.StartsWith("OpenURL (headless, not opened): http://example.invalid/page (Filename:",
+				Logged(delegate { Application.OpenURL("http://example.invalid/page"); }));
+			// Preloading and garbage collection have nothing to report.
+			Application.INTERNAL_CALL_PreloadLevel(1);
+			Application.INTERNAL_CALL_PreloadLevelName(kTestLevel);
+			Application.GarbageCollectUnusedAssets();
+		}
+	}
+}
