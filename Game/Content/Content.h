@@ -1,6 +1,7 @@
 #pragma once
 // The game's data files and the content function that fills each one. The
 // builder makes every file of the list, in list order, then writes them all.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 class ContentFile;
 class DataBuilder;
+class Shader;
 
 struct ContentFileRecipe
 {
@@ -19,6 +21,10 @@ struct ContentFileRecipe
 // The global managers at file ID slot + 1, the scene managers likewise, then
 // the first scene.
 void BuildMainData(ContentFile& file);
+// The first scene's game objects, then the assets they use (meshes,
+// textures, materials of the game's shaders, found by the names their texts
+// give).
+void AddFirstScene(ContentFile& file, const std::map<std::string, Shader*>& shaders);
 
 // The stored settings of the first scene's main camera: how it clears (a
 // Camera::ClearMode), its background colour, its vertical field of view in

@@ -18,6 +18,7 @@ inline constexpr int kGameAssemblyIndex = 2;
 // The scripts the content puts on game objects, by class name (each the
 // name of its file in Game/Scripts).
 inline constexpr const char* kSpinnerScript = "Spinner";
+inline constexpr const char* kSwingScript = "Swing";
 
 // The build's levels, in build order: level 0 is the scene stored in
 // "mainData".
@@ -51,6 +52,43 @@ inline constexpr const char* kHouseDoorObject = "Door";
 inline constexpr const char* kStreetLampObject = "Street Lamp";
 inline constexpr const char* kMainCameraObject = "Main Camera";
 inline constexpr const char* kSunObject = "Sun";
+
+// The parts of the first scene's objects.
+inline constexpr const char* kGroundObject = "Ground";
+inline constexpr const char* kRoadObject = "Road";
+inline constexpr const char* kPavementObject = "Pavement";
+inline constexpr const char* kHouseWallsObject = "Walls";
+inline constexpr const char* kHouseRoofObject = "Roof";
+inline constexpr const char* kLampPoleObject = "Pole";
+inline constexpr const char* kLampArmObject = "Arm";
+inline constexpr const char* kLampHeadObject = "Lamp";
+inline constexpr const char* kFigureObject = "Figure";
+
+// The player figure's bones, each a game object under the player.
+inline constexpr const char* kBoneHips = "Hips";
+inline constexpr const char* kBoneSpine = "Spine";
+inline constexpr const char* kBoneHead = "Head";
+inline constexpr const char* kBoneLeftArm = "Left Arm";
+inline constexpr const char* kBoneLeftForearm = "Left Forearm";
+inline constexpr const char* kBoneRightArm = "Right Arm";
+inline constexpr const char* kBoneRightForearm = "Right Forearm";
+inline constexpr const char* kBoneLeftLeg = "Left Leg";
+inline constexpr const char* kBoneRightLeg = "Right Leg";
+
+// The first scene's generated assets: textures, meshes and materials.
+inline constexpr const char* kAsphaltTexture = "Asphalt";
+inline constexpr const char* kPavementTexture = "Paving";
+inline constexpr const char* kWallTexture = "Wall";
+inline constexpr const char* kRoofTexture = "Roof Tiles";
+inline constexpr const char* kDoorTexture = "Door";
+inline constexpr const char* kFigureTexture = "Figure";
+inline constexpr const char* kCubeMesh = "Box";
+inline constexpr const char* kCylinderMesh = "Cylinder";
+inline constexpr const char* kSphereMesh = "Sphere";
+inline constexpr const char* kRoofMesh = "Roof";
+inline constexpr const char* kRoadMesh = "Road";
+inline constexpr const char* kPavementMesh = "Pavement";
+inline constexpr const char* kFigureMesh = "Figure";
 
 // The loadable text resources: the path scripts load them by (stored in
 // lower case), the asset's name, its path name and its text.

@@ -6,6 +6,9 @@
 // scene loader expects. A slot whose class is not registered leaves its file
 // ID unused. The scene's objects follow the managers, each game object right
 // before its components.
+#include <map>
+#include <string>
+
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentHelpers.h"
 #include "Game/Content/ContentNames.h"
@@ -14,9 +17,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
-#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -90,76 +91,21 @@ void AddManagers(ContentFile& file)
 	}
 }
 
-// The first scene: a street with the player, a house (with its door) and a
-// turning street lamp under it, a camera beside it and the sun above. The
-// house, its door and the lamp are drawn by renderers; the lamp lights the
-// street around it.
-void AddFirstScene(ContentFile& file)
+// The game's shader assets, by the names their texts give; stored by
+// AddShaders.
+std::map<std::string, Shader*> CreateShaders(ContentFile& file)
 {
-	using namespace ContentNames;
-	using namespace Content;
-	DataBuilder& builder = file.GetBuilder();
-	// A half turn about y, exactly representable.
-	const Quaternionf halfTurn(0.0f, 1.0f, 0.0f, 0.0f);
-
-	Vorlan::GameObject& street = builder.CreateGameObject(kStreetObject, nullptr);
-	Vorlan::GameObject& player = builder.CreateGameObject(kPlayerObject, &GetTransform(street));
-	Tag(player, kTagPlayer, kLayerCharacters);
-	Place(player, Vector3f(0.0f, 1.0f, 0.0f));
-
-	Vorlan::GameObject& house = builder.CreateGameObject(kHouseObject, &GetTransform(street));
-	Tag(house, kTagHouse, kLayerProps);
-	Place(house, Vector3f(12.0f, 0.0f, 6.0f), halfTurn, Vector3f(2.0f, 3.0f, 2.0f));
-	AddComponent(house, ClassID::kMeshRenderer);
-	Vorlan::GameObject& door = builder.CreateGameObject(kHouseDoorObject, &GetTransform(house));
-	Tag(door, kTagStreetProp, kLayerProps);
-	Place(door, Vector3f(0.0f, 0.5f, -1.0f), Quaternionf::identity(), Vector3f(0.25f, 0.5f, 0.125f));
-	AddComponent(door, ClassID::kMeshRenderer);
-
-	// Street lamps are copies of one lamp; this one turns.
-	Vorlan::GameObject& lamp = MakePrefab(builder, kStreetLampObject);
-	Tag(lamp, kTagStreetProp, kLayerProps);
-	AddComponent(lamp, ClassID::kMeshRenderer);
-	if (Light* light = AddComponent<Light>(lamp))
+	std::map<std::string, Shader*> shaders;
+	for (const GameShaderFile& source : GetGameShaderFiles())
 	{
-		light->SetType(kLightPoint);
-		light->SetColor(kFirstSceneLighting.lampColor);
-		light->SetRange(kFirstSceneLighting.lampRange);
+		if (Shader* shader = CreateShaderAsset(file.GetBuilder(), source.fileName))
+			shaders[shader->GetName()] = shader;
 	}
-	Vorlan::GameObject& streetLamp = Instantiate(builder, lamp, kStreetLampObject, &GetTransform(street), Vector3f(-8.0f, 0.0f, 4.0f));
-	if (MonoScript* spinner = FindScript(file, kSpinnerScript))
-		AddScript(builder, streetLamp, *spinner);
-
-	Vorlan::GameObject& camera = builder.CreateGameObject(kMainCameraObject, nullptr);
-	Tag(camera, kTagMainCamera, kLayerDefault);
-	Place(camera, Vector3f(0.0f, 2.0f, -10.0f));
-	if (Camera* mainCamera = AddComponent<Camera>(camera))
-	{
-		mainCamera->SetClearFlags(kMainCameraSettings.clearFlags);
-		mainCamera->SetBackgroundColor(kMainCameraSettings.background);
-		mainCamera->SetFov(kMainCameraSettings.fieldOfView);
-		mainCamera->SetNear(kMainCameraSettings.nearClip);
-		mainCamera->SetFar(kMainCameraSettings.farClip);
-	}
-
-	// The sun shines down the street from above and behind the camera.
-	Vorlan::GameObject& sun = builder.CreateGameObject(kSunObject, nullptr);
-	Place(sun, Vector3f(0.0f, 10.0f, 0.0f), Quaternionf(0.3826834f, 0.0f, 0.0f, 0.9238795f));
-	if (Light* light = AddComponent<Light>(sun))
-	{
-		light->SetType(kLightDirectional);
-		light->SetColor(kFirstSceneLighting.sunColor);
-		light->SetIntensity(kFirstSceneLighting.sunIntensity);
-	}
-
-	file.AddHierarchy(street);
-	file.AddHierarchy(camera);
-	file.AddHierarchy(sun);
+	return shaders;
 }
 
-// The game's shaders, each found by the name its text gives through the
-// shader name map.
-void AddShaders(ContentFile& file)
+// Stores the shaders and lists each in the shader name map.
+void AddShaders(ContentFile& file, const std::map<std::string, Shader*>& shaders)
 {
 	const std::map<int, int>& objects = file.GetObjects();
 	const std::map<int, int>::const_iterator stored = objects.find(ManagerContext::kScriptMapper + 1);
@@ -172,11 +118,11 @@ void AddShaders(ContentFile& file)
 	ScriptMapper& mapper = static_cast<ScriptMapper&>(*manager);
 	for (const GameShaderFile& source : GetGameShaderFiles())
 	{
-		Shader* shader = CreateShaderAsset(file.GetBuilder(), source.fileName);
-		if (shader == nullptr)
+		const std::map<std::string, Shader*>::const_iterator shader = shaders.find(source.shaderName);
+		if (shader == shaders.end())
 			continue;
-		file.Add(*shader);
-		mapper.AddShader(*shader, shader->GetName());
+		file.Add(*shader->second);
+		mapper.AddShader(*shader->second, shader->second->GetName());
 	}
 }
 }
@@ -191,6 +137,7 @@ void BuildMainData(ContentFile& file)
 	DefineTagsAndLayers();
 	AddManagers(file);
 	Content::AddGameScripts(file);
-	AddFirstScene(file);
-	AddShaders(file);
+	const std::map<std::string, Shader*> shaders = CreateShaders(file);
+	AddFirstScene(file, shaders);
+	AddShaders(file, shaders);
 }

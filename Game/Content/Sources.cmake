@@ -13,6 +13,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/BuiltinResources.cpp
   Game/Content/Content.cpp
   Game/Content/ContentHelpers.cpp
+  Game/Content/FirstScene.cpp
   Game/Content/MainData.cpp
   Game/Content/Meshes.cpp
   Game/Content/Resources.cpp

@@ -9,3 +9,8 @@ class Texture2D;
 // (such as "Default-Particle.psd") is one whose image is made here; false,
 // leaving the texture empty, for any other name.
 bool MakeBuiltinTextureImage(Texture2D& texture, const std::string& lookupName);
+
+// Fills a texture of the first scene with its image, by the texture's name
+// (ContentNames: the asphalt, paving, wall, roof tiles, door and figure
+// textures); false, leaving the texture empty, for any other name.
+bool MakeSceneTextureImage(Texture2D& texture, const std::string& name);

@@ -14,11 +14,16 @@
 #       data without VorlanEngine.dll: the script host reports the missing
 #       assembly and every engine class it looks up, and the game runs on
 #       without scripts
-#   PlayerCommandTest.sh screenshots PLAYER DATADIR WORKDIR  every third of six
-#       frames and the last frame written as PNG pictures of the headless
-#       surface, and where they went said; the last frame is the camera's
-#       background colour everywhere; a folder that cannot be made refused
-#       before start-up
+#   PlayerCommandTest.sh screenshots PLAYER DATADIR WORKDIR GOLDEN TOUCHES
+#       a run of 30 frames on a fixed clock (0.02 s) with the touches of the
+#       script TOUCHES: every tenth frame and the last written as PNG
+#       pictures of the headless surface, and where they went said; the last
+#       frame matches the golden picture GOLDEN within 8 in every channel of
+#       every pixel; a second run of the same gives the same bytes in every
+#       picture; a folder that cannot be made refused before start-up. With
+#       VORLAN_REGENERATE_GOLDEN=1 in the environment the last frame replaces
+#       GOLDEN instead of being compared with it
+#       (Tools/regenerate-golden-images).
 #   PlayerCommandTest.sh options PLAYER WORKDIR       --help and bad options
 set -uo pipefail
 
@@ -116,23 +121,38 @@ no-engine-assembly)
 	;;
 screenshots)
 	work=$4
+	golden=$5
+	touches=$6
 	rm -rf "$work/Screenshots"
-	"$player" --data "$folder" --frames 6 --fixed-dt 0.02 --screenshot-every 3 "$work/Screenshots/every" --screenshot "$work/Screenshots/last/frame.png" >"$out" 2>&1
-	status=$?
-	[ "$status" -eq 0 ] || fail "exit status $status, expected 0"
-	expect_in_order "-> applicationDidFinishLaunching()" "-> the last frame written to $work/Screenshots/last/frame.png" \
-		"-> 2 frames written to $work/Screenshots/every" "-> 6 frames run"
-	for picture in every/frame-000003.png every/frame-000006.png last/frame.png; do
-		# The PNG signature, then the header of a 320 x 480 RGB picture of 8 bits per channel.
-		header=$(head -c 26 "$work/Screenshots/$picture" | od -An -tx1 | tr -d ' \n')
-		[ "$header" = "89504e470d0a1a0a0000000d4948445200000140000001e00802" ] || fail "$picture: header $header"
+	# The same run twice, into two folders.
+	for run in first second; do
+		"$player" --data "$folder" --frames 30 --fixed-dt 0.02 --touch-script "$touches" \
+			--screenshot-every 10 "$work/Screenshots/$run/every" --screenshot "$work/Screenshots/$run/last/frame.png" >"$out" 2>&1
+		status=$?
+		[ "$status" -eq 0 ] || fail "$run run: exit status $status, expected 0"
+		expect_in_order "-> applicationDidFinishLaunching()" "-> the last frame written to $work/Screenshots/$run/last/frame.png" \
+			"-> 3 frames written to $work/Screenshots/$run/every" "-> 30 frames run"
+		grep -q -F "Failed to" "$out" && fail "$run run: a screenshot failed"
+		grep -q -F "Exception" "$out" && fail "$run run: a script threw"
 	done
-	[ "$(find "$work/Screenshots/every" -type f | wc -l)" -eq 2 ] || fail "other frames than 3 and 6 written"
-	# The first scene draws nothing but its one camera's clear yet: every
-	# pixel is the camera's background colour (0.18, 0.2, 0.3), give or take
-	# the 16-bit surface's rounding.
-	python3 "$(dirname "$0")/PngPixels.py" "$work/Screenshots/last/frame.png" 46 51 77 10 >>"$out" || fail "the last frame is not the background colour everywhere"
-	grep -q -F "Failed to" "$out" && fail "a screenshot failed"
+	pictures="every/frame-000010.png every/frame-000020.png every/frame-000030.png last/frame.png"
+	for picture in $pictures; do
+		# The PNG signature, then the header of a 320 x 480 RGB picture of 8 bits per channel.
+		header=$(head -c 26 "$work/Screenshots/first/$picture" | od -An -tx1 | tr -d ' \n')
+		[ "$header" = "89504e470d0a1a0a0000000d4948445200000140000001e00802" ] || fail "$picture: header $header"
+		cmp -s "$work/Screenshots/first/$picture" "$work/Screenshots/second/$picture" || fail "$picture differs between two runs of the same"
+	done
+	[ "$(find "$work/Screenshots/first/every" -type f | wc -l)" -eq 3 ] || fail "other frames than 10, 20 and 30 written"
+	# The first scene as drawn: the golden picture, give or take a step of
+	# the 16-bit surface.
+	if [ "${VORLAN_REGENERATE_GOLDEN:-}" = "1" ]; then
+		cp "$work/Screenshots/first/last/frame.png" "$golden"
+		echo "The golden picture $golden was written anew."
+	else
+		[ -f "$golden" ] || fail "there is no golden picture $golden (Tools/regenerate-golden-images writes it)"
+		python3 "$(dirname "$0")/PngCompare.py" "$work/Screenshots/first/last/frame.png" "$golden" 8 >>"$out" ||
+			fail "the last frame does not match the golden picture (Tools/regenerate-golden-images writes it anew after an intended change)"
+	fi
 	"$player" --data "$folder" --frames 1 --screenshot-every 1 /dev/null/frames >"$out" 2>&1
 	status=$?
 	[ "$status" -eq 2 ] || fail "an impossible screenshot folder exited with $status, expected 2"

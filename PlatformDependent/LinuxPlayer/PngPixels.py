@@ -2,7 +2,8 @@
 """PngPixels.py FILE R G B TOLERANCE: exits 0 when every pixel of the 8-bit
 RGB PNG picture FILE is within TOLERANCE of (R, G, B) in each channel, and
 otherwise prints the first pixel that is not and exits 1. Reads only what the
-player's screenshots are: 8 bits per channel, RGB, not interlaced."""
+player's screenshots are: 8 bits per channel, RGB, not interlaced. Other
+tools import read_rows."""
 import struct
 import sys
 import zlib
@@ -59,4 +60,5 @@ def main():
     return 0
 
 
-sys.exit(main())
+if __name__ == "__main__":
+    sys.exit(main())

@@ -6,6 +6,7 @@
 class AnimationClip;
 namespace Vorlan
 {
+class Component;
 class GameObject;
 }
 
@@ -19,4 +20,10 @@ public:
 	// Poses the game object's hierarchy as the clip does at the time (in
 	// seconds) with the wrap mode.
 	virtual void SampleAnimation(Vorlan::GameObject& gameObject, AnimationClip& clip, float time, int wrapMode) { (void)gameObject, (void)clip, (void)time, (void)wrapMode; }
+	// Animation::SetUseVisibilityCulling: the Animation component (class
+	// 111) plays only while at least one renderer reports it visible.
+	virtual void SetUseVisibilityCulling(Vorlan::Component& animation) { (void)animation; }
+	// Animation::SetVisible: one of its renderers became visible or
+	// invisible.
+	virtual void SetVisible(Vorlan::Component& animation, bool visible) { (void)animation, (void)visible; }
 };

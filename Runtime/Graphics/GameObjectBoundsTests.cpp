@@ -32,9 +32,16 @@ public:
 class GameObjectBoundsTest : public GameObjectFixture
 {
 protected:
+	// Starts with the interface's own do-nothing answers (not the
+	// subsystems' hooks); puts back what was installed.
+	void SetUp() override
+	{
+		GameObjectFixture::SetUp();
+		m_Previous = Service<GameObjectBoundsInterface>::Install(&m_NoHooks);
+	}
 	void TearDown() override
 	{
-		Service<GameObjectBoundsInterface>::Install(nullptr);
+		Service<GameObjectBoundsInterface>::Install(m_Previous);
 		GameObjectFixture::TearDown();
 	}
 
@@ -60,11 +67,13 @@ protected:
 
 	Vorlan::Component* m_Renderer = nullptr;
 	TestBounds m_Bounds;
+	GameObjectBoundsInterface m_NoHooks;
+	GameObjectBoundsInterface* m_Previous = nullptr;
 };
 
 TEST_F(GameObjectBoundsTest, WithoutRendererOrMeshThereIsNoBox)
 {
-	// No hooks installed: nothing counts as a renderer or a mesh.
+	// The do-nothing hooks: nothing counts as a renderer or a mesh.
 	Vorlan::GameObject& go = MakeRenderedObject();
 	AABB box(Vector3f(7, 7, 7), Vector3f(7, 7, 7));
 	EXPECT_FALSE(HasAABB(*m_Renderer));

@@ -661,10 +661,11 @@ TEST_F(InstantiateTest, CloneObject)
 class RecordingResources : public PrimitiveResourceInterface
 {
 public:
-	RecordingResources() { Service<PrimitiveResourceInterface>::Install(this); }
-	~RecordingResources() override { Service<PrimitiveResourceInterface>::Install(nullptr); }
+	RecordingResources() : m_Previous(Service<PrimitiveResourceInterface>::Install(this)) {}
+	~RecordingResources() override { Service<PrimitiveResourceInterface>::Install(m_Previous); }
 	void SetBuiltinMesh(Vorlan::Component& meshFilter, const std::string& meshName) override { m_Calls.push_back(meshFilter.GetClassName() + " mesh " + meshName); }
 	void SetBuiltinMaterial(Vorlan::Component& renderer, const std::string& materialName) override { m_Calls.push_back(renderer.GetClassName() + " material " + materialName); }
+	PrimitiveResourceInterface* m_Previous;
 	Strings m_Calls;
 };
 

@@ -17,7 +17,12 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
@@ -243,8 +248,9 @@ TEST_F(DataBuilderTest, TheReaderFindsTheBuiltHierarchyInMainData)
 	EXPECT_EQ(kMainCameraSettings.farClip, camera->GetFar());
 	EXPECT_EQ(0xFFFFFFFFU, camera->GetCullingMask());
 
-	// The sun and the street lamp light the scene; the house, its door and
-	// the lamp are drawn by renderers.
+	// The sun and the street lamps light the scene; the houses' walls, roofs
+	// and doors, the lamps and the ground are drawn by mesh renderers with
+	// their meshes and materials, the player by a skinned mesh renderer.
 	const Light* sun = static_cast<Light*>(loadedRoots[2]->QueryComponentImplementation(ClassID::kLight));
 	ASSERT_TRUE(sun != nullptr);
 	EXPECT_EQ(kLightDirectional, sun->GetType());
@@ -252,16 +258,39 @@ TEST_F(DataBuilderTest, TheReaderFindsTheBuiltHierarchyInMainData)
 	EXPECT_EQ(kFirstSceneLighting.sunColor.g, sun->GetColor().g);
 	Vorlan::GameObject* lamp = FindByName(*loadedRoots[0], ContentNames::kStreetLampObject);
 	ASSERT_TRUE(lamp != nullptr);
-	const Light* lampLight = static_cast<Light*>(lamp->QueryComponentImplementation(ClassID::kLight));
+	Vorlan::GameObject* lampHead = FindByName(*lamp, ContentNames::kLampHeadObject);
+	ASSERT_TRUE(lampHead != nullptr);
+	const Light* lampLight = static_cast<Light*>(lampHead->QueryComponentImplementation(ClassID::kLight));
 	ASSERT_TRUE(lampLight != nullptr);
 	EXPECT_EQ(kLightPoint, lampLight->GetType());
 	EXPECT_EQ(kFirstSceneLighting.lampRange, lampLight->GetRange());
-	for (Vorlan::GameObject* drawn : {house, lamp, FindByName(*loadedRoots[0], ContentNames::kHouseDoorObject)})
+	for (const char* name : {ContentNames::kHouseWallsObject, ContentNames::kHouseRoofObject, ContentNames::kHouseDoorObject,
+			 ContentNames::kLampPoleObject, ContentNames::kLampHeadObject, ContentNames::kRoadObject, ContentNames::kPavementObject})
 	{
+		SCOPED_TRACE(name);
+		Vorlan::GameObject* drawn = FindByName(*loadedRoots[0], name);
 		ASSERT_TRUE(drawn != nullptr);
-		const Renderer* renderer = static_cast<Renderer*>(drawn->QueryComponentImplementation(ClassID::kRenderer));
-		ASSERT_TRUE(renderer != nullptr) << drawn->GetName();
+		const MeshRenderer* renderer = static_cast<MeshRenderer*>(drawn->QueryComponentImplementation(ClassID::kMeshRenderer));
+		ASSERT_TRUE(renderer != nullptr);
 		EXPECT_TRUE(renderer->GetEnabled());
+		EXPECT_NE(nullptr, renderer->GetCachedMesh());
+		Vorlan::Material* material = renderer->GetMaterial(0);
+		ASSERT_NE(nullptr, material);
+		EXPECT_NE(nullptr, material->GetShader());
+	}
+	Vorlan::GameObject* player = FindByName(*loadedRoots[0], ContentNames::kPlayerObject);
+	ASSERT_TRUE(player != nullptr);
+	SkinnedMeshRenderer* figure = static_cast<SkinnedMeshRenderer*>(player->QueryComponentImplementation(ClassID::kSkinnedMeshRenderer));
+	ASSERT_TRUE(figure != nullptr);
+	ASSERT_NE(nullptr, figure->GetMesh());
+	EXPECT_EQ(figure->GetMesh()->GetBindposes().size(), figure->GetBones().size());
+	for (const PPtr<Transform>& bone : figure->GetBones())
+	{
+		Transform* transform = bone;
+		ASSERT_NE(nullptr, transform);
+		while (transform != nullptr && transform != FindTransform(*player))
+			transform = transform->GetParent();
+		EXPECT_NE(nullptr, transform) << "a bone under the player";
 	}
 	// The render settings keep the scene's ambient light and fog.
 	const RenderSettings* settings = nullptr;
@@ -307,6 +336,39 @@ TEST_F(DataBuilderTest, TheEngineFindsEveryBuiltinResourceInTheBuiltFile)
 		++found;
 	}
 	EXPECT_EQ(static_cast<int>(GetBuiltinResourceRows().size()) - 1, found);
+	std::set<long> loaded;
+	manager.GetLoadedObjectIDsAtPath(kResourcePath, &loaded);
+	for (long id : loaded)
+		DestroyObject(Object::IDToPointer(static_cast<int>(id)));
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+
+// A created primitive draws the built-in mesh of its shape with the built-in
+// material, both read from the built file.
+TEST_F(DataBuilderTest, ACreatedPrimitiveDrawsTheBuiltinMeshWithTheBuiltinMaterial)
+{
+	std::vector<UInt8> builtins = BuildContent()[kDefaultResourceFileName];
+	PathNamePersistentManager manager(0, 2);
+	manager.LoadMemoryStream(kResourcePath, builtins.data(), static_cast<int>(builtins.size()));
+	if (GetBuiltinResourceManager().GetResources().empty())
+		GetBuiltinResourceManager().InitializeResources();
+
+	Vorlan::GameObject* cube = CreatePrimitive(kPrimitiveCube);
+	ASSERT_NE(nullptr, cube);
+	const MeshFilter* filter = static_cast<MeshFilter*>(cube->QueryComponentImplementation(ClassID::kMeshFilter));
+	const MeshRenderer* renderer = static_cast<MeshRenderer*>(cube->QueryComponentImplementation(ClassID::kMeshRenderer));
+	ASSERT_TRUE(filter != nullptr && renderer != nullptr);
+	Mesh* mesh = filter->GetSharedMesh();
+	ASSERT_NE(nullptr, mesh);
+	EXPECT_EQ("Cube", mesh->GetName());
+	EXPECT_EQ(24, mesh->GetVertexCount());
+	EXPECT_EQ(15, mesh->GetHideFlags());
+	EXPECT_EQ(mesh, renderer->GetCachedMesh());
+	Vorlan::Material* material = renderer->GetMaterial(0);
+	ASSERT_NE(nullptr, material);
+	EXPECT_EQ("Default-Diffuse", material->GetName());
+
+	DestroyObject(cube);
 	std::set<long> loaded;
 	manager.GetLoadedObjectIDsAtPath(kResourcePath, &loaded);
 	for (long id : loaded)

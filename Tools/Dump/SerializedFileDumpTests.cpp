@@ -95,7 +95,7 @@ TEST_F(SerializedFileDumpTest, DescribesTheBuiltMainData)
 			 "\nObject file ID 2: InputManager (class 13)\n  m_Axes (vector) [17]\n    [0] (InputAxis)\n      m_Name (string) = \"Horizontal\"\n",
 			 "  Fixed Timestep (float) = 0.02\n",
 			 "  m_Father (PPtr<Transform>) = null\n",
-			 "  m_LocalPosition (Vector3f)\n    x (float) = 12\n    y (float) = 0\n    z (float) = 6\n",
+			 "  m_LocalPosition (Vector3f)\n    x (float) = 0\n    y (float) = 0\n    z (float) = 6.5\n",
 			 "  m_Component (vector) [1]\n    [0] (pair)\n      first (SInt32) = 4\n      second (PPtr<Component>) = file ID ",
 		 })
 		EXPECT_NE(std::string::npos, dump.text.find(line)) << line;

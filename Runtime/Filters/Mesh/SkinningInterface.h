@@ -1,6 +1,7 @@
 #pragma once
 // What the player reaches of the skinned meshes. The meshes subsystem
-// installs its implementation; until then there is nothing to skin.
+// defines the default implementation (SkinningInterface.cpp); tests may
+// install another.
 #include "Runtime/Utilities/Service.h"
 
 class SkinningInterface
@@ -9,5 +10,5 @@ public:
 	virtual ~SkinningInterface() {}
 
 	// SkinnedMeshRenderer::UpdateAllSkinnedMeshes: skins every visible skinned mesh for this frame.
-	virtual void UpdateAllSkinnedMeshes() {}
+	virtual void UpdateAllSkinnedMeshes();
 };

@@ -1,0 +1,308 @@
+// The first scene: a street at dusk seen by the main camera.
+//
+// The street runs along x. From the camera outward (+z): the road with its
+// centre line (z from -4 to 1), where the player stands; the pavement with
+// two street lamps (z from 1 to 4.5); three houses side by side whose fronts
+// face the street at z = 4.5. The sun shines down the street from above and
+// behind the camera; each lamp lights the street around it.
+//
+// Everything is drawn from meshes and textures made here, with the game's
+// shaders: the boxes of the houses, doors and lamp arms are one unit box
+// scaled by their transforms, so their renderers draw scaled copies. The
+// player is a skinned figure (Meshes.h) whose bones are game objects under
+// it; its right arm waves, moved by the Swing script on its bone. One street
+// lamp turns, moved by the Spinner script.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Game/Content/Content.h"
+#include "Game/Content/ContentHelpers.h"
+#include "Game/Content/ContentNames.h"
+#include "Game/Content/Meshes.h"
+#include "Game/Content/Shaders.h"
+#include "Game/Content/Textures.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
+#include "Runtime/Filters/Mesh/LodMesh.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Tools/DataBuilder/DataBuilder.h"
+
+namespace
+{
+using namespace ContentNames;
+using namespace Content;
+
+const float kDegrees = 3.14159265F / 180.0F;
+
+Quaternionf Turn(const Vector3f& axis, float degrees)
+{
+	return AxisAngleToQuaternion(axis, degrees * kDegrees);
+}
+
+// The scene's assets, made as the scene needs them and stored in the file
+// after the scene's game objects.
+class SceneAssets
+{
+public:
+	SceneAssets(ContentFile& file, const std::map<std::string, Shader*>& shaders) : m_File(file), m_Shaders(shaders) {}
+
+	DataBuilder& Builder() { return m_File.GetBuilder(); }
+
+	Texture2D* MakeTexture(const char* name)
+	{
+		Texture2D* texture = Builder().Create<Texture2D>();
+		texture->SetName(name);
+		if (!MakeSceneTextureImage(*texture, name))
+			ErrorString(std::string("The texture ") + name + " has no image");
+		m_Assets.push_back(texture);
+		return texture;
+	}
+
+	Mesh* MakeMesh(const char* name, void (*build)(Mesh&))
+	{
+		Mesh* mesh = Builder().Create<Mesh>();
+		mesh->SetName(name);
+		build(*mesh);
+		m_Assets.push_back(mesh);
+		return mesh;
+	}
+
+	Mesh* MakePlane(const char* name, float width, float depth, float uRepeat, float vRepeat)
+	{
+		Mesh* mesh = Builder().Create<Mesh>();
+		mesh->SetName(name);
+		BuildTiledPlane(*mesh, width, depth, uRepeat, vRepeat);
+		m_Assets.push_back(mesh);
+		return mesh;
+	}
+
+	// A material of the named game shader with its colour and main texture
+	// (null: the shader's default white).
+	Vorlan::Material* MakeMaterial(const char* shaderName, const std::string& name, const ColorRGBAf& color, Texture2D* texture)
+	{
+		const std::map<std::string, Shader*>::const_iterator shader = m_Shaders.find(shaderName);
+		if (shader == m_Shaders.end())
+		{
+			ErrorString(std::string("There is no game shader ") + shaderName);
+			return nullptr;
+		}
+		Vorlan::Material* material = CreateMaterialAsset(Builder(), *shader->second, name);
+		material->SetColor(DuvaveViz::FastPropertyName("_Color"), color);
+		if (texture != nullptr)
+			material->SetTexture(DuvaveViz::FastPropertyName("_MainTex"), texture);
+		m_Assets.push_back(material);
+		return material;
+	}
+
+	void AddToFile()
+	{
+		for (Object* asset : m_Assets)
+			m_File.Add(*asset);
+	}
+
+private:
+	ContentFile& m_File;
+	const std::map<std::string, Shader*>& m_Shaders;
+	std::vector<Object*> m_Assets;
+};
+
+// A game object under parent at the local pose that draws the mesh with
+// the material, on the props layer.
+Vorlan::GameObject& MakePart(DataBuilder& builder, const char* name, Vorlan::GameObject& parent, const Vector3f& position, const Vector3f& scale,
+	Mesh* mesh, Vorlan::Material* material, const Quaternionf& rotation = Quaternionf::identity())
+{
+	Vorlan::GameObject& go = builder.CreateGameObject(name, &GetTransform(parent));
+	Place(go, position, rotation, scale);
+	go.SetLayer(parent.GetLayer());
+	MeshFilter* filter = AddComponent<MeshFilter>(go);
+	MeshRenderer* renderer = AddComponent<MeshRenderer>(go);
+	if (filter != nullptr && renderer != nullptr)
+	{
+		filter->SetSharedMesh(mesh);
+		renderer->SetMaterial(material, 0);
+	}
+	return go;
+}
+
+struct HouseLook
+{
+	float x;
+	float width;
+	float height;
+	ColorRGBAf walls;
+};
+
+void MakeHouse(DataBuilder& builder, SceneAssets& assets, Vorlan::GameObject& street, const HouseLook& look, Mesh* box, Mesh* roof,
+	Vorlan::Material* roofMaterial, Vorlan::Material* doorMaterial, Texture2D* wall)
+{
+	const float depth = 4.0F;
+	Vorlan::GameObject& house = builder.CreateGameObject(kHouseObject, &GetTransform(street));
+	Tag(house, kTagHouse, kLayerProps);
+	Place(house, Vector3f(look.x, 0.0F, 4.5F + depth * 0.5F));
+	Vorlan::Material* walls = assets.MakeMaterial("Diffuse", std::string(kHouseWallsObject) + " " + std::to_string(static_cast<int>(look.x)), look.walls, wall);
+	MakePart(builder, kHouseWallsObject, house, Vector3f(0.0F, look.height * 0.5F, 0.0F), Vector3f(look.width, look.height, depth), box, walls);
+	MakePart(builder, kHouseRoofObject, house, Vector3f(0.0F, look.height + 0.7F, 0.0F), Vector3f(look.width + 0.3F, 1.4F, depth + 0.4F), roof, roofMaterial);
+	Vorlan::GameObject& door = MakePart(builder, kHouseDoorObject, house, Vector3f(0.0F, 0.9F, -depth * 0.5F - 0.04F), Vector3f(0.8F, 1.8F, 0.1F), box, doorMaterial);
+	Tag(door, kTagStreetProp, kLayerProps);
+}
+
+// The lamp: a pole, an arm reaching out along +x at the top, and the glowing
+// lamp with its light at the arm's end.
+Vorlan::GameObject& MakeLampPrefab(DataBuilder& builder, SceneAssets& assets, Mesh* box, Mesh* cylinder, Mesh* sphere)
+{
+	Vorlan::GameObject& lamp = MakePrefab(builder, kStreetLampObject);
+	Tag(lamp, kTagStreetProp, kLayerProps);
+	Vorlan::Material* metal = assets.MakeMaterial("Diffuse", "Lamp Metal", ColorRGBAf(0.2F, 0.21F, 0.24F, 1.0F), nullptr);
+	Vorlan::Material* glow = assets.MakeMaterial("VertexLit", "Lamp Glass", ColorRGBAf(1.0F, 0.95F, 0.8F, 1.0F), nullptr);
+	glow->SetColor(DuvaveViz::FastPropertyName("_Emission"), ColorRGBAf(0.9F, 0.75F, 0.45F, 1.0F));
+	MakePart(builder, kLampPoleObject, lamp, Vector3f(0.0F, 1.6F, 0.0F), Vector3f(0.16F, 1.6F, 0.16F), cylinder, metal);
+	MakePart(builder, kLampArmObject, lamp, Vector3f(0.45F, 3.15F, 0.0F), Vector3f(0.9F, 0.08F, 0.08F), box, metal);
+	Vorlan::GameObject& head = MakePart(builder, kLampHeadObject, lamp, Vector3f(0.9F, 3.0F, 0.0F), Vector3f(0.32F, 0.32F, 0.32F), sphere, glow);
+	if (Light* light = AddComponent<Light>(head))
+	{
+		light->SetType(kLightPoint);
+		light->SetColor(kFirstSceneLighting.lampColor);
+		light->SetRange(kFirstSceneLighting.lampRange);
+	}
+	return lamp;
+}
+
+// The player: the skinned figure on the player object, its bones under it
+// at rest, then posed: the right arm raised to wave, the left hanging a
+// little away from the body.
+void MakePlayer(DataBuilder& builder, SceneAssets& assets, ContentFile& file, Vorlan::GameObject& street)
+{
+	Vorlan::GameObject& player = builder.CreateGameObject(kPlayerObject, &GetTransform(street));
+	Tag(player, kTagPlayer, kLayerCharacters);
+	Place(player, Vector3f(0.0F, 0.0F, -1.8F));
+
+	std::vector<Vorlan::GameObject*> bones(static_cast<size_t>(kFigureBoneCount));
+	std::vector<PPtr<Transform>> boneReferences;
+	for (int i = 0; i < kFigureBoneCount; ++i)
+	{
+		const FigureBone& bone = kFigureBones[i];
+		Vorlan::GameObject& parent = bone.parent < 0 ? player : *bones[static_cast<size_t>(bone.parent)];
+		const Vector3f parentPosition = bone.parent < 0 ? Vector3f::zero : kFigureBones[bone.parent].position;
+		Vorlan::GameObject& go = builder.CreateGameObject(bone.name, &GetTransform(parent));
+		go.SetLayer(player.GetLayer());
+		Place(go, bone.position - parentPosition);
+		bones[static_cast<size_t>(i)] = &go;
+		boneReferences.push_back(&GetTransform(go));
+	}
+
+	Mesh* figure = assets.MakeMesh(kFigureMesh, &BuildFigure);
+	Vorlan::Material* clothes = assets.MakeMaterial("Diffuse", kFigureObject, ColorRGBAf(0.6F, 0.6F, 0.6F, 1.0F), assets.MakeTexture(kFigureTexture));
+	if (SkinnedMeshRenderer* renderer = AddComponent<SkinnedMeshRenderer>(player))
+	{
+		renderer->SetMesh(figure);
+		renderer->SetBones(boneReferences);
+		renderer->SetMaterial(clothes, 0);
+	}
+
+	// The pose: turns about z, positive toward +x.
+	const struct
+	{
+		const char* bone;
+		float degrees;
+	} pose[] = { { kBoneRightArm, 105.0F }, { kBoneRightForearm, 35.0F }, { kBoneLeftArm, -8.0F } };
+	for (Vorlan::GameObject* bone : bones)
+	{
+		for (const auto& turn : pose)
+		{
+			if (bone->GetName() == turn.bone)
+				GetTransform(*bone).SetLocalRotationSafe(Turn(Vector3f::zAxis, turn.degrees));
+		}
+		// The raised arm waves.
+		if (bone->GetName() == kBoneRightArm)
+		{
+			if (MonoScript* swing = FindScript(file, kSwingScript))
+				AddScript(builder, *bone, *swing);
+		}
+	}
+}
+}
+
+void AddFirstScene(ContentFile& file, const std::map<std::string, Shader*>& shaders)
+{
+	DataBuilder& builder = file.GetBuilder();
+	SceneAssets assets(file, shaders);
+
+	Mesh* box = assets.MakeMesh(kCubeMesh, &BuildCube);
+	Mesh* cylinder = assets.MakeMesh(kCylinderMesh, &BuildCylinder);
+	Mesh* sphere = assets.MakeMesh(kSphereMesh, &BuildSphere);
+	Mesh* roof = assets.MakeMesh(kRoofMesh, &BuildRoof);
+
+	Vorlan::GameObject& street = builder.CreateGameObject(kStreetObject, nullptr);
+
+	// The ground: the road, 5 deep with a dash every 4 units, and the
+	// pavement of unit flags, a little above it.
+	Vorlan::GameObject& ground = builder.CreateGameObject(kGroundObject, &GetTransform(street));
+	const ColorRGBAf grey(0.55F, 0.55F, 0.55F, 1.0F);
+	MakePart(builder, kRoadObject, ground, Vector3f(0.0F, 0.0F, -1.5F), Vector3f(1, 1, 1), assets.MakePlane(kRoadMesh, 40.0F, 5.0F, 10.0F, 1.0F),
+		assets.MakeMaterial("Diffuse", kRoadObject, grey, assets.MakeTexture(kAsphaltTexture)));
+	MakePart(builder, kPavementObject, ground, Vector3f(0.0F, 0.02F, 2.75F), Vector3f(1, 1, 1), assets.MakePlane(kPavementMesh, 40.0F, 3.5F, 40.0F, 3.5F),
+		assets.MakeMaterial("Diffuse", kPavementObject, grey, assets.MakeTexture(kPavementTexture)));
+
+	// The houses.
+	Texture2D* wall = assets.MakeTexture(kWallTexture);
+	Vorlan::Material* roofMaterial = assets.MakeMaterial("Diffuse", kHouseRoofObject, grey, assets.MakeTexture(kRoofTexture));
+	Vorlan::Material* doorMaterial = assets.MakeMaterial("Diffuse", kHouseDoorObject, grey, assets.MakeTexture(kDoorTexture));
+	const HouseLook houses[] = {
+		{ -4.7F, 4.2F, 3.2F, ColorRGBAf(0.66F, 0.55F, 0.38F, 1.0F) },
+		{ 0.0F, 4.4F, 3.8F, ColorRGBAf(0.64F, 0.44F, 0.42F, 1.0F) },
+		{ 4.7F, 4.2F, 3.0F, ColorRGBAf(0.47F, 0.57F, 0.5F, 1.0F) },
+	};
+	for (const HouseLook& look : houses)
+		MakeHouse(builder, assets, street, look, box, roof, roofMaterial, doorMaterial, wall);
+
+	// The street lamps are copies of one lamp: the left one turns, the
+	// right one reaches out over the road.
+	Vorlan::GameObject& lamp = MakeLampPrefab(builder, assets, box, cylinder, sphere);
+	Vorlan::GameObject& turning = Instantiate(builder, lamp, kStreetLampObject, &GetTransform(street), Vector3f(-2.6F, 0.0F, 1.4F));
+	if (MonoScript* spinner = FindScript(file, kSpinnerScript))
+		AddScript(builder, turning, *spinner);
+	Instantiate(builder, lamp, kStreetLampObject, &GetTransform(street), Vector3f(2.6F, 0.0F, 1.4F), Turn(Vector3f::yAxis, 90.0F));
+
+	MakePlayer(builder, assets, file, street);
+
+	// The main camera, above the road, looking along the street a little
+	// downward.
+	Vorlan::GameObject& camera = builder.CreateGameObject(kMainCameraObject, nullptr);
+	Tag(camera, kTagMainCamera, kLayerDefault);
+	Place(camera, Vector3f(0.0F, 3.0F, -7.0F), Turn(Vector3f::xAxis, 12.0F));
+	if (Camera* mainCamera = AddComponent<Camera>(camera))
+	{
+		mainCamera->SetClearFlags(kMainCameraSettings.clearFlags);
+		mainCamera->SetBackgroundColor(kMainCameraSettings.background);
+		mainCamera->SetFov(kMainCameraSettings.fieldOfView);
+		mainCamera->SetNear(kMainCameraSettings.nearClip);
+		mainCamera->SetFar(kMainCameraSettings.farClip);
+	}
+
+	// The sun shines down the street from above, behind the camera and a
+	// little from the left.
+	Vorlan::GameObject& sun = builder.CreateGameObject(kSunObject, nullptr);
+	Place(sun, Vector3f(0.0F, 10.0F, 0.0F), Turn(Vector3f::yAxis, 25.0F) * Turn(Vector3f::xAxis, 45.0F));
+	if (Light* light = AddComponent<Light>(sun))
+	{
+		light->SetType(kLightDirectional);
+		light->SetColor(kFirstSceneLighting.sunColor);
+		light->SetIntensity(kFirstSceneLighting.sunIntensity);
+	}
+
+	file.AddHierarchy(street);
+	file.AddHierarchy(camera);
+	file.AddHierarchy(sun);
+	assets.AddToFile();
+}
