@@ -118,6 +118,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/CallTarget.cs
   Managed/Tests/Fixtures/CoroutineScripts.cs
   Managed/Tests/Fixtures/DownloadScripts.cs
+  Managed/Tests/Fixtures/RenderingScripts.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
   Managed/Tests/Fixtures/ScriptHostScripts.cs
   Managed/Tests/Fixtures/ShaderTexts.cs
@@ -131,6 +132,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/CoroutineTests.cs
   Managed/Tests/EngineObjectApiTests.cs
   Managed/Tests/FinalizerTests.cs
+  Managed/Tests/FirstScenePixelTests.cs
   Managed/Tests/GameObjectBindingTests.cs
   Managed/Tests/InputBindingTests.cs
   Managed/Tests/LightBindingTests.cs
@@ -138,6 +140,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/MathBindingTests.cs
   Managed/Tests/MathValueTypeTests.cs
   Managed/Tests/MeshBindingTests.cs
+  Managed/Tests/MeshFilterBindingTests.cs
   Managed/Tests/NetworkingBindingTests.cs
   Managed/Tests/ObjectBindingTests.cs
   Managed/Tests/PlayerPrefsBindingTests.cs

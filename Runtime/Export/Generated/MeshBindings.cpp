@@ -10,6 +10,7 @@
 
 #include "Runtime/Export/Generated/GraphicsBindingSupport.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
 
 static_assert(sizeof(BoneInfluence) == 32 && sizeof(Tangent) == 28 && sizeof(ColorRGBAf) == 16);
 
@@ -278,4 +279,35 @@ void Mesh_CUSTOM_SetTriangleStrip(Reference<Mesh> self, MonoArray* triangles, in
 {
 	if (Mesh* mesh = self.GetReference())
 		mesh->SetTriangles(Indices(triangles), static_cast<unsigned>(mono_array_length_safe(triangles)), static_cast<unsigned>(submesh), true);
+}
+
+// ---------------------------------------------------------------------------
+// MeshFilter
+
+MonoObject* MeshFilter_GetSharedMesh(Reference<MeshFilter> self)
+{
+	MeshFilter* filter = self.GetReference();
+	return filter != nullptr ? ObjectToMonoObjectImpl(static_cast<Mesh*>(filter->GetSharedMesh())) : nullptr;
+}
+
+// The mesh's instance ID, unresolved (0 for null): a mesh destroyed
+// meanwhile is stored and reads back as null. The filter hands it to its
+// game object's renderer.
+void MeshFilter_SetSharedMesh(Reference<MeshFilter> self, MonoObject* value)
+{
+	if (MeshFilter* filter = self.GetReference())
+		filter->SetSharedMesh(PPtr<Mesh>::FromInstanceID(WrapperInstanceIDOrZero(value)));
+}
+
+// The filter's own copy of its mesh, made on the first read.
+MonoObject* MeshFilter_GetInstantiatedMesh(Reference<MeshFilter> self)
+{
+	MeshFilter* filter = self.GetReference();
+	return filter != nullptr ? ObjectToMonoObjectImpl(filter->GetInstantiatedMesh()) : nullptr;
+}
+
+void MeshFilter_SetInstantiatedMesh(Reference<MeshFilter> self, MonoObject* value)
+{
+	if (MeshFilter* filter = self.GetReference())
+		filter->SetInstantiatedMesh(ResolveWrapperAs<Mesh>(value));
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Camera/RenderQueue.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Export/Generated/GraphicsBindingSupport.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/GameObjectBounds.h"
 #include "Runtime/Graphics/Transform.h"
@@ -232,4 +233,82 @@ void Renderer_CUSTOM_Render(Reference<Renderer> self, int material)
 		GLSetupMatrix(*transform);
 	renderer->Render(material);
 	device.PopMatrix();
+}
+
+// ---------------------------------------------------------------------------
+// SkinnedMeshRenderer
+
+// Bones per vertex; 0 chooses by the mesh.
+int SkinnedMeshRenderer_GetQuality(Reference<SkinnedMeshRenderer> self)
+{
+	SkinnedMeshRenderer* renderer = self.GetReference();
+	return renderer != nullptr ? renderer->GetQuality() : 0;
+}
+
+void SkinnedMeshRenderer_SetQuality(Reference<SkinnedMeshRenderer> self, int value)
+{
+	if (SkinnedMeshRenderer* renderer = self.GetReference())
+		renderer->SetQuality(value);
+}
+
+MonoBoolean SkinnedMeshRenderer_GetSkinNormals(Reference<SkinnedMeshRenderer> self)
+{
+	SkinnedMeshRenderer* renderer = self.GetReference();
+	return renderer != nullptr && renderer->GetSkinNormals();
+}
+
+void SkinnedMeshRenderer_SetSkinNormals(Reference<SkinnedMeshRenderer> self, MonoBoolean value)
+{
+	if (SkinnedMeshRenderer* renderer = self.GetReference())
+		renderer->SetSkinNormals(value != 0);
+}
+
+MonoBoolean SkinnedMeshRenderer_GetUpdateWhenOffscreen(Reference<SkinnedMeshRenderer> self)
+{
+	SkinnedMeshRenderer* renderer = self.GetReference();
+	return renderer != nullptr && renderer->GetUpdateWhenOffscreen();
+}
+
+void SkinnedMeshRenderer_SetUpdateWhenOffscreen(Reference<SkinnedMeshRenderer> self, MonoBoolean value)
+{
+	if (SkinnedMeshRenderer* renderer = self.GetReference())
+		renderer->SetUpdateWhenOffscreen(value != 0);
+}
+
+MonoObject* SkinnedMeshRenderer_GetMesh(Reference<SkinnedMeshRenderer> self)
+{
+	SkinnedMeshRenderer* renderer = self.GetReference();
+	return renderer != nullptr ? ObjectToMonoObjectImpl(renderer->GetMesh()) : nullptr;
+}
+
+// A mesh that cannot be resolved leaves the renderer without one.
+void SkinnedMeshRenderer_SetMesh(Reference<SkinnedMeshRenderer> self, MonoObject* value)
+{
+	if (SkinnedMeshRenderer* renderer = self.GetReference())
+		renderer->SetMesh(ResolveWrapperAs<Mesh>(value));
+}
+
+// Element i is bone i's transform, null when it cannot be resolved.
+MonoArray* SkinnedMeshRenderer_Get_Custom_PropBones(Reference<SkinnedMeshRenderer> self)
+{
+	SkinnedMeshRenderer* renderer = self.GetReference();
+	if (renderer == nullptr)
+		return nullptr;
+	const std::vector<PPtr<Transform>>& bones = renderer->GetBones();
+	MonoArray* array = NewObjectArray(ClassID::kTransform, bones.size());
+	for (size_t i = 0; i < bones.size(); ++i)
+		SetObjectArrayElement(array, i, static_cast<Transform*>(bones[i]));
+	return array;
+}
+
+// Each element's instance ID, unresolved (0 for a null element); a null
+// array clears the bones.
+void SkinnedMeshRenderer_Set_Custom_PropBones(Reference<SkinnedMeshRenderer> self, MonoArray* value)
+{
+	const int count = mono_array_length_safe(value);
+	std::vector<PPtr<Transform>> bones(static_cast<size_t>(count));
+	for (int i = 0; i < count; ++i)
+		bones[static_cast<size_t>(i)] = PPtr<Transform>::FromInstanceID(WrapperInstanceIDOrZero(mono_array_get(value, MonoObject*, i)));
+	if (SkinnedMeshRenderer* renderer = self.GetReference())
+		renderer->SetBones(bones);
 }
