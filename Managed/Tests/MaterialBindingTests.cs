@@ -172,6 +172,30 @@ namespace VorlanTests
 			Shader.globalMaximumLOD = lod;
 		}
 
+		// Global calls that name no texture property, or a generation mode
+		// the device lacks, change nothing and fail nothing.
+		[Test]
+		public static void GlobalTextureCallsWithoutATargetAreIgnored()
+		{
+			Texture2D texture = new Texture2D(2, 2);
+			try
+			{
+				Shader.INTERNAL_CALL_SetGlobalTexture("_TestGlobalTexture", texture);
+				foreach (int mode in new int[] { -1, 6, 99, int.MinValue })
+					Shader.INTERNAL_CALL_SetGlobalTexGenMode("_TestGlobalTexture", mode);
+				Shader.INTERNAL_CALL_SetGlobalTexGenMode("_TestGlobalTexture", 1);
+				Shader.INTERNAL_CALL_SetGlobalTexGenMode("_NoSuchGlobalTexture", 1);
+				Shader.INTERNAL_CALL_SetGlobalTextureMatrixName("_NoSuchGlobalTexture", "_TestMatrix");
+				Shader.INTERNAL_CALL_SetGlobalTextureMatrixName("_TestGlobalTexture", "_TestMatrix");
+				Assert.Throws<NullReferenceException>(delegate { Shader.INTERNAL_CALL_SetGlobalTexture("_TestGlobalTexture", null); });
+				Native.RunFrames(1);
+			}
+			finally
+			{
+				Native.DestroyImmediate(texture);
+			}
+		}
+
 		[Test]
 		public static void APropertyBlockHolds144BytesOfRecords()
 		{

@@ -215,6 +215,36 @@ namespace VorlanTests
 			}
 		}
 
+		// Rectangles of any floats are read without failing: nothing is read
+		// back on this device, and the texture keeps its pixels.
+		[Test]
+		public static void ReadPixelsTakesAnyRectangle()
+		{
+			Texture2D texture = new Texture2D(4, 4, kARGB32, false);
+			try
+			{
+				texture.INTERNAL_CALL_SetPixels(0, 0, 4, 4, Picture(), 0);
+				Rect[] rects = {
+					new Rect(0, 0, 4, 4),
+					new Rect(float.NaN, 0, float.PositiveInfinity, 4),
+					new Rect(-1e30f, 1e30f, 1e20f, -5),
+					new Rect(-3e9f, -3e9f, -5, -5),
+				};
+				foreach (Rect rect in rects)
+				{
+					Rect source = rect;
+					Native.BeginConsoleCapture();
+					texture.INTERNAL_CALL_ReadPixels(ref source, 0, 0, false);
+					Native.EndConsoleCapture();
+				}
+				Near(Picture()[5], texture.INTERNAL_CALL_GetPixel(1, 1), 1.0f / 255 + 0.0001f, "kept pixel");
+			}
+			finally
+			{
+				Native.DestroyImmediate(texture);
+			}
+		}
+
 		[Test]
 		public static void PackingPassesNullEntriesOnAndGivesOneRectanglePerTexture()
 		{

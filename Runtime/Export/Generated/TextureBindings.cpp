@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <iterator>
-#include <limits>
 #include <vector>
 
 #include <mono/metadata/appdomain.h>
@@ -47,16 +46,16 @@ bool CheckRenderTextureFormat(int format)
 	return false;
 }
 
-// Truncated toward zero like a cast, but a value past the int range (or
-// NaN) becomes the nearest end (0 for NaN) instead of undefined.
+// A rectangle coordinate truncated toward zero like a cast, but kept within
+// +-2^30 (NaN as 0): the texture adds and subtracts these, which must not
+// overflow, and no picture is that large.
 int TruncateToInt(float value)
 {
-	if (!(value == value))
-		return 0;
-	if (value >= 2147483520.0F)
-		return std::numeric_limits<int>::max();
-	if (value <= -2147483648.0F)
-		return std::numeric_limits<int>::min();
+	const float limit = 1073741824.0F;
+	if (!(value > -limit))
+		return value == value ? -1073741824 : 0;
+	if (!(value < limit))
+		return 1073741824;
 	return static_cast<int>(value);
 }
 
