@@ -105,6 +105,8 @@ void AddGameScripts(ContentFile& file)
 		return;
 	}
 	manager->SetAssemblyName(ContentNames::kGameAssemblyIndex, ContentNames::kGameAssembly, ContentNames::kGameAssembly);
+	// The build runs the game's scripts' constructors for their fields.
+	file.GetBuilder().LoadScriptAssemblies({ ContentNames::kGameAssembly });
 	for (const char* path : kGameScriptFiles)
 	{
 		MonoScript* script = static_cast<MonoScript*>(CreateAsset(file.GetBuilder(), ClassID::kMonoScript, path));

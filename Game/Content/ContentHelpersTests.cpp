@@ -14,6 +14,8 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Tests/LogCapture.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
@@ -130,7 +132,8 @@ TEST_F(ContentHelpersTest, AResourceIsStoredAndListedUnderItsLowerCasePath)
 
 // Every game script gets a script asset named after its file, listed by the
 // script host's manager with the game's assembly; a script component of one
-// stores the reference (the builder runs no script).
+// has an instance of the script, made by its constructor, whose fields it
+// stores.
 TEST_F(ContentHelpersTest, TheGamesScriptsAreListedAndPutOnGameObjects)
 {
 	DataBuilder builder;
@@ -156,7 +159,16 @@ TEST_F(ContentHelpersTest, TheGamesScriptsAreListedAndPutOnGameObjects)
 	Vorlan::Component* added = Content::AddScript(builder, go, *spinner);
 	EXPECT_EQ((std::vector<int>{ClassID::kTransform, ClassID::kMonoBehaviour}), ComponentClasses(go));
 	EXPECT_EQ(spinner, static_cast<MonoBehaviour*>(added)->GetScript());
-	EXPECT_FALSE(static_cast<MonoBehaviour*>(added)->HasInstance());
+	MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(added);
+	ASSERT_TRUE(behaviour->HasInstance());
+	float speed = 0.0f;
+	mono_field_get_value(behaviour->GetInstance(), mono_class_get_field_from_name(behaviour->GetClass(), "speed"), &speed);
+	EXPECT_EQ(90.0f, speed);
+	TypeTree tree;
+	GenerateTypeTree(*behaviour, &tree, 0);
+	const TypeTree* stored = FindAttributeInTypeTree(tree, "speed");
+	ASSERT_NE(nullptr, stored);
+	EXPECT_EQ("float", stored->m_Type);
 	EXPECT_EQ(0u, m_Log.Count());
 
 	EXPECT_EQ(nullptr, Content::FindScript(file, "Missing"));

@@ -17,6 +17,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/MainData.cpp
   Game/Content/Meshes.cpp
   Game/Content/Resources.cpp
+  Game/Content/ScriptFields.cpp
   Game/Content/Shaders.cpp
   Game/Content/Textures.cpp
 )
@@ -25,6 +26,7 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/ContentHelpers.h
   Game/Content/ContentNames.h
   Game/Content/Meshes.h
+  Game/Content/ScriptFields.h
   Game/Content/Shaders.h
   Game/Content/Textures.h
 )
@@ -39,6 +41,7 @@ set(VORLAN_CONTENT_INPUTS
 list(APPEND VORLAN_TOOLS_TEST_SOURCES
   Game/Content/ContentHelpersTests.cpp
   Game/Content/MeshesTests.cpp
+  Game/Content/ScriptFieldsTests.cpp
   Game/Content/ShadersTests.cpp
 )
 # Drawn on the headless surface: with the shader library's tests.

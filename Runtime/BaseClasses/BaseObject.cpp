@@ -398,7 +398,9 @@ void DestroyObject(Object* object)
 	if (object->IsDerivedFrom(ClassID::kComponent))
 	{
 		Vorlan::Component* component = static_cast<Vorlan::Component*>(object);
-		Vorlan::GameObject* go = static_cast<Vorlan::GameObject*>(Object::IDToPointer(component->GetGameObjectInstanceID()));
+		// Damaged data may name an object of another class as the owner.
+		Object* owner = Object::IDToPointer(component->GetGameObjectInstanceID());
+		Vorlan::GameObject* go = owner != nullptr && owner->IsDerivedFrom(ClassID::kGameObject) ? static_cast<Vorlan::GameObject*>(owner) : nullptr;
 		if (go != nullptr && !go->IsDestroying())
 		{
 			go->RemoveComponent(component);

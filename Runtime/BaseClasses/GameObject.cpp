@@ -596,8 +596,10 @@ Component::~Component()
 			static_cast<GameObject*>(holder)->EraseComponentEntries(GetInstanceID());
 	}
 	// Only a game object already in memory can list this component by
-	// pointer; resolving the reference must not load one.
-	GameObject* go = static_cast<GameObject*>(Object::IDToPointer(m_GameObjectInstanceID));
+	// pointer; resolving the reference must not load one. Damaged data may
+	// name an object of another class as the owner.
+	Object* owner = Object::IDToPointer(m_GameObjectInstanceID);
+	GameObject* go = owner != nullptr && owner->IsDerivedFrom(ClassID::kGameObject) ? static_cast<GameObject*>(owner) : nullptr;
 	if (go != nullptr && !go->IsDestroying())
 		go->EraseComponentEntries(GetInstanceID());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,28 @@ TEST_F(GameObjectTest, AComponentDestroyedAloneLeavesItsGameObjectFirst)
 		DestroyObject(&go);
 		EXPECT_EQ(Events(), (Calls{"A.Deactivate(0)", "A.SetGameObject(null)", "A.Destroyed"}));
 	}
+}
+
+// Damaged data can name any object as a component's owner: destroying the
+// component then leaves that object alone unless it is a game object.
+TEST_F(GameObjectTest, AComponentWhoseStoredOwnerIsNoGameObjectIsDestroyedAlone)
+{
+	GameObject& go = MakeGameObject("go", true);
+	Transform& other = TransformOf(go);
+	Object* component = Object::Produce(ClassID::kTransform);
+	std::vector<unsigned char> data;
+	WriteObjectToVector(*component, &data, 0);
+	// The owner reference comes first: its instance ID names the other
+	// game object's transform.
+	const int otherID = other.GetInstanceID();
+	ASSERT_GE(data.size(), sizeof(otherID));
+	std::memcpy(data.data(), &otherID, sizeof(otherID));
+	ReadObjectFromVector(component, data, 0);
+	ASSERT_EQ(otherID, static_cast<Vorlan::Component*>(component)->GetGameObjectInstanceID());
+	DestroyObject(component);
+	EXPECT_EQ(&other, Object::IDToPointer(otherID));
+	EXPECT_EQ(&go, other.GetGameObjectPtr());
+	EXPECT_EQ(1, go.GetComponentCount());
 }
 
 TEST_F(GameObjectTest, QueriesFollowTheRecordedClassInListOrder)

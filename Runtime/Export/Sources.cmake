@@ -14,6 +14,7 @@ list(APPEND VORLAN_PLAYER_TEST_SOURCES
 # the generator checks that every bound native function is defined in one of
 # these files.
 set(VORLAN_BINDINGS_SOURCES
+  Runtime/Export/Generated/AnimationCurveBindings.cpp
   Runtime/Export/Generated/ApplicationBindings.cpp
   Runtime/Export/Generated/BindingConventions.cpp
   Runtime/Export/Generated/CameraBindings.cpp
@@ -41,6 +42,7 @@ list(APPEND VORLAN_ENGINE_SOURCES ${VORLAN_BINDINGS_SOURCES})
 # not a missing symbol at link time.
 set_source_files_properties(${VORLAN_BINDINGS_SOURCES} PROPERTIES COMPILE_OPTIONS -Wmissing-declarations)
 list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
+  Runtime/Export/Generated/AnimationCurveBindingsTests.cpp
   Runtime/Export/Generated/BindingConventionsTests.cpp
   Runtime/Export/Generated/InternalCallTableTests.cpp
   Runtime/Export/Generated/MathBindingsTests.cpp

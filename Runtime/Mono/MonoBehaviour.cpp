@@ -574,7 +574,7 @@ void MonoBehaviour::StopAllCoroutines()
 
 void MonoBehaviour::SetupAwake()
 {
-	if (m_DidAwake || !HasInstance() || !IsActive())
+	if (m_DidAwake || !HasInstance() || !IsActive() || !IsWorldPlaying())
 		return;
 	m_DidAwake = true;
 	CallMethod(GetMethod(kSlotAwake));
@@ -618,7 +618,7 @@ void MonoBehaviour::AwakeFromLoad(AwakeFromLoadMode mode)
 	if (Vorlan::GameObject* go = GetGameObjectPtr())
 		go->SetSupportedMessagesDirty();
 
-	if (!m_DidAwake && HasInstance())
+	if (!m_DidAwake && HasInstance() && IsWorldPlaying())
 	{
 		if (IsActive())
 		{
@@ -710,7 +710,7 @@ Vorlan::Component* MonoBehaviour::GetCamera() const
 
 void MonoBehaviour::AddToManager()
 {
-	if (!HasInstance())
+	if (!HasInstance() || !IsWorldPlaying())
 		return;
 	const int instanceID = GetInstanceID();
 	const PPtr<Behaviour> self(this);
@@ -1060,6 +1060,12 @@ void MonoBehaviour::HandleNotifications(void* receiver, int messageID, MessageDa
 	}
 	if (result != nullptr && IsAlive(instanceID, &behaviour))
 		behaviour.HandleCoroutineReturnValue(mono_method_signature(method), method, result);
+}
+
+const CommonMonoClasses* GetCommonMonoClassesPtr()
+{
+	MonoManager* manager = GetMonoManagerPtr();
+	return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)

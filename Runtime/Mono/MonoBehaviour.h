@@ -9,6 +9,11 @@
 // "OnDestroy" when it is destroyed. The method lookups and signature checks
 // are the script's (MonoScript): this class only indexes its method table.
 //
+// While the world does not play (the data builder edits scenes, it does not
+// play them), a script component gets its instance, made by the script's
+// constructor, and its fields are stored, but no script message runs: no
+// "Awake", "OnEnable" or "Start", and it joins no manager.
+//
 // Every call into script code passes an exception out-parameter; a thrown
 // exception is logged with its trace against the component and the caller
 // goes on. Script code may enable, disable, create and destroy anything from
@@ -24,6 +29,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptFieldTransfer.h"
 #include "Runtime/Utilities/LinkedList.h"
 
 struct InputEvent;
@@ -182,6 +188,14 @@ class MonoBehaviour : public Behaviour, public Renderable, public CameraRenderab
 	bool IsDestroying() const { return m_IsDestroying; }
 
 private:
+	template<class TransferFunction>
+	void TransferEngineAndInstance(TransferFunction& transfer);
+	template<class TransferFunction>
+	PPtr<MonoScript> TransferEngineData(TransferFunction& transfer);
+	// The managed instance's fields, when there is an instance.
+	template<class TransferFunction>
+	void TransferWithInstance(TransferFunction& transfer);
+
 	friend MonoObject* CallMethodNoAwakeNecessary(MonoBehaviour& behaviour, const char* name);
 	// Makes the record, runs its first step and drops the starter's
 	// reference: the record while the coroutine still runs, else null.
@@ -209,21 +223,59 @@ private:
 	List m_ActiveCoroutines;
 };
 
+// The script host manager's common classes; null without a manager.
+const CommonMonoClasses* GetCommonMonoClassesPtr();
+
 // CallMethodIfAvailable that returns the method's result (null when there is
 // no such method or it threw).
 MonoObject* CallMethodNoAwakeNecessary(MonoBehaviour& behaviour, const char* name);
 
-// Behaviour's fields, the script reference (the readers and the remap pass
-// hand it to SetScript) and the name; the script's own fields follow with
-// the script-field serialization.
+// The component's data: its engine fields, then its instance's.
 template<class TransferFunction>
 void MonoBehaviour::Transfer(TransferFunction& transfer)
+{
+	TransferEngineAndInstance(transfer);
+}
+
+// The engine fields; the readers and the remap pass hand the script
+// reference to SetScript, which may replace the managed instance; then,
+// while the component has an instance, the script's own fields
+// (ScriptFieldTransfer.h), as further fields of the component.
+template<class TransferFunction>
+void MonoBehaviour::TransferEngineAndInstance(TransferFunction& transfer)
+{
+	const PPtr<MonoScript> script = TransferEngineData(transfer);
+	if (transfer.IsReading() || std::is_same_v<TransferFunction, RemapPPtrTransfer>)
+	{
+		const int instanceID = GetInstanceID();
+		SetScript(script, nullptr);
+		// The script's constructor may have destroyed the component.
+		if (Object::IDToPointer(instanceID) != this)
+			return;
+	}
+	TransferWithInstance(transfer);
+}
+
+// Behaviour's fields, the script reference and the name; the script
+// reference as transferred (the value read, for the readers).
+template<class TransferFunction>
+PPtr<MonoScript> MonoBehaviour::TransferEngineData(TransferFunction& transfer)
 {
 	Super::Transfer(transfer);
 	PPtr<MonoScript> script = m_Script;
 	transfer.Transfer(script, "m_Script", 0x22);
 	transfer.Transfer(m_Name, "m_Name", 1);
 	transfer.Align();
-	if (transfer.IsReading() || std::is_same_v<TransferFunction, RemapPPtrTransfer>)
-		SetScript(script, nullptr);
+	return script;
+}
+
+template<class TransferFunction>
+void MonoBehaviour::TransferWithInstance(TransferFunction& transfer)
+{
+	MonoObject* instance = GetInstance();
+	const CommonMonoClasses* common = GetCommonMonoClassesPtr();
+	if (instance == nullptr || common == nullptr)
+		return;
+	TransferScriptInstance unit = { instance, m_Class, CalculateTransferPrivateVariables(m_Class), common, 0 };
+	TransferScriptData(unit, transfer);
 }

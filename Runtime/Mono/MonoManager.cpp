@@ -699,12 +699,15 @@ MonoObject* ObjectToMonoObjectImpl2(Object* object, int classID)
 
 MonoObject* TransferPPtrToMonoObject(int instanceID, MonoClass* klass, int, MonoClassField* field, MonoObject* instance)
 {
-	(void)klass;
 	(void)field;
 	(void)instance;
 	if (instanceID == 0)
 		return nullptr;
-	return ObjectToMonoObjectImpl(InstanceIDToObject(instanceID));
+	MonoObject* wrapper = ObjectToMonoObjectImpl(InstanceIDToObject(instanceID));
+	// A field of one class never holds an object of an unrelated class.
+	if (wrapper != nullptr && klass != nullptr && !mono_class_is_subclass_of(mono_object_get_class(wrapper), klass, false))
+		return nullptr;
+	return wrapper;
 }
 
 MonoObject* CallMethodChecked(MonoClass* klass, MonoObject* instance, MonoMethod* method, MonoObject* argument, Object* context)

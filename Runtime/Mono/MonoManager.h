@@ -264,8 +264,10 @@ MonoAssembly* LoadAssemblyWrapper(const void* data, unsigned long size, const ch
 // class.
 MonoObject* ObjectToMonoObjectImpl(Object* object);
 MonoObject* ObjectToMonoObjectImpl2(Object* object, int classID);
-// The wrapper of the object an instance ID resolves to (loaded when needed);
-// null for ID 0. The other arguments are not used.
+// The wrapper of the object an instance ID resolves to (loaded when needed),
+// for a field of class klass: null for ID 0, for an ID that names nothing,
+// and for an object whose wrapper is not a klass (a null klass takes any).
+// The field and its owner are not used.
 MonoObject* TransferPPtrToMonoObject(int instanceID, MonoClass* klass, int, MonoClassField* field, MonoObject* instance);
 
 // Calls into managed code. An exception thrown by the method is logged

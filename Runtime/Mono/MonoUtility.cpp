@@ -52,6 +52,19 @@ void SetWrapperNativePointer(MonoObject* wrapper, Object* object)
 	memcpy(reinterpret_cast<char*>(wrapper) + kWrapperNativePointerOffset, &object, sizeof(object));
 }
 
+void* GetHandleNativePointer(MonoObject* handle)
+{
+	void* pointer;
+	memcpy(&pointer, reinterpret_cast<char*>(handle) + sizeof(MonoObject), sizeof(pointer));
+	return pointer;
+}
+
+void SetHandleNativePointer(MonoObject* handle, void* pointer)
+{
+	// A plain value, not an object reference: no write barrier is needed.
+	memcpy(reinterpret_cast<char*>(handle) + sizeof(MonoObject), &pointer, sizeof(pointer));
+}
+
 MonoObject* SetWrappedPtr(MonoObject* wrapper, Object* object)
 {
 	LockObjectCreation();

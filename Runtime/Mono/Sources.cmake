@@ -9,6 +9,8 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Mono/MonoScript.cpp
   Runtime/Mono/MonoScriptHost.cpp
   Runtime/Mono/MonoUtility.cpp
+  Runtime/Mono/ScriptArrayTransfer.cpp
+  Runtime/Mono/ScriptFieldTransfer.cpp
   Runtime/Mono/ScriptPassRunner.cpp
 )
 list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
@@ -20,5 +22,7 @@ list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
   Runtime/Mono/MonoManagerTests.cpp
   Runtime/Mono/MonoScriptTests.cpp
   Runtime/Mono/MonoUtilityTests.cpp
+  Runtime/Mono/ScriptArrayTransferTests.cpp
+  Runtime/Mono/ScriptFieldTransferTests.cpp
   Runtime/Mono/ScriptPassRunnerTests.cpp
 )

@@ -9,8 +9,12 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Misc/WorldPlaying.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -71,7 +75,9 @@ void ContentFile::AddHierarchy(Vorlan::GameObject& go)
 // DataBuilder
 
 DataBuilder::DataBuilder()
+	: m_WorldWasPlaying(gIsWorldPlaying)
 {
+	gIsWorldPlaying = false;
 }
 
 DataBuilder::~DataBuilder()
@@ -91,6 +97,45 @@ DataBuilder::~DataBuilder()
 			DestroyObject(object);
 		}
 	}
+	// The script host manager last: the scripts' objects are gone.
+	if (Object* manager = Object::IDToPointer(m_ScriptManager))
+	{
+		ManagerContext& context = GetManagerContext();
+		if (context.m_Managers[ManagerContext::kMonoManager] == manager)
+			context.m_Managers[ManagerContext::kMonoManager] = nullptr;
+		DestroyObject(manager);
+	}
+	gIsWorldPlaying = m_WorldWasPlaying;
+}
+
+bool DataBuilder::LoadScriptAssemblies(const std::vector<std::string>& scriptAssemblies)
+{
+	if (m_ScriptManager != 0)
+		return m_ScriptsLoaded;
+	// The assemblies the build made (Managed/Managed.cmake).
+	const std::string folder = VORLAN_ASSEMBLY_FOLDER;
+	if (!IsMonoRunning() && !InitializeMonoFromMain(folder, folder, 0, nullptr))
+	{
+		LogBuildError("The managed runtime could not be started: script components are written without their scripts' fields");
+		return false;
+	}
+	MonoManager* manager = static_cast<MonoManager*>(Object::Produce(ClassID::kMonoManager));
+	m_ScriptManager = manager->GetInstanceID();
+	manager->SetName("Script host of the build");
+	GetManagerContext().m_Managers[ManagerContext::kMonoManager] = manager;
+	manager->SetAssemblyName(0, AppendPathName(folder, "VorlanEngine.dll"), "Vorlan Engine Special");
+	MonoManager::AssemblyMask mask(2 + scriptAssemblies.size(), true);
+	mask[1] = false;
+	for (size_t i = 0; i < scriptAssemblies.size(); ++i)
+		manager->SetAssemblyName(static_cast<int>(2 + i), AppendPathName(folder, scriptAssemblies[i]), scriptAssemblies[i]);
+	const int result = manager->ReloadAssembly(mask);
+	if (result != MonoManager::kAssembliesLoaded)
+	{
+		LogBuildError("The script assemblies could not be loaded from '" + folder + "': script components would be written without their scripts' fields");
+		return false;
+	}
+	m_ScriptsLoaded = true;
+	return true;
 }
 
 void DataBuilder::InitializeEngine()

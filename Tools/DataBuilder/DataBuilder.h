@@ -70,8 +70,10 @@ private:
 class DataBuilder
 {
 public:
+	// The world does not play while a builder lives: the builder edits
+	// scenes, so no script message runs (MonoBehaviour.h).
 	DataBuilder();
-	// Destroys every object the builder created.
+	// Destroys every object the builder created; the world plays again.
 	~DataBuilder();
 	DataBuilder(const DataBuilder&) = delete;
 	DataBuilder& operator=(const DataBuilder&) = delete;
@@ -103,6 +105,17 @@ public:
 	// harmless.
 	void Adopt(Object& object);
 
+	// The scripts of the build: starts the managed runtime (once per process)
+	// on the folder of the built assemblies, and loads the engine's managed
+	// API with the script assemblies named (the first at assembly index 2)
+	// into a script host manager of the builder's own, stored in no file and
+	// installed in the manager context while the builder lives. From then on
+	// script components get instances of their scripts, made with their
+	// constructors, and are written with their scripts' fields. Loads once
+	// per builder; false (logged) when the runtime or an assembly cannot be
+	// loaded.
+	bool LoadScriptAssemblies(const std::vector<std::string>& scriptAssemblies);
+
 	// Where a built object is stored: its file's path name and its file ID.
 	// False for an object that no file holds.
 	bool Locate(int instanceID, std::string* pathName, int* fileID) const;
@@ -130,4 +143,7 @@ private:
 	std::vector<std::unique_ptr<ContentFile>> m_Files;
 	std::map<int, Location> m_Locations; // instance ID -> where it is stored
 	std::vector<int> m_Created;          // instance IDs, in creation order
+	int m_ScriptManager = 0;             // instance ID of the script host manager, 0 before scripts are loaded
+	bool m_ScriptsLoaded = false;
+	bool m_WorldWasPlaying;
 };

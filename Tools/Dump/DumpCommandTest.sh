@@ -32,7 +32,9 @@ for line in \
 	'  User Layer 8 (string) = "Characters"' \
 	'  m_Name (string) = "Player"' \
 	'  m_Name (string) = "Main Camera"' \
-	"  m_Father (PPtr<Transform>) = file ID"; do
+	"  m_Father (PPtr<Transform>) = file ID" \
+	"  script fields:" \
+	"    speed (float) = 90"; do
 	if grep -qF -- "$line" "$work/out"; then
 		passed=$((passed + 1))
 	else

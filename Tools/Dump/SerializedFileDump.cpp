@@ -192,10 +192,19 @@ public:
 		}
 		if (root.m_IsArray != 0 || root.m_Children.empty())
 			return Print(root, 1, root.m_Name);
+		// A script component's own fields follow its name: listed under a
+		// heading of their own.
+		const bool isScriptComponent = root.m_Type == "MonoBehaviour";
+		int depth = 1;
 		for (const TypeTree& child : root.m_Children)
 		{
-			if (!Print(child, 1, child.m_Name))
+			if (!Print(child, depth, child.m_Name))
 				return false;
+			if (isScriptComponent && depth == 1 && child.m_Name == "m_Name" && &child != &root.m_Children.back())
+			{
+				Line(Indent(1) + "script fields:");
+				depth = 2;
+			}
 		}
 		Align(root);
 		return true;

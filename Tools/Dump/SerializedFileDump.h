@@ -3,7 +3,8 @@
 // type trees, the object table, the external references, and every object's
 // stored fields by name and value, found by walking the object's stored type
 // tree over its bytes (so a file is readable whether or not its layouts match
-// the running classes).
+// the running classes); a script component's own fields under "script
+// fields:".
 //
 // Nothing in the file is trusted: the header and metadata are parsed by the
 // engine's own reader, and every object's byte range, array count and field

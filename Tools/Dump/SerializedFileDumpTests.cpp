@@ -122,17 +122,23 @@ TEST_F(SerializedFileDumpTest, ShowsTheSameValuesInEitherByteOrder)
 
 namespace
 {
-// The stored fields of one script component.
+// The stored fields of one script component: its name, then its script's.
 struct ScriptFields
 {
+	std::string name = "Lamp";
 	int speed = 7;
 	static const char* GetTypeString() { return "MonoBehaviour"; }
 	template<class TransferFunction>
-	void Transfer(TransferFunction& transfer) { transfer.Transfer(speed, "speed"); }
+	void Transfer(TransferFunction& transfer)
+	{
+		transfer.Transfer(name, "m_Name");
+		transfer.Transfer(speed, "speed");
+	}
 };
 }
 
-// An object stored with a type tree of its own is shown along that tree.
+// An object stored with a type tree of its own is shown along that tree; a
+// script component's own fields under their heading.
 TEST_F(SerializedFileDumpTest, ShowsAnObjectByItsOwnTypeTree)
 {
 	ScriptFields fields;
@@ -142,7 +148,8 @@ TEST_F(SerializedFileDumpTest, ShowsAnObjectByItsOwnTypeTree)
 	ASSERT_TRUE(dumped.sound) << dumped.error;
 	EXPECT_NE(std::string::npos, dumped.text.find("  type -1 (one object's own)\n"));
 	EXPECT_NE(std::string::npos, dumped.text.find("  file ID 1: class 114 (MonoBehaviour), type -1,"));
-	EXPECT_NE(std::string::npos, dumped.text.find("  (stored by its own type tree, type -1)\n  speed (int) = 7\n"));
+	EXPECT_NE(std::string::npos, dumped.text.find("  (stored by its own type tree, type -1)\n  m_Name (string) = \"Lamp\"\n  script fields:\n    speed (int) = 7\n"))
+		<< dumped.text;
 }
 
 TEST_F(SerializedFileDumpTest, ShowsTheExternalReferencesOfEachVersion)

@@ -80,25 +80,6 @@ const TypeTree* ArrayElementNode(const TypeTree& array)
 	return array.m_Children.size() >= 2 ? &array.m_Children.back() : nullptr;
 }
 
-// The fewest bytes one stored value of the node occupies: a lower bound for
-// checking element counts. Capped, so that no sum overflows.
-SInt64 MinimumStoredNodeSize(const TypeTree& node)
-{
-	const SInt64 kCap = SInt64(1) << 40;
-	if (ByteSizeGivesStoredLength(node))
-		return node.m_ByteSize;
-	if (node.m_IsArray != 0)
-		return 4;
-	SInt64 size = 0;
-	for (const TypeTree& child : node.m_Children)
-	{
-		size += MinimumStoredNodeSize(child);
-		if (size >= kCap)
-			return kCap;
-	}
-	return size;
-}
-
 // Walk on 64-bit positions. Stops early once the position has passed
 // dataEnd (the rest would be read from beyond the data); the result never
 // exceeds the 32-bit range, so sums of stored sizes cannot overflow.
@@ -218,6 +199,23 @@ inline SInt64 StepOver(const TypeTree& type, CacheWrap& cache, SInt64 position, 
 		return std::min(position + type.m_ByteSize, kMaxPosition);
 	return WalkStored(type, cache, position, dataEnd, swap);
 }
+}
+
+SInt64 MinimumStoredNodeSize(const TypeTree& node)
+{
+	const SInt64 kCap = SInt64(1) << 40;
+	if (ByteSizeGivesStoredLength(node))
+		return node.m_ByteSize;
+	if (node.m_IsArray != 0)
+		return 4;
+	SInt64 size = 0;
+	for (const TypeTree& child : node.m_Children)
+	{
+		size += MinimumStoredNodeSize(child);
+		if (size >= kCap)
+			return kCap;
+	}
+	return size;
 }
 
 void Walk(const TypeTree& type, CacheWrap& cache, SInt32* bytePosition, bool swap)

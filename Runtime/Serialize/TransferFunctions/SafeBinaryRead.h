@@ -66,6 +66,11 @@ struct smaller_cstring_pair
 	}
 };
 
+// The fewest bytes one stored value of the node occupies: a lower bound for
+// checking element counts against the data left. Capped at 2^40, so that no
+// sum overflows.
+SInt64 MinimumStoredNodeSize(const TypeTree& node);
+
 // Advances *bytePosition over one stored value of type, reading the element
 // counts of arrays through cache (reversed when swap is set). A count of zero
 // or less walks nothing. The walk stops early once the position has passed

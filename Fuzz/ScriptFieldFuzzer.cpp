@@ -1,0 +1,141 @@
+// Feeds a script component's stored bytes to one of the readers: the
+// type-tree reader against a stored tree from the input (or the script's own
+// tree), or the streamed reader in either byte order. The component then
+// goes through every other pass of the field walk: it is written, its
+// references are remapped, its type tree is built. Whatever the bytes and
+// the tree, nothing may be read or written outside the stored bytes or the
+// managed objects' fields, no count may allocate beyond the data, and a
+// reference may only land in a field of a class its object has.
+//
+// The managed runtime runs the test assembly (the C# tests' data folder), as
+// in the script host's tests.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "Fuzz/FuzzerOptions.h"
+#include "Fuzz/ScriptFieldFuzzInput.h"
+#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Serialize/MemoryCacher.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Utilities/File.h"
+
+namespace
+{
+// The own type tree of each script's components.
+std::vector<TypeTree> gScriptTrees;
+// The script host's manager, the script assets and the objects inputs refer
+// to: kept for the whole process (never freed, so still reachable at exit).
+MonoManager* gManager = nullptr;
+std::vector<Object*>* gKept = nullptr;
+
+void InitializeOnce()
+{
+	static const bool initialized = [] {
+		InitializeObjectModelForTests();
+		InitializeStdConverters();
+		setenv("MONO_DEBUG", "no-gdb-backtrace", 0);
+		if (!InitializeMonoFromMain(VORLAN_SCRIPT_TEST_DATA, VORLAN_SCRIPT_TEST_DATA, 0, nullptr))
+			abort();
+		// Script assembly names are relative to the data folder.
+		File::SetCurrentDirectory(VORLAN_SCRIPT_TEST_DATA);
+		MonoManager* manager = gManager = static_cast<MonoManager*>(Object::Produce(ClassID::kMonoManager));
+		GetManagerContext().m_Managers[ManagerContext::kMonoManager] = manager;
+		manager->SetAssemblyName(2, "VorlanTests.dll", "VorlanTests.dll");
+		manager->AwakeFromLoad(kDidLoadFromDisk);
+		if (manager->GetScriptImage(2) == nullptr)
+			abort();
+		gKept = new std::vector<Object*>(ProduceScriptFieldFuzzObjects(*manager));
+		for (int i = 0; i < kScriptFieldFuzzScriptCount; ++i)
+		{
+			MonoBehaviour* prototype = static_cast<MonoBehaviour*>(Object::Produce(ClassID::kMonoBehaviour));
+			prototype->SetScript(PPtr<MonoScript>::FromInstanceID(ScriptFieldFuzzScriptID(i)));
+			gScriptTrees.emplace_back();
+			GenerateTypeTree(*prototype, &gScriptTrees.back(), 0);
+			DestroyObject(prototype);
+		}
+		return true;
+	}();
+	(void)initialized;
+}
+
+// Every reference keeps its ID: the remap pass visits them all.
+class KeepIDs : public GenerateIDFunctor
+{
+public:
+	long GenerateInstanceID(long instanceID, int) override { return instanceID; }
+};
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+	AddDefaultFuzzerFlags(argc, argv, { "-max_len=16384" });
+	return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	InitializeOnce();
+	if (size < 1 || size > (1u << 16))
+		return 0;
+	const int options = data[0];
+	const int reader = options & 3;
+	const int scriptIndex = ((options >> kScriptFieldFuzzScriptShift) & 7) % kScriptFieldFuzzScriptCount;
+	const unsigned char* cursor = data + 1;
+	const unsigned char* end = data + size;
+	TypeTree storedTree;
+	if ((options & kScriptFieldFuzzStoredTree) != 0 && !ReadTypeTree(storedTree, cursor, end, kScriptFieldFuzzTreeVersion, false))
+		return 0;
+	const TypeTree& tree = (options & kScriptFieldFuzzStoredTree) != 0 ? storedTree : gScriptTrees[static_cast<size_t>(scriptIndex)];
+
+	std::vector<unsigned char> bytes(cursor, end);
+	const int byteCount = static_cast<int>(bytes.size());
+	MemoryCacherRead cacher(bytes.data(), byteCount);
+
+	MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::Produce(ClassID::kMonoBehaviour));
+	behaviour->SetScript(PPtr<MonoScript>::FromInstanceID(ScriptFieldFuzzScriptID(scriptIndex)));
+	const int instanceID = behaviour->GetInstanceID();
+	if (reader == kScriptFieldFuzzSafe || reader == kScriptFieldFuzzSafeSwapped)
+	{
+		SafeBinaryRead safe;
+		safe.CacheBegin(cacher, 0, byteCount, tree, reader == kScriptFieldFuzzSafeSwapped ? kSwapEndianess : 0);
+		behaviour->VirtualRedirectTransfer(safe);
+		safe.CacheEnd();
+	}
+	else if (reader == kScriptFieldFuzzStreamed)
+	{
+		StreamedBinaryRead<false> streamed;
+		streamed.m_Cache.InitRead(cacher, 0, byteCount);
+		behaviour->VirtualRedirectTransfer(streamed);
+		streamed.m_Cache.End();
+	}
+	else
+	{
+		StreamedBinaryRead<true> streamed;
+		streamed.m_Cache.InitRead(cacher, 0, byteCount);
+		behaviour->VirtualRedirectTransfer(streamed);
+		streamed.m_Cache.End();
+	}
+
+	// A script's constructor may have destroyed the component.
+	if (Object::IDToPointer(instanceID) == behaviour)
+	{
+		std::vector<unsigned char> written;
+		WriteObjectToVector(*behaviour, &written, 0);
+		RemapPPtrTransfer remap(0);
+		KeepIDs keep;
+		remap.SetGenerateIDFunctor(&keep);
+		behaviour->VirtualRedirectTransfer(remap);
+		TypeTree current;
+		GenerateTypeTree(*behaviour, &current, 0);
+		DestroyObject(behaviour);
+	}
+	return 0;
+}

@@ -1,0 +1,148 @@
+#pragma once
+// Test helper for the stored fields of scripts: script components of the
+// test assembly's field scripts (Managed/Tests/Fixtures/ScriptFieldScripts.cs),
+// their managed fields, their type trees and stored bytes, and reading bytes
+// back into a component with each reader.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <mono/metadata/object.h>
+
+#include "Runtime/Mono/MonoBehaviourTestSupport.h"
+#include "Runtime/Serialize/MemoryCacher.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
+
+// The bytes in the other byte order, reversed value by value along their
+// stored tree.
+inline std::vector<UInt8> Swapped(const TypeTree& tree, std::vector<UInt8> bytes)
+{
+	StoredDataVisitor swap;
+	swap.onLeaf = [](const TypeTree& leaf, UInt8* value) {
+		if (leaf.m_ByteSize == 2 || leaf.m_ByteSize == 4 || leaf.m_ByteSize == 8)
+			std::reverse(value, value + leaf.m_ByteSize);
+	};
+	SInt64 position = 0;
+	EXPECT_TRUE(VisitStoredData(tree, bytes.data(), static_cast<SInt64>(bytes.size()), &position, swap));
+	return bytes;
+}
+
+class ScriptFieldTest : public ScriptComponentTest
+{
+protected:
+	void SetUp() override
+	{
+		ScriptComponentTest::SetUp();
+		InitializeStdConverters();
+	}
+
+	// A script asset of a class of the test assembly's global namespace.
+	MonoScript& GlobalScript(const char* className)
+	{
+		MonoScript* script = static_cast<MonoScript*>(Object::Produce(ClassID::kMonoScript));
+		script->Init("", 0, className, "VorlanTests.dll", false);
+		script->SetName(className);
+		m_Owned.insert(m_Owned.begin(), script->GetInstanceID());
+		m_Manager->m_Scripts.insert(PPtr<MonoScript>(script));
+		script->Rebuild(*m_Manager);
+		return *script;
+	}
+
+	// A script component on no game object, with a new instance of the
+	// script; or, without a script, an empty component to read into.
+	MonoBehaviour& Detached(MonoScript* script)
+	{
+		MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::Produce(ClassID::kMonoBehaviour));
+		behaviour->Reset();
+		m_Owned.push_back(behaviour->GetInstanceID());
+		if (script != nullptr)
+			behaviour->SetScript(PPtr<MonoScript>(script));
+		return *behaviour;
+	}
+	MonoBehaviour& Detached(const char* className) { return Detached(&GlobalScript(className)); }
+
+	// Calls an instance method of the script without arguments or with the
+	// given ones; a string result as text.
+	MonoObject* Call(MonoObject* instance, const char* method, void** arguments = nullptr)
+	{
+		MonoMethod* found = mono_class_get_method_from_name(mono_object_get_class(instance), method, -1);
+		EXPECT_NE(nullptr, found) << method;
+		MonoObject* exception = nullptr;
+		MonoObject* result = found != nullptr ? mono_runtime_invoke(found, instance, arguments, &exception) : nullptr;
+		EXPECT_EQ(nullptr, exception) << method;
+		return result;
+	}
+	std::string Describe(MonoBehaviour& behaviour)
+	{
+		return MonoStringToCpp(reinterpret_cast<MonoString*>(Call(behaviour.GetInstance(), "Describe")));
+	}
+
+	static MonoClassField* Field(MonoObject* object, const char* name)
+	{
+		MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(object), name);
+		EXPECT_NE(nullptr, field) << name;
+		return field;
+	}
+	template<class T>
+	static T Get(MonoObject* object, const char* name)
+	{
+		T value{};
+		if (MonoClassField* field = Field(object, name))
+			mono_field_get_value(object, field, &value);
+		return value;
+	}
+	// Value types only; object references go through SetObject.
+	template<class T>
+	static void Set(MonoObject* object, const char* name, T value)
+	{
+		if (MonoClassField* field = Field(object, name))
+			mono_field_set_value(object, field, &value);
+	}
+	static void SetObject(MonoObject* object, const char* name, void* value)
+	{
+		if (MonoClassField* field = Field(object, name))
+			mono_field_set_value(object, field, value);
+	}
+
+	static TypeTree TreeOf(Object& object)
+	{
+		TypeTree tree;
+		GenerateTypeTree(object, &tree, 0);
+		return tree;
+	}
+	static std::vector<UInt8> BytesOf(Object& object)
+	{
+		std::vector<UInt8> bytes;
+		WriteObjectToVector(object, &bytes, 0);
+		return bytes;
+	}
+
+	// Reads bytes into the object against the stored tree; whether the read
+	// failed (went out of bounds).
+	static bool ReadSafely(Object& object, const TypeTree& stored, std::vector<UInt8>& bytes, int flags = 0)
+	{
+		MemoryCacherRead cacher(bytes.data(), static_cast<int>(bytes.size()));
+		SafeBinaryRead reader;
+		reader.CacheBegin(cacher, 0, static_cast<int>(bytes.size()), stored, flags);
+		object.VirtualRedirectTransfer(reader);
+		const bool failed = reader.GetCache().IsOutOfBounds();
+		reader.CacheEnd();
+		return failed;
+	}
+	template<bool kSwap>
+	static bool ReadStreamed(Object& object, std::vector<UInt8>& bytes)
+	{
+		MemoryCacherRead cacher(bytes.data(), static_cast<int>(bytes.size()));
+		StreamedBinaryRead<kSwap> reader;
+		reader.m_Cache.InitRead(cacher, 0, static_cast<int>(bytes.size()));
+		object.VirtualRedirectTransfer(reader);
+		const bool failed = reader.m_Cache.IsOutOfBounds();
+		reader.m_Cache.End();
+		return failed;
+	}
+};
