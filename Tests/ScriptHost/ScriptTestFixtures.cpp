@@ -42,6 +42,7 @@
 #include "Runtime/Serialize/VorlanWebStreamWriter.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/LoopbackHttpServer.h"
+#include "Tests/ScriptHost/RenderingTestFixtures.h"
 
 namespace
 {
@@ -802,11 +803,13 @@ void RegisterScriptTestFixtures()
 	Add("SetTextAssetBytes", reinterpret_cast<const void*>(&SetTextAssetBytes));
 	Add("CreateAssetBundle", reinterpret_cast<const void*>(&CreateAssetBundle));
 	Add("AddBundleAsset", reinterpret_cast<const void*>(&AddBundleAsset));
+	RegisterRenderingTestFixtures();
 }
 
 void ShutdownScriptTestFixtures()
 {
 	gInputScript.reset();
+	ShutdownRenderingTestFixtures();
 	gResponsesHeld = false;
 	gServer.reset();
 	WWW::SetMaxDownloadSize(WWW::kDefaultMaxDownloadSize);
