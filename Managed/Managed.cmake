@@ -45,8 +45,10 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/AssetBundle.cs
   Managed/VorlanEngine/AttributeHelperEngine.cs
   Managed/VorlanEngine/Attributes.cs
+  Managed/VorlanEngine/BoneWeight.cs
   Managed/VorlanEngine/Bounds.cs
   Managed/VorlanEngine/BuiltinScripts.cs
+  Managed/VorlanEngine/Camera.cs
   Managed/VorlanEngine/Color.cs
   Managed/VorlanEngine/Component.cs
   Managed/VorlanEngine/Debug.cs
@@ -55,11 +57,16 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/GameObject.cs
   Managed/VorlanEngine/Input.cs
   Managed/VorlanEngine/KeyCode.cs
+  Managed/VorlanEngine/LightmapPack.cs
+  Managed/VorlanEngine/Material.cs
+  Managed/VorlanEngine/MaterialPropertyBlock.cs
   Managed/VorlanEngine/Mathf.cs
   Managed/VorlanEngine/Matrix4x4.cs
+  Managed/VorlanEngine/Mesh.cs
   Managed/VorlanEngine/MonoBehaviour.cs
   Managed/VorlanEngine/Networking.cs
   Managed/VorlanEngine/Object.cs
+  Managed/VorlanEngine/Plane.cs
   Managed/VorlanEngine/PlayerPrefs.cs
   Managed/VorlanEngine/Quaternion.cs
   Managed/VorlanEngine/Random.cs
@@ -72,6 +79,7 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/Space.cs
   Managed/VorlanEngine/StackTraceUtility.cs
   Managed/VorlanEngine/TextAsset.cs
+  Managed/VorlanEngine/Texture.cs
   Managed/VorlanEngine/Transform.cs
   Managed/VorlanEngine/ValueTypes.cs
   Managed/VorlanEngine/Vector2.cs
@@ -111,32 +119,42 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/CallTarget.cs
   Managed/Tests/Fixtures/CoroutineScripts.cs
   Managed/Tests/Fixtures/DownloadScripts.cs
+  Managed/Tests/Fixtures/RenderingScripts.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
   Managed/Tests/Fixtures/ScriptFieldScripts.cs
   Managed/Tests/Fixtures/ScriptHostScripts.cs
+  Managed/Tests/Fixtures/ShaderTexts.cs
   Managed/Tests/Fixtures/Vector3Benchmark.cs
   Managed/Tests/ApplicationBindingTests.cs
   Managed/Tests/AttributeHelperEngineTests.cs
   Managed/Tests/BindingConventionTests.cs
   Managed/Tests/BindingExceptionTests.cs
+  Managed/Tests/CameraBindingTests.cs
   Managed/Tests/ComponentBindingTests.cs
   Managed/Tests/CoroutineTests.cs
   Managed/Tests/EngineObjectApiTests.cs
   Managed/Tests/FinalizerTests.cs
+  Managed/Tests/FirstScenePixelTests.cs
   Managed/Tests/GameObjectBindingTests.cs
   Managed/Tests/InputBindingTests.cs
+  Managed/Tests/LightBindingTests.cs
+  Managed/Tests/MaterialBindingTests.cs
   Managed/Tests/MathBindingTests.cs
   Managed/Tests/MathValueTypeTests.cs
+  Managed/Tests/MeshBindingTests.cs
+  Managed/Tests/MeshFilterBindingTests.cs
   Managed/Tests/NetworkingBindingTests.cs
   Managed/Tests/ObjectBindingTests.cs
   Managed/Tests/PlayerPrefsBindingTests.cs
   Managed/Tests/RandomBindingTests.cs
+  Managed/Tests/RendererBindingTests.cs
   Managed/Tests/ResourceBindingTests.cs
   Managed/Tests/ScriptBehaviourTests.cs
   Managed/Tests/ScriptFieldTests.cs
   Managed/Tests/SetupCoroutineTests.cs
   Managed/Tests/StackTraceUtilityTests.cs
   Managed/Tests/SystemInfoBindingTests.cs
+  Managed/Tests/TextureBindingTests.cs
   Managed/Tests/TimeDebugBindingTests.cs
   Managed/Tests/TouchInputBindingTests.cs
   Managed/Tests/TransformBindingTests.cs

@@ -47,24 +47,22 @@ namespace VorlanTests
 		[Test]
 		public static void ACallWhoseBindingsAreNotBuiltRaisesNamingIt()
 		{
-			int light = Native.CreateEngineObject("Light");
-			Light wrapper = (Light)Native.WrapperOf(light);
 			Transform transform = (Transform)Native.WrapperOf(Native.CreateEngineObject("Transform"));
 			Vector3 point = new Vector3(1, 2, 3);
 			// Results of every kind: a struct in registers, a struct returned
 			// through memory, a bool, a reference; a value type by reference.
 			Action[] calls = {
-				delegate { Color unused = wrapper.color; },
+				delegate { Color unused = Gizmos.color; },
 				delegate { Matrix4x4 unused = GL.modelview; },
 				delegate { bool unused = AudioListener.pause; },
-				delegate { Camera unused = Camera.current; },
+				delegate { GUIUtility.INTERNAL_CALL_Internal_LoadSkin(0, typeof(VorlanEngine.Object)); },
 				delegate { Physics.INTERNAL_CALL_CheckSphere(ref point, 1.0f, -1); },
 			};
 			string[] names = {
-				"VorlanEngine.Light::get_color",
+				"VorlanEngine.Gizmos::get_color",
 				"VorlanEngine.GL::get_modelview",
 				"VorlanEngine.AudioListener::get_pause",
-				"VorlanEngine.Camera::get_current",
+				"VorlanEngine.GUIUtility::INTERNAL_CALL_Internal_LoadSkin",
 				"VorlanEngine.Physics::INTERNAL_CALL_CheckSphere",
 			};
 			for (int i = 0; i < calls.Length; ++i)
@@ -74,7 +72,6 @@ namespace VorlanTests
 			}
 			// The script goes on: a built call after them works.
 			Assert.AreEqual(0.0f, transform.position.z);
-			Native.DestroyEngineObject(light);
 			Native.DestroyEngineObject(transform.GetHashCode());
 		}
 	}

@@ -237,14 +237,16 @@ void Light::SetAttenuate(bool attenuate)
 
 void Light::SetIntensity(float intensity)
 {
-	m_Intensity = std::min(std::max(intensity, 0.0F), 8.0F);
+	// Written so that NaN fails both tests and becomes 0.
+	m_Intensity = intensity > 0.0F ? std::min(intensity, 8.0F) : 0.0F;
 	SetDirty();
+	CountChange();
 	Precalc();
 }
 
 void Light::SetRange(float range)
 {
-	m_Range = std::max(range, 0.0F);
+	m_Range = range > 0.0F ? range : 0.0F;
 	SetDirty();
 	Precalc();
 }
@@ -276,6 +278,30 @@ void Light::SetDrawHalo(bool drawHalo)
 	m_DrawHalo = drawHalo;
 	SetDirty();
 	Precalc();
+}
+
+void Light::SetShadows(int type)
+{
+	m_Shadows.m_Type = type;
+	SetDirty();
+}
+
+void Light::SetShadowStrength(float strength)
+{
+	m_Shadows.m_Strength = strength;
+	SetDirty();
+}
+
+void Light::SetShadowConstantBias(float bias)
+{
+	m_Shadows.m_ConstantBias = bias;
+	SetDirty();
+}
+
+void Light::SetShadowObjectSizeBias(float bias)
+{
+	m_Shadows.m_ObjectSizeBias = bias;
+	SetDirty();
 }
 
 Texture* Light::GetCookie() const

@@ -104,10 +104,10 @@ class Light : public Behaviour
 	bool GetAttenuate() const { return m_Attenuate; }
 	void SetAttenuate(bool attenuate);
 	float GetIntensity() const { return m_Intensity; }
-	// Clamped to 0..8.
+	// Clamped to 0..8 (NaN as 0); counts a change.
 	void SetIntensity(float intensity);
 	float GetRange() const { return m_Range; }
-	// Negative ranges are stored as 0.
+	// Negative ranges and NaN are stored as 0.
 	void SetRange(float range);
 	float GetSpotAngle() const { return m_SpotAngle; }
 	// Clamped to 1..179.
@@ -123,6 +123,17 @@ class Light : public Behaviour
 	bool GetDrawHalo() const { return m_DrawHalo; }
 	void SetDrawHalo(bool drawHalo);
 	const ShadowSettings& GetShadowSettings() const { return m_Shadows; }
+	// The shadow settings, stored as given and marked changed; nothing
+	// draws shadows on this device.
+	void SetShadows(int type);
+	void SetShadowStrength(float strength);
+	void SetShadowConstantBias(float bias);
+	void SetShadowObjectSizeBias(float bias);
+
+	// Grows by one with every change a script makes (SetIntensity counts
+	// its own; the script bindings count the others). Not stored.
+	int GetChangeCount() const { return m_ChangeCount; }
+	void CountChange() { ++m_ChangeCount; }
 
 	// Makes device light index this light scaled by weight; sent in full on
 	// every call.
@@ -184,6 +195,7 @@ private:
 	int m_DeviceLightMode;   // 0 distance attenuated, 1 not
 	int m_HaloHandle;
 	int m_FlareHandle;
+	int m_ChangeCount = 0;
 };
 
 template<class TransferFunction>

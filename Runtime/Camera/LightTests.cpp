@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoopTestSupport.h"
@@ -100,6 +101,8 @@ TEST_F(LightTest, SettersClampTheirValues)
 		{"negative range", &Light::SetRange, &Light::GetRange, -5.0F, 0.0F},
 		{"intensity above", &Light::SetIntensity, &Light::GetIntensity, 9.0F, 8.0F},
 		{"negative intensity", &Light::SetIntensity, &Light::GetIntensity, -1.0F, 0.0F},
+		{"NaN range", &Light::SetRange, &Light::GetRange, std::numeric_limits<float>::quiet_NaN(), 0.0F},
+		{"NaN intensity", &Light::SetIntensity, &Light::GetIntensity, std::numeric_limits<float>::quiet_NaN(), 0.0F},
 	};
 	for (const auto& c : cases)
 	{

@@ -251,6 +251,24 @@ void Renderer::SetMaterialArray(const std::vector<PPtr<Vorlan::Material>>& mater
 		CheckRenderToTexture(material);
 }
 
+void Renderer::SetCastShadows(bool castShadows)
+{
+	m_CastShadows = castShadows;
+	SetDirty();
+}
+
+void Renderer::SetReceiveShadows(bool receiveShadows)
+{
+	m_ReceiveShadows = receiveShadows;
+	SetDirty();
+}
+
+void Renderer::SetLightmapTilingOffset(const Vector4f& tilingOffset)
+{
+	m_LightmapTilingOffset = tilingOffset;
+	SetDirty();
+}
+
 void Renderer::BoundsChanged()
 {
 	if (m_SceneNode == nullptr)

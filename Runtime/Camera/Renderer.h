@@ -67,6 +67,13 @@ class Renderer : public Vorlan::Component, public BaseRenderer
 	void SetMaterialCount(int count);
 	void SetMaterialArray(const std::vector<PPtr<Vorlan::Material>>& materials);
 	const std::vector<PPtr<Vorlan::Material>>& GetMaterialArray() const { return m_Materials; }
+	// The lighting flags and the lightmap placement (scale x, y; offset z,
+	// w): each setter stores the value and marks the renderer changed.
+	bool GetCastShadows() const { return m_CastShadows; }
+	void SetCastShadows(bool castShadows);
+	bool GetReceiveShadows() const { return m_ReceiveShadows; }
+	void SetReceiveShadows(bool receiveShadows);
+	void SetLightmapTilingOffset(const Vector4f& tilingOffset);
 
 	// The world box may have changed (moved, new geometry).
 	void BoundsChanged();

@@ -17,13 +17,21 @@ set(VORLAN_BINDINGS_SOURCES
   Runtime/Export/Generated/AnimationCurveBindings.cpp
   Runtime/Export/Generated/ApplicationBindings.cpp
   Runtime/Export/Generated/BindingConventions.cpp
+  Runtime/Export/Generated/CameraBindings.cpp
   Runtime/Export/Generated/ComponentBindings.cpp
+  Runtime/Export/Generated/GraphicsBindingSupport.cpp
+  Runtime/Export/Generated/LightBindings.cpp
+  Runtime/Export/Generated/MaterialBindings.cpp
   Runtime/Export/Generated/MathBindings.cpp
+  Runtime/Export/Generated/MeshBindings.cpp
+  Runtime/Export/Generated/MonoMaterialPropertyBlock.cpp
   Runtime/Export/Generated/NetworkingBindings.cpp
   Runtime/Export/Generated/ObjectBindings.cpp
   Runtime/Export/Generated/PlayerPrefsBindings.cpp
+  Runtime/Export/Generated/RendererBindings.cpp
   Runtime/Export/Generated/ResourceBindings.cpp
   Runtime/Export/Generated/SystemInfoBindings.cpp
+  Runtime/Export/Generated/TextureBindings.cpp
   Runtime/Export/Generated/TimeInputDebugBindings.cpp
   Runtime/Export/Generated/TransformBindings.cpp
   Runtime/Export/Generated/WWWBindings.cpp

@@ -535,6 +535,19 @@ bool Texture2D::GetPixelsImage(int x, int y, int width, int height, int level, I
 	return true;
 }
 
+bool Texture2D::IsPixelRectInside(int x, int y, int width, int height, int level) const
+{
+	if (width < 0 || height < 0)
+		return false;
+	if (width == 0 || height == 0)
+		return true;
+	if (level < 0 || level >= CountMipmaps() || level >= CountDataMipmaps() || m_Width <= 0 || m_Height <= 0)
+		return false;
+	const int levelWidth = std::max(1, m_Width >> level);
+	const int levelHeight = std::max(1, m_Height >> level);
+	return x >= 0 && y >= 0 && static_cast<SInt64>(x) + width <= levelWidth && static_cast<SInt64>(y) + height <= levelHeight;
+}
+
 bool Texture2D::GetPixels(int x, int y, int width, int height, int level, ColorRGBAf* colors)
 {
 	if (width == 0 || height == 0)

@@ -6,8 +6,10 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Filters/Mesh/BoneInfluence.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Color.h"
+#include "Runtime/Geometry/Plane.h"
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Geometry/Rect.h"
 #include "Runtime/Input/Accelerometer.h"
@@ -79,7 +81,7 @@ TEST_F(ManagedLayoutTest, NetworkingAndPingHandlesHoldTheirNativePointerFirst)
 	}
 }
 
-TEST_F(ManagedLayoutTest, TheMathValueTypesMatchTheirNativeCounterparts)
+TEST_F(ManagedLayoutTest, TheValueTypesMatchTheirNativeCounterparts)
 {
 	struct Field
 	{
@@ -101,6 +103,8 @@ TEST_F(ManagedLayoutTest, TheMathValueTypesMatchTheirNativeCounterparts)
 		{"Rect", sizeof(Rectf), {{"m_XMin", offsetof(Rectf, x)}, {"m_YMin", offsetof(Rectf, y)}, {"m_Width", offsetof(Rectf, width)}, {"m_Height", offsetof(Rectf, height)}}},
 		{"Bounds", sizeof(AABB), {{"m_Center", offsetof(AABB, m_Center)}, {"m_Extents", offsetof(AABB, m_Extent)}}},
 		{"Ray", sizeof(Ray), {{"m_Origin", offsetof(Ray, m_Origin)}, {"m_Direction", offsetof(Ray, m_Direction)}}},
+		{"Plane", sizeof(Plane), {{"m_Normal", offsetof(Plane, m_Normal)}, {"m_Distance", offsetof(Plane, m_Distance)}}},
+		{"BoneWeight", sizeof(BoneInfluence), {{"weight0", offsetof(BoneInfluence, weight)}, {"weight3", offsetof(BoneInfluence, weight) + 12}, {"boneIndex0", offsetof(BoneInfluence, boneIndex)}, {"boneIndex3", offsetof(BoneInfluence, boneIndex) + 12}}},
 		// Column by column: element (row i, column j) is m_Data[i + 4 j].
 		{"Matrix4x4", sizeof(Matrix4x4f), {{"m00", 0}, {"m10", 4}, {"m30", 12}, {"m01", 16}, {"m21", 24}, {"m12", 36}, {"m03", 48}, {"m23", 56}, {"m33", 60}}},
 		// Copied whole by the touch, accelerometer and networking bindings.

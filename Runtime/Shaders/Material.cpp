@@ -101,6 +101,17 @@ DuvaveViz::PropertySheet& Material::GetProperties()
 	return *m_Properties;
 }
 
+void Material::ReplaceBuiltProperties(const DuvaveViz::PropertySheet& sheet)
+{
+	DuvaveViz::PropertySheet* copy = new DuvaveViz::PropertySheet(sheet);
+	delete m_Properties;
+	m_Properties = copy;
+	// The copy takes this material's place among its shader's users (and
+	// the shader's static values), as a built sheet does.
+	if (Shader* own = m_Shader)
+		own->AddMaterialUser(*this, m_ShaderUserNode);
+}
+
 void Material::Reset()
 {
 	Super::Reset();

@@ -77,6 +77,9 @@ class Material : public NamedObject
 	void ClearProperties();
 	// The built sheet, built when missing.
 	DuvaveViz::PropertySheet& GetProperties();
+	// Replaces the built sheet with a copy of sheet (which may be this
+	// material's own); the saved values stay as they are.
+	void ReplaceBuiltProperties(const DuvaveViz::PropertySheet& sheet);
 	bool HasBuiltProperties() const { return m_Properties != nullptr; }
 
 	int GetRenderQueue() const { return m_RenderQueue; }

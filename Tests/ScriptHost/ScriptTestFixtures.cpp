@@ -45,6 +45,7 @@
 #include "Runtime/Serialize/VorlanWebStreamWriter.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/LoopbackHttpServer.h"
+#include "Tests/ScriptHost/RenderingTestFixtures.h"
 
 namespace
 {
@@ -883,11 +884,13 @@ void RegisterScriptTestFixtures()
 	Add("NameMapShaderIDs", reinterpret_cast<const void*>(&NameMapShaderIDs));
 	Add("StoredScriptIDs", reinterpret_cast<const void*>(&StoredScriptIDs));
 	Add("ReachedAssetIDs", reinterpret_cast<const void*>(&ReachedAssetIDs));
+	RegisterRenderingTestFixtures();
 }
 
 void ShutdownScriptTestFixtures()
 {
 	gInputScript.reset();
+	ShutdownRenderingTestFixtures();
 	gResponsesHeld = false;
 	gServer.reset();
 	WWW::SetMaxDownloadSize(WWW::kDefaultMaxDownloadSize);

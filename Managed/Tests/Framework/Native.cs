@@ -214,5 +214,28 @@ namespace VorlanTests
 		public extern static int[] StoredScriptIDs();
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static int[] ReachedAssetIDs(VorlanEngine.Object root);
+
+		// Rendering (Tests/ScriptHost/RenderingTestFixtures.cpp).
+		// The camera's own ray through the screen point.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static Ray ScreenPointToRay(Camera camera, float x, float y);
+		// Takes a second reference to the block (as a queued draw would), the
+		// held block's bytes of records and references (-1 without one), and
+		// lets go of it.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void HoldPropertyBlock(MaterialPropertyBlock block);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int HeldPropertyBlockUsedSize();
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int HeldPropertyBlockReferences();
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void ReleaseHeldPropertyBlock();
+		// The light's count of changes made from script.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int LightChangeCount(Light light);
+		// A pixel of the last frame drawn (x, y from the bottom-left); alpha
+		// -1 when it cannot be read.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static Color ReadScreenPixel(int x, int y);
 	}
 }

@@ -1,0 +1,107 @@
+#include "Tests/ScriptHost/RenderingTestFixtures.h"
+
+#include <string>
+
+#include <mono/metadata/loader.h>
+
+#include "PlatformDependent/LinuxPlayer/GLContext.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Export/Generated/MonoMaterialPropertyBlock.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoUtility.h"
+
+namespace
+{
+template<class T>
+T* EngineObject(MonoObject* wrapper)
+{
+	Object* object = wrapper != nullptr ? InstanceIDToObject(GetWrapperInstanceID(wrapper)) : nullptr;
+	return object != nullptr && object->IsDerivedFrom(T::kClassID) ? static_cast<T*>(object) : nullptr;
+}
+
+// The camera's own answer for the ray through a screen point.
+Ray ScreenPointToRay(MonoObject* camera, float x, float y)
+{
+	Camera* native = EngineObject<Camera>(camera);
+	if (native == nullptr)
+	{
+		RaiseNullException(std::string());
+		return Ray();
+	}
+	return native->ScreenPointToRay(Vector2f(x, y));
+}
+
+// A second holder of a script's property block (as a queued draw would be).
+MonoMaterialPropertyBlock* gHeldBlock = nullptr;
+
+void ReleaseHeldPropertyBlock()
+{
+	if (gHeldBlock != nullptr)
+		gHeldBlock->Release();
+	gHeldBlock = nullptr;
+}
+
+void HoldPropertyBlock(MonoObject* block)
+{
+	ReleaseHeldPropertyBlock();
+	gHeldBlock = GetScriptPropertyBlock(block);
+	if (gHeldBlock != nullptr)
+		gHeldBlock->Retain();
+}
+
+// The held block's bytes of records, and its references; -1 without one.
+int HeldPropertyBlockUsedSize()
+{
+	return gHeldBlock != nullptr ? gHeldBlock->GetBlock().GetUsedSize() : -1;
+}
+
+int HeldPropertyBlockReferences()
+{
+	return gHeldBlock != nullptr ? gHeldBlock->GetReferenceCount() : -1;
+}
+
+int LightChangeCount(MonoObject* light)
+{
+	Light* native = EngineObject<Light>(light);
+	return native != nullptr ? native->GetChangeCount() : -1;
+}
+
+// One pixel of the headless surface (bottom-left origin) as 0..1 floats;
+// alpha -1 when it cannot be read.
+ColorRGBAf ReadScreenPixel(int x, int y)
+{
+	Image image;
+	if (!ReadShellSurface(x, y, 1, 1, image))
+		return ColorRGBAf(0.0F, 0.0F, 0.0F, -1.0F);
+	const UInt8* pixel = image.GetRowPtr(0);
+	if (image.GetFormat() == kTexFormatRGB565)
+	{
+		const unsigned stored = pixel[0] | (pixel[1] << 8);
+		return ColorRGBAf(((stored >> 11) & 31) / 31.0F, ((stored >> 5) & 63) / 63.0F, (stored & 31) / 31.0F, 1.0F);
+	}
+	return ColorRGBAf(pixel[0] / 255.0F, pixel[1] / 255.0F, pixel[2] / 255.0F, pixel[3] / 255.0F);
+}
+
+void Add(const char* method, const void* function)
+{
+	mono_add_internal_call((std::string("VorlanTests.Native::") + method).c_str(), function);
+}
+}
+
+void RegisterRenderingTestFixtures()
+{
+	Add("ScreenPointToRay", reinterpret_cast<const void*>(&ScreenPointToRay));
+	Add("HoldPropertyBlock", reinterpret_cast<const void*>(&HoldPropertyBlock));
+	Add("HeldPropertyBlockUsedSize", reinterpret_cast<const void*>(&HeldPropertyBlockUsedSize));
+	Add("HeldPropertyBlockReferences", reinterpret_cast<const void*>(&HeldPropertyBlockReferences));
+	Add("ReleaseHeldPropertyBlock", reinterpret_cast<const void*>(&ReleaseHeldPropertyBlock));
+	Add("LightChangeCount", reinterpret_cast<const void*>(&LightChangeCount));
+	Add("ReadScreenPixel", reinterpret_cast<const void*>(&ReadScreenPixel));
+}
+
+void ShutdownRenderingTestFixtures()
+{
+	ReleaseHeldPropertyBlock();
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The native fixtures of the C# tests of the rendering bindings (internal
+// calls of VorlanTests.Native, declared in the "Rendering" section of
+// Managed/Tests/Framework/Native.cs): native answers to compare the
+// bindings' with, a holder of a script's property block, a light's change
+// count, and pixels read back from the headless surface.
+
+// Registers them (RegisterScriptTestFixtures calls it).
+void RegisterRenderingTestFixtures();
+// Lets go of what they hold, before the engine is cleaned up.
+void ShutdownRenderingTestFixtures();
