@@ -87,15 +87,30 @@ namespace VorlanTests
 			return what + ": " + string.Join(" ", texts);
 		}
 
+		// The instance IDs of the shaders scripts find under the names the
+		// first scene's materials use.
+		static string FoundShaders()
+		{
+			string[] names = { "Diffuse", "VertexLit" };
+			int[] ids = new int[names.Length];
+			for (int i = 0; i < names.Length; ++i)
+			{
+				Shader shader = Shader.INTERNAL_CALL_Find(names[i]);
+				ids[i] = shader != null ? shader.GetHashCode() : 0; // the instance ID
+			}
+			return IDs("found shaders", ids);
+		}
+
 		// The assets the global managers list and the scenes use belong to
 		// no scene: loading another level and coming back keeps the same
-		// objects. The shader name map and the script host still find the
-		// same shaders and scripts, no second copy of a shader is read, and
-		// the first scene, loaded anew, uses the same materials, meshes,
-		// textures, shaders and scripts as before.
+		// objects. Scripts, the shader name map and the script host still
+		// find the same shaders and scripts, no second copy of a shader is
+		// read, and the first scene, loaded anew, uses the same materials,
+		// meshes, textures, shaders and scripts as before.
 		[Test]
 		public static void LevelLoadsKeepTheSharedAssets()
 		{
+			string found = FoundShaders();
 			int[] shaders = Native.NameMapShaderIDs();
 			int[] scripts = Native.StoredScriptIDs();
 			int[] assets = Native.ReachedAssetIDs(GameObject.Find(kFirstSceneRoot));
@@ -104,10 +119,12 @@ namespace VorlanTests
 			Assert.IsTrue(scripts.Length >= 2, "the game's scripts are listed");
 			Assert.IsTrue(assets.Length > 10, "the first scene uses assets");
 			Assert.IsFalse(Array.IndexOf(shaders, 0) >= 0 || Array.IndexOf(scripts, 0) >= 0, "every shader and script resolves");
+			Assert.IsFalse(found.Contains(" 0"), found);
 
 			Application.LoadLevel(kTestLevel);
 			Native.RunFrames(1);
 			Assert.AreEqual(1, Application.loadedLevel);
+			Assert.AreEqual(found, FoundShaders());
 			Assert.AreEqual(IDs("name map", shaders), IDs("name map", Native.NameMapShaderIDs()));
 			Assert.AreEqual(IDs("scripts", scripts), IDs("scripts", Native.StoredScriptIDs()));
 			Assert.AreEqual(liveShaders, Native.FindObjectsOfType(typeof(Shader), 2).Length);
@@ -115,6 +132,7 @@ namespace VorlanTests
 			Application.LoadLevel(kFirstSceneRoot);
 			Native.RunFrames(1);
 			Assert.AreEqual(0, Application.loadedLevel);
+			Assert.AreEqual(found, FoundShaders());
 			Assert.AreEqual(IDs("name map", shaders), IDs("name map", Native.NameMapShaderIDs()));
 			Assert.AreEqual(IDs("scripts", scripts), IDs("scripts", Native.StoredScriptIDs()));
 			Assert.AreEqual(liveShaders, Native.FindObjectsOfType(typeof(Shader), 2).Length);
