@@ -8,10 +8,12 @@ std::vector<ContentFileRecipe> GetContentFileRecipes()
 {
 	// The player reads "mainData" from the data folder and knows the built-in
 	// resource file as kResourcePath, which it maps onto the file of that
-	// name beside "mainData". The resources follow "mainData", whose resource
+	// name beside "mainData". The shared assets come before "mainData", whose
+	// content fills them; the resources follow "mainData", whose resource
 	// manager lists them.
 	return {
 		{ kResourcePath, kDefaultResourceFileName, &BuildBuiltinResources },
+		{ kSharedAssetsFileName, kSharedAssetsFileName, nullptr },
 		{ kMainData, kMainData, &BuildMainData },
 		{ kResourcesFileName, kResourcesFileName, &BuildResources },
 	};
@@ -23,5 +25,9 @@ void BuildAllContent(DataBuilder& builder)
 	// made for.
 	gGraphicsCaps.InitGLES();
 	for (const ContentFileRecipe& recipe : GetContentFileRecipes())
-		recipe.build(builder.AddFile(recipe.pathName, recipe.fileName));
+	{
+		ContentFile& file = builder.AddFile(recipe.pathName, recipe.fileName);
+		if (recipe.build != nullptr)
+			recipe.build(file);
+	}
 }

@@ -15,16 +15,27 @@ struct ContentFileRecipe
 {
 	std::string pathName; // how the engine knows the file (references name it so)
 	std::string fileName; // where it is written, relative to the data folder
-	void (*build)(ContentFile& file);
+	void (*build)(ContentFile& file); // null: filled by the content functions of later files
 };
 
+// The file of the assets that the scenes use and the global managers list:
+// the game's script assets and shaders, the first scene's meshes, textures
+// and materials. They lie in a file of their own, not in a scene: loading a
+// level turns the objects of its scene file into run-time objects that the
+// next level load destroys, while these must stay the same objects for the
+// whole run (the shader name map and the script host keep referring to them,
+// and every level that uses one finds it again). Filled by the content of
+// "mainData", which follows it.
+inline constexpr const char* kSharedAssetsFileName = "sharedassets.assets";
+
 // The global managers at file ID slot + 1, the scene managers likewise, then
-// the first scene.
+// the first scene; the assets they use are stored in the shared assets'
+// file.
 void BuildMainData(ContentFile& file);
-// The first scene's game objects, then the assets they use (meshes,
-// textures, materials of the game's shaders, found by the names their texts
-// give).
-void AddFirstScene(ContentFile& file, const std::map<std::string, Shader*>& shaders);
+// The first scene's game objects, stored in file, then the assets they use
+// (meshes, textures, materials of the game's shaders, found by the names
+// their texts give), stored in assets.
+void AddFirstScene(ContentFile& file, ContentFile& assets, const std::map<std::string, Shader*>& shaders);
 
 // The stored settings of the first scene's main camera: how it clears (a
 // Camera::ClearMode), its background colour, its vertical field of view in

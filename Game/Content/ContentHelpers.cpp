@@ -96,7 +96,7 @@ void AddResource(ContentFile& file, Object& asset, const std::string& resourcePa
 }
 
 
-void AddGameScripts(ContentFile& file)
+void AddGameScripts(ContentFile& file, ContentFile* storing)
 {
 	MonoManager* manager = FileManager<MonoManager>(file, ManagerContext::kMonoManager, ClassID::kMonoManager);
 	if (manager == nullptr)
@@ -114,7 +114,7 @@ void AddGameScripts(ContentFile& file)
 			continue;
 		script->Init("", 0, AssetName(path), ContentNames::kGameAssembly, false);
 		script->SetPathName(path);
-		file.Add(*script);
+		(storing != nullptr ? *storing : file).Add(*script);
 		manager->m_Scripts.insert(PPtr<MonoScript>(script));
 	}
 }

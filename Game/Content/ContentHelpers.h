@@ -47,11 +47,11 @@ T* AddComponent(Vorlan::GameObject& go)
 	return static_cast<T*>(AddComponent(go, T::kClassID));
 }
 
-// Stores a script asset for each of the game's script files in the file and
-// lists them in the file's script host manager (the manager of its context
-// slot, which the file must hold), with the game's script assembly. A
-// script's class is named like its file.
-void AddGameScripts(ContentFile& file);
+// Stores a script asset for each of the game's script files in the storing
+// file (by default the file itself) and lists them in the file's script host
+// manager (the manager of its context slot, which the file must hold), with
+// the game's script assembly. A script's class is named like its file.
+void AddGameScripts(ContentFile& file, ContentFile* storing = nullptr);
 // The script asset of that class listed by the file's script host manager;
 // null (logged) when there is none.
 MonoScript* FindScript(ContentFile& file, const char* className);

@@ -50,8 +50,8 @@ Quaternionf Turn(const Vector3f& axis, float degrees)
 	return AxisAngleToQuaternion(axis, degrees * kDegrees);
 }
 
-// The scene's assets, made as the scene needs them and stored in the file
-// after the scene's game objects.
+// The scene's assets, made as the scene needs them and stored in the assets'
+// file once the scene's game objects are stored.
 class SceneAssets
 {
 public:
@@ -233,10 +233,10 @@ void MakePlayer(DataBuilder& builder, SceneAssets& assets, ContentFile& file, Vo
 }
 }
 
-void AddFirstScene(ContentFile& file, const std::map<std::string, Shader*>& shaders)
+void AddFirstScene(ContentFile& file, ContentFile& assetFile, const std::map<std::string, Shader*>& shaders)
 {
 	DataBuilder& builder = file.GetBuilder();
-	SceneAssets assets(file, shaders);
+	SceneAssets assets(assetFile, shaders);
 
 	Mesh* box = assets.MakeMesh(kCubeMesh, &BuildCube);
 	Mesh* cylinder = assets.MakeMesh(kCylinderMesh, &BuildCylinder);

@@ -1,4 +1,7 @@
 // "mainData": the global managers, the scene managers and the first scene.
+// The assets they use (script assets, shaders, the scene's meshes, textures
+// and materials) are stored in the shared assets' file, which the managers
+// and the scene refer to.
 //
 // The manager of context slot i is stored at file ID i + 1: the global
 // managers at 1 to 17 (start-up reads them by that rule), then the scene
@@ -104,8 +107,8 @@ std::map<std::string, Shader*> CreateShaders(ContentFile& file)
 	return shaders;
 }
 
-// Stores the shaders and lists each in the shader name map.
-void AddShaders(ContentFile& file, const std::map<std::string, Shader*>& shaders)
+// Stores the shaders in assets and lists each in the shader name map of file.
+void AddShaders(ContentFile& file, ContentFile& assets, const std::map<std::string, Shader*>& shaders)
 {
 	const std::map<int, int>& objects = file.GetObjects();
 	const std::map<int, int>::const_iterator stored = objects.find(ManagerContext::kScriptMapper + 1);
@@ -121,7 +124,7 @@ void AddShaders(ContentFile& file, const std::map<std::string, Shader*>& shaders
 		const std::map<std::string, Shader*>::const_iterator shader = shaders.find(source.shaderName);
 		if (shader == shaders.end())
 			continue;
-		file.Add(*shader->second);
+		assets.Add(*shader->second);
 		mapper.AddShader(*shader->second, shader->second->GetName());
 	}
 }
@@ -134,10 +137,16 @@ const FirstSceneLighting kFirstSceneLighting = {ColorRGBAf(0.25F, 0.25F, 0.3F, 1
 
 void BuildMainData(ContentFile& file)
 {
+	ContentFile* assets = file.GetBuilder().FindFile(kSharedAssetsFileName);
+	if (assets == nullptr)
+	{
+		ErrorString(std::string("The assets of 'mainData' are stored in '") + kSharedAssetsFileName + "', which is not added before it");
+		assets = &file;
+	}
 	DefineTagsAndLayers();
 	AddManagers(file);
-	Content::AddGameScripts(file);
+	Content::AddGameScripts(file, assets);
 	const std::map<std::string, Shader*> shaders = CreateShaders(file);
-	AddFirstScene(file, shaders);
-	AddShaders(file, shaders);
+	AddFirstScene(file, *assets, shaders);
+	AddShaders(file, *assets, shaders);
 }

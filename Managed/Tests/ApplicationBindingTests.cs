@@ -12,6 +12,8 @@ namespace VorlanTests
 		const string kTestLevel = "ScriptTestLevel";
 		const string kMarker = "Script Test Level Marker";
 		const string kFirstSceneRoot = "Street";
+		const string kStreetLamp = "Street Lamp"; // carries the Spinner script
+		const string kRightArm = "Right Arm"; // the figure's bone that carries the Swing script
 
 		static string Logged(Action action)
 		{
@@ -75,6 +77,69 @@ namespace VorlanTests
 				if (dropped)
 					VorlanEngine.Object.INTERNAL_CALL_DestroyImmediate(dropped, false);
 			}
+		}
+
+		static string IDs(string what, int[] ids)
+		{
+			string[] texts = new string[ids.Length];
+			for (int i = 0; i < ids.Length; ++i)
+				texts[i] = ids[i].ToString();
+			return what + ": " + string.Join(" ", texts);
+		}
+
+		// The instance IDs of the shaders scripts find under the names the
+		// first scene's materials use.
+		static string FoundShaders()
+		{
+			string[] names = { "Diffuse", "VertexLit" };
+			int[] ids = new int[names.Length];
+			for (int i = 0; i < names.Length; ++i)
+			{
+				Shader shader = Shader.INTERNAL_CALL_Find(names[i]);
+				ids[i] = shader != null ? shader.GetHashCode() : 0; // the instance ID
+			}
+			return IDs("found shaders", ids);
+		}
+
+		// The assets the global managers list and the scenes use belong to
+		// no scene: loading another level and coming back keeps the same
+		// objects. Scripts, the shader name map and the script host still
+		// find the same shaders and scripts, no second copy of a shader is
+		// read, and the first scene, loaded anew, uses the same materials,
+		// meshes, textures, shaders and scripts as before.
+		[Test]
+		public static void LevelLoadsKeepTheSharedAssets()
+		{
+			string found = FoundShaders();
+			int[] shaders = Native.NameMapShaderIDs();
+			int[] scripts = Native.StoredScriptIDs();
+			int[] assets = Native.ReachedAssetIDs(GameObject.Find(kFirstSceneRoot));
+			int liveShaders = Native.FindObjectsOfType(typeof(Shader), 2).Length;
+			Assert.IsTrue(shaders.Length >= 6, "the game's shaders are named");
+			Assert.IsTrue(scripts.Length >= 2, "the game's scripts are listed");
+			Assert.IsTrue(assets.Length > 10, "the first scene uses assets");
+			Assert.IsFalse(Array.IndexOf(shaders, 0) >= 0 || Array.IndexOf(scripts, 0) >= 0, "every shader and script resolves");
+			Assert.IsFalse(found.Contains(" 0"), found);
+
+			Application.LoadLevel(kTestLevel);
+			Native.RunFrames(1);
+			Assert.AreEqual(1, Application.loadedLevel);
+			Assert.AreEqual(found, FoundShaders());
+			Assert.AreEqual(IDs("name map", shaders), IDs("name map", Native.NameMapShaderIDs()));
+			Assert.AreEqual(IDs("scripts", scripts), IDs("scripts", Native.StoredScriptIDs()));
+			Assert.AreEqual(liveShaders, Native.FindObjectsOfType(typeof(Shader), 2).Length);
+
+			Application.LoadLevel(kFirstSceneRoot);
+			Native.RunFrames(1);
+			Assert.AreEqual(0, Application.loadedLevel);
+			Assert.AreEqual(found, FoundShaders());
+			Assert.AreEqual(IDs("name map", shaders), IDs("name map", Native.NameMapShaderIDs()));
+			Assert.AreEqual(IDs("scripts", scripts), IDs("scripts", Native.StoredScriptIDs()));
+			Assert.AreEqual(liveShaders, Native.FindObjectsOfType(typeof(Shader), 2).Length);
+			Assert.AreEqual(IDs("scene assets", assets), IDs("scene assets", Native.ReachedAssetIDs(GameObject.Find(kFirstSceneRoot))));
+			// The scene's script components found their scripts' classes.
+			Assert.IsNotNull(Native.GetComponentByName(GameObject.Find(kStreetLamp), "Spinner"));
+			Assert.IsNotNull(Native.GetComponentByName(GameObject.Find(kRightArm), "Swing"));
 		}
 
 		[Test]

@@ -104,7 +104,7 @@ no-engine-assembly)
 	work=$4
 	rm -rf "$work/NoEngineAssembly"
 	mkdir -p "$work/NoEngineAssembly/Data"
-	cp "$folder/mainData" "$folder/vorlan default resources" "$work/NoEngineAssembly/Data/"
+	cp "$folder/mainData" "$folder/sharedassets.assets" "$folder/vorlan default resources" "$work/NoEngineAssembly/Data/"
 	"$player" --data "$work/NoEngineAssembly/Data" --frames 10 --fixed-dt 0.02 >"$out" 2>&1
 	status=$?
 	[ "$status" -eq 0 ] || fail "exit status $status, expected 0"

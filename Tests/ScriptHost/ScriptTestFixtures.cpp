@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Serialize/VorlanWebStreamWriter.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/LoopbackHttpServer.h"
@@ -715,6 +718,81 @@ void AddBundleAsset(MonoObject* bundle, MonoString* path, MonoObject* asset)
 	found->m_Container.insert(AssetBundle::AssetMap::value_type(MonoStringToCpp(path), info));
 }
 
+// The assets that level loads must keep.
+
+// A managed int[] of the IDs.
+MonoArray* IntArray(const std::vector<int>& ids)
+{
+	return CreateStructArray(ids.data(), static_cast<int>(ids.size()), GetMonoManager().GetCommonClasses().systemInt32);
+}
+
+// The instance IDs of the shaders in the shader name map, in the map's
+// order; 0 for an entry that no longer resolves.
+MonoArray* NameMapShaderIDs()
+{
+	std::vector<int> ids;
+	if (ScriptMapper* mapper = GetScriptMapperPtr())
+	{
+		for (const auto& entry : mapper->GetShaders().GetObjectToName())
+			ids.push_back(static_cast<Shader*>(entry.first) != nullptr ? entry.first.GetInstanceID() : 0);
+	}
+	return IntArray(ids);
+}
+
+// The instance IDs of the script assets the script host lists that were read
+// from a data file (run-time scripts, such as RegisterScript's, are left
+// out), ascending; 0 for one that no longer resolves.
+MonoArray* StoredScriptIDs()
+{
+	std::vector<int> ids;
+	for (const PPtr<MonoScript>& script : GetMonoManager().m_Scripts)
+	{
+		if (script.GetInstanceID() > 0)
+			ids.push_back(static_cast<MonoScript*>(script) != nullptr ? script.GetInstanceID() : 0);
+	}
+	return IntArray(ids);
+}
+
+// Follows every reference of the objects it is given, reading objects not in
+// memory, and records each object reached once.
+class ReachedObjects : public GenerateIDFunctor
+{
+public:
+	long GenerateInstanceID(long instanceID, int) override
+	{
+		Object* object = PPtr<Object>::FromInstanceID(static_cast<int>(instanceID));
+		if (object != nullptr && m_Reached.insert(static_cast<int>(instanceID)).second)
+		{
+			RemapPPtrTransfer transfer(0);
+			transfer.SetGenerateIDFunctor(this);
+			object->VirtualRedirectTransfer(transfer);
+		}
+		return instanceID;
+	}
+
+	std::set<int> m_Reached;
+};
+
+// The instance IDs of the assets (objects other than game objects and
+// components) that the object reaches through its references and theirs,
+// ascending; an asset not in memory is read from its file.
+MonoArray* ReachedAssetIDs(MonoObject* root)
+{
+	Object* object = Required<Object>(root);
+	if (object == nullptr)
+		return nullptr;
+	ReachedObjects walk;
+	walk.GenerateInstanceID(object->GetInstanceID(), 0);
+	std::vector<int> ids;
+	for (int id : walk.m_Reached)
+	{
+		Object* found = Object::IDToPointer(id);
+		if (found != nullptr && !found->IsDerivedFrom(ClassID::kGameObject) && !found->IsDerivedFrom(ClassID::kComponent))
+			ids.push_back(id);
+	}
+	return IntArray(ids);
+}
+
 // Whether the player settings were changed since the last call.
 MonoBoolean TakePlayerSettingsChanged()
 {
@@ -803,6 +881,9 @@ void RegisterScriptTestFixtures()
 	Add("SetTextAssetBytes", reinterpret_cast<const void*>(&SetTextAssetBytes));
 	Add("CreateAssetBundle", reinterpret_cast<const void*>(&CreateAssetBundle));
 	Add("AddBundleAsset", reinterpret_cast<const void*>(&AddBundleAsset));
+	Add("NameMapShaderIDs", reinterpret_cast<const void*>(&NameMapShaderIDs));
+	Add("StoredScriptIDs", reinterpret_cast<const void*>(&StoredScriptIDs));
+	Add("ReachedAssetIDs", reinterpret_cast<const void*>(&ReachedAssetIDs));
 	RegisterRenderingTestFixtures();
 }
 

@@ -22,7 +22,7 @@ if ! cmp -s "$work/first.list" "$work/second.list"; then
 	diff "$work/first.list" "$work/second.list"
 	exit 1
 fi
-for expected in "./mainData" "./vorlan default resources"; do
+for expected in "./mainData" "./sharedassets.assets" "./vorlan default resources"; do
 	if ! grep -qxF "$expected" "$work/first.list"; then
 		echo "FAIL: the builder did not write $expected"
 		exit 1

@@ -9,6 +9,8 @@
 
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
+#include "Game/Content/GameScripts.h"
+#include "Game/Content/Shaders.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -181,9 +183,40 @@ TEST_F(DataBuilderTest, MainDataHoldsTheManagersAtSlotPlusOneBeforeTheScene)
 		sceneObjects += isManager ? 0 : 1;
 	}
 	EXPECT_GT(sceneObjects, 10);
-	// Its one outside file holds the resources its resource manager lists.
-	ASSERT_EQ(1u, mainData.file.GetExternalRefs().size());
-	EXPECT_EQ(kResourcesFileName, mainData.file.GetExternalRefs()[0].pathName);
+	// Its outside files hold the assets its managers and its scene use, and
+	// the resources its resource manager lists.
+	std::set<std::string> outside;
+	for (const FileIdentifier& file : mainData.file.GetExternalRefs())
+		outside.insert(file.pathName);
+	EXPECT_EQ((std::set<std::string>{ kSharedAssetsFileName, kResourcesFileName }), outside);
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+
+// A level load destroys the objects of the scene files it loaded before, so
+// "mainData" holds nothing but managers, game objects and components; the
+// assets they use (and those of every later scene) lie in the shared assets'
+// file, which holds nothing else.
+TEST_F(DataBuilderTest, TheScenesAssetsLieInAFileOfTheirOwn)
+{
+	std::map<std::string, std::vector<UInt8>> files = BuildContent();
+	MemoryFile mainData(files[kMainData]);
+	MemoryFile shared(files[kSharedAssetsFileName]);
+	ASSERT_TRUE(mainData.opened && shared.opened);
+	for (const auto& [fileID, info] : mainData.file.GetObjects())
+	{
+		EXPECT_TRUE(Object::IsDerivedFromClassID(info.classID, ClassID::kGameManager) || info.classID == ClassID::kGameObject ||
+			Object::IsDerivedFromClassID(info.classID, ClassID::kComponent))
+			<< "file ID " << fileID << ": " << Object::ClassIDToString(info.classID);
+	}
+	std::map<int, int> assets; // class ID -> count
+	for (const auto& [fileID, info] : shared.file.GetObjects())
+		++assets[info.classID];
+	EXPECT_EQ(static_cast<int>(std::size(kGameScriptFiles)), assets[ClassID::kMonoScript]);
+	EXPECT_EQ(static_cast<int>(GetGameShaderFiles().size()), assets[ClassID::kShader]);
+	for (int classID : { ClassID::kMaterial, ClassID::kTexture2D, ClassID::kMesh })
+		EXPECT_GT(assets[classID], 0) << Object::ClassIDToString(classID);
+	EXPECT_EQ(5u, assets.size());
+	EXPECT_TRUE(shared.file.GetExternalRefs().empty());
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
 }
 
@@ -200,7 +233,8 @@ TEST_F(DataBuilderTest, TheReaderFindsTheBuiltHierarchyInMainData)
 	RegisterDefaultTagsAndLayerMasks();
 	ASSERT_EQ(-1, StringToTag(ContentNames::kTagHouse));
 
-	PathNamePersistentManager manager(0, 2);
+	// The scene's assets are read from the shared assets' file beside it.
+	PathNamePersistentManager manager(0, 2, folder.Path());
 	const std::string path = folder.Path("mainData");
 	std::vector<long> all;
 	manager.GetAllFileIDs(path, &all);
@@ -380,7 +414,7 @@ TEST_F(DataBuilderTest, BuildingAgainGivesTheSameBytes)
 {
 	const std::map<std::string, std::vector<UInt8>> first = BuildContent();
 	const std::map<std::string, std::vector<UInt8>> second = BuildContent();
-	ASSERT_EQ(3u, first.size());
+	ASSERT_EQ(4u, first.size());
 	EXPECT_TRUE(first == second);
 }
 

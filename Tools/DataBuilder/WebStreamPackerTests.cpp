@@ -8,6 +8,7 @@
 
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
+#include "Game/Content/Shaders.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -15,6 +16,8 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/Serialize/VorlanWebStream.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Tests/LogCapture.h"
 #include "Tests/TemporaryFolder.h"
 #include "Tools/DataBuilder/DataBuilder.h"
@@ -38,9 +41,10 @@ std::vector<UInt8> ReadFile(const std::string& path)
 }
 
 // The built data folder, packed into a web stream and fed in 97-byte chunks,
-// unpacks into the same files; "mainData" and the resources open from the
-// stream as serialized files, and the resource manager of "mainData" finds
-// the text resources by path.
+// unpacks into the same files; "mainData", the shared assets and the
+// resources open from the stream as serialized files: the resource manager of
+// "mainData" finds the text resources by path, and its shader name map finds
+// the game's shaders.
 TEST_F(WebStreamPackerTest, BuiltDataTravelsInAWebStream)
 {
 	TemporaryFolder folder;
@@ -70,7 +74,7 @@ TEST_F(WebStreamPackerTest, BuiltDataTravelsInAWebStream)
 		const std::vector<UInt8> onDisk = ReadFile(folder.Path(entry.first));
 		EXPECT_EQ(onDisk, std::vector<UInt8>(entry.second.data, entry.second.data + entry.second.size)) << entry.first;
 	}
-	EXPECT_EQ((std::vector<std::string>{ "mainData", "resources.assets", "vorlan default resources" }), names);
+	EXPECT_EQ((std::vector<std::string>{ "mainData", "resources.assets", "sharedassets.assets", "vorlan default resources" }), names);
 
 	{
 		PathNamePersistentManager manager(0, 2);
@@ -78,6 +82,8 @@ TEST_F(WebStreamPackerTest, BuiltDataTravelsInAWebStream)
 		manager.LoadMemoryStream(kMainData, const_cast<UInt8*>(mainData.data), mainData.size);
 		const DecompressedDataFile::Data& resourceFile = files.at(kResourcesFileName);
 		manager.LoadMemoryStream(kResourcesFileName, const_cast<UInt8*>(resourceFile.data), resourceFile.size);
+		const DecompressedDataFile::Data& sharedFile = files.at(kSharedAssetsFileName);
+		manager.LoadMemoryStream(kSharedAssetsFileName, const_cast<UInt8*>(sharedFile.data), sharedFile.size);
 		ResourceManager* resources = PPtr<ResourceManager>::FromInstanceID(manager.GetInstanceIDFromPathAndFileID(kMainData, ManagerContext::kResourceManager + 1));
 		ASSERT_TRUE(resources != nullptr);
 		for (const ContentNames::TextResource& expected : ContentNames::kTextResources)
@@ -89,6 +95,14 @@ TEST_F(WebStreamPackerTest, BuiltDataTravelsInAWebStream)
 			EXPECT_EQ(expected.name, text->GetName());
 			EXPECT_EQ(expected.pathName, text->GetPathName());
 			EXPECT_EQ(expected.text, text->GetScript());
+		}
+		ScriptMapper* mapper = PPtr<ScriptMapper>::FromInstanceID(manager.GetInstanceIDFromPathAndFileID(kMainData, ManagerContext::kScriptMapper + 1));
+		ASSERT_TRUE(mapper != nullptr);
+		for (const GameShaderFile& expected : GetGameShaderFiles())
+		{
+			Shader* shader = mapper->GetShader(expected.shaderName);
+			ASSERT_TRUE(shader != nullptr) << expected.shaderName;
+			EXPECT_EQ(expected.shaderName, shader->GetName());
 		}
 		DestroyLoadedObjects(manager);
 	}

@@ -202,6 +202,19 @@ namespace VorlanTests
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static void AddBundleAsset(AssetBundle bundle, string path, VorlanEngine.Object asset);
 
+		// What level loads must keep: the instance IDs of the shader name
+		// map's shaders (in its order), of the script assets the script host
+		// lists that were read from a data file (ascending), and of the
+		// assets (neither game objects nor components) an object reaches
+		// through its references (ascending). A shader or script that no
+		// longer resolves is 0.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int[] NameMapShaderIDs();
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int[] StoredScriptIDs();
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int[] ReachedAssetIDs(VorlanEngine.Object root);
+
 		// Rendering (Tests/ScriptHost/RenderingTestFixtures.cpp).
 		// The camera's own ray through the screen point.
 		[MethodImpl(MethodImplOptions.InternalCall)]
