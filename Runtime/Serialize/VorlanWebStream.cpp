@@ -1,5 +1,6 @@
 #include "Runtime/Serialize/VorlanWebStream.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,15 +27,23 @@ void SetReason(std::string* reason, const std::string& text)
 
 int ParseStreamHeader(VorlanWebStreamHeader& header, const unsigned char* begin, const unsigned char* end, std::string* reason)
 {
-	BoundedReader reader = BoundedReader::BigEndian(begin, end);
-	std::string signature;
-	if (!reader.ReadString(signature))
-		return 1;
-	if (signature != "VorlanWeb")
+	// The signature is decided by the bytes received so far: a download of
+	// plain data is told apart at its first byte that differs from the
+	// signature, not at its first NUL, which it may never hold (searching
+	// all bytes again after every chunk made long downloads quadratic).
+	static const char kSignature[] = "VorlanWeb"; // with its NUL
+	const size_t received = static_cast<size_t>(end - begin);
+	const size_t compared = std::min(received, sizeof(kSignature));
+	if (compared > 0 && std::memcmp(begin, kSignature, compared) != 0)
 	{
 		SetReason(reason, "the stream does not begin with the signature \"VorlanWeb\"");
 		return 2;
 	}
+	if (received < sizeof(kSignature))
+		return 1;
+	BoundedReader reader = BoundedReader::BigEndian(begin, end);
+	std::string signature;
+	reader.ReadString(signature);
 
 	SInt32 entryCount = 0;
 	if (!reader.Read(header.firstNumber)

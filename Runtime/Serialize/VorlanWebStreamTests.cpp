@@ -241,16 +241,32 @@ TEST(ParseStreamHeaderTest, InvalidHeaders)
 	}
 }
 
-// Bytes that do not start with the signature are told apart only once their
-// first NUL has arrived.
-TEST(ParseStreamHeaderTest, PlainDataIsDecidedAtItsFirstNul)
+// Bytes that do not start with the signature are told apart at their first
+// byte that differs from it (its NUL included), without waiting for a NUL
+// that plain data may never hold; a prefix of the signature waits for more.
+TEST(ParseStreamHeaderTest, PlainDataIsDecidedAtItsFirstByteUnlikeTheSignature)
 {
-	const std::string text = "GIF89a, not a stream";
-	Bytes bytes(text.begin(), text.end());
-	EXPECT_EQ(1, Parse(bytes));
-	bytes.push_back(0);
-	EXPECT_EQ(2, Parse(bytes));
-	EXPECT_EQ(1, Parse(Bytes()));
+	const struct
+	{
+		std::string bytes;
+		int result;
+	} cases[] = {
+		{ "", 1 },
+		{ "V", 1 },
+		{ "VorlanWe", 1 },
+		{ "VorlanWeb", 1 },
+		{ std::string("VorlanWeb\0", 10), 1 }, // the rest of the header is missing
+		{ "G", 2 },
+		{ "GIF89a, not a stream", 2 },
+		{ "Vorlanweb", 2 },
+		{ "VorlanWebX", 2 },
+		{ std::string(1 << 16, 'w'), 2 },
+	};
+	for (const auto& c : cases)
+	{
+		Bytes bytes(c.bytes.begin(), c.bytes.end());
+		EXPECT_EQ(c.result, Parse(bytes)) << '"' << c.bytes.substr(0, 20) << '"';
+	}
 }
 
 class VorlanWebStreamTest : public ::testing::Test
