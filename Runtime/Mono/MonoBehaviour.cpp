@@ -462,8 +462,7 @@ MonoObject* NewCoroutineHandle(Coroutine& coroutine)
 	MonoObject* handle = klass != nullptr ? mono_object_new(mono_domain_get(), klass) : nullptr;
 	if (handle == nullptr)
 		return nullptr;
-	Coroutine* address = &coroutine;
-	memcpy(reinterpret_cast<char*>(handle) + sizeof(MonoObject), &address, sizeof(address));
+	SetHandleNativePointer(handle, &coroutine);
 	coroutine.m_IsReferencedByMono = true;
 	return handle;
 }

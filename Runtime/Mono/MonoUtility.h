@@ -28,9 +28,15 @@ Object* GetWrapperNativePointer(MonoObject* wrapper);
 void SetWrapperNativePointer(MonoObject* wrapper, Object* object);
 
 // The native record a managed handle owns or borrows (an animation curve, a
-// coroutine, a download): its first field, right after the object header.
+// coroutine, a download, a property block, a ping): its first field, right
+// after the object header.
 void* GetHandleNativePointer(MonoObject* handle);
 void SetHandleNativePointer(MonoObject* handle, void* pointer);
+template<class T>
+T* GetHandleNativePointer(MonoObject* handle)
+{
+	return static_cast<T*>(GetHandleNativePointer(handle));
+}
 
 // Stores the object's instance ID and native pointer into the wrapper and
 // caches the wrapper in the object (held there by a GC handle), under the

@@ -1,7 +1,6 @@
 #include "Tests/ScriptHost/ScriptTestFixtures.h"
 
 #include <stdio.h>
-#include <string.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -434,10 +433,7 @@ void HoldResponses(MonoBoolean held)
 
 WWW* DownloadOf(MonoObject* www)
 {
-	WWW* request = nullptr;
-	if (www != nullptr)
-		memcpy(&request, reinterpret_cast<const char*>(www) + sizeof(MonoObject), sizeof(request));
-	return request;
+	return www != nullptr ? GetHandleNativePointer<WWW>(www) : nullptr;
 }
 
 // A managed WWW holding a new request for the path of the loopback server
@@ -449,7 +445,7 @@ MonoObject* CreateDownload(MonoString* path)
 		return nullptr;
 	WWW* request = WWW::Create(Server().Url(MonoStringToCpp(path)), nullptr, -1, WWWHeaders());
 	request->Retain();
-	memcpy(reinterpret_cast<char*>(www) + sizeof(MonoObject), &request, sizeof(request));
+	SetHandleNativePointer(www, request);
 	return www;
 }
 
@@ -464,8 +460,7 @@ void ReleaseDownload(MonoObject* www)
 	WWW* request = DownloadOf(www);
 	if (request == nullptr)
 		return;
-	WWW* none = nullptr;
-	memcpy(reinterpret_cast<char*>(www) + sizeof(MonoObject), &none, sizeof(none));
+	SetHandleNativePointer(www, nullptr);
 	request->Release();
 }
 
