@@ -589,8 +589,8 @@ bool IsActiveSceneObject(Object& object)
 
 bool CompareBaseObjects(MonoObject* a, MonoObject* b)
 {
-	const int idA = a != nullptr ? GetWrapperInstanceID(a) : 0;
-	const int idB = b != nullptr ? GetWrapperInstanceID(b) : 0;
+	const int idA = WrapperInstanceIDOrZero(a);
+	const int idB = WrapperInstanceIDOrZero(b);
 	const bool nullA = idA == 0 || !IsObjectAvailable(idA);
 	const bool nullB = idB == 0 || !IsObjectAvailable(idB);
 	if (nullA || nullB)

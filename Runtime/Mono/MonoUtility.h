@@ -23,6 +23,8 @@ constexpr size_t kWrapperInstanceIDOffset = sizeof(MonoObject);
 constexpr size_t kWrapperNativePointerOffset = sizeof(MonoObject) + sizeof(void*);
 
 int GetWrapperInstanceID(MonoObject* wrapper);
+// The same for a wrapper that may be null (null names no object: 0).
+int WrapperInstanceIDOrZero(MonoObject* wrapper);
 void SetWrapperInstanceID(MonoObject* wrapper, int instanceID);
 Object* GetWrapperNativePointer(MonoObject* wrapper);
 void SetWrapperNativePointer(MonoObject* wrapper, Object* object);

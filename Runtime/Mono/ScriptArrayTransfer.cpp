@@ -200,7 +200,7 @@ void TransferArrayPPtr(const TransferScriptInstance& owner, MonoClassField* fiel
 			for (size_t i = 0; i < values.size(); ++i)
 			{
 				MonoObject* element = mono_array_get(current, MonoObject*, i);
-				values[i].m_InstanceID = element != nullptr ? GetWrapperInstanceID(element) : 0;
+				values[i].m_InstanceID = WrapperInstanceIDOrZero(element);
 			}
 		}
 		if constexpr (kIsSafeRead<TransferFunction>)

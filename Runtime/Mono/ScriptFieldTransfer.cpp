@@ -204,7 +204,7 @@ void TransferPPtr(const TransferScriptInstance& unit, MonoClassField* field, con
 		{
 			MonoObject* current = nullptr;
 			mono_field_get_value(owner, field, &current);
-			pptr.m_InstanceID = current != nullptr ? GetWrapperInstanceID(current) : 0;
+			pptr.m_InstanceID = WrapperInstanceIDOrZero(current);
 		}
 		if constexpr (kIsSafeRead<TransferFunction>)
 			transfer.TransferWithTypeString(pptr, name, pptr.m_TypeName.c_str(), 0);

@@ -286,12 +286,12 @@ void CancelInvokeFixture(MonoObject* behaviour, MonoString* name)
 
 void DestroyFixture(MonoObject* object, float delay)
 {
-	DestroyObjectMono(PPtr<Object>::FromInstanceID(object != nullptr ? GetWrapperInstanceID(object) : 0), delay);
+	DestroyObjectMono(PPtr<Object>::FromInstanceID(WrapperInstanceIDOrZero(object)), delay);
 }
 
 void DestroyImmediateFixture(MonoObject* object)
 {
-	DestroyObjectMonoImmediate(PPtr<Object>::FromInstanceID(object != nullptr ? GetWrapperInstanceID(object) : 0), false);
+	DestroyObjectMonoImmediate(PPtr<Object>::FromInstanceID(WrapperInstanceIDOrZero(object)), false);
 }
 
 MonoBoolean IsAlive(MonoObject* object)
