@@ -1061,10 +1061,4 @@ void MonoBehaviour::HandleNotifications(void* receiver, int messageID, MessageDa
 		behaviour.HandleCoroutineReturnValue(mono_method_signature(method), method, result);
 }
 
-const CommonMonoClasses* GetCommonMonoClassesPtr()
-{
-	MonoManager* manager = GetMonoManagerPtr();
-	return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
-}
-
 IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)

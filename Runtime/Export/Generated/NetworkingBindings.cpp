@@ -23,12 +23,6 @@ MonoArray* EmptyArrayOf(MonoClass* klass)
 	return klass != nullptr ? mono_array_new(mono_domain_get(), klass, 0) : nullptr;
 }
 
-const CommonMonoClasses* CommonClasses()
-{
-	const MonoManager* manager = GetMonoManagerPtr();
-	return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
-}
-
 // A bit stream without its native stream raises the null-reference
 // exception; false when it raised.
 bool CheckBitStream(MonoObject* self)
@@ -200,7 +194,7 @@ MonoString* Network_Get_Custom_PropProxyIP()
 
 MonoArray* Network_Get_Custom_PropConnections()
 {
-	const CommonMonoClasses* common = CommonClasses();
+	const CommonMonoClasses* common = GetCommonMonoClassesPtr();
 	return EmptyArrayOf(common != nullptr ? common->networkPlayer : nullptr);
 }
 
@@ -535,7 +529,7 @@ MonoBoolean MasterServer_Get_Custom_PropDedicatedServer()
 
 MonoArray* MasterServer_CUSTOM_PollHostList()
 {
-	const CommonMonoClasses* common = CommonClasses();
+	const CommonMonoClasses* common = GetCommonMonoClassesPtr();
 	return EmptyArrayOf(common != nullptr ? common->hostData : nullptr);
 }
 
