@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	gShaders.Read(static_cast<unsigned>(options >> kSkinnedMeshFuzzChannelShift) & kShaderChannelMaskAll);
 
 	Mesh* mesh = static_cast<Mesh*>(Object::Produce(ClassID::kMesh));
-	StreamedReadMesh(*mesh, meshBytes, false);
+	StreamedReadObject(*mesh, meshBytes, false);
 	mesh->AwakeFromLoad(kDidLoadFromDisk);
 
 	// The stored renderer, on a game object of its own with a chain of bones.

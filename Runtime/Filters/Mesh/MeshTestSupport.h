@@ -2,8 +2,9 @@
 // Test helpers for meshes: a mesh's stored form as a plain structure (so
 // tests and the fuzz corpus can store any content, valid or not, in the
 // current layout or in the version-1 layout with levels of detail), reading
-// stored bytes into a mesh through the safe and the streamed readers, and a
-// device whose vertex buffers record what meshes hand them.
+// stored bytes into a mesh through the safe and the streamed readers
+// (StoredObjectTestSupport.h), and a device whose vertex buffers record what
+// meshes hand them.
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -15,9 +16,8 @@
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Serialize/MemoryCacher.h"
+#include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
-#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TypeTree.h"
 
@@ -129,38 +129,6 @@ inline std::vector<UInt8> StoredMeshBytes(StoredMesh& stored)
 	writer.Transfer(stored, "Base");
 	writer.m_Cache.End();
 	return bytes;
-}
-
-// Reads bytes laid out as tree into mesh with the safe reader (opposite byte
-// order when swapped).
-inline void SafeReadMesh(Mesh& mesh, const TypeTree& tree, std::vector<UInt8>& bytes, bool swapped)
-{
-	MemoryCacherRead cacher(bytes.data(), static_cast<int>(bytes.size()));
-	SafeBinaryRead reader;
-	reader.CacheBegin(cacher, 0, static_cast<int>(bytes.size()), tree, swapped ? kSwapEndianess : 0);
-	mesh.VirtualRedirectTransfer(reader);
-	reader.CacheEnd();
-}
-
-// Reads bytes in field order into mesh with the streamed reader of either
-// byte order.
-inline void StreamedReadMesh(Mesh& mesh, std::vector<UInt8>& bytes, bool swapped)
-{
-	MemoryCacherRead cacher(bytes.data(), static_cast<int>(bytes.size()));
-	if (swapped)
-	{
-		StreamedBinaryRead<true> reader;
-		reader.m_Cache.InitRead(cacher, 0, static_cast<int>(bytes.size()));
-		mesh.VirtualRedirectTransfer(reader);
-		reader.m_Cache.End();
-	}
-	else
-	{
-		StreamedBinaryRead<false> reader;
-		reader.m_Cache.InitRead(cacher, 0, static_cast<int>(bytes.size()));
-		mesh.VirtualRedirectTransfer(reader);
-		reader.m_Cache.End();
-	}
 }
 
 // What a mesh handed to its vertex buffer, and when it was destroyed.
