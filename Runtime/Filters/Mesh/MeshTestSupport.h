@@ -3,14 +3,16 @@
 // tests and the fuzz corpus can store any content, valid or not, in the
 // current layout or in the version-1 layout with levels of detail), reading
 // stored bytes into a mesh through the safe and the streamed readers
-// (StoredObjectTestSupport.h), and a device whose vertex buffers record what
-// meshes hand them.
+// (StoredObjectTestSupport.h), a shader library whose applied pass reads the
+// vertex channels a test chooses, and a device whose vertex buffers record
+// what meshes hand them.
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "External/duvaveviz/Library/ChannelAssigns.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
@@ -20,6 +22,7 @@
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Shaders/ShaderInterface.h"
 
 // A mesh as stored. Version 2 stores the fourteen fields of the mesh;
 // version 1 stores the same without "m_Use16BitIndices", "m_IndexBuffer" and
@@ -130,6 +133,33 @@ inline std::vector<UInt8> StoredMeshBytes(StoredMesh& stored)
 	writer.m_Cache.End();
 	return bytes;
 }
+
+// The shader library as mesh drawing sees it: the applied pass reads the
+// channels of Read (position and normal at first).
+class ChannelShaders : public ShaderInterface
+{
+public:
+	ChannelShaders() { Read(kShaderChannelMaskVertex | kShaderChannelMaskNormal); }
+
+	void Read(unsigned mask)
+	{
+		static const DuvaveViz::VertexComponent kTargets[kShaderChannelCount] = { DuvaveViz::kVertexCompVertex, DuvaveViz::kVertexCompNormal,
+			DuvaveViz::kVertexCompColor, DuvaveViz::kVertexCompTexCoord0, DuvaveViz::kVertexCompTexCoord1, DuvaveViz::kVertexCompTexCoord1 };
+		channels = DuvaveViz::ChannelAssigns();
+		for (int c = 0; c < kShaderChannelCount; ++c)
+		{
+			if ((mask & (1u << c)) != 0)
+				channels.Bind(static_cast<ShaderChannel>(c), kTargets[c]);
+		}
+	}
+
+	Shader* GetCurrentShader() override { return shader; }
+	unsigned GetSourceChannelsMask(Shader&, int) override { return channels.GetSourceMap(); }
+	const DuvaveViz::ChannelAssigns& GetChannels(Shader&) override { return channels; }
+
+	Shader* shader = nullptr;
+	DuvaveViz::ChannelAssigns channels;
+};
 
 // What a mesh handed to its vertex buffer, and when it was destroyed.
 struct VBORecord
