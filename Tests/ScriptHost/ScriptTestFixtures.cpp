@@ -170,14 +170,6 @@ void SetTagNumber(int instanceID, int tag)
 
 // Script components and the script API services.
 
-// The engine object of a wrapper of class T, or null.
-template<class T>
-T* EngineObject(MonoObject* wrapper)
-{
-	Object* object = wrapper != nullptr ? InstanceIDToObject(GetWrapperInstanceID(wrapper)) : nullptr;
-	return object != nullptr && object->IsDerivedFrom(T::kClassID) ? static_cast<T*>(object) : nullptr;
-}
-
 // Raises for a wrapper whose object is gone, as a binding does.
 template<class T>
 T* Required(MonoObject* wrapper)
