@@ -13,35 +13,36 @@
 #include "Runtime/Serialize/TypeTree.h"
 
 // Reads bytes laid out as tree into the object with the type-tree reader
-// (opposite byte order when swapped).
-inline void SafeReadObject(Object& object, const TypeTree& tree, std::vector<UInt8>& bytes, bool swapped = false)
+// (opposite byte order when swapped). Whether the read failed: it went out
+// of the bytes' bounds.
+inline bool SafeReadObject(Object& object, const TypeTree& tree, std::vector<UInt8>& bytes, bool swapped = false)
 {
 	MemoryCacherRead cacher(bytes.data(), static_cast<int>(bytes.size()));
 	SafeBinaryRead reader;
 	reader.CacheBegin(cacher, 0, static_cast<int>(bytes.size()), tree, swapped ? kSwapEndianess : 0);
 	object.VirtualRedirectTransfer(reader);
+	const bool failed = reader.GetCache().IsOutOfBounds();
 	reader.CacheEnd();
+	return failed;
+}
+
+template<bool kSwap>
+bool StreamedReadObject(Object& object, std::vector<UInt8>& bytes)
+{
+	MemoryCacherRead cacher(bytes.data(), static_cast<int>(bytes.size()));
+	StreamedBinaryRead<kSwap> reader;
+	reader.m_Cache.InitRead(cacher, 0, static_cast<int>(bytes.size()));
+	object.VirtualRedirectTransfer(reader);
+	const bool failed = reader.m_Cache.IsOutOfBounds();
+	reader.m_Cache.End();
+	return failed;
 }
 
 // Reads bytes in field order into the object with the streamed reader of
-// either byte order.
-inline void StreamedReadObject(Object& object, std::vector<UInt8>& bytes, bool swapped = false)
+// either byte order; whether the read failed, as above.
+inline bool StreamedReadObject(Object& object, std::vector<UInt8>& bytes, bool swapped = false)
 {
-	MemoryCacherRead cacher(bytes.data(), static_cast<int>(bytes.size()));
-	if (swapped)
-	{
-		StreamedBinaryRead<true> reader;
-		reader.m_Cache.InitRead(cacher, 0, static_cast<int>(bytes.size()));
-		object.VirtualRedirectTransfer(reader);
-		reader.m_Cache.End();
-	}
-	else
-	{
-		StreamedBinaryRead<false> reader;
-		reader.m_Cache.InitRead(cacher, 0, static_cast<int>(bytes.size()));
-		object.VirtualRedirectTransfer(reader);
-		reader.m_Cache.End();
-	}
+	return swapped ? StreamedReadObject<true>(object, bytes) : StreamedReadObject<false>(object, bytes);
 }
 
 // The type tree that an object of the class generates, made on the first
