@@ -11,6 +11,7 @@
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
 #include "PlatformDependent/LinuxPlayer/GLContext.h"
 #include "PlatformDependent/LinuxPlayer/PreferencesFile.h"
+#include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/TimeSinceStartup.h"
@@ -33,8 +34,8 @@ void Tick(ManualStartupClock& clock)
 
 TEST(FirstSceneAllocationTest, SteadyStateFramesAllocateNothing)
 {
-	// The player starts once per process and is left running at the end:
-	// this test has its process to itself.
+	// The player starts once per process: this test has its process to
+	// itself.
 	setenv("MONO_DEBUG", "no-gdb-backtrace", 0);
 	static ManualStartupClock clock;
 	Service<StartupClock>::Install(&clock);
@@ -76,5 +77,12 @@ TEST(FirstSceneAllocationTest, SteadyStateFramesAllocateNothing)
 	// Only the lamp's four reports are left out.
 	EXPECT_EQ(236, counted) << withLog << " frames with a log line";
 	EXPECT_EQ(0, allocations) << "in " << counted << " frames without a log line";
+
+	// Everything goes, the managed runtime too, so that a sanitizer build
+	// sees what the run leaked.
+	PlayerCleanup(true, true);
+	CloseShellContext();
+	DestroyGfxDevice();
+	Service<StartupClock>::Install(nullptr);
 }
 }
