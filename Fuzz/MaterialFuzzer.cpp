@@ -16,27 +16,12 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Serialize/MemoryCacher.h"
-#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
-#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 
 namespace
 {
-const TypeTree& MaterialTypeTree()
-{
-	static const TypeTree tree = [] {
-		TypeTree generated;
-		Object* material = Object::Produce(ClassID::kMaterial);
-		GenerateTypeTree(*material, &generated, 0);
-		DestroyObject(material);
-		return generated;
-	}();
-	return tree;
-}
-
 void InitializeOnce()
 {
 	static const bool initialized = [] {
@@ -49,7 +34,7 @@ void InitializeOnce()
 		// Lives as long as the process, like the shader: inputs reference both.
 		static Texture2D* const texture = static_cast<Texture2D*>(Object::Produce(ClassID::kTexture2D, kMaterialFuzzTextureID));
 		texture->InitTexture(2, 2, kTexFormatARGB32);
-		MaterialTypeTree();
+		GeneratedTypeTree<ClassID::kMaterial>();
 		return true;
 	}();
 	(void)initialized;
@@ -62,25 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if (size < 1 || size > (1u << 16))
 		return 0;
 	const int options = data[0];
-	std::vector<unsigned char> bytes(data + 1, data + size);
-	const int byteCount = static_cast<int>(bytes.size());
-	MemoryCacherRead cacher(bytes.data(), byteCount);
+	std::vector<UInt8> bytes(data + 1, data + size);
 
 	Vorlan::Material* material = static_cast<Vorlan::Material*>(Object::Produce(ClassID::kMaterial));
 	if ((options & kMaterialFuzzTypeTreeReader) != 0)
-	{
-		SafeBinaryRead reader;
-		reader.CacheBegin(cacher, 0, byteCount, MaterialTypeTree(), 0);
-		material->VirtualRedirectTransfer(reader);
-		reader.CacheEnd();
-	}
+		SafeReadObject(*material, GeneratedTypeTree<ClassID::kMaterial>(), bytes);
 	else
-	{
-		StreamedBinaryRead<false> reader;
-		reader.m_Cache.InitRead(cacher, 0, byteCount);
-		material->VirtualRedirectTransfer(reader);
-		reader.m_Cache.End();
-	}
+		StreamedReadObject(*material, bytes);
 
 	material->AwakeFromLoad(kDidLoadFromDisk);
 	const DuvaveViz::FastPropertyName mainTex("_MainTex");

@@ -124,9 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	Mesh* mesh = static_cast<Mesh*>(Object::Produce(ClassID::kMesh));
 	const bool swapped = (options & kMeshFuzzSwap) != 0;
 	if ((options & kMeshFuzzSafe) != 0)
-		SafeReadMesh(*mesh, tree, bytes, swapped);
+		SafeReadObject(*mesh, tree, bytes, swapped);
 	else
-		StreamedReadMesh(*mesh, bytes, swapped);
+		StreamedReadObject(*mesh, bytes, swapped);
 	mesh->AwakeFromLoad(kDidLoadFromDisk);
 	CheckInvariants(*mesh);
 	UseMesh(*mesh);

@@ -20,10 +20,8 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
-#include "Runtime/Serialize/MemoryCacher.h"
-#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/File.h"
 
@@ -95,34 +93,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		return 0;
 	const TypeTree& tree = (options & kScriptFieldFuzzStoredTree) != 0 ? storedTree : gScriptTrees[static_cast<size_t>(scriptIndex)];
 
-	std::vector<unsigned char> bytes(cursor, end);
-	const int byteCount = static_cast<int>(bytes.size());
-	MemoryCacherRead cacher(bytes.data(), byteCount);
+	std::vector<UInt8> bytes(cursor, end);
 
 	MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::Produce(ClassID::kMonoBehaviour));
 	behaviour->SetScript(PPtr<MonoScript>::FromInstanceID(ScriptFieldFuzzScriptID(scriptIndex)));
 	const int instanceID = behaviour->GetInstanceID();
 	if (reader == kScriptFieldFuzzSafe || reader == kScriptFieldFuzzSafeSwapped)
-	{
-		SafeBinaryRead safe;
-		safe.CacheBegin(cacher, 0, byteCount, tree, reader == kScriptFieldFuzzSafeSwapped ? kSwapEndianess : 0);
-		behaviour->VirtualRedirectTransfer(safe);
-		safe.CacheEnd();
-	}
-	else if (reader == kScriptFieldFuzzStreamed)
-	{
-		StreamedBinaryRead<false> streamed;
-		streamed.m_Cache.InitRead(cacher, 0, byteCount);
-		behaviour->VirtualRedirectTransfer(streamed);
-		streamed.m_Cache.End();
-	}
+		SafeReadObject(*behaviour, tree, bytes, reader == kScriptFieldFuzzSafeSwapped);
 	else
-	{
-		StreamedBinaryRead<true> streamed;
-		streamed.m_Cache.InitRead(cacher, 0, byteCount);
-		behaviour->VirtualRedirectTransfer(streamed);
-		streamed.m_Cache.End();
-	}
+		StreamedReadObject(*behaviour, bytes, reader != kScriptFieldFuzzStreamed);
 
 	// A script's constructor may have destroyed the component.
 	if (Object::IDToPointer(instanceID) == behaviour)

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "External/duvaveviz/Library/ChannelAssigns.h"
 #include "Fuzz/SkinnedMeshFuzzInput.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
@@ -23,52 +22,12 @@
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Serialize/MemoryCacher.h"
-#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
-#include "Runtime/Serialize/TransferUtility.h"
-#include "Runtime/Shaders/ShaderInterface.h"
+#include "Runtime/Serialize/StoredObjectTestSupport.h"
 
 namespace
 {
-// The shader library as drawing sees it: the pass reads the input's
-// channels.
-class FuzzShaders : public ShaderInterface
-{
-public:
-	Shader* GetCurrentShader() override { return shader; }
-	unsigned GetSourceChannelsMask(Shader&, int) override { return channels.GetSourceMap(); }
-	const DuvaveViz::ChannelAssigns& GetChannels(Shader&) override { return channels; }
-
-	void Read(unsigned mask)
-	{
-		static const DuvaveViz::VertexComponent kTargets[kShaderChannelCount] = { DuvaveViz::kVertexCompVertex, DuvaveViz::kVertexCompNormal,
-			DuvaveViz::kVertexCompColor, DuvaveViz::kVertexCompTexCoord0, DuvaveViz::kVertexCompTexCoord1, DuvaveViz::kVertexCompTexCoord1 };
-		channels = DuvaveViz::ChannelAssigns();
-		for (int c = 0; c < kShaderChannelCount; ++c)
-		{
-			if ((mask & (1u << c)) != 0)
-				channels.Bind(static_cast<ShaderChannel>(c), kTargets[c]);
-		}
-	}
-
-	Shader* shader = nullptr;
-	DuvaveViz::ChannelAssigns channels;
-};
-
-FuzzShaders gShaders;
-
-const TypeTree& RendererTypeTree()
-{
-	static const TypeTree tree = [] {
-		TypeTree generated;
-		Object* renderer = Object::Produce(ClassID::kSkinnedMeshRenderer);
-		GenerateTypeTree(*renderer, &generated, 0);
-		DestroyObject(renderer);
-		return generated;
-	}();
-	return tree;
-}
+// The drawing shader reads the input's channels.
+ChannelShaders gShaders;
 
 void InitializeOnce()
 {
@@ -79,30 +38,10 @@ void InitializeOnce()
 		// Lives as long as the process: every draw names it.
 		gShaders.shader = static_cast<Shader*>(Object::Produce(ClassID::kShader));
 		Service<ShaderInterface>::Install(&gShaders);
-		RendererTypeTree();
+		GeneratedTypeTree<ClassID::kSkinnedMeshRenderer>();
 		return true;
 	}();
 	(void)initialized;
-}
-
-void ReadRenderer(SkinnedMeshRenderer& renderer, std::vector<UInt8>& bytes, bool typeTree)
-{
-	const int byteCount = static_cast<int>(bytes.size());
-	MemoryCacherRead cacher(bytes.data(), byteCount);
-	if (typeTree)
-	{
-		SafeBinaryRead reader;
-		reader.CacheBegin(cacher, 0, byteCount, RendererTypeTree(), 0);
-		renderer.VirtualRedirectTransfer(reader);
-		reader.CacheEnd();
-	}
-	else
-	{
-		StreamedBinaryRead<false> reader;
-		reader.m_Cache.InitRead(cacher, 0, byteCount);
-		renderer.VirtualRedirectTransfer(reader);
-		reader.m_Cache.End();
-	}
 }
 
 void SendVisibility(Vorlan::GameObject& go, bool visible)
@@ -129,12 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	gShaders.Read(static_cast<unsigned>(options >> kSkinnedMeshFuzzChannelShift) & kShaderChannelMaskAll);
 
 	Mesh* mesh = static_cast<Mesh*>(Object::Produce(ClassID::kMesh));
-	StreamedReadMesh(*mesh, meshBytes, false);
+	StreamedReadObject(*mesh, meshBytes, false);
 	mesh->AwakeFromLoad(kDidLoadFromDisk);
 
 	// The stored renderer, on a game object of its own with a chain of bones.
 	SkinnedMeshRenderer* renderer = static_cast<SkinnedMeshRenderer*>(Object::Produce(ClassID::kSkinnedMeshRenderer));
-	ReadRenderer(*renderer, rendererBytes, (options & kSkinnedMeshFuzzTypeTreeReader) != 0);
+	if ((options & kSkinnedMeshFuzzTypeTreeReader) != 0)
+		SafeReadObject(*renderer, GeneratedTypeTree<ClassID::kSkinnedMeshRenderer>(), rendererBytes);
+	else
+		StreamedReadObject(*renderer, rendererBytes);
 	renderer->SetGameObject(nullptr);
 	Vorlan::GameObject* go = CreateGameObject("Fuzz", "Transform", nullptr);
 	Transform* parent = static_cast<Transform*>(go->QueryComponentImplementation(ClassID::kTransform));

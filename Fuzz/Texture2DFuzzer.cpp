@@ -15,25 +15,10 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Serialize/MemoryCacher.h"
-#include "Runtime/Serialize/TransferUtility.h"
-#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/StoredObjectTestSupport.h"
 
 namespace
 {
-const TypeTree& TextureTypeTree()
-{
-	static const TypeTree tree = [] {
-		TypeTree generated;
-		Object* texture = Object::Produce(ClassID::kTexture2D);
-		GenerateTypeTree(*texture, &generated, 0);
-		DestroyObject(texture);
-		return generated;
-	}();
-	return tree;
-}
-
 // A GL that does nothing but says every texture exists, so that the
 // sampler settings are applied as well.
 const GLESFunctions& FuzzGLFunctions()
@@ -52,19 +37,10 @@ void InitializeOnce()
 		InitializeObjectModelForTests();
 		gGraphicsCaps.InitGLES();
 		SetGfxDevice(new GfxDevice(FuzzGLFunctions()));
-		TextureTypeTree();
+		GeneratedTypeTree<ClassID::kTexture2D>();
 		return true;
 	}();
 	(void)initialized;
-}
-
-template<bool kSwap>
-void ReadStreamed(Texture2D& texture, MemoryCacherRead& cacher, int size)
-{
-	StreamedBinaryRead<kSwap> reader;
-	reader.m_Cache.InitRead(cacher, 0, size);
-	texture.VirtualRedirectTransfer(reader);
-	reader.m_Cache.End();
 }
 }
 
@@ -74,23 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if (size < 1 || size > (1u << 20))
 		return 0;
 	const int options = data[0];
-	std::vector<unsigned char> bytes(data + 1, data + size);
-	const int byteCount = static_cast<int>(bytes.size());
-	MemoryCacherRead cacher(bytes.data(), byteCount);
+	std::vector<UInt8> bytes(data + 1, data + size);
 	const bool swapped = (options & kTexture2DFuzzSwapped) != 0;
 
 	Texture2D* texture = static_cast<Texture2D*>(Object::Produce(ClassID::kTexture2D));
 	if ((options & kTexture2DFuzzTypeTreeReader) != 0)
-	{
-		SafeBinaryRead reader;
-		reader.CacheBegin(cacher, 0, byteCount, TextureTypeTree(), swapped ? kSwapEndianess : 0);
-		texture->VirtualRedirectTransfer(reader);
-		reader.CacheEnd();
-	}
-	else if (swapped)
-		ReadStreamed<true>(*texture, cacher, byteCount);
+		SafeReadObject(*texture, GeneratedTypeTree<ClassID::kTexture2D>(), bytes, swapped);
 	else
-		ReadStreamed<false>(*texture, cacher, byteCount);
+		StreamedReadObject(*texture, bytes, swapped);
 
 	texture->AwakeFromLoad(kDidLoadFromDisk);
 	texture->GetPixel(0, 1, 1);

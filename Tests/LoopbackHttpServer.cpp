@@ -1,7 +1,5 @@
 #include "Tests/LoopbackHttpServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -9,6 +7,8 @@
 #include <chrono>
 #include <cstring>
 #include <strings.h>
+
+#include "Tests/LoopbackListener.h"
 
 namespace
 {
@@ -91,22 +91,9 @@ bool LoopbackHttpServer::Connection::Stopping() const
 
 LoopbackHttpServer::LoopbackHttpServer()
 {
-	const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-	if (listener < 0)
+	m_Listener = OpenLoopbackListener(64, &m_Port);
+	if (m_Listener < 0)
 		return;
-	sockaddr_in address {};
-	address.sin_family = AF_INET;
-	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	address.sin_port = 0; // a free port
-	socklen_t length = sizeof(address);
-	if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(listener, 64) != 0
-		|| getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-	{
-		close(listener);
-		return;
-	}
-	m_Listener = listener;
-	m_Port = ntohs(address.sin_port);
 	m_AcceptThread = std::thread([this] { AcceptLoop(); });
 }
 

@@ -1,7 +1,5 @@
 #include "Tests/LoopbackTlsServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,6 +11,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+
+#include "Tests/LoopbackListener.h"
 
 namespace
 {
@@ -58,22 +58,9 @@ LoopbackTlsServer::LoopbackTlsServer(const std::string& response)
 {
 	if (m_Context == nullptr)
 		return;
-	const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-	if (listener < 0)
+	m_Listener = OpenLoopbackListener(16, &m_Port);
+	if (m_Listener < 0)
 		return;
-	sockaddr_in address {};
-	address.sin_family = AF_INET;
-	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	address.sin_port = 0; // a free port
-	socklen_t length = sizeof(address);
-	if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(listener, 16) != 0
-		|| getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-	{
-		close(listener);
-		return;
-	}
-	m_Listener = listener;
-	m_Port = ntohs(address.sin_port);
 	m_AcceptThread = std::thread([this] { AcceptLoop(); });
 }
 

@@ -69,7 +69,9 @@ public:
 		return texture;
 	}
 
-	Mesh* MakeMesh(const char* name, void (*build)(Mesh&))
+	// A mesh filled by build(mesh).
+	template<class Build>
+	Mesh* MakeMesh(const char* name, Build build)
 	{
 		Mesh* mesh = Builder().Create<Mesh>();
 		mesh->SetName(name);
@@ -80,11 +82,7 @@ public:
 
 	Mesh* MakePlane(const char* name, float width, float depth, float uRepeat, float vRepeat)
 	{
-		Mesh* mesh = Builder().Create<Mesh>();
-		mesh->SetName(name);
-		BuildTiledPlane(*mesh, width, depth, uRepeat, vRepeat);
-		m_Assets.push_back(mesh);
-		return mesh;
+		return MakeMesh(name, [&](Mesh& mesh) { BuildTiledPlane(mesh, width, depth, uRepeat, vRepeat); });
 	}
 
 	// A material of the named game shader with its colour and main texture

@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.CompilerServices;
 using VorlanEngine;
 
 namespace VorlanTests
@@ -252,17 +253,43 @@ namespace VorlanTests
 			Assert.AreEqual(-1, Native.HeldPropertyBlockReferences());
 		}
 
-		// Run by the collector's finaliser thread (clean under the sanitizers).
+		// Run by the collector's finaliser thread (clean under the sanitizers):
+		// the script object's reference goes, a second holder's stays.
 		[Test]
 		public static void ABlockLeftToTheCollectorIsReleasedByItsFinaliser()
 		{
-			for (int i = 0; i < 100; ++i)
+			try
+			{
+				DropBlocks(100);
+				Assert.AreEqual(2, Native.HeldPropertyBlockReferences());
+				// Collected again while waiting: a stale stack slot may keep
+				// an object alive for a while.
+				for (int round = 0; round < 20 && Native.HeldPropertyBlockReferences() != 1; ++round)
+				{
+					GC.Collect();
+					GC.WaitForPendingFinalizers();
+				}
+				Assert.AreEqual(1, Native.HeldPropertyBlockReferences());
+				Assert.AreEqual(12, Native.HeldPropertyBlockUsedSize());
+			}
+			finally
+			{
+				Native.ReleaseHeldPropertyBlock();
+			}
+		}
+
+		// Blocks of one float each that nothing refers to; the first is also
+		// held natively.
+		[MethodImpl(MethodImplOptions.NoInlining)]
+		static void DropBlocks(int count)
+		{
+			for (int i = 0; i < count; ++i)
 			{
 				MaterialPropertyBlock block = new MaterialPropertyBlock();
 				MaterialPropertyBlock.INTERNAL_CALL_AddFloat(block, 0, i);
+				if (i == 0)
+					Native.HoldPropertyBlock(block);
 			}
-			GC.Collect();
-			GC.WaitForPendingFinalizers();
 		}
 	}
 }

@@ -398,9 +398,7 @@ void DestroyObject(Object* object)
 	if (object->IsDerivedFrom(ClassID::kComponent))
 	{
 		Vorlan::Component* component = static_cast<Vorlan::Component*>(object);
-		// Damaged data may name an object of another class as the owner.
-		Object* owner = Object::IDToPointer(component->GetGameObjectInstanceID());
-		Vorlan::GameObject* go = owner != nullptr && owner->IsDerivedFrom(ClassID::kGameObject) ? static_cast<Vorlan::GameObject*>(owner) : nullptr;
+		Vorlan::GameObject* go = Vorlan::GameObjectInMemory(component->GetGameObjectInstanceID());
 		if (go != nullptr && !go->IsDestroying())
 		{
 			go->RemoveComponent(component);

@@ -444,6 +444,12 @@ void ClearActiveBitHack(GameObject& go)
 	go.UpdateActiveGONode();
 }
 
+GameObject* GameObjectInMemory(int instanceID)
+{
+	Object* object = Object::IDToPointer(instanceID);
+	return object != nullptr && object->IsDerivedFrom(ClassID::kGameObject) ? static_cast<GameObject*>(object) : nullptr;
+}
+
 // Layer and tag
 
 void GameObject::SetLayer(int layer)
@@ -591,15 +597,12 @@ Component::~Component()
 	gStaleComponentEntries.Take(GetInstanceID(), staleHolders);
 	for (int holderID : staleHolders)
 	{
-		Object* holder = Object::IDToPointer(holderID);
-		if (holder != nullptr && holder->IsDerivedFrom(ClassID::kGameObject))
-			static_cast<GameObject*>(holder)->EraseComponentEntries(GetInstanceID());
+		if (GameObject* holder = GameObjectInMemory(holderID))
+			holder->EraseComponentEntries(GetInstanceID());
 	}
 	// Only a game object already in memory can list this component by
-	// pointer; resolving the reference must not load one. Damaged data may
-	// name an object of another class as the owner.
-	Object* owner = Object::IDToPointer(m_GameObjectInstanceID);
-	GameObject* go = owner != nullptr && owner->IsDerivedFrom(ClassID::kGameObject) ? static_cast<GameObject*>(owner) : nullptr;
+	// pointer; resolving the reference must not load one.
+	GameObject* go = GameObjectInMemory(m_GameObjectInstanceID);
 	if (go != nullptr && !go->IsDestroying())
 		go->EraseComponentEntries(GetInstanceID());
 }
@@ -617,8 +620,8 @@ void Component::AwakeFromLoad(AwakeFromLoadMode mode)
 	gUncheckedComponentLinks.Take(GetInstanceID(), holders);
 	for (int holderID : holders)
 	{
-		Object* holder = Object::IDToPointer(holderID);
-		if (holderID == GetGameObjectInstanceID() || holder == nullptr || !holder->IsDerivedFrom(ClassID::kGameObject))
+		GameObject* holder = GameObjectInMemory(holderID);
+		if (holderID == GetGameObjectInstanceID() || holder == nullptr)
 			continue;
 		gStaleComponentEntries.Add(GetInstanceID(), holderID);
 		ErrorStringObject(FailedToLoadComponent(GetClassName()), holder);

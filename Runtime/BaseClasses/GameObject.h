@@ -178,6 +178,11 @@ void GameObject::Transfer(TransferFunction& transfer)
 // re-places the node (used on fresh clones before they are woken).
 void ClearActiveBitHack(GameObject& go);
 
+// The game object of the instance ID if one is in memory; never loads. Null
+// also when the object in memory is of another class, which damaged data
+// may name where a game object belongs.
+GameObject* GameObjectInMemory(int instanceID);
+
 class Component : public EditorExtension
 {
 	REGISTER_DERIVED_CLASS(Component, EditorExtension)

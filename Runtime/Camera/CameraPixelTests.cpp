@@ -2,55 +2,22 @@
 // back from the 16-bit framebuffer.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 
-#include "PlatformDependent/LinuxPlayer/EntryPoints.h"
-#include "PlatformDependent/LinuxPlayer/GLContext.h"
-#include "Runtime/Camera/CameraTestSupport.h"
+#include "Runtime/Camera/CameraPixelTestSupport.h"
 #include "Runtime/Camera/CameraUtil.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 
 namespace
 {
-struct Pixel
-{
-	int r;
-	int g;
-	int b;
-	bool operator==(const Pixel& other) const { return r == other.r && g == other.g && b == other.b; }
-};
+typedef SurfacePixel Pixel;
 
 const int kSurfaceWidth = 320;
 const int kSurfaceHeight = 480;
 
-class CameraPixelTest : public CameraTest
+class CameraPixelTest : public HeadlessCameraTest
 {
 protected:
-	static void SetUpTestSuite()
-	{
-		CameraTest::SetUpTestSuite();
-		// One rasteriser thread: test programs run in parallel.
-		setenv("LP_NUM_THREADS", "1", 0);
-	}
-
-	void SetUp() override
-	{
-		CameraTest::SetUp();
-		ASSERT_TRUE(InitializeGfxDevice()) << "no headless OpenGL ES 1.1 surface (EGL surfaceless, Mesa)";
-	}
-
-	void TearDown() override
-	{
-		CameraTest::TearDown();
-		DestroyGfxDevice();
-		CloseShellContext();
-		gGraphicsCaps = GraphicsCaps();
-	}
-
-	// The whole surface, bottom row first, each stored 5-6-5 pixel widened
-	// to 0..255.
+	// The whole surface, bottom row first.
 	static std::vector<Pixel> ReadSurface()
 	{
 		std::vector<GLushort> stored(static_cast<size_t>(kSurfaceWidth * kSurfaceHeight));
@@ -58,7 +25,7 @@ protected:
 		std::vector<Pixel> pixels;
 		pixels.reserve(stored.size());
 		for (GLushort value : stored)
-			pixels.push_back(Pixel{((value >> 11) & 31) * 255 / 31, ((value >> 5) & 63) * 255 / 63, (value & 31) * 255 / 31});
+			pixels.push_back(Pixel::FromStored(value));
 		return pixels;
 	}
 
@@ -92,7 +59,6 @@ protected:
 	const Pixel m_Red{255, 0, 0};
 	const Pixel m_Green{0, 255, 0};
 	const Pixel m_Blue{0, 0, 255};
-	ScopedService<GfxShellInterface> m_Screen{&GetShellScreen()};
 };
 
 TEST_F(CameraPixelTest, ACameraAloneFillsTheSurfaceWithItsBackgroundColour)

@@ -5,30 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
-#include "PlatformDependent/LinuxPlayer/EntryPoints.h"
-#include "PlatformDependent/LinuxPlayer/GLContext.h"
-#include "Runtime/Camera/CameraTestSupport.h"
+#include "Runtime/Camera/CameraPixelTestSupport.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
 #include "Runtime/Camera/RenderLoopTestSupport.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Shaders/ShaderInterface.h"
 
 namespace
 {
 using namespace RenderLoopTesting;
 
-struct Pixel
-{
-	int r;
-	int g;
-	int b;
-};
+typedef SurfacePixel Pixel;
 
 // The shader applied last, as the mesh drawing asks for it: the passes'
 // own fixed-function channels.
@@ -79,26 +69,16 @@ Mesh* MakeCube(float h)
 	return mesh;
 }
 
-class LightingPixelTest : public CameraTest
+class LightingPixelTest : public HeadlessCameraTest
 {
 protected:
-	static void SetUpTestSuite()
-	{
-		CameraTest::SetUpTestSuite();
-		// One rasteriser thread: test programs run in parallel.
-		setenv("LP_NUM_THREADS", "1", 0);
-	}
-
 	void SetUp() override
 	{
-		CameraTest::SetUp();
-		ASSERT_TRUE(InitializeGfxDevice()) << "no headless OpenGL ES 1.1 surface (EGL surfaceless, Mesa)";
-		DuvaveViz::InitDuvaveViz();
-		m_PreviousSheet = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
-		AddSceneCommons(m_SceneSheet);
-		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, &m_SceneSheet);
-		Install(ManagerContext::kScene, ClassID::kScene);
-		m_Settings = static_cast<RenderSettings*>(Install(ManagerContext::kRenderSettings, ClassID::kRenderSettings));
+		HeadlessCameraTest::SetUp();
+		if (HasFatalFailure())
+			return;
+		m_TestScene.Install();
+		m_Settings = m_TestScene.settings;
 
 		// Lighting On, Material { Diffuse [_Color] Ambient [_Color] }, with
 		// the scene's fog.
@@ -127,28 +107,10 @@ protected:
 		for (Mesh* mesh : m_Meshes)
 			DestroyObject(mesh);
 		m_Meshes.clear();
-		CameraTest::TearDown();
-		for (auto it = m_Installed.rbegin(); it != m_Installed.rend(); ++it)
-		{
-			DestroyObject(Object::IDToPointer(it->second));
-			GetManagerContext().m_Managers[it->first] = nullptr;
-		}
-		m_Installed.clear();
-		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetLight, nullptr);
-		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, m_PreviousSheet);
+		HeadlessCameraTest::TearDown();
+		m_TestScene.Remove();
 		DuvaveViz::currentShader = nullptr;
 		Light::ResetCurrentKeyword();
-		DestroyGfxDevice();
-		CloseShellContext();
-		gGraphicsCaps = GraphicsCaps();
-	}
-
-	Object* Install(int slot, int classID)
-	{
-		Object* manager = Object::Produce(classID);
-		GetManagerContext().m_Managers[slot] = manager;
-		m_Installed.push_back({slot, manager->GetInstanceID()});
-		return manager;
 	}
 
 	// A directional light travelling along the direction its rotation gives
@@ -176,26 +138,14 @@ protected:
 		Service<RenderLoopInterface>::Get().ClearIntermediateRenderers();
 	}
 
-	static Pixel Read(int x, int y)
-	{
-		GLushort stored = 0;
-		glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, &stored);
-		return Pixel {((stored >> 11) & 31) * 255 / 31, ((stored >> 5) & 63) * 255 / 63, (stored & 31) * 255 / 31};
-	}
-
-	ScopedService<GfxShellInterface> m_Screen {&GetShellScreen()};
 	CodeMaterials m_Materials;
 	ScopedService<RendererMaterialInterface> m_InstallMaterials {&m_Materials};
 	CodeShaderChannels m_Shaders;
 	ScopedService<ShaderInterface> m_InstallShaders {&m_Shaders};
-	DuvaveViz::GlobalPropertySheet m_SceneSheet;
+	TestScene m_TestScene;
 	RenderSettings* m_Settings = nullptr;
 	Vorlan::Material* m_Material = nullptr;
 	std::vector<Mesh*> m_Meshes;
-
-private:
-	DuvaveViz::GlobalPropertySheet* m_PreviousSheet = nullptr;
-	std::vector<std::pair<int, int>> m_Installed;
 };
 
 // The cube turned 45 degrees about y shows two faces to the camera: the
@@ -210,9 +160,9 @@ TEST_F(LightingPixelTest, TheLitFaceOfACubeIsBrighterThanTheUnlitOne)
 	DrawCube(1.0F, Vector3f(0, 0, 0), Quaternionf(0.0F, std::sin(0.3926991F), 0.0F, std::cos(0.3926991F)));
 	RenderFrame();
 
-	const Pixel lit = Read(120, 240);
-	const Pixel unlit = Read(200, 240);
-	const Pixel background = Read(10, 10);
+	const Pixel lit = ReadPixel(120, 240);
+	const Pixel unlit = ReadPixel(200, 240);
+	const Pixel background = ReadPixel(10, 10);
 	EXPECT_EQ(0, background.r);
 	// Ambient 0.1 plus 0.707 of the white light.
 	EXPECT_NEAR(206, lit.r, 10);
@@ -238,8 +188,8 @@ TEST_F(LightingPixelTest, FogDarkensAFarObjectTowardTheFogColour)
 	DrawCube(0.5F, Vector3f(-1, 0, 0), none);
 	DrawCube(5.0F, Vector3f(10, 0, 45), none);
 	RenderFrame();
-	const Pixel nearClear = Read(68, 240);
-	const Pixel farClear = Read(252, 240);
+	const Pixel nearClear = ReadPixel(68, 240);
+	const Pixel farClear = ReadPixel(252, 240);
 	EXPECT_NEAR(255, nearClear.r, 8);
 	EXPECT_NEAR(255, farClear.r, 8);
 
@@ -247,8 +197,8 @@ TEST_F(LightingPixelTest, FogDarkensAFarObjectTowardTheFogColour)
 	DrawCube(0.5F, Vector3f(-1, 0, 0), none);
 	DrawCube(5.0F, Vector3f(10, 0, 45), none);
 	RenderFrame();
-	const Pixel nearFogged = Read(68, 240);
-	const Pixel farFogged = Read(252, 240);
+	const Pixel nearFogged = ReadPixel(68, 240);
+	const Pixel farFogged = ReadPixel(252, 240);
 	EXPECT_NEAR(253, nearFogged.r, 8);
 	EXPECT_NEAR(113, farFogged.r, 12);
 	EXPECT_LT(farFogged.r, farClear.r / 2);

@@ -222,25 +222,39 @@ inline void AddSceneCommons(DuvaveViz::GlobalPropertySheet& sheet)
 	sheet.AddCommonMatrix(DuvaveViz::kCommonMatrixWorld2Object);
 }
 
-// A scene (slot 17) and render settings (slot 23) of the test's own, and a
-// scene property sheet with only the common entries; the previous ones back afterwards.
-class SceneTest : public LogCaptureTest
+// A scene (slot 17) and render settings (slot 23) of a test's own, and a
+// scene property sheet with only the common entries. Install puts them in
+// place (other managers join through InstallManager); Remove destroys the
+// managers, last installed first, empties their slots, and puts the
+// previous scene sheet back and no light sheet.
+class TestScene
 {
-protected:
-	static void SetUpTestSuite() { InitializeObjectModelForTests(); }
-
-	void SetUp() override
+public:
+	void Install()
 	{
+		m_IsInstalled = true;
 		DuvaveViz::InitDuvaveViz();
 		m_PreviousSheet = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
-		AddSceneCommons(m_SceneSheet);
-		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, &m_SceneSheet);
-		m_Scene = static_cast<Vorlan::Scene*>(Install(ManagerContext::kScene, ClassID::kScene));
-		m_Settings = static_cast<RenderSettings*>(Install(ManagerContext::kRenderSettings, ClassID::kRenderSettings));
+		AddSceneCommons(sheet);
+		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, &sheet);
+		scene = static_cast<Vorlan::Scene*>(InstallManager(ManagerContext::kScene, ClassID::kScene));
+		settings = static_cast<RenderSettings*>(InstallManager(ManagerContext::kRenderSettings, ClassID::kRenderSettings));
 	}
 
-	void TearDown() override
+	Object* InstallManager(int slot, int classID)
 	{
+		Object* manager = Object::Produce(classID);
+		GetManagerContext().m_Managers[slot] = manager;
+		m_Installed.push_back({slot, manager->GetInstanceID()});
+		return manager;
+	}
+
+	// Nothing when Install was not called.
+	void Remove()
+	{
+		if (!m_IsInstalled)
+			return;
+		m_IsInstalled = false;
 		for (auto it = m_Installed.rbegin(); it != m_Installed.rend(); ++it)
 		{
 			DestroyObject(Object::IDToPointer(it->second));
@@ -249,22 +263,38 @@ protected:
 		m_Installed.clear();
 		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetLight, nullptr);
 		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, m_PreviousSheet);
+		scene = nullptr;
+		settings = nullptr;
 	}
 
-	Object* Install(int slot, int classID)
-	{
-		Object* manager = Object::Produce(classID);
-		GetManagerContext().m_Managers[slot] = manager;
-		m_Installed.push_back({slot, manager->GetInstanceID()});
-		return manager;
-	}
-
-	Vorlan::Scene* m_Scene = nullptr;
-	RenderSettings* m_Settings = nullptr;
-	DuvaveViz::GlobalPropertySheet m_SceneSheet;
+	Vorlan::Scene* scene = nullptr;
+	RenderSettings* settings = nullptr;
+	DuvaveViz::GlobalPropertySheet sheet;
 
 private:
+	bool m_IsInstalled = false;
 	DuvaveViz::GlobalPropertySheet* m_PreviousSheet = nullptr;
 	std::vector<std::pair<int, int>> m_Installed;
+};
+
+// A test with a scene of its own (TestScene).
+class SceneTest : public LogCaptureTest
+{
+protected:
+	static void SetUpTestSuite() { InitializeObjectModelForTests(); }
+
+	void SetUp() override
+	{
+		m_TestScene.Install();
+		m_Scene = m_TestScene.scene;
+		m_Settings = m_TestScene.settings;
+	}
+
+	void TearDown() override { m_TestScene.Remove(); }
+
+	TestScene m_TestScene;
+	Vorlan::Scene* m_Scene = nullptr;
+	RenderSettings* m_Settings = nullptr;
+	DuvaveViz::GlobalPropertySheet& m_SceneSheet = m_TestScene.sheet;
 };
 }

@@ -105,13 +105,9 @@ protected:
 	{
 		RecordedCameraTest::SetUp();
 		gGraphicsCaps.InitGLES();
-		DuvaveViz::InitDuvaveViz();
-		m_PreviousSheet = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
-		AddSceneCommons(m_SceneSheet);
-		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, &m_SceneSheet);
-		Install(ManagerContext::kScene, ClassID::kScene);
-		m_Settings = static_cast<RenderSettings*>(Install(ManagerContext::kRenderSettings, ClassID::kRenderSettings));
-		m_Quality = static_cast<QualitySettings*>(Install(ManagerContext::kQualitySettings, ClassID::kQualitySettings));
+		m_TestScene.Install();
+		m_Settings = m_TestScene.settings;
+		m_Quality = static_cast<QualitySettings*>(m_TestScene.InstallManager(ManagerContext::kQualitySettings, ClassID::kQualitySettings));
 		m_Camera = &MakeCamera("camera");
 	}
 
@@ -122,24 +118,9 @@ protected:
 			DestroyObject(go);
 		m_Lights.clear();
 		RecordedCameraTest::TearDown();
-		for (auto it = m_Installed.rbegin(); it != m_Installed.rend(); ++it)
-		{
-			DestroyObject(Object::IDToPointer(it->second));
-			GetManagerContext().m_Managers[it->first] = nullptr;
-		}
-		m_Installed.clear();
-		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetLight, nullptr);
-		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, m_PreviousSheet);
+		m_TestScene.Remove();
 		Light::ResetCurrentKeyword();
 		gGraphicsCaps = GraphicsCaps();
-	}
-
-	Object* Install(int slot, int classID)
-	{
-		Object* manager = Object::Produce(classID);
-		GetManagerContext().m_Managers[slot] = manager;
-		m_Installed.push_back({slot, manager->GetInstanceID()});
-		return manager;
 	}
 
 	BoxRenderer& AddBox(const Vector3f& position, std::vector<PPtr<Vorlan::Material>> materials)
@@ -162,16 +143,13 @@ protected:
 
 	CodeMaterials m_Materials;
 	ScopedService<RendererMaterialInterface> m_InstallMaterials {&m_Materials};
-	DuvaveViz::GlobalPropertySheet m_SceneSheet;
+	TestScene m_TestScene;
+	DuvaveViz::GlobalPropertySheet& m_SceneSheet = m_TestScene.sheet;
 	RenderSettings* m_Settings = nullptr;
 	QualitySettings* m_Quality = nullptr;
 	Camera* m_Camera = nullptr;
 	std::vector<std::unique_ptr<BoxRenderer>> m_Boxes;
 	std::vector<Vorlan::GameObject*> m_Lights;
-
-private:
-	DuvaveViz::GlobalPropertySheet* m_PreviousSheet = nullptr;
-	std::vector<std::pair<int, int>> m_Installed;
 };
 
 TEST_F(RenderQueueTest, EachLightModeDrawsWhenTheObjectsLightsAllowIt)

@@ -522,7 +522,7 @@ bool Texture2D::GetPixelsImage(int x, int y, int width, int height, int level, I
 		ErrorString(IsCompressedTextureFormat(m_TextureFormat) ? kUnsupportedFormatMessage : "Unable to retrieve image reference");
 		return false;
 	}
-	if (x < 0 || y < 0 || static_cast<SInt64>(x) + width > image->GetWidth() || static_cast<SInt64>(y) + height > image->GetHeight())
+	if (!IsPixelRectInside(x, y, width, height, level))
 	{
 		ErrorString("Texture rectangle is out of bounds");
 		return false;

@@ -135,9 +135,10 @@ class Texture2D : public Texture
 	// colors (width x height values). True for an empty rectangle.
 	bool GetPixels(int x, int y, int width, int height, int level, ColorRGBAf* colors);
 	// Whether a width x height rectangle at (x, y) of image 0 lies inside an
-	// existing level `level` of the data: what GetPixels and SetPixels check
-	// before they touch a pixel, answered without a message. An empty
-	// rectangle is inside wherever it is; a negative side never is.
+	// existing level `level` of the data, answered without a message: the
+	// test by which GetPixels and SetPixels report a rectangle out of bounds
+	// before they touch a pixel. An empty rectangle is inside wherever it
+	// is; a negative side never is.
 	bool IsPixelRectInside(int x, int y, int width, int height, int level) const;
 	// The same from colors (at least width x height of arrayLength values).
 	bool SetPixels(int x, int y, int width, int height, int arrayLength, const ColorRGBAf* colors, int level);

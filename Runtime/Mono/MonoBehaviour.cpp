@@ -462,8 +462,7 @@ MonoObject* NewCoroutineHandle(Coroutine& coroutine)
 	MonoObject* handle = klass != nullptr ? mono_object_new(mono_domain_get(), klass) : nullptr;
 	if (handle == nullptr)
 		return nullptr;
-	Coroutine* address = &coroutine;
-	memcpy(reinterpret_cast<char*>(handle) + sizeof(MonoObject), &address, sizeof(address));
+	SetHandleNativePointer(handle, &coroutine);
 	coroutine.m_IsReferencedByMono = true;
 	return handle;
 }
@@ -1060,12 +1059,6 @@ void MonoBehaviour::HandleNotifications(void* receiver, int messageID, MessageDa
 	}
 	if (result != nullptr && IsAlive(instanceID, &behaviour))
 		behaviour.HandleCoroutineReturnValue(mono_method_signature(method), method, result);
-}
-
-const CommonMonoClasses* GetCommonMonoClassesPtr()
-{
-	MonoManager* manager = GetMonoManagerPtr();
-	return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)

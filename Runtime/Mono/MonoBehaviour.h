@@ -28,6 +28,7 @@
 #include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptFieldTransfer.h"
 #include "Runtime/Utilities/LinkedList.h"
@@ -222,9 +223,6 @@ private:
 	bool m_IsDestroying;
 	List m_ActiveCoroutines;
 };
-
-// The script host manager's common classes; null without a manager.
-const CommonMonoClasses* GetCommonMonoClassesPtr();
 
 // CallMethodIfAvailable that returns the method's result (null when there is
 // no such method or it threw).

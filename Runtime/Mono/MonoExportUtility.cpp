@@ -29,12 +29,6 @@ const int kInvokeMode = DelayedCallManager::kPassFixedStep | DelayedCallManager:
 const int kSearchHiddenFlag = 4;
 const int kScriptClassID = ClassID::kMonoBehaviour;
 
-Vorlan::GameObject* LiveGameObject(int instanceID)
-{
-	Object* object = Object::IDToPointer(instanceID);
-	return object != nullptr && object->IsDerivedFrom(ClassID::kGameObject) ? static_cast<Vorlan::GameObject*>(object) : nullptr;
-}
-
 Transform* LiveTransform(int instanceID)
 {
 	Object* object = Object::IDToPointer(instanceID);
@@ -147,7 +141,7 @@ bool IsBeingDestroyed(Object& object)
 		return static_cast<Vorlan::GameObject&>(object).IsDestroying();
 	if (object.IsDerivedFrom(ClassID::kComponent))
 	{
-		Vorlan::GameObject* go = LiveGameObject(static_cast<Vorlan::Component&>(object).GetGameObjectInstanceID());
+		Vorlan::GameObject* go = Vorlan::GameObjectInMemory(static_cast<Vorlan::Component&>(object).GetGameObjectInstanceID());
 		return go != nullptr && go->IsDestroying();
 	}
 	return false;
@@ -185,7 +179,7 @@ bool SendMonoMessage(Vorlan::GameObject& go, const char* name, MonoObject* argum
 		}
 		called.Add(instanceID);
 		behaviour->InvokeMethodOrCoroutineChecked(method, argument);
-		if (LiveGameObject(goID) != &go)
+		if (Vorlan::GameObjectInMemory(goID) != &go)
 			break;
 		if (i < go.GetComponentCount() && go.GetComponentAtIndex(i) != nullptr && go.GetComponentAtIndex(i)->GetInstanceID() == instanceID)
 			++i;
@@ -206,7 +200,7 @@ bool SendMonoMessageUpwards(Vorlan::GameObject& go, const char* name, MonoObject
 {
 	const int goID = go.GetInstanceID();
 	bool received = SendMonoMessage(go, name, argument);
-	Vorlan::GameObject* self = LiveGameObject(goID);
+	Vorlan::GameObject* self = Vorlan::GameObjectInMemory(goID);
 	Transform* transform = self != nullptr ? TransformOf(*self) : nullptr;
 	if (transform == nullptr)
 		return received;
@@ -235,7 +229,7 @@ bool BroadcastMonoMessage(Vorlan::GameObject& go, const char* name, MonoObject* 
 {
 	const int goID = go.GetInstanceID();
 	bool received = SendMonoMessage(go, name, argument);
-	Vorlan::GameObject* self = LiveGameObject(goID);
+	Vorlan::GameObject* self = Vorlan::GameObjectInMemory(goID);
 	Transform* transform = self != nullptr ? TransformOf(*self) : nullptr;
 	if (transform == nullptr)
 		return received;
@@ -380,7 +374,7 @@ MonoObject* MonoAddComponent(Vorlan::GameObject& go, MonoString* className)
 	if (component != nullptr)
 		return ObjectToMonoObjectImpl(component);
 	if (!error.empty())
-		DebugStringToFile(error, 0, __FILE__, __LINE__, kLog, LiveGameObject(goID));
+		DebugStringToFile(error, 0, __FILE__, __LINE__, kLog, Vorlan::GameObjectInMemory(goID));
 	return nullptr;
 }
 
@@ -589,8 +583,8 @@ bool IsActiveSceneObject(Object& object)
 
 bool CompareBaseObjects(MonoObject* a, MonoObject* b)
 {
-	const int idA = a != nullptr ? GetWrapperInstanceID(a) : 0;
-	const int idB = b != nullptr ? GetWrapperInstanceID(b) : 0;
+	const int idA = WrapperInstanceIDOrZero(a);
+	const int idB = WrapperInstanceIDOrZero(b);
 	const bool nullA = idA == 0 || !IsObjectAvailable(idA);
 	const bool nullB = idB == 0 || !IsObjectAvailable(idB);
 	if (nullA || nullB)

@@ -639,6 +639,12 @@ MonoManager& GetMonoManager()
 	return *static_cast<MonoManager*>(GetManagerFromContext(ManagerContext::kMonoManager));
 }
 
+const CommonMonoClasses* GetCommonMonoClassesPtr()
+{
+	const MonoManager* manager = GetMonoManagerPtr();
+	return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
+}
+
 MonoAssembly* LoadAssemblyWrapper(const void* data, unsigned long size, const char* path)
 {
 	AssertOrReturn(path != nullptr, nullptr);

@@ -247,6 +247,8 @@ void MonoManager::Transfer(TransferFunction& transfer)
 MonoManager* GetMonoManagerPtr();
 // The same, for callers that rely on it being there.
 MonoManager& GetMonoManager();
+// The manager's common classes; null without a manager.
+const CommonMonoClasses* GetCommonMonoClassesPtr();
 
 // Loads an assembly from bytes (data null: the whole file at path, made
 // absolute) under the name path; its debug symbols are read from path +

@@ -35,6 +35,11 @@ int GetWrapperInstanceID(MonoObject* wrapper)
 	return instanceID;
 }
 
+int WrapperInstanceIDOrZero(MonoObject* wrapper)
+{
+	return wrapper != nullptr ? GetWrapperInstanceID(wrapper) : 0;
+}
+
 void SetWrapperInstanceID(MonoObject* wrapper, int instanceID)
 {
 	memcpy(reinterpret_cast<char*>(wrapper) + kWrapperInstanceIDOffset, &instanceID, sizeof(instanceID));

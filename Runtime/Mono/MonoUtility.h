@@ -23,14 +23,22 @@ constexpr size_t kWrapperInstanceIDOffset = sizeof(MonoObject);
 constexpr size_t kWrapperNativePointerOffset = sizeof(MonoObject) + sizeof(void*);
 
 int GetWrapperInstanceID(MonoObject* wrapper);
+// The same for a wrapper that may be null (null names no object: 0).
+int WrapperInstanceIDOrZero(MonoObject* wrapper);
 void SetWrapperInstanceID(MonoObject* wrapper, int instanceID);
 Object* GetWrapperNativePointer(MonoObject* wrapper);
 void SetWrapperNativePointer(MonoObject* wrapper, Object* object);
 
 // The native record a managed handle owns or borrows (an animation curve, a
-// coroutine, a download): its first field, right after the object header.
+// coroutine, a download, a property block, a ping): its first field, right
+// after the object header.
 void* GetHandleNativePointer(MonoObject* handle);
 void SetHandleNativePointer(MonoObject* handle, void* pointer);
+template<class T>
+T* GetHandleNativePointer(MonoObject* handle)
+{
+	return static_cast<T*>(GetHandleNativePointer(handle));
+}
 
 // Stores the object's instance ID and native pointer into the wrapper and
 // caches the wrapper in the object (held there by a GC handle), under the

@@ -8,15 +8,9 @@
 
 #include <mono/metadata/appdomain.h>
 
-#include "Runtime/Geometry/Color.h"
-#include "Runtime/Geometry/Rect.h"
-#include "Runtime/Math/Matrix4x4.h"
-#include "Runtime/Math/Quaternion.h"
-#include "Runtime/Math/Vector2.h"
-#include "Runtime/Math/Vector3.h"
-#include "Runtime/Math/Vector4.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoUtility.h"
+#include "Runtime/Mono/ScriptTransferKinds.h"
 #include "Runtime/Serialize/TransferFunctions/MinimumStoredSize.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
@@ -24,20 +18,10 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Runtime/Utilities/BitField.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
-template<class TransferFunction>
-constexpr bool kIsTypeTree = std::is_same_v<TransferFunction, ProxyTransfer>;
-template<class TransferFunction>
-constexpr bool kIsSafeRead = std::is_same_v<TransferFunction, SafeBinaryRead>;
-template<class TransferFunction>
-constexpr bool kIsRemap = std::is_same_v<TransferFunction, RemapPPtrTransfer>;
-template<class TransferFunction>
-constexpr bool kIsStreamedRead = std::is_same_v<TransferFunction, StreamedBinaryRead<false>> || std::is_same_v<TransferFunction, StreamedBinaryRead<true>>;
-
 MonoArray* GetArrayField(MonoObject* owner, MonoClassField* field)
 {
 	MonoArray* array = nullptr;
@@ -200,7 +184,7 @@ void TransferArrayPPtr(const TransferScriptInstance& owner, MonoClassField* fiel
 			for (size_t i = 0; i < values.size(); ++i)
 			{
 				MonoObject* element = mono_array_get(current, MonoObject*, i);
-				values[i].m_InstanceID = element != nullptr ? GetWrapperInstanceID(element) : 0;
+				values[i].m_InstanceID = WrapperInstanceIDOrZero(element);
 			}
 		}
 		if constexpr (kIsSafeRead<TransferFunction>)
@@ -342,7 +326,9 @@ void TransferScriptArray(const TransferScriptInstance& owner, MonoClassField* fi
 {
 	if (elementClass == nullptr)
 		return;
-	const CommonMonoClasses& common = *owner.commonClasses;
+	if (VisitEngineValueType(*owner.commonClasses, elementClass,
+			[&]<class T>(T*) { TransferArrayBuiltins<T>(owner, field, name, elementClass, transfer, metaFlags); }))
+		return;
 	const int elementType = mono_type_get_type(mono_class_get_type(elementClass));
 	if (elementType == MONO_TYPE_I4)
 		TransferArrayBuiltins<int>(owner, field, name, elementClass, transfer, metaFlags);
@@ -352,22 +338,6 @@ void TransferScriptArray(const TransferScriptInstance& owner, MonoClassField* fi
 		TransferArrayBuiltins<unsigned char>(owner, field, name, elementClass, transfer, metaFlags);
 	else if (elementType == MONO_TYPE_STRING)
 		TransferArrayString(owner, field, name, elementClass, transfer, metaFlags);
-	else if (elementClass == common.vector3)
-		TransferArrayBuiltins<Vector3f>(owner, field, name, elementClass, transfer, metaFlags);
-	else if (elementClass == common.vector2)
-		TransferArrayBuiltins<Vector2f>(owner, field, name, elementClass, transfer, metaFlags);
-	else if (elementClass == common.vector4)
-		TransferArrayBuiltins<Vector4f>(owner, field, name, elementClass, transfer, metaFlags);
-	else if (elementClass == common.quaternion)
-		TransferArrayBuiltins<Quaternionf>(owner, field, name, elementClass, transfer, metaFlags);
-	else if (elementClass == common.matrix4x4)
-		TransferArrayBuiltins<Matrix4x4f>(owner, field, name, elementClass, transfer, metaFlags);
-	else if (elementClass == common.color)
-		TransferArrayBuiltins<ColorRGBAf>(owner, field, name, elementClass, transfer, metaFlags);
-	else if (elementClass == common.rect)
-		TransferArrayBuiltins<Rectf>(owner, field, name, elementClass, transfer, metaFlags);
-	else if (elementClass == common.layerMask)
-		TransferArrayBuiltins<BitField>(owner, field, name, elementClass, transfer, metaFlags);
 	else if (elementType == MONO_TYPE_BOOLEAN)
 		TransferArrayBuiltins<unsigned char>(owner, field, name, elementClass, transfer, metaFlags);
 	else if (mono_class_is_enum(elementClass))

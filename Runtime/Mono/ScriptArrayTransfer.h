@@ -6,13 +6,12 @@
 // managed array stored into the field. Arrays of nested serializable classes
 // are walked element by element in the managed array itself.
 //
-// Element types, tested in this order: int, float, byte, string, Vector3,
-// Vector2, Vector4 (elements "Vector3f"), Quaternion, Matrix4x4, Color, Rect,
-// LayerMask, bool ("UInt8"), enums ("int": the element's real size in
-// memory, 4 bytes when stored; enums of 8-byte types are not stored),
-// references to engine objects ("PPtr<$" + class name + ">"), nested
-// serializable classes ("Generic Mono"). Any other element type leaves the
-// field unstored.
+// Element types: int, float, byte, string, Vector3, Vector2, Vector4
+// (elements "Vector3f"), Quaternion, Matrix4x4, Color, Rect, LayerMask, bool
+// ("UInt8"), enums ("int": the element's real size in memory, 4 bytes when
+// stored; enums of 8-byte types are not stored), references to engine
+// objects ("PPtr<$" + class name + ">"), nested serializable classes
+// ("Generic Mono"). Any other element type leaves the field unstored.
 //
 // A read always leaves a managed array in the field, never null: a new one
 // from the streamed readers, the same one from the safe reader and the

@@ -79,7 +79,7 @@ TEST_F(ScriptArrayTransferTest, ReadingLeavesAnArrayInEveryArrayField)
 {
 	std::vector<UInt8> bytes = BytesOf(Detached("FieldArrayLayout"));
 	MonoBehaviour& read = Detached(static_cast<MonoScript*>(nullptr));
-	EXPECT_FALSE(ReadStreamed<false>(read, bytes));
+	EXPECT_FALSE(StreamedReadObject<false>(read, bytes));
 	MonoObject* instance = read.GetInstance();
 	MonoArray* nothing = Get<MonoArray*>(instance, "nothing");
 	ASSERT_NE(nullptr, nothing);
@@ -110,7 +110,7 @@ TEST_F(ScriptArrayTransferTest, ASafeReadWithoutTheArrayKeepsItsArrayAndReadsRef
 	MonoObject* instance = read.GetInstance();
 	MonoArray* numbers = Get<MonoArray*>(instance, "numbers");
 	ASSERT_EQ(nullptr, Get<MonoArray*>(instance, "nullNumbers"));
-	EXPECT_FALSE(ReadSafely(read, tree, bytes));
+	EXPECT_FALSE(SafeReadObject(read, tree, bytes));
 
 	EXPECT_EQ(numbers, Get<MonoArray*>(instance, "numbers"));
 	ASSERT_EQ(2, mono_array_length_safe(numbers));
@@ -144,11 +144,11 @@ TEST_F(ScriptArrayTransferTest, ANestedClassArrayIsKeptWhenItsLengthIsTheStoredC
 		MonoObject* instance = read.GetInstance();
 		MonoArray* list = Get<MonoArray*>(instance, "list");
 		MonoObject* first = mono_array_get(list, MonoObject*, 0);
-		EXPECT_FALSE(safe ? ReadSafely(read, tree, three) : ReadStreamed<false>(read, three));
+		EXPECT_FALSE(safe ? SafeReadObject(read, tree, three) : StreamedReadObject<false>(read, three));
 		EXPECT_EQ(list, Get<MonoArray*>(instance, "list"));
 		EXPECT_EQ(first, mono_array_get(list, MonoObject*, 0));
 
-		EXPECT_FALSE(safe ? ReadSafely(read, tree, two) : ReadStreamed<false>(read, two));
+		EXPECT_FALSE(safe ? SafeReadObject(read, tree, two) : StreamedReadObject<false>(read, two));
 		MonoArray* shorter = Get<MonoArray*>(instance, "list");
 		ASSERT_EQ(2, mono_array_length_safe(shorter));
 		EXPECT_NE(list, shorter);
@@ -193,7 +193,7 @@ TEST_F(ScriptArrayTransferTest, ACountTheDataCannotHoldIsRefusedBeforeAnythingIs
 			std::memcpy(damaged.data() + start + c.offset, &c.count, 4);
 			MonoBehaviour& read = Detached(static_cast<MonoScript*>(nullptr));
 			m_Log.Clear();
-			EXPECT_TRUE(reader == 0 ? ReadStreamed<false>(read, damaged) : ReadSafely(read, tree, damaged));
+			EXPECT_TRUE(reader == 0 ? StreamedReadObject<false>(read, damaged) : SafeReadObject(read, tree, damaged));
 			EXPECT_TRUE(m_Log.Contains("Invalid array size " + std::to_string(c.count) + " while reading serialized data")) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
 			MonoArray* array = Get<MonoArray*>(read.GetInstance(), c.field);
 			// Empty, or the constructor's array kept.

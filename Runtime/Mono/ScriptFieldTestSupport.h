@@ -10,11 +10,10 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
-#include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
 
@@ -120,29 +119,5 @@ protected:
 		std::vector<UInt8> bytes;
 		WriteObjectToVector(object, &bytes, 0);
 		return bytes;
-	}
-
-	// Reads bytes into the object against the stored tree; whether the read
-	// failed (went out of bounds).
-	static bool ReadSafely(Object& object, const TypeTree& stored, std::vector<UInt8>& bytes, int flags = 0)
-	{
-		MemoryCacherRead cacher(bytes.data(), static_cast<int>(bytes.size()));
-		SafeBinaryRead reader;
-		reader.CacheBegin(cacher, 0, static_cast<int>(bytes.size()), stored, flags);
-		object.VirtualRedirectTransfer(reader);
-		const bool failed = reader.GetCache().IsOutOfBounds();
-		reader.CacheEnd();
-		return failed;
-	}
-	template<bool kSwap>
-	static bool ReadStreamed(Object& object, std::vector<UInt8>& bytes)
-	{
-		MemoryCacherRead cacher(bytes.data(), static_cast<int>(bytes.size()));
-		StreamedBinaryRead<kSwap> reader;
-		reader.m_Cache.InitRead(cacher, 0, static_cast<int>(bytes.size()));
-		object.VirtualRedirectTransfer(reader);
-		const bool failed = reader.m_Cache.IsOutOfBounds();
-		reader.m_Cache.End();
-		return failed;
 	}
 };

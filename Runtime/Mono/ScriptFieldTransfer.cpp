@@ -2,29 +2,20 @@
 
 #include <string.h>
 
-#include <type_traits>
-
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/attrdefs.h>
 #include <mono/metadata/reflection.h>
 
 #include "Runtime/Animation/AnimationCurve.h"
-#include "Runtime/Geometry/Color.h"
-#include "Runtime/Geometry/Rect.h"
-#include "Runtime/Math/Matrix4x4.h"
-#include "Runtime/Math/Quaternion.h"
-#include "Runtime/Math/Vector2.h"
-#include "Runtime/Math/Vector3.h"
-#include "Runtime/Math/Vector4.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Mono/ScriptArrayTransfer.h"
+#include "Runtime/Mono/ScriptTransferKinds.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
-#include "Runtime/Utilities/BitField.h"
 
 int EnumElementSize(MonoClass* enumClass, bool* isSigned)
 {
@@ -94,13 +85,6 @@ namespace
 // The meta flags of a script field, and of a bool or byte field.
 const int kScriptFieldFlags = 0x800;
 const int kScriptByteFieldFlags = 0x900;
-
-template<class TransferFunction>
-constexpr bool kIsTypeTree = std::is_same_v<TransferFunction, ProxyTransfer>;
-template<class TransferFunction>
-constexpr bool kIsSafeRead = std::is_same_v<TransferFunction, SafeBinaryRead>;
-template<class TransferFunction>
-constexpr bool kIsRemap = std::is_same_v<TransferFunction, RemapPPtrTransfer>;
 
 // Whether a field's attributes keep it from being stored by a unit.
 bool IsSkippedField(MonoClassField* field, bool transferPrivate)
@@ -204,7 +188,7 @@ void TransferPPtr(const TransferScriptInstance& unit, MonoClassField* field, con
 		{
 			MonoObject* current = nullptr;
 			mono_field_get_value(owner, field, &current);
-			pptr.m_InstanceID = current != nullptr ? GetWrapperInstanceID(current) : 0;
+			pptr.m_InstanceID = WrapperInstanceIDOrZero(current);
 		}
 		if constexpr (kIsSafeRead<TransferFunction>)
 			transfer.TransferWithTypeString(pptr, name, pptr.m_TypeName.c_str(), 0);
@@ -272,24 +256,9 @@ void TransferEmbeddedClass(const TransferScriptInstance& unit, MonoClassField* f
 template<class TransferFunction>
 void TransferValueTypeField(const TransferScriptInstance& unit, MonoClassField* field, MonoClass* klass, const char* name, TransferFunction& transfer)
 {
-	const CommonMonoClasses& common = *unit.commonClasses;
-	if (klass == common.vector3)
-		TransferValueField<Vector3f>(unit, field, name, transfer, kScriptFieldFlags);
-	else if (klass == common.vector2)
-		TransferValueField<Vector2f>(unit, field, name, transfer, kScriptFieldFlags);
-	else if (klass == common.vector4)
-		TransferValueField<Vector4f>(unit, field, name, transfer, kScriptFieldFlags);
-	else if (klass == common.rect)
-		TransferValueField<Rectf>(unit, field, name, transfer, kScriptFieldFlags);
-	else if (klass == common.quaternion)
-		TransferValueField<Quaternionf>(unit, field, name, transfer, kScriptFieldFlags);
-	else if (klass == common.matrix4x4)
-		TransferValueField<Matrix4x4f>(unit, field, name, transfer, kScriptFieldFlags);
-	else if (klass == common.color)
-		TransferValueField<ColorRGBAf>(unit, field, name, transfer, kScriptFieldFlags);
-	else if (klass == common.layerMask)
-		TransferValueField<BitField>(unit, field, name, transfer, kScriptFieldFlags);
-	else if (mono_class_is_enum(klass))
+	if (VisitEngineValueType(*unit.commonClasses, klass, [&]<class T>(T*) { TransferValueField<T>(unit, field, name, transfer, kScriptFieldFlags); }))
+		return;
+	if (mono_class_is_enum(klass))
 		TransferEnumField(unit, field, klass, name, transfer);
 }
 

@@ -142,10 +142,10 @@ TEST_F(ScriptFieldTransferTest, EveryReaderReadsBackWhatTheWriterWrote)
 		std::function<bool(Object&)> read;
 	};
 	const Reader readers[] = {
-		{ "streamed", [&](Object& o) { std::vector<UInt8> b = bytes; return ReadStreamed<false>(o, b); } },
-		{ "streamed, swapped", [&](Object& o) { std::vector<UInt8> b = swapped; return ReadStreamed<true>(o, b); } },
-		{ "safe", [&](Object& o) { std::vector<UInt8> b = bytes; return ReadSafely(o, tree, b); } },
-		{ "safe, swapped", [&](Object& o) { std::vector<UInt8> b = swapped; return ReadSafely(o, tree, b, kSwapEndianess); } },
+		{ "streamed", [&](Object& o) { std::vector<UInt8> b = bytes; return StreamedReadObject<false>(o, b); } },
+		{ "streamed, swapped", [&](Object& o) { std::vector<UInt8> b = swapped; return StreamedReadObject<true>(o, b); } },
+		{ "safe", [&](Object& o) { std::vector<UInt8> b = bytes; return SafeReadObject(o, tree, b); } },
+		{ "safe, swapped", [&](Object& o) { std::vector<UInt8> b = swapped; return SafeReadObject(o, tree, b, true); } },
 	};
 	for (const Reader& reader : readers)
 	{
@@ -233,7 +233,7 @@ TEST_F(ScriptFieldTransferTest, AnOlderLayoutKeepsConstructorValuesAndConvertsCh
 	// The same script asset, now of the newer class.
 	ASSERT_TRUE(script.Rebuild(AnyTestClass("FieldVersionTwo"), nullptr, *m_Manager));
 	MonoBehaviour& read = Detached(static_cast<MonoScript*>(nullptr));
-	EXPECT_FALSE(ReadSafely(read, tree, bytes));
+	EXPECT_FALSE(SafeReadObject(read, tree, bytes));
 	MonoObject* instance = read.GetInstance();
 	ASSERT_NE(nullptr, instance);
 
@@ -275,7 +275,7 @@ TEST_F(ScriptFieldTransferTest, NullStringsCurvesAndNestedClassesAreFilledByTheT
 	EXPECT_EQ(nullptr, Get<MonoObject*>(instance, "text"));
 
 	MonoBehaviour& read = Detached(static_cast<MonoScript*>(nullptr));
-	EXPECT_FALSE(ReadStreamed<false>(read, bytes));
+	EXPECT_FALSE(StreamedReadObject<false>(read, bytes));
 	MonoString* text = Get<MonoString*>(read.GetInstance(), "text");
 	ASSERT_NE(nullptr, text);
 	EXPECT_EQ("", MonoStringToCpp(text));
@@ -302,7 +302,7 @@ TEST_F(ScriptFieldTransferTest, AReferenceIsStoredIntoAFieldOnlyWhenItsObjectIsO
 		SCOPED_TRACE(safe ? "safe" : "streamed");
 		MonoBehaviour& read = Detached(static_cast<MonoScript*>(nullptr));
 		std::vector<UInt8> copy = bytes;
-		EXPECT_FALSE(safe ? ReadSafely(read, tree, copy) : ReadStreamed<false>(read, copy));
+		EXPECT_FALSE(safe ? SafeReadObject(read, tree, copy) : StreamedReadObject<false>(read, copy));
 		MonoObject* instance = read.GetInstance();
 		ASSERT_NE(nullptr, instance);
 		EXPECT_EQ(nullptr, Get<MonoObject*>(instance, "thing"));
@@ -335,7 +335,7 @@ TEST_F(ScriptFieldTransferTest, LongClassNamesAbstractClassesAndStoredBoolBytes)
 	{
 		MonoBehaviour& read = Detached(static_cast<MonoScript*>(nullptr));
 		std::vector<UInt8> copy = bytes;
-		EXPECT_FALSE(safe ? ReadSafely(read, tree, copy) : ReadStreamed<false>(read, copy));
+		EXPECT_FALSE(safe ? SafeReadObject(read, tree, copy) : StreamedReadObject<false>(read, copy));
 		EXPECT_EQ(1, Get<UInt8>(read.GetInstance(), "flag")) << safe;
 	}
 }
@@ -378,7 +378,7 @@ TEST_F(ScriptFieldTransferTest, CyclesOfNestedClassesEndAtTheDepthLimit)
 
 		std::vector<UInt8> bytes = BytesOf(cycle);
 		MonoBehaviour& read = Detached(static_cast<MonoScript*>(nullptr));
-		EXPECT_FALSE(ReadSafely(read, tree, bytes));
+		EXPECT_FALSE(SafeReadObject(read, tree, bytes));
 		EXPECT_EQ(bytes, BytesOf(read));
 	}
 	EXPECT_EQ(0u, m_Log.Count()) << m_Log.Messages()[0];

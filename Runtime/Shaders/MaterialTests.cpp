@@ -16,8 +16,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
-#include "Runtime/Serialize/MemoryCacher.h"
-#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
@@ -307,12 +306,7 @@ Vorlan::Material& ReadStoredMaterial(Vorlan::Material& material, Shader* shader)
 	stored.m_SavedProperties.m_Colors[kColor] = ColorRGBAf(0, 0, 1, 1);
 	const TypeTree tree = BuildTypeTree(stored);
 	std::vector<UInt8> bytes = WriteToBytes(stored);
-	MemoryCacherRead cacher(bytes.data(), static_cast<int>(bytes.size()));
-	SafeBinaryRead reader;
-	reader.CacheBegin(cacher, 0, static_cast<int>(bytes.size()), tree, 0);
-	material.VirtualRedirectTransfer(reader);
-	EXPECT_FALSE(reader.GetCache().IsOutOfBounds());
-	reader.CacheEnd();
+	EXPECT_FALSE(SafeReadObject(material, tree, bytes));
 	material.AwakeFromLoad(kDefaultAwakeFromLoad);
 	return material;
 }

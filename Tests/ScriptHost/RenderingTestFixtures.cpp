@@ -11,16 +11,10 @@
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoUtility.h"
+#include "Tests/ScriptHost/ScriptTestFixtures.h"
 
 namespace
 {
-template<class T>
-T* EngineObject(MonoObject* wrapper)
-{
-	Object* object = wrapper != nullptr ? InstanceIDToObject(GetWrapperInstanceID(wrapper)) : nullptr;
-	return object != nullptr && object->IsDerivedFrom(T::kClassID) ? static_cast<T*>(object) : nullptr;
-}
-
 // The camera's own answer for the ray through a screen point.
 Ray ScreenPointToRay(MonoObject* camera, float x, float y)
 {

@@ -1,7 +1,6 @@
 #include "Tests/ScriptHost/ScriptTestFixtures.h"
 
 #include <stdio.h>
-#include <string.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -171,14 +170,6 @@ void SetTagNumber(int instanceID, int tag)
 
 // Script components and the script API services.
 
-// The engine object of a wrapper of class T, or null.
-template<class T>
-T* EngineObject(MonoObject* wrapper)
-{
-	Object* object = wrapper != nullptr ? InstanceIDToObject(GetWrapperInstanceID(wrapper)) : nullptr;
-	return object != nullptr && object->IsDerivedFrom(T::kClassID) ? static_cast<T*>(object) : nullptr;
-}
-
 // Raises for a wrapper whose object is gone, as a binding does.
 template<class T>
 T* Required(MonoObject* wrapper)
@@ -287,12 +278,12 @@ void CancelInvokeFixture(MonoObject* behaviour, MonoString* name)
 
 void DestroyFixture(MonoObject* object, float delay)
 {
-	DestroyObjectMono(PPtr<Object>::FromInstanceID(object != nullptr ? GetWrapperInstanceID(object) : 0), delay);
+	DestroyObjectMono(PPtr<Object>::FromInstanceID(WrapperInstanceIDOrZero(object)), delay);
 }
 
 void DestroyImmediateFixture(MonoObject* object)
 {
-	DestroyObjectMonoImmediate(PPtr<Object>::FromInstanceID(object != nullptr ? GetWrapperInstanceID(object) : 0), false);
+	DestroyObjectMonoImmediate(PPtr<Object>::FromInstanceID(WrapperInstanceIDOrZero(object)), false);
 }
 
 MonoBoolean IsAlive(MonoObject* object)
@@ -434,10 +425,7 @@ void HoldResponses(MonoBoolean held)
 
 WWW* DownloadOf(MonoObject* www)
 {
-	WWW* request = nullptr;
-	if (www != nullptr)
-		memcpy(&request, reinterpret_cast<const char*>(www) + sizeof(MonoObject), sizeof(request));
-	return request;
+	return www != nullptr ? GetHandleNativePointer<WWW>(www) : nullptr;
 }
 
 // A managed WWW holding a new request for the path of the loopback server
@@ -449,7 +437,7 @@ MonoObject* CreateDownload(MonoString* path)
 		return nullptr;
 	WWW* request = WWW::Create(Server().Url(MonoStringToCpp(path)), nullptr, -1, WWWHeaders());
 	request->Retain();
-	memcpy(reinterpret_cast<char*>(www) + sizeof(MonoObject), &request, sizeof(request));
+	SetHandleNativePointer(www, request);
 	return www;
 }
 
@@ -464,8 +452,7 @@ void ReleaseDownload(MonoObject* www)
 	WWW* request = DownloadOf(www);
 	if (request == nullptr)
 		return;
-	WWW* none = nullptr;
-	memcpy(reinterpret_cast<char*>(www) + sizeof(MonoObject), &none, sizeof(none));
+	SetHandleNativePointer(www, nullptr);
 	request->Release();
 }
 

@@ -9,6 +9,10 @@
 // console. Tests that need another native fixture add its internal call here
 // and its extern declaration to Native.cs.
 
+#include <mono/metadata/object.h>
+
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Utilities/TimeSinceStartup.h"
 
 // Registers every fixture; after the runtime started, before a test runs.
@@ -19,3 +23,11 @@ void ShutdownScriptTestFixtures();
 // The host's clock (installed before start-up): RunFrames advances it by
 // 1/60 s per frame.
 ManualStartupClock& GetScriptTestClock();
+
+// The engine object of a wrapper when it is of class T; null otherwise.
+template<class T>
+T* EngineObject(MonoObject* wrapper)
+{
+	Object* object = InstanceIDToObject(WrapperInstanceIDOrZero(wrapper));
+	return object != nullptr && object->IsDerivedFrom(T::kClassID) ? static_cast<T*>(object) : nullptr;
+}

@@ -131,12 +131,7 @@ class MonoRefCounted
 public:
 	explicit MonoRefCounted(MonoObject* handle = nullptr) : m_Handle(handle) {}
 
-	T* GetReference() const
-	{
-		T* object;
-		memcpy(&object, reinterpret_cast<const char*>(m_Handle) + sizeof(MonoObject), sizeof(object));
-		return object;
-	}
+	T* GetReference() const { return GetHandleNativePointer<T>(m_Handle); }
 
 	MonoObject* GetHandle() const { return m_Handle; }
 

@@ -2,8 +2,6 @@
 // Behaviour, MonoBehaviour and Coroutine.
 #include "Runtime/Export/Generated/InternalCallDeclarations.h"
 
-#include <string.h>
-
 #include <string>
 
 #include "Runtime/BaseClasses/Behaviour.h"
@@ -245,7 +243,5 @@ void MonoBehaviour_SetUseGUILayout(Reference<MonoBehaviour> self, MonoBoolean va
 // released on the main thread.
 void Coroutine_CUSTOM_ReleaseCoroutine(MonoObject* self)
 {
-	Coroutine* coroutine;
-	memcpy(&coroutine, reinterpret_cast<const char*>(self) + sizeof(MonoObject), sizeof(coroutine));
-	Coroutine::ReleaseFromManagedHandle(coroutine);
+	Coroutine::ReleaseFromManagedHandle(GetHandleNativePointer<Coroutine>(self));
 }

@@ -26,8 +26,3 @@ DuvaveViz::FastPropertyName MonoStringToProperty(MonoString* name)
 	mono_free(utf8);
 	return property;
 }
-
-int WrapperInstanceIDOrZero(MonoObject* wrapper)
-{
-	return wrapper != nullptr ? GetWrapperInstanceID(wrapper) : 0;
-}

@@ -23,6 +23,3 @@ T* ScriptArrayElements(MonoArray* array)
 {
 	return array != nullptr ? reinterpret_cast<T*>(mono_array_addr_with_size(array, sizeof(T), 0)) : nullptr;
 }
-
-// The instance ID a wrapper holds, without resolving it; 0 for null.
-int WrapperInstanceIDOrZero(MonoObject* wrapper);

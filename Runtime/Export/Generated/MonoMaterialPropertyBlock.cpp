@@ -1,6 +1,6 @@
 #include "Runtime/Export/Generated/MonoMaterialPropertyBlock.h"
 
-#include <cstring>
+#include "Runtime/Mono/MonoUtility.h"
 
 void MonoMaterialPropertyBlock::Retain()
 {
@@ -26,18 +26,12 @@ int MonoMaterialPropertyBlock::GetReferenceCount()
 	return count;
 }
 
-// The pointer is the managed object's first field, right after the object
-// header.
 MonoMaterialPropertyBlock* GetScriptPropertyBlock(MonoObject* managed)
 {
-	if (managed == nullptr)
-		return nullptr;
-	MonoMaterialPropertyBlock* block;
-	std::memcpy(&block, reinterpret_cast<const char*>(managed) + sizeof(MonoObject), sizeof(block));
-	return block;
+	return managed != nullptr ? GetHandleNativePointer<MonoMaterialPropertyBlock>(managed) : nullptr;
 }
 
 void SetScriptPropertyBlock(MonoObject* managed, MonoMaterialPropertyBlock* block)
 {
-	std::memcpy(reinterpret_cast<char*>(managed) + sizeof(MonoObject), &block, sizeof(block));
+	SetHandleNativePointer(managed, block);
 }

@@ -6,8 +6,6 @@
 // string fails here as it would with a network.
 #include "Runtime/Export/Generated/InternalCallDeclarations.h"
 
-#include <cstring>
-
 #include <mono/metadata/appdomain.h>
 
 #include "Runtime/Misc/MasterServerInterface.h"
@@ -25,32 +23,11 @@ MonoArray* EmptyArrayOf(MonoClass* klass)
 	return klass != nullptr ? mono_array_new(mono_domain_get(), klass, 0) : nullptr;
 }
 
-const CommonMonoClasses* CommonClasses()
-{
-	const MonoManager* manager = GetMonoManagerPtr();
-	return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
-}
-
-// The native record behind a handle (BitStream, Ping): its first field.
-template<class T>
-T* HandlePointer(MonoObject* handle)
-{
-	T* pointer;
-	std::memcpy(&pointer, reinterpret_cast<const char*>(handle) + sizeof(MonoObject), sizeof(pointer));
-	return pointer;
-}
-
-template<class T>
-void SetHandlePointer(MonoObject* handle, T* pointer)
-{
-	std::memcpy(reinterpret_cast<char*>(handle) + sizeof(MonoObject), &pointer, sizeof(pointer));
-}
-
 // A bit stream without its native stream raises the null-reference
 // exception; false when it raised.
 bool CheckBitStream(MonoObject* self)
 {
-	if (self != nullptr && HandlePointer<void>(self) != nullptr)
+	if (self != nullptr && GetHandleNativePointer(self) != nullptr)
 		return true;
 	RaiseNullException(std::string());
 	return false;
@@ -60,7 +37,7 @@ bool CheckBitStream(MonoObject* self)
 // null) when the ping was destroyed.
 Ping* CheckedPing(MonoObject* self)
 {
-	Ping* ping = self != nullptr ? HandlePointer<Ping>(self) : nullptr;
+	Ping* ping = self != nullptr ? GetHandleNativePointer<Ping>(self) : nullptr;
 	if (ping == nullptr)
 		RaiseNullException(std::string());
 	return ping;
@@ -217,7 +194,7 @@ MonoString* Network_Get_Custom_PropProxyIP()
 
 MonoArray* Network_Get_Custom_PropConnections()
 {
-	const CommonMonoClasses* common = CommonClasses();
+	const CommonMonoClasses* common = GetCommonMonoClassesPtr();
 	return EmptyArrayOf(common != nullptr ? common->networkPlayer : nullptr);
 }
 
@@ -552,7 +529,7 @@ MonoBoolean MasterServer_Get_Custom_PropDedicatedServer()
 
 MonoArray* MasterServer_CUSTOM_PollHostList()
 {
-	const CommonMonoClasses* common = CommonClasses();
+	const CommonMonoClasses* common = GetCommonMonoClassesPtr();
 	return EmptyArrayOf(common != nullptr ? common->hostData : nullptr);
 }
 
@@ -602,12 +579,12 @@ void Ping_CUSTOM_Ping(MonoObject* self, MonoString* address)
 	ping->SetIP(MonoStringToCpp(address));
 	ping->SetIsDone(false);
 	ping->SetTime(-1);
-	SetHandlePointer(self, ping);
+	SetHandleNativePointer(self, ping);
 }
 
 MonoBoolean Ping_Get_Custom_PropIsDone(MonoObject* self)
 {
-	Ping* ping = HandlePointer<Ping>(self);
+	Ping* ping = GetHandleNativePointer<Ping>(self);
 	return ping != nullptr && ping->GetIsDone();
 }
 
@@ -630,9 +607,9 @@ MonoString* Ping_Get_Custom_PropIp(MonoObject* self)
 // calling thread.
 void Ping_CUSTOM_DestroyPing(MonoObject* self)
 {
-	Ping* ping = HandlePointer<Ping>(self);
+	Ping* ping = GetHandleNativePointer<Ping>(self);
 	if (ping == nullptr)
 		return;
-	SetHandlePointer<Ping>(self, nullptr);
+	SetHandleNativePointer(self, nullptr);
 	delete ping;
 }

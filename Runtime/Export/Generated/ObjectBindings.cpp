@@ -26,7 +26,7 @@ const int kNetworkViewClassID = 148;
 // for a null wrapper.
 PPtr<Object> WrapperReference(MonoObject* wrapper)
 {
-	return PPtr<Object>::FromInstanceID(wrapper != nullptr ? GetWrapperInstanceID(wrapper) : 0);
+	return PPtr<Object>::FromInstanceID(WrapperInstanceIDOrZero(wrapper));
 }
 
 MonoObject* FirstComponentOf(Reference<Vorlan::GameObject> self, int classID)

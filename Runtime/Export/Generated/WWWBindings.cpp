@@ -7,7 +7,6 @@
 // their empty result.
 #include "Runtime/Export/Generated/InternalCallDeclarations.h"
 
-#include <cstring>
 #include <string>
 
 #include <mono/metadata/appdomain.h>
@@ -23,23 +22,11 @@
 
 namespace
 {
-WWW* GetHandleRequest(MonoObject* handle)
-{
-	WWW* request;
-	memcpy(&request, reinterpret_cast<const char*>(handle) + sizeof(MonoObject), sizeof(request));
-	return request;
-}
-
-void SetHandleRequest(MonoObject* handle, WWW* request)
-{
-	memcpy(reinterpret_cast<char*>(handle) + sizeof(MonoObject), &request, sizeof(request));
-}
-
 // The request of a managed WWW; raises System.NullReferenceException (and
 // returns null) once the download was disposed.
 WWW* GetWWWChecked(MonoObject* handle)
 {
-	WWW* request = handle != nullptr ? GetHandleRequest(handle) : nullptr;
+	WWW* request = handle != nullptr ? GetHandleNativePointer<WWW>(handle) : nullptr;
 	if (request == nullptr)
 		RaiseNullException(std::string("WWW class has already been disposed."));
 	return request;
@@ -72,7 +59,7 @@ Texture2D* NewTexture2D()
 
 void WWW_CUSTOM_InitWWW(MonoObject* self, MonoString* url, MonoArray* postData, MonoArray* iHeaders)
 {
-	AssertOrReturn(self != nullptr && GetHandleRequest(self) == nullptr);
+	AssertOrReturn(self != nullptr && GetHandleNativePointer<WWW>(self) == nullptr);
 	const std::string address = MonoStringToCpp(url);
 
 	// Name, value pairs; a later name replaces an earlier one, an odd last
@@ -95,17 +82,17 @@ void WWW_CUSTOM_InitWWW(MonoObject* self, MonoString* url, MonoArray* postData, 
 
 	WWW* request = WWW::Create(address, body, length, headers);
 	request->Retain();
-	SetHandleRequest(self, request);
+	SetHandleNativePointer(self, request);
 }
 
 void WWW_CUSTOM_DestroyWWW(MonoObject* self)
 {
 	if (self == nullptr)
 		return;
-	WWW* request = GetHandleRequest(self);
+	WWW* request = GetHandleNativePointer<WWW>(self);
 	if (request == nullptr)
 		return;
-	SetHandleRequest(self, nullptr);
+	SetHandleNativePointer(self, nullptr);
 	// From the finalizer the release is handed to the main thread.
 	RunOnMainThread(&CancelAndRelease, request);
 }
@@ -136,7 +123,7 @@ float WWW_Get_Custom_PropUploadProgress(MonoObject* self)
 
 MonoString* WWW_Get_Custom_PropError(MonoObject* self)
 {
-	WWW* request = self != nullptr ? GetHandleRequest(self) : nullptr;
+	WWW* request = self != nullptr ? GetHandleNativePointer<WWW>(self) : nullptr;
 	if (request == nullptr)
 		return MonoStringNew(kWWWErrCancelled);
 	const std::optional<std::string> error = request->GetError();

@@ -8,21 +8,14 @@
 // (160, 240). The objects are white on black.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "External/duvaveviz/Library/DuvaveViz.h"
-#include "External/duvaveviz/Library/GlobalPropertySheet.h"
-#include "PlatformDependent/LinuxPlayer/EntryPoints.h"
-#include "PlatformDependent/LinuxPlayer/GLContext.h"
-#include "Runtime/Camera/CameraTestSupport.h"
+#include "Runtime/Camera/CameraPixelTestSupport.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
 #include "Runtime/Camera/RenderLoopTestSupport.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -35,26 +28,15 @@ using namespace RenderLoopTesting;
 const char* const kFlatShader = "Shader \"Test/Flat\" { Properties { _Color (\"Color\", Color) = (1,1,1,1) } "
 								"SubShader { Pass { Cull Off Color [_Color] } } }";
 
-class MeshPixelTest : public CameraTest
+class MeshPixelTest : public HeadlessCameraTest
 {
 protected:
-	static void SetUpTestSuite()
-	{
-		CameraTest::SetUpTestSuite();
-		// One rasteriser thread: test programs run in parallel.
-		setenv("LP_NUM_THREADS", "1", 0);
-	}
-
 	void SetUp() override
 	{
-		CameraTest::SetUp();
-		ASSERT_TRUE(InitializeGfxDevice()) << "no headless OpenGL ES 1.1 surface (EGL surfaceless, Mesa)";
-		DuvaveViz::InitDuvaveViz();
-		m_PreviousSheet = DuvaveViz::GetGlobalProperties(DuvaveViz::kGlobalSheetScene);
-		AddSceneCommons(m_SceneSheet);
-		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, &m_SceneSheet);
-		Install(ManagerContext::kScene, ClassID::kScene);
-		Install(ManagerContext::kRenderSettings, ClassID::kRenderSettings);
+		HeadlessCameraTest::SetUp();
+		if (HasFatalFailure())
+			return;
+		m_TestScene.Install();
 
 		m_Shader = static_cast<Shader*>(Object::Produce(ClassID::kShader));
 		ASSERT_TRUE(m_Shader->SetScript(kFlatShader));
@@ -74,26 +56,9 @@ protected:
 		m_Owned.clear();
 		DestroyObject(m_Material);
 		DestroyObject(m_Shader);
-		CameraTest::TearDown();
-		for (auto it = m_Installed.rbegin(); it != m_Installed.rend(); ++it)
-		{
-			DestroyObject(Object::IDToPointer(it->second));
-			GetManagerContext().m_Managers[it->first] = nullptr;
-		}
-		m_Installed.clear();
-		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, m_PreviousSheet);
+		HeadlessCameraTest::TearDown();
+		m_TestScene.Remove();
 		DuvaveViz::currentShader = nullptr;
-		DestroyGfxDevice();
-		CloseShellContext();
-		gGraphicsCaps = GraphicsCaps();
-	}
-
-	Object* Install(int slot, int classID)
-	{
-		Object* manager = Object::Produce(classID);
-		GetManagerContext().m_Managers[slot] = manager;
-		m_Installed.push_back({ slot, manager->GetInstanceID() });
-		return manager;
 	}
 
 	template<class T>
@@ -119,12 +84,7 @@ protected:
 	}
 
 	// The brightness (0-255, green channel) of a pixel, from the bottom left.
-	static int Brightness(int x, int y)
-	{
-		GLushort stored = 0;
-		glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, &stored);
-		return ((stored >> 5) & 63) * 255 / 63;
-	}
+	static int Brightness(int x, int y) { return ReadPixel(x, y).g; }
 
 	// A box of the half extents from quads.
 	Mesh& MakeBoxMesh(const Vector3f& half, const Vector3f& center)
@@ -143,15 +103,10 @@ protected:
 		return mesh;
 	}
 
-	ScopedService<GfxShellInterface> m_Screen { &GetShellScreen() };
-	DuvaveViz::GlobalPropertySheet m_SceneSheet;
+	TestScene m_TestScene;
 	Shader* m_Shader = nullptr;
 	Vorlan::Material* m_Material = nullptr;
 	std::vector<int> m_Owned;
-
-private:
-	DuvaveViz::GlobalPropertySheet* m_PreviousSheet = nullptr;
-	std::vector<std::pair<int, int>> m_Installed;
 };
 
 TEST_F(MeshPixelTest, ASkinnedBarBendsWithItsBone)

@@ -26,7 +26,6 @@
 #include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Tests/AllocationCounting.h"
 
@@ -452,12 +451,7 @@ TEST_F(SkinnedMeshRendererTest, TheStoredFormFollowsTheRenderersFieldsAndRoundTr
 		std::vector<std::string>(fields.end() - 7, fields.end()));
 
 	std::vector<UInt8> bytes;
-	MemoryCacher cacher(&bytes, 0);
-	StreamedBinaryWrite<false> writer;
-	writer.Init(0);
-	writer.m_Cache.InitWrite(cacher, 0);
-	renderer.VirtualRedirectTransfer(writer);
-	writer.m_Cache.End();
+	WriteObjectToVector(renderer, &bytes, 0);
 	SkinnedMeshRenderer& read = *Own(static_cast<SkinnedMeshRenderer*>(Object::Produce(ClassID::kSkinnedMeshRenderer)));
 	MemoryCacherRead source(bytes.data(), static_cast<int>(bytes.size()));
 	StreamedBinaryRead<false> reader;
@@ -493,12 +487,7 @@ TEST_F(SkinnedMeshRendererTest, SkinningEveryFrameAllocatesNothing)
 std::vector<UInt8> StoredBytes(Object& object)
 {
 	std::vector<UInt8> bytes;
-	MemoryCacher cacher(&bytes, 0);
-	StreamedBinaryWrite<false> writer;
-	writer.Init(0);
-	writer.m_Cache.InitWrite(cacher, 0);
-	object.VirtualRedirectTransfer(writer);
-	writer.m_Cache.End();
+	WriteObjectToVector(object, &bytes, 0);
 	return bytes;
 }
 

@@ -470,9 +470,9 @@ TEST_F(MeshTransferTest, TruncatedDataLeavesAUsableMesh)
 		{
 			Mesh& mesh = NewMesh();
 			if (byName)
-				SafeReadMesh(mesh, tree, bytes, false);
+				SafeReadObject(mesh, tree, bytes, false);
 			else
-				StreamedReadMesh(mesh, bytes, false);
+				StreamedReadObject(mesh, bytes, false);
 			Indices triangles;
 			mesh.GetTriangles(triangles);
 			for (UInt32 index : triangles)

@@ -1,17 +1,16 @@
 #pragma once
 // Test support for mesh filters and mesh renderers (and skinned ones): a
-// device over a GL recorder, a shader library whose applied pass reads the
-// vertex channels a test chooses, game objects with a transform and
-// components, and small meshes.
+// device over a GL recorder, the shader library of MeshTestSupport.h, game
+// objects with a transform and components, and small meshes.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "External/duvaveviz/Library/ChannelAssigns.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
+#include "Runtime/Filters/Mesh/MeshTestSupport.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GLESRecorderTestSupport.h"
@@ -23,33 +22,6 @@
 
 namespace MeshRendererTesting
 {
-// The shader library as mesh drawing sees it: the applied pass reads the
-// channels of Read (position and normal at first).
-class ChannelShaders : public ShaderInterface
-{
-public:
-	ChannelShaders() { Read(kShaderChannelMaskVertex | kShaderChannelMaskNormal); }
-
-	void Read(unsigned mask)
-	{
-		static const DuvaveViz::VertexComponent kTargets[kShaderChannelCount] = { DuvaveViz::kVertexCompVertex, DuvaveViz::kVertexCompNormal,
-			DuvaveViz::kVertexCompColor, DuvaveViz::kVertexCompTexCoord0, DuvaveViz::kVertexCompTexCoord1, DuvaveViz::kVertexCompTexCoord1 };
-		channels = DuvaveViz::ChannelAssigns();
-		for (int c = 0; c < kShaderChannelCount; ++c)
-		{
-			if ((mask & (1u << c)) != 0)
-				channels.Bind(static_cast<ShaderChannel>(c), kTargets[c]);
-		}
-	}
-
-	Shader* GetCurrentShader() override { return shader; }
-	unsigned GetSourceChannelsMask(Shader&, int) override { return channels.GetSourceMap(); }
-	const DuvaveViz::ChannelAssigns& GetChannels(Shader&) override { return channels; }
-
-	Shader* shader = nullptr;
-	DuvaveViz::ChannelAssigns channels;
-};
-
 class MeshRendererTest : public LogCaptureTest
 {
 protected:

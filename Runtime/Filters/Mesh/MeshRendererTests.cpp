@@ -12,35 +12,12 @@
 #include "Runtime/Graphics/GameObjectBounds.h"
 #include "Runtime/Math/MathTestHelpers.h"
 #include "Runtime/Misc/Placeholders.h"
-#include "Runtime/Serialize/MemoryCacher.h"
-#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+#include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
 
 namespace
 {
 using namespace MeshRendererTesting;
-
-std::vector<UInt8> WriteObject(Object& object)
-{
-	std::vector<UInt8> bytes;
-	MemoryCacher cacher(&bytes, 0);
-	StreamedBinaryWrite<false> writer;
-	writer.Init(0);
-	writer.m_Cache.InitWrite(cacher, 0);
-	object.VirtualRedirectTransfer(writer);
-	writer.m_Cache.End();
-	return bytes;
-}
-
-void SafeReadObject(Object& object, const TypeTree& tree, std::vector<UInt8>& bytes)
-{
-	MemoryCacherRead cacher(bytes.data(), static_cast<int>(bytes.size()));
-	SafeBinaryRead reader;
-	reader.CacheBegin(cacher, 0, static_cast<int>(bytes.size()), tree, 0);
-	object.VirtualRedirectTransfer(reader);
-	reader.CacheEnd();
-}
 
 // Renames the field below the root as files of older versions stored it.
 void RenameField(TypeTree& tree, const char* name, const char* oldName, const char* oldType)
@@ -127,7 +104,8 @@ TEST_F(MeshFilterTest, FiltersAndSkinnedRenderersStoredUnderTheOldNamesLoadTheir
 	TypeTree tree;
 	GenerateTypeTree(filter, &tree, 0);
 	RenameField(tree, "m_Mesh", "m_LodMesh", "PPtr<LodMesh>");
-	std::vector<UInt8> bytes = WriteObject(filter);
+	std::vector<UInt8> bytes;
+	WriteObjectToVector(filter, &bytes, 0);
 	MeshFilter& readFilter = *Own(static_cast<MeshFilter*>(Object::Produce(ClassID::kMeshFilter)));
 	SafeReadObject(readFilter, tree, bytes);
 	EXPECT_EQ(PPtr<Mesh>(&mesh), readFilter.GetSharedMesh());
@@ -138,7 +116,7 @@ TEST_F(MeshFilterTest, FiltersAndSkinnedRenderersStoredUnderTheOldNamesLoadTheir
 	GenerateTypeTree(skinned, &tree, 0);
 	RenameField(tree, "m_Mesh", "m_LodMesh", "PPtr<LodMesh>");
 	RenameField(tree, "m_DisableAnimationWhenOffscreen", "m_Animation", "PPtr<Animation>");
-	bytes = WriteObject(skinned);
+	WriteObjectToVector(skinned, &bytes, 0);
 	SkinnedMeshRenderer& readSkinned = *Own(static_cast<SkinnedMeshRenderer*>(Object::Produce(ClassID::kSkinnedMeshRenderer)));
 	SafeReadObject(readSkinned, tree, bytes);
 	readSkinned.UpdateCachedMesh();

@@ -2,24 +2,27 @@
 // Test helpers for meshes: a mesh's stored form as a plain structure (so
 // tests and the fuzz corpus can store any content, valid or not, in the
 // current layout or in the version-1 layout with levels of detail), reading
-// stored bytes into a mesh through the safe and the streamed readers, and a
-// device whose vertex buffers record what meshes hand them.
+// stored bytes into a mesh through the safe and the streamed readers
+// (StoredObjectTestSupport.h), a shader library whose applied pass reads the
+// vertex channels a test chooses, and a device whose vertex buffers record
+// what meshes hand them.
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "External/duvaveviz/Library/ChannelAssigns.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Serialize/MemoryCacher.h"
+#include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
-#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Shaders/ShaderInterface.h"
 
 // A mesh as stored. Version 2 stores the fourteen fields of the mesh;
 // version 1 stores the same without "m_Use16BitIndices", "m_IndexBuffer" and
@@ -131,37 +134,32 @@ inline std::vector<UInt8> StoredMeshBytes(StoredMesh& stored)
 	return bytes;
 }
 
-// Reads bytes laid out as tree into mesh with the safe reader (opposite byte
-// order when swapped).
-inline void SafeReadMesh(Mesh& mesh, const TypeTree& tree, std::vector<UInt8>& bytes, bool swapped)
+// The shader library as mesh drawing sees it: the applied pass reads the
+// channels of Read (position and normal at first).
+class ChannelShaders : public ShaderInterface
 {
-	MemoryCacherRead cacher(bytes.data(), static_cast<int>(bytes.size()));
-	SafeBinaryRead reader;
-	reader.CacheBegin(cacher, 0, static_cast<int>(bytes.size()), tree, swapped ? kSwapEndianess : 0);
-	mesh.VirtualRedirectTransfer(reader);
-	reader.CacheEnd();
-}
+public:
+	ChannelShaders() { Read(kShaderChannelMaskVertex | kShaderChannelMaskNormal); }
 
-// Reads bytes in field order into mesh with the streamed reader of either
-// byte order.
-inline void StreamedReadMesh(Mesh& mesh, std::vector<UInt8>& bytes, bool swapped)
-{
-	MemoryCacherRead cacher(bytes.data(), static_cast<int>(bytes.size()));
-	if (swapped)
+	void Read(unsigned mask)
 	{
-		StreamedBinaryRead<true> reader;
-		reader.m_Cache.InitRead(cacher, 0, static_cast<int>(bytes.size()));
-		mesh.VirtualRedirectTransfer(reader);
-		reader.m_Cache.End();
+		static const DuvaveViz::VertexComponent kTargets[kShaderChannelCount] = { DuvaveViz::kVertexCompVertex, DuvaveViz::kVertexCompNormal,
+			DuvaveViz::kVertexCompColor, DuvaveViz::kVertexCompTexCoord0, DuvaveViz::kVertexCompTexCoord1, DuvaveViz::kVertexCompTexCoord1 };
+		channels = DuvaveViz::ChannelAssigns();
+		for (int c = 0; c < kShaderChannelCount; ++c)
+		{
+			if ((mask & (1u << c)) != 0)
+				channels.Bind(static_cast<ShaderChannel>(c), kTargets[c]);
+		}
 	}
-	else
-	{
-		StreamedBinaryRead<false> reader;
-		reader.m_Cache.InitRead(cacher, 0, static_cast<int>(bytes.size()));
-		mesh.VirtualRedirectTransfer(reader);
-		reader.m_Cache.End();
-	}
-}
+
+	Shader* GetCurrentShader() override { return shader; }
+	unsigned GetSourceChannelsMask(Shader&, int) override { return channels.GetSourceMap(); }
+	const DuvaveViz::ChannelAssigns& GetChannels(Shader&) override { return channels; }
+
+	Shader* shader = nullptr;
+	DuvaveViz::ChannelAssigns channels;
+};
 
 // What a mesh handed to its vertex buffer, and when it was destroyed.
 struct VBORecord

@@ -42,12 +42,7 @@ protected:
 std::vector<UInt8> WriteObject(Object& object)
 {
 	std::vector<UInt8> bytes;
-	MemoryCacher cacher(&bytes, 0);
-	StreamedBinaryWrite<false> writer;
-	writer.Init(0);
-	writer.m_Cache.InitWrite(cacher, 0);
-	object.VirtualRedirectTransfer(writer);
-	writer.m_Cache.End();
+	WriteObjectToVector(object, &bytes, 0);
 	return bytes;
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+// Test and fuzz helpers: an engine object read from its stored bytes in
+// memory, without a file, by the type-tree reader or the streamed readers,
+// and the type tree an object of a class generates. (Writing is the
+// engine's own WriteObjectToVector, TransferUtility.h.)
+#include <vector>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Serialize/MemoryCacher.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
+
+// Reads bytes laid out as tree into the object with the type-tree reader
+// (opposite byte order when swapped). Whether the read failed: it went out
+// of the bytes' bounds.
+inline bool SafeReadObject(Object& object, const TypeTree& tree, std::vector<UInt8>& bytes, bool swapped = false)
+{
+	MemoryCacherRead cacher(bytes.data(), static_cast<int>(bytes.size()));
+	SafeBinaryRead reader;
+	reader.CacheBegin(cacher, 0, static_cast<int>(bytes.size()), tree, swapped ? kSwapEndianess : 0);
+	object.VirtualRedirectTransfer(reader);
+	const bool failed = reader.GetCache().IsOutOfBounds();
+	reader.CacheEnd();
+	return failed;
+}
+
+template<bool kSwap>
+bool StreamedReadObject(Object& object, std::vector<UInt8>& bytes)
+{
+	MemoryCacherRead cacher(bytes.data(), static_cast<int>(bytes.size()));
+	StreamedBinaryRead<kSwap> reader;
+	reader.m_Cache.InitRead(cacher, 0, static_cast<int>(bytes.size()));
+	object.VirtualRedirectTransfer(reader);
+	const bool failed = reader.m_Cache.IsOutOfBounds();
+	reader.m_Cache.End();
+	return failed;
+}
+
+// Reads bytes in field order into the object with the streamed reader of
+// either byte order; whether the read failed, as above.
+inline bool StreamedReadObject(Object& object, std::vector<UInt8>& bytes, bool swapped = false)
+{
+	return swapped ? StreamedReadObject<true>(object, bytes) : StreamedReadObject<false>(object, bytes);
+}
+
+// The type tree that an object of the class generates, made on the first
+// call (from an object made and destroyed for it) and kept for the process.
+template<int kClassID>
+const TypeTree& GeneratedTypeTree()
+{
+	static const TypeTree tree = [] {
+		TypeTree generated;
+		Object* object = Object::Produce(kClassID);
+		GenerateTypeTree(*object, &generated, 0);
+		DestroyObject(object);
+		return generated;
+	}();
+	return tree;
+}

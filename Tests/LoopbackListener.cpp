@@ -1,0 +1,26 @@
+#include "Tests/LoopbackListener.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+int OpenLoopbackListener(int backlog, int* port)
+{
+	const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	if (listener < 0)
+		return -1;
+	sockaddr_in address {};
+	address.sin_family = AF_INET;
+	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	address.sin_port = 0; // a free port
+	socklen_t length = sizeof(address);
+	if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(listener, backlog) != 0
+		|| getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+	{
+		close(listener);
+		return -1;
+	}
+	*port = ntohs(address.sin_port);
+	return listener;
+}
