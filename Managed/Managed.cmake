@@ -113,6 +113,7 @@ vorlan_add_assembly(VorlanScript.Lang REFERENCES Boo.Lang SOURCES
 vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.Lang SOURCES
   Managed/Tests/Framework/Assert.cs
   Managed/Tests/Framework/Native.cs
+  Managed/Tests/Framework/TestScene.cs
   Managed/Tests/Fixtures/BehaviourScripts.cs
   Managed/Tests/Fixtures/BenchmarkTarget.cs
   Managed/Tests/Fixtures/BindingScripts.cs

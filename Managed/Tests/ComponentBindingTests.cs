@@ -10,37 +10,6 @@ namespace VorlanTests
 	// The scripts are in Fixtures/BehaviourScripts.cs.
 	public static class ComponentBindingTests
 	{
-		// A new game object with a script of class T; the test destroys the
-		// game objects it made.
-		sealed class Scene : IDisposable
-		{
-			readonly List<GameObject> made = new List<GameObject>();
-
-			public GameObject Create(string name)
-			{
-				GameObject go = Native.CreateGameObject(name);
-				made.Add(go);
-				return go;
-			}
-
-			public T Add<T>(GameObject go) where T : MonoBehaviour
-			{
-				Native.RegisterScript(typeof(T).Name);
-				T script = (T)Native.AddComponent(go, typeof(T).Name);
-				Assert.IsNotNull(script);
-				return script;
-			}
-
-			public void Dispose()
-			{
-				foreach (GameObject go in made)
-				{
-					if (Native.IsAlive(go))
-						Native.DestroyImmediate(go);
-				}
-			}
-		}
-
 		// SendMessage's options: a receiver is required, or not.
 		const int kRequireReceiver = 0;
 		const int kDontRequireReceiver = 1;
@@ -55,7 +24,7 @@ namespace VorlanTests
 		[Test]
 		public static void AComponentReachesItsGameObjectAndTheOtherComponents()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				GameObject go = scene.Create("Holder");
 				ReceiverScript script = scene.Add<ReceiverScript>(go);
@@ -80,7 +49,7 @@ namespace VorlanTests
 		[Test]
 		public static void TagsAreTheGameObjects()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				ReceiverScript script = scene.Add<ReceiverScript>(scene.Create("Tagged"));
 				Assert.AreEqual("Untagged", script.tag);
@@ -139,7 +108,7 @@ namespace VorlanTests
 		[Test]
 		public static void ADisabledBehaviourGetsNoUpdates()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				CountingScript script = scene.Add<CountingScript>(scene.Create("Counting"));
 				Native.RunFrames(1);
@@ -161,7 +130,7 @@ namespace VorlanTests
 		[Test]
 		public static void GetComponentFindsScriptsAndEngineComponents()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				GameObject go = scene.Create("Components");
 				CountingScript counting = scene.Add<CountingScript>(go);
@@ -192,7 +161,7 @@ namespace VorlanTests
 		[Test]
 		public static void MessagesReachTheSameReceiversWithEitherOption()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				GameObject root = scene.Create("Root");
 				GameObject middle = scene.Create("Middle");
@@ -229,7 +198,7 @@ namespace VorlanTests
 		[Test]
 		public static void InvokesRunWithTheDelayedCalls()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				InvokeScript script = scene.Add<InvokeScript>(scene.Create("Invoking"));
 				Native.RunFrames(1);
@@ -273,7 +242,7 @@ namespace VorlanTests
 		[Test]
 		public static void ADestroyedComponentRaisesTheNullReferenceException()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				GameObject go = scene.Create("Holder");
 				InvokeScript script = scene.Add<InvokeScript>(go);

@@ -13,36 +13,8 @@ namespace VorlanTests
 	// Fixtures/CoroutineScripts.cs; they write to CoroutineLog.
 	public static class CoroutineTests
 	{
-		// A new game object with a script of class T; the test destroys the
-		// game objects it made.
-		sealed class Scene : IDisposable
-		{
-			readonly List<GameObject> made = new List<GameObject>();
-
-			public GameObject Create(string name)
-			{
-				GameObject go = Native.CreateGameObject(name);
-				made.Add(go);
-				return go;
-			}
-
-			public T Create<T>(string name) where T : MonoBehaviour
-			{
-				Native.RegisterScript(typeof(T).Name);
-				T script = (T)Native.AddComponent(Create(name), typeof(T).Name);
-				Assert.IsNotNull(script);
-				return script;
-			}
-
-			public void Dispose()
-			{
-				foreach (GameObject go in made)
-					Native.DestroyImmediate(go);
-			}
-		}
-
 		// A script of class T that has run its first frame, and an empty log.
-		static T Started<T>(Scene scene, string name) where T : MonoBehaviour
+		static T Started<T>(TestScene scene, string name) where T : MonoBehaviour
 		{
 			T script = scene.Create<T>(name);
 			Native.RunFrames(1);
@@ -85,7 +57,7 @@ namespace VorlanTests
 		[Test]
 		public static void EachYieldResumesAtItsPointOfTheFrame()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				FrameScript script = Started<FrameScript>(scene, "Frames");
 				script.StartCoroutine_Auto(script.YieldOnce("null", null));
@@ -129,7 +101,7 @@ namespace VorlanTests
 		[Test]
 		public static void WaitForSecondsResumesInTheFirstFrameThatMuchGameTimeLater()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				FrameScript script = Started<FrameScript>(scene, "Frames");
 				float start = Time.time;
@@ -154,7 +126,7 @@ namespace VorlanTests
 		[Test]
 		public static void AYieldedCoroutineResumesItsWaiterRightAfterItsLastStep()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				FrameScript script = Started<FrameScript>(scene, "Frames");
 				Coroutine inner = script.StartCoroutine_Auto(script.Inner());
@@ -193,7 +165,7 @@ namespace VorlanTests
 			WWW www = Native.CreateDownload("/held");
 			try
 			{
-				using (Scene scene = new Scene())
+				using (TestScene scene = new TestScene())
 				{
 					FrameScript script = Started<FrameScript>(scene, "Frames");
 					// Started by name: stopping by name leaves a download wait
@@ -228,7 +200,7 @@ namespace VorlanTests
 			WWW www = Native.CreateDownload("/held");
 			try
 			{
-				using (Scene scene = new Scene())
+				using (TestScene scene = new TestScene())
 				{
 					FrameScript script = Started<FrameScript>(scene, "Frames");
 					script.StartCoroutine_Auto(script.AwaitDownload(www));
@@ -252,7 +224,7 @@ namespace VorlanTests
 		[Test]
 		public static void StopCoroutineFromInsideACoroutineStopsThoseStartedByThatName()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				FrameScript script = Started<FrameScript>(scene, "Frames");
 				script.INTERNAL_CALL_StartCoroutine("Ticker", "a");
@@ -274,7 +246,7 @@ namespace VorlanTests
 		[Test]
 		public static void ACoroutineStartedByAMessageStopsByTheHandlersName()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				FrameScript script = Started<FrameScript>(scene, "Frames");
 				Assert.IsTrue(Native.SendMessage(script.gameObject, "Fade", "f"), "the message was received");
@@ -289,7 +261,7 @@ namespace VorlanTests
 		[Test]
 		public static void StopAllCoroutinesFromInsideACoroutineStopsItAndEveryWaiter()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				FrameScript other = Started<FrameScript>(scene, "Other");
 				FrameScript script = scene.Create<FrameScript>("Frames");
@@ -323,7 +295,7 @@ namespace VorlanTests
 		[Test]
 		public static void DisablingKeepsCoroutinesRunningDeactivatingAndDestroyingStopThem()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				FrameScript script = Started<FrameScript>(scene, "Frames");
 				script.StartCoroutine_Auto(script.Ticker("t"));
@@ -354,7 +326,7 @@ namespace VorlanTests
 		[Test]
 		public static void ACoroutineThatDestroysItsOwnComponentEndsThere()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				FrameScript script = Started<FrameScript>(scene, "Frames");
 				script.StartCoroutine_Auto(script.DestroySelf());
@@ -368,7 +340,7 @@ namespace VorlanTests
 		[Test]
 		public static void ACoroutineThatNeverYieldsRunsWithinItsStartAndGivesNoHandle()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				FrameScript script = Started<FrameScript>(scene, "Frames");
 				Assert.IsNull(script.StartCoroutine_Auto(script.Immediate()));
@@ -386,7 +358,7 @@ namespace VorlanTests
 		[Test]
 		public static void EnumeratorsOfClassesAndValueTypesRunAsCoroutines()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				FrameScript script = Started<FrameScript>(scene, "Frames");
 				List<int> list = new List<int> { 1, 2 };
@@ -406,7 +378,7 @@ namespace VorlanTests
 		[Test]
 		public static void AStartWrittenAsACoroutineRunsAsOne()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				CoroutineLog.entries.Clear();
 				scene.Create<CoroutineStartScript>("Starter");
@@ -418,7 +390,7 @@ namespace VorlanTests
 		[Test]
 		public static void StartsThatCannotRunAreRefusedWithTheirReason()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				FrameScript script = Started<FrameScript>(scene, "Frames");
 				Native.BeginConsoleCapture();
@@ -444,7 +416,7 @@ namespace VorlanTests
 		[Test]
 		public static void AFailingStepIsLoggedWithEachFramesLocationAndEndsTheCoroutine()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				FailingCoroutineScript script = Started<FailingCoroutineScript>(scene, "Failing");
 				script.StartCoroutine_Auto(script.Failing());
@@ -483,7 +455,7 @@ namespace VorlanTests
 		[Test]
 		public static void TenThousandCoroutinesLeaveNoRecordOnceFinishedAndCollected()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				FrameScript script = Started<FrameScript>(scene, "Frames");
 				Assert.AreEqual(0, CollectRecords());
@@ -510,7 +482,7 @@ namespace VorlanTests
 		[Test]
 		public static void AHandleCollectedWhileItsCoroutineRunsLeavesTheRecordToTheCoroutine()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				FrameScript script = Started<FrameScript>(scene, "Frames");
 				Assert.AreEqual(0, CollectRecords());
@@ -542,7 +514,7 @@ namespace VorlanTests
 		[MethodImpl(MethodImplOptions.NoInlining)]
 		static void StopAndDestroy()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				FrameScript other = Started<FrameScript>(scene, "Other");
 				FrameScript script = scene.Create<FrameScript>("Frames");

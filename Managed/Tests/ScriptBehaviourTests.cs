@@ -10,39 +10,6 @@ namespace VorlanTests
 	// searches. The scripts are in Fixtures/BehaviourScripts.cs.
 	public static class ScriptBehaviourTests
 	{
-		// A new game object with a script of class T; the test destroys the
-		// game objects it made (Scene.Dispose).
-		sealed class Scene : IDisposable
-		{
-			readonly List<GameObject> made = new List<GameObject>();
-
-			public GameObject Create(string name)
-			{
-				GameObject go = Native.CreateGameObject(name);
-				made.Add(go);
-				return go;
-			}
-
-			public T Add<T>(GameObject go) where T : MonoBehaviour
-			{
-				Native.RegisterScript(typeof(T).Name);
-				T script = (T)Native.AddComponent(go, typeof(T).Name);
-				Assert.IsNotNull(script);
-				return script;
-			}
-
-			public T Create<T>(string name) where T : MonoBehaviour
-			{
-				return Add<T>(Create(name));
-			}
-
-			public void Dispose()
-			{
-				foreach (GameObject go in made)
-					Native.DestroyImmediate(go);
-			}
-		}
-
 		static string Join(List<string> items)
 		{
 			return string.Join(", ", items.ToArray());
@@ -60,7 +27,7 @@ namespace VorlanTests
 		public static void AwakeOnEnableAndStartComeFirstThenTheUpdatesWithFixedUpdateAtTheFixedSteps()
 		{
 			LifecycleScript.calls.Clear();
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				scene.Create<LifecycleScript>("Lifecycle");
 				Assert.AreEqual("Awake, OnEnable", Join(LifecycleScript.calls));
@@ -86,7 +53,7 @@ namespace VorlanTests
 		[Test]
 		public static void DisablingAndDestroyingSayOnDisableAndOnDestroyOnceEach()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				// Disabled, then destroyed: OnDisable, then OnDestroy alone.
 				LifecycleScript disabled = scene.Create<LifecycleScript>("Disabled");
@@ -130,7 +97,7 @@ namespace VorlanTests
 		public static void AnAwakeThatDisablesTheScriptKeepsOnEnableStartAndUpdateFromRunning()
 		{
 			DisablingAwakeScript.calls.Clear();
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				DisablingAwakeScript script = scene.Create<DisablingAwakeScript>("Shy");
 				Native.RunFrames(2);
@@ -148,7 +115,7 @@ namespace VorlanTests
 			Assert.StartsWith("Script error: Update() can not be a coroutine. (Filename: Runtime/Mono/MonoScript.cpp Line: ", console);
 
 			CoroutineUpdateScript.updates = 0;
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				scene.Create<CoroutineUpdateScript>("Coroutine");
 				Native.RunFrames(2);
@@ -159,7 +126,7 @@ namespace VorlanTests
 		[Test]
 		public static void DestroyInsideAMethodLeavesTheObjectAliveUntilTheDelayedCallsRun()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				// Made first: of two run-time behaviours the newer is updated
 				// first, so the witness runs after the destroyer in the pass.
@@ -195,7 +162,7 @@ namespace VorlanTests
 		[Test]
 		public static void InvokeAndInvokeRepeatingCallAtTheirTimesOnAFixedClock()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				InvokeScript script = scene.Create<InvokeScript>("Invoker");
 				Native.RunFrames(1);
@@ -235,7 +202,7 @@ namespace VorlanTests
 		[Test]
 		public static void ARepeatRateThatIsNeitherZeroNorAboveTheMinimumRaises()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				InvokeScript script = scene.Create<InvokeScript>("Invoker");
 				foreach (float rate in new float[] { 0.00001f, -1.0f, 0.000005f })
@@ -257,7 +224,7 @@ namespace VorlanTests
 		[Test]
 		public static void AThrowingUpdateIsLoggedWithItsLocationEveryFrameAndTheOthersGoOn()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				CountingScript before = scene.Create<CountingScript>("Before");
 				ThrowingScript thrower = scene.Create<ThrowingScript>("Thrower");
@@ -280,7 +247,7 @@ namespace VorlanTests
 		[Test]
 		public static void ACollectionInTheMiddleOfThePassLeavesEveryScriptReachable()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				CountingScript before = scene.Create<CountingScript>("Before");
 				CollectingScript collecting = scene.Create<CollectingScript>("Collecting");
@@ -296,7 +263,7 @@ namespace VorlanTests
 		public static void DestroyingAnObjectAgainFromItsOwnDestructionIsIgnored()
 		{
 			DestroyAgainScript.calls.Clear();
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				DestroyAgainScript script = scene.Create<DestroyAgainScript>("Twice");
 				GameObject go = script.gameObject;
@@ -324,7 +291,7 @@ namespace VorlanTests
 		public static void UpdatesRunInTheManagersOrderNewestFirst()
 		{
 			CountingScript.order.Clear();
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				scene.Create<CountingScript>("A").label = "A";
 				scene.Create<CountingScript>("B").label = "B";
@@ -337,7 +304,7 @@ namespace VorlanTests
 		[Test]
 		public static void DestroyingOthersOrItselfInsideAMessageLeavesTheDeliveryWhole()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				GameObject go = scene.Create("Receivers");
 				ReceiverScript first = scene.Add<ReceiverScript>(go);
@@ -374,7 +341,7 @@ namespace VorlanTests
 		[Test]
 		public static void MessagesReachEnabledAndDisabledScriptsOfActiveObjectsWithTheirArgument()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				ReceiverScript receiver = scene.Create<ReceiverScript>("Receiver");
 				receiver.label = "r";
@@ -403,7 +370,7 @@ namespace VorlanTests
 		[Test]
 		public static void BroadcastGoesDownDepthFirstAndUpwardsClimbsToTheRoot()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				ReceiverScript root = scene.Create<ReceiverScript>("Root");
 				root.label = "root";
@@ -430,7 +397,7 @@ namespace VorlanTests
 		[Test]
 		public static void ComponentsAreFoundByEngineClassByScriptClassAndByName()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				GameObject go = scene.Create("Holder");
 				CountingScript first = scene.Add<CountingScript>(go);
@@ -460,7 +427,7 @@ namespace VorlanTests
 		[Test]
 		public static void ObjectSearchesFindScriptsOfTheirClassAndEveryObjectOfAnEngineClass()
 		{
-			using (Scene scene = new Scene())
+			using (TestScene scene = new TestScene())
 			{
 				// More objects than a search once held on the stack.
 				const int count = 400;
