@@ -20,6 +20,7 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
+#include "Benchmarks/MonoBenchmarkSupport.h"
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Graphics/Transform.h"
@@ -55,15 +56,8 @@ Scene& GetScene()
 	static Scene scene;
 	if (scene.delayed != nullptr)
 		return scene;
-	InitializeObjectModel();
-	if (!InitializeMonoFromMain(VORLAN_SCRIPT_TEST_DATA, VORLAN_SCRIPT_TEST_DATA, 0, nullptr))
-		abort();
-	File::SetCurrentDirectory(VORLAN_SCRIPT_TEST_DATA);
+	MonoManager* manager = StartMonoForBenchmark();
 	ManagerContext& context = GetManagerContext();
-	MonoManager* manager = static_cast<MonoManager*>(Object::Produce(ClassID::kMonoManager));
-	context.m_Managers[ManagerContext::kMonoManager] = manager;
-	manager->SetAssemblyName(2, "VorlanTests.dll", "VorlanTests.dll");
-	manager->AwakeFromLoad(kDidLoadFromDisk);
 	scene.delayed = static_cast<DelayedCallManager*>(Object::Produce(ClassID::kDelayedCallManager));
 	context.m_Managers[ManagerContext::kDelayedCallManager] = scene.delayed;
 	scene.time = static_cast<TimeManager*>(Object::Produce(ClassID::kTimeManager));

@@ -23,6 +23,7 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
+#include "Benchmarks/MonoBenchmarkSupport.h"
 #include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -64,15 +65,8 @@ Scene& GetScene()
 	static Scene scene;
 	if (scene.scripts != nullptr)
 		return scene;
-	InitializeObjectModel();
-	if (!InitializeMonoFromMain(VORLAN_SCRIPT_TEST_DATA, VORLAN_SCRIPT_TEST_DATA, 0, nullptr))
-		abort();
-	File::SetCurrentDirectory(VORLAN_SCRIPT_TEST_DATA);
+	MonoManager* manager = StartMonoForBenchmark();
 	ManagerContext& context = GetManagerContext();
-	MonoManager* manager = static_cast<MonoManager*>(Object::Produce(ClassID::kMonoManager));
-	context.m_Managers[ManagerContext::kMonoManager] = manager;
-	manager->SetAssemblyName(2, "VorlanTests.dll", "VorlanTests.dll");
-	manager->AwakeFromLoad(kDidLoadFromDisk);
 	context.m_Managers[ManagerContext::kDelayedCallManager] = Object::Produce(ClassID::kDelayedCallManager);
 	scene.natives = static_cast<BehaviourManager*>(Object::Produce(ClassID::kBehaviourManager));
 	scene.scripts = static_cast<BehaviourManager*>(Object::Produce(ClassID::kBehaviourManager));
