@@ -17,6 +17,7 @@
 #include "Runtime/Camera/RenderLoopInterface.h"
 #include "Runtime/Dynamics/PhysicsInterface.h"
 #include "Runtime/Filters/Mesh/MeshClasses.h"
+#include "Runtime/Filters/Particles/ParticleClasses.h"
 #include "Runtime/Filters/Particles/ParticleInterface.h"
 #include "Runtime/GUI/GUIInterface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -177,6 +178,7 @@ void RegisterAllClasses()
 	RegisterGraphicsClasses();
 	RegisterCameraClasses();
 	RegisterShaderClasses();
+	RegisterParticlesClasses();
 	RegisterPlaceholderClasses();
 }
 
