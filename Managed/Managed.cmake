@@ -140,6 +140,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/GameObjectBindingTests.cs
   Managed/Tests/InputBindingTests.cs
   Managed/Tests/LightBindingTests.cs
+  Managed/Tests/LineTrailBindingTests.cs
   Managed/Tests/MaterialBindingTests.cs
   Managed/Tests/MathBindingTests.cs
   Managed/Tests/MathValueTypeTests.cs

@@ -37,4 +37,31 @@ namespace VorlanEngine
 			INTERNAL_CALL_Emit3(ref pos, ref velocity, size, energy, ref color);
 		}
 	}
+
+	public partial class LineRenderer
+	{
+		// The widths at the first and the last position.
+		public void SetWidth(float start, float end)
+		{
+			INTERNAL_CALL_SetWidth(start, end);
+		}
+
+		// The colours at the first and the last position.
+		public void SetColors(Color start, Color end)
+		{
+			INTERNAL_CALL_SetColors(ref start, ref end);
+		}
+
+		// The number of positions; new ones are at the origin.
+		public void SetVertexCount(int count)
+		{
+			INTERNAL_CALL_SetVertexCount(count);
+		}
+
+		// One position; an index outside the line is refused with an error.
+		public void SetPosition(int index, Vector3 position)
+		{
+			INTERNAL_CALL_SetPosition(index, ref position);
+		}
+	}
 }

@@ -1,12 +1,15 @@
-// The native side of the internal calls of VorlanEngine.ParticleEmitter and
-// ParticleAnimator. Settings are plain fields: setters store the value and
-// nothing else. Particles cross as the managed Particle value, laid out as
-// the emitter's SimpleParticle record.
+// The native side of the internal calls of VorlanEngine.ParticleEmitter,
+// ParticleAnimator, LineRenderer and TrailRenderer. Emitter and animator
+// settings are plain fields: setters store the value and nothing else; the
+// trail's setters also mark it changed. Particles cross as the managed
+// Particle value, laid out as the emitter's SimpleParticle record.
 #include "Runtime/Export/Generated/InternalCallDeclarations.h"
 
 #include <mono/metadata/appdomain.h>
 
 #include "Runtime/Export/Generated/GraphicsBindingSupport.h"
+#include "Runtime/Filters/Misc/LineRenderer.h"
+#include "Runtime/Filters/Misc/TrailRenderer.h"
 #include "Runtime/Filters/Particles/ParticleAnimator.h"
 #include "Runtime/Filters/Particles/ParticleEmitter.h"
 
@@ -26,6 +29,16 @@ void Write(Reference<T> self, void (T::*set)(Value), Argument value)
 {
 	if (T* target = self.GetReference())
 		(target->*set)(value);
+}
+
+template<class T, class Value, class Argument>
+void WriteAndMarkChanged(Reference<T> self, void (T::*set)(Value), Argument value)
+{
+	if (T* target = self.GetReference())
+	{
+		(target->*set)(value);
+		target->SetDirty();
+	}
 }
 }
 
@@ -144,3 +157,40 @@ void ParticleAnimator_Set_Custom_PropColorAnimation(Reference<ParticleAnimator> 
 	}
 	animator->SetColorAnimation(ScriptArrayElements<ColorRGBAf>(value));
 }
+
+void LineRenderer_CUSTOM_SetWidth(Reference<LineRenderer> self, float start, float end)
+{
+	if (LineRenderer* line = self.GetReference())
+		line->SetWidth(start, end);
+}
+
+void LineRenderer_CUSTOM_SetColors(Reference<LineRenderer> self, const ColorRGBAf& start, const ColorRGBAf& end)
+{
+	if (LineRenderer* line = self.GetReference())
+	{
+		ColorRGBA32 first, last;
+		first.Set(start);
+		last.Set(end);
+		line->SetColors(first, last);
+	}
+}
+
+void LineRenderer_CUSTOM_SetVertexCount(Reference<LineRenderer> self, int count) { Write(self, &LineRenderer::SetVertexCount, count); }
+
+void LineRenderer_CUSTOM_SetPosition(Reference<LineRenderer> self, int index, const Vector3f& position)
+{
+	if (LineRenderer* line = self.GetReference())
+		line->SetPosition(index, position);
+}
+
+MonoBoolean LineRenderer_GetUseWorldSpace(Reference<LineRenderer> self) { return Read(self, &LineRenderer::GetUseWorldSpace, MonoBoolean(0)); }
+void LineRenderer_SetUseWorldSpace(Reference<LineRenderer> self, MonoBoolean value) { Write(self, &LineRenderer::SetUseWorldSpace, value != 0); }
+
+float TrailRenderer_GetTime(Reference<TrailRenderer> self) { return Read(self, &TrailRenderer::GetTime, 0.0F); }
+void TrailRenderer_SetTime(Reference<TrailRenderer> self, float value) { WriteAndMarkChanged(self, &TrailRenderer::SetTime, value); }
+float TrailRenderer_GetStartWidth(Reference<TrailRenderer> self) { return Read(self, &TrailRenderer::GetStartWidth, 0.0F); }
+void TrailRenderer_SetStartWidth(Reference<TrailRenderer> self, float value) { WriteAndMarkChanged(self, &TrailRenderer::SetStartWidth, value); }
+float TrailRenderer_GetEndWidth(Reference<TrailRenderer> self) { return Read(self, &TrailRenderer::GetEndWidth, 0.0F); }
+void TrailRenderer_SetEndWidth(Reference<TrailRenderer> self, float value) { WriteAndMarkChanged(self, &TrailRenderer::SetEndWidth, value); }
+MonoBoolean TrailRenderer_GetAutodestruct(Reference<TrailRenderer> self) { return Read(self, &TrailRenderer::GetAutodestruct, MonoBoolean(0)); }
+void TrailRenderer_SetAutodestruct(Reference<TrailRenderer> self, MonoBoolean value) { WriteAndMarkChanged(self, &TrailRenderer::SetAutodestruct, value != 0); }

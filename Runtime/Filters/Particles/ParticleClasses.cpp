@@ -1,6 +1,8 @@
 #include "Runtime/Filters/Particles/ParticleClasses.h"
 
 #include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/Filters/Misc/LineRenderer.h"
+#include "Runtime/Filters/Misc/TrailRenderer.h"
 #include "Runtime/Filters/Particles/EllipsoidParticleEmitter.h"
 #include "Runtime/Filters/Particles/MeshParticleEmitter.h"
 #include "Runtime/Filters/Particles/ParticleAnimator.h"

@@ -7,12 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-
 #include "Runtime/Filters/Particles/ParticleTestSupport.h"
-#include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Tests/AllocationCounting.h"
 
@@ -455,54 +450,15 @@ TEST_F(ParticleEmitterTest, ARunningSystemAllocatesNothingOnceItsCapacityIsReser
 	EXPECT_GT(emitter.GetParticleCount(), 100);
 }
 
-// Writes the seeds of the particle system fuzz target: byte 0 the options,
-// bytes 1-4 the emitter record's length, the emitter record, the animator
-// record; the swapped seeds hold both records in the other byte order.
-void WriteParticleSeed(const std::string& name, int options, ParticleEmitter& emitter, ParticleAnimator& animator)
-{
-	const bool swapped = (options & 4) != 0;
-	auto stored = [swapped](Object& object) {
-		std::vector<UInt8> bytes;
-		WriteObjectToVector(object, &bytes, 0);
-		if (swapped)
-		{
-			TypeTree tree;
-			GenerateTypeTree(object, &tree, 0);
-			StoredDataVisitor swap;
-			swap.onLeaf = [](const TypeTree& leaf, UInt8* value) {
-				// A colour's four bytes are stored in the same order either way.
-				if (leaf.m_Father != nullptr && leaf.m_Father->m_Type == "ColorRGBA" && leaf.m_Father->m_ByteSize == 4)
-					return;
-				if (leaf.m_ByteSize == 2 || leaf.m_ByteSize == 4 || leaf.m_ByteSize == 8)
-					std::reverse(value, value + leaf.m_ByteSize);
-			};
-			SInt64 position = 0;
-			EXPECT_TRUE(VisitStoredData(tree, bytes.data(), static_cast<SInt64>(bytes.size()), &position, swap));
-		}
-		return bytes;
-	};
-	const std::vector<UInt8> emitterBytes = stored(emitter);
-	const std::vector<UInt8> animatorBytes = stored(animator);
-	std::vector<UInt8> input = { static_cast<UInt8>(options) };
-	for (int shift = 0; shift < 32; shift += 8)
-		input.push_back(static_cast<UInt8>(emitterBytes.size() >> shift));
-	input.insert(input.end(), emitterBytes.begin(), emitterBytes.end());
-	input.insert(input.end(), animatorBytes.begin(), animatorBytes.end());
-	const std::filesystem::path folder = std::filesystem::path(VORLAN_SOURCE_DIR) / "Fuzz" / "corpus" / "ParticleSystem";
-	std::filesystem::create_directories(folder);
-	std::ofstream out(folder / name, std::ios::binary);
-	out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
-}
-
 TEST_F(ParticleEmitterTest, DISABLED_WriteParticleSystemFuzzCorpus)
 {
 	Vorlan::GameObject& go = MakeObject("seed", { ClassID::kEllipsoidParticleEmitter, ClassID::kParticleAnimator });
 	EllipsoidParticleEmitter& ellipsoid = Get<EllipsoidParticleEmitter>(go);
 	ParticleAnimator& animator = Get<ParticleAnimator>(go);
-	WriteParticleSeed("ellipsoid-streamed", 0, ellipsoid, animator);
-	WriteParticleSeed("ellipsoid-type-tree", 1 | 2, ellipsoid, animator);
-	WriteParticleSeed("ellipsoid-streamed-swapped", 4, ellipsoid, animator);
-	WriteParticleSeed("ellipsoid-type-tree-swapped", 1 | 2 | 4, ellipsoid, animator);
+	WriteFuzzSeed("ParticleSystem", "ellipsoid-streamed", 0, ellipsoid, animator);
+	WriteFuzzSeed("ParticleSystem", "ellipsoid-type-tree", 1 | 2, ellipsoid, animator);
+	WriteFuzzSeed("ParticleSystem", "ellipsoid-streamed-swapped", 4, ellipsoid, animator);
+	WriteFuzzSeed("ParticleSystem", "ellipsoid-type-tree-swapped", 1 | 2 | 4, ellipsoid, animator);
 
 	ellipsoid.SetOneShot(true);
 	ellipsoid.SetMaxEmission(300.0F);
@@ -512,15 +468,15 @@ TEST_F(ParticleEmitterTest, DISABLED_WriteParticleSystemFuzzCorpus)
 	animator.SetForce(Vector3f(0, -9, 0));
 	animator.SetRndForce(Vector3f(1, 1, 1));
 	animator.SetSizeGrow(2.0F);
-	WriteParticleSeed("ellipsoid-one-shot-autodestruct-local", 16, ellipsoid, animator);
+	WriteFuzzSeed("ParticleSystem", "ellipsoid-one-shot-autodestruct-local", 16, ellipsoid, animator);
 
 	MeshParticleEmitter& mesh = Get<MeshParticleEmitter>(MakeObject("mesh seed", { ClassID::kMeshParticleEmitter }));
 	mesh.SetSystematic(true);
 	mesh.SetMaxNormalVelocity(2.0F);
-	WriteParticleSeed("mesh-systematic", 8, mesh, animator);
+	WriteFuzzSeed("ParticleSystem", "mesh-systematic", 8, mesh, animator);
 	mesh.SetSystematic(false);
 	mesh.SetInterpolateTriangles(true);
 	mesh.SetUseWorldSpace(false);
-	WriteParticleSeed("mesh-triangles-local-type-tree", 8 | 1 | 16, mesh, animator);
+	WriteFuzzSeed("ParticleSystem", "mesh-triangles-local-type-tree", 8 | 1 | 16, mesh, animator);
 }
 }

@@ -5,8 +5,11 @@
 // and the four particle generators back at their first value.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "Runtime/BaseClasses/BehaviourTestSupport.h"
 #include "Runtime/BaseClasses/DelayedCallManager.h"
@@ -16,6 +19,9 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Serialize/StoredObjectTestSupport.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
 
 namespace ParticleTesting
 {
@@ -73,4 +79,35 @@ protected:
 	TimeManager* m_Time = nullptr;
 	DelayedCallManager* m_Delayed = nullptr;
 };
+
+// Writes a seed of the particle system and line/trail fuzz targets into
+// Fuzz/corpus/<folder>: byte 0 the options, bytes 1-4 the first record's
+// length, the first record, the second; with option 4 both records are in
+// the other byte order.
+inline void WriteFuzzSeed(const std::string& folderName, const std::string& name, int options, Object& first, Object& second)
+{
+	const bool swapped = (options & 4) != 0;
+	auto stored = [swapped](Object& object) {
+		std::vector<UInt8> bytes;
+		WriteObjectToVector(object, &bytes, 0);
+		if (swapped)
+		{
+			TypeTree tree;
+			GenerateTypeTree(object, &tree, 0);
+			EXPECT_TRUE(SwapStoredBytes(tree, bytes));
+		}
+		return bytes;
+	};
+	const std::vector<UInt8> firstBytes = stored(first);
+	const std::vector<UInt8> secondBytes = stored(second);
+	std::vector<UInt8> input = { static_cast<UInt8>(options) };
+	for (int shift = 0; shift < 32; shift += 8)
+		input.push_back(static_cast<UInt8>(firstBytes.size() >> shift));
+	input.insert(input.end(), firstBytes.begin(), firstBytes.end());
+	input.insert(input.end(), secondBytes.begin(), secondBytes.end());
+	const std::filesystem::path folder = std::filesystem::path(VORLAN_SOURCE_DIR) / "Fuzz" / "corpus" / folderName;
+	std::filesystem::create_directories(folder);
+	std::ofstream out(folder / name, std::ios::binary);
+	out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+}
 }

@@ -1,5 +1,9 @@
-# Particles, lines and trails.
+# Particles, lines and trails (the line and trail renderers live with the
+# other filters in Runtime/Filters/Misc).
 list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/Filters/Misc/LineBuilder.cpp
+  Runtime/Filters/Misc/LineRenderer.cpp
+  Runtime/Filters/Misc/TrailRenderer.cpp
   Runtime/Filters/Particles/EllipsoidParticleEmitter.cpp
   Runtime/Filters/Particles/MeshParticleEmitter.cpp
   Runtime/Filters/Particles/ParticleAnimator.cpp
@@ -7,6 +11,9 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Filters/Particles/ParticleEmitter.cpp
 )
 list(APPEND VORLAN_PARTICLE_TEST_SOURCES
+  Runtime/Filters/Misc/LineRendererTests.cpp
+  Runtime/Filters/Misc/LineTrailPixelTests.cpp
+  Runtime/Filters/Misc/TrailRendererTests.cpp
   Runtime/Filters/Particles/ParticleAnimatorTests.cpp
   Runtime/Filters/Particles/ParticleEmitterTests.cpp
   Runtime/Filters/Particles/ParticleShapeTests.cpp
