@@ -3,10 +3,12 @@
 // memory, without a file, by the type-tree reader or the streamed readers,
 // and the type tree an object of a class generates. (Writing is the
 // engine's own WriteObjectToVector, TransferUtility.h.)
+#include <algorithm>
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Serialize/MemoryCacher.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferUtility.h"
@@ -58,4 +60,20 @@ const TypeTree& GeneratedTypeTree()
 		return generated;
 	}();
 	return tree;
+}
+
+// Turns bytes laid out as tree into the other byte order, value by value
+// (2-, 4- and 8-byte values; a colour's four bytes are stored in the same
+// order either way). False when the bytes do not fit the tree.
+inline bool SwapStoredBytes(const TypeTree& tree, std::vector<UInt8>& bytes)
+{
+	StoredDataVisitor swap;
+	swap.onLeaf = [](const TypeTree& leaf, UInt8* value) {
+		if (leaf.m_Father != nullptr && leaf.m_Father->m_Type == "ColorRGBA" && leaf.m_Father->m_ByteSize == 4)
+			return;
+		if (leaf.m_ByteSize == 2 || leaf.m_ByteSize == 4 || leaf.m_ByteSize == 8)
+			std::reverse(value, value + leaf.m_ByteSize);
+	};
+	SInt64 position = 0;
+	return VisitStoredData(tree, bytes.data(), static_cast<SInt64>(bytes.size()), &position, swap);
 }

@@ -237,5 +237,11 @@ namespace VorlanTests
 		// -1 when it cannot be read.
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static Color ReadScreenPixel(int x, int y);
+		// The renderer's own visible flag (whether it is drawn at all).
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static bool RendererShown(Renderer renderer);
+		// Whether the object was marked changed since the last call.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static bool TakeChanged(VorlanEngine.Object target);
 	}
 }
