@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The headless mix written by --audio-out: two runs on a fixed clock write
 # byte-identical WAV files of 44,100 Hz 16-bit stereo holding exactly the
-# samples of the game time that passed, and nothing from the sound system
+# samples of the game time that passed, in which the first scene's street
+# lamp hums from the left of the camera; nothing from the sound system
 # reaches the player's output.
 #   AudioOutTest.sh PLAYER DATA_FOLDER WORKDIR
 set -uo pipefail
@@ -40,6 +41,13 @@ with wave.open(sys.argv[1]) as w:
         print("FAIL: the mix is %d Hz, %d channels, %d bytes a sample, %d frames; expected 44100, 2, 2, %.1f"
               % (w.getframerate(), w.getnchannels(), w.getsampwidth(), w.getnframes(), expected))
         sys.exit(1)
+    samples = memoryview(w.readframes(w.getnframes())).cast("h")
+left = [samples[i] / 32767.0 for i in range(0, len(samples), 2)]
+right = [samples[i] / 32767.0 for i in range(1, len(samples), 2)]
+rms = lambda channel: (sum(v * v for v in channel) / max(1, len(channel))) ** 0.5
+if not (rms(left) > 0.01 and rms(left) > 1.5 * rms(right)):
+    print("FAIL: the lamp's hum is not heard from the left: RMS left %.4f, right %.4f" % (rms(left), rms(right)))
+    sys.exit(1)
 PY
 
 # A file that cannot be written is refused before anything starts.

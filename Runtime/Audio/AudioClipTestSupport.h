@@ -9,6 +9,34 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Utilities/Types.h"
 
+// Writes stored values in field order, in the machine's byte order or the
+// opposite one.
+struct StoredBytesWriter
+{
+	bool swapped;
+	std::vector<UInt8> bytes;
+
+	template<class T>
+	void Value(T value)
+	{
+		UInt8 raw[sizeof(T)];
+		std::memcpy(raw, &value, sizeof(T));
+		for (size_t i = 0; i < sizeof(T); ++i)
+			bytes.push_back(raw[swapped ? sizeof(T) - 1 - i : i]);
+	}
+	void Align()
+	{
+		while (bytes.size() % 4 != 0)
+			bytes.push_back(0);
+	}
+	void Block(const std::vector<UInt8>& data, bool overstated)
+	{
+		Value(overstated ? static_cast<SInt32>(0x7fff0000) : static_cast<SInt32>(data.size()));
+		bytes.insert(bytes.end(), data.begin(), data.end());
+		Align();
+	}
+};
+
 struct StoredClip
 {
 	std::string name = "clip";
@@ -54,7 +82,7 @@ struct StoredClip
 
 	std::vector<UInt8> Bytes(bool swapped) const
 	{
-		Writer out { swapped, {} };
+		StoredBytesWriter out { swapped, {} };
 		out.Block(std::vector<UInt8>(name.begin(), name.end()), Overstated("m_Name"));
 		out.Value(static_cast<SInt32>(format));
 		out.Value(length);
@@ -89,32 +117,41 @@ struct StoredClip
 
 private:
 	bool Overstated(const char* field) const { return overstatedCount != nullptr && std::strcmp(overstatedCount, field) == 0; }
+};
 
-	struct Writer
+// An audio source's stored record (after the component's game object and
+// the behaviour's enabled byte), and a listener's (those two only).
+struct StoredSource
+{
+	UInt8 enabled = 1;
+	SInt32 clipFileID = 0;
+	SInt32 clipPathID = 0;
+	bool playOnAwake = true;
+	float volume = 1.0F;
+	float pitch = 1.0F;
+	float minVolume = 0.0F;
+	float maxVolume = 1.0F;
+	float rolloff = 0.1F;
+	bool loop = false;
+
+	std::vector<UInt8> Bytes(bool swapped) const
 	{
-		bool swapped;
-		std::vector<UInt8> bytes;
+		StoredBytesWriter out { swapped, {} };
+		out.Value(SInt32(0));
+		out.Value(SInt32(0));
+		out.bytes.push_back(enabled);
+		out.Align();
+		out.Value(clipFileID);
+		out.Value(clipPathID);
+		out.bytes.push_back(playOnAwake ? 1 : 0);
+		out.Align();
+		for (float value : { volume, pitch, minVolume, maxVolume, rolloff })
+			out.Value(value);
+		out.bytes.push_back(loop ? 1 : 0);
+		return out.bytes;
+	}
 
-		template<class T>
-		void Value(T value)
-		{
-			UInt8 raw[sizeof(T)];
-			std::memcpy(raw, &value, sizeof(T));
-			for (size_t i = 0; i < sizeof(T); ++i)
-				bytes.push_back(raw[swapped ? sizeof(T) - 1 - i : i]);
-		}
-		void Align()
-		{
-			while (bytes.size() % 4 != 0)
-				bytes.push_back(0);
-		}
-		void Block(const std::vector<UInt8>& data, bool overstated)
-		{
-			Value(overstated ? static_cast<SInt32>(0x7fff0000) : static_cast<SInt32>(data.size()));
-			bytes.insert(bytes.end(), data.begin(), data.end());
-			Align();
-		}
-	};
+	static std::vector<UInt8> ListenerBytes(UInt8 enabled) { return { 0, 0, 0, 0, 0, 0, 0, 0, enabled, 0, 0, 0 }; }
 };
 
 // A version-1 clip: "m_Freq" for the frequency, and nothing after the audio

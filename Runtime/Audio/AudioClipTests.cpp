@@ -348,7 +348,8 @@ TEST_F(AudioClipTest, DestroyingAPlayingClipStopsItsVoices)
 }
 
 // The fuzz target's corpus: clips of each kind of data, reader and byte
-// order. Rewritten by running this disabled test.
+// order, each with a source and a listener record. Rewritten by running
+// this disabled test.
 class AudioClipFuzzCorpus : public AudioClipTest
 {
 protected:
@@ -358,7 +359,15 @@ protected:
 	{
 		const char* name;
 		int options;
-		StoredClip stored;
+		StoredClip clip;
+		StoredSource source;
+		UInt8 listenerEnabled;
+
+		AudioClipFuzzRecords Records() const
+		{
+			const bool swapped = (options & kAudioClipFuzzSwapped) != 0;
+			return AudioClipFuzzRecords { clip.Bytes(swapped), source.Bytes(swapped), StoredSource::ListenerBytes(listenerEnabled) };
+		}
 	};
 
 	static StoredClip Pcm(int format, int frequency, int bytes)
@@ -371,19 +380,29 @@ protected:
 		return stored;
 	}
 
+	static StoredSource Source(float pitch, bool loop, float rolloff)
+	{
+		StoredSource source;
+		source.pitch = pitch;
+		source.loop = loop;
+		source.rolloff = rolloff;
+		source.volume = 0.7F;
+		return source;
+	}
+
 	static std::vector<Entry> Entries()
 	{
 		StoredClip vorbis = Pcm(AudioClip::kFormatVorbis, 44100, 16);
 		vorbis.decompressOnLoad = true;
 		return {
-			{ "mono16", 0, Pcm(AudioClip::kFormatMono16, 22050, 64) },
-			{ "stereo16-swapped", kAudioClipFuzzSwapped, Pcm(AudioClip::kFormatStereo16, 44100, 64) },
-			{ "mono8-typetree-loop", kAudioClipFuzzTypeTreeReader | kAudioClipFuzzLoop, Pcm(AudioClip::kFormatMono8, 8000, 33) },
-			{ "stereo8-typetree-swapped", kAudioClipFuzzTypeTreeReader | kAudioClipFuzzSwapped, Pcm(AudioClip::kFormatStereo8, 11025, 20) },
-			{ "vorbis-decompress", 0, vorbis },
-			{ "native", 0, StoredClip::Native(4) },
-			{ "native-typetree", kAudioClipFuzzTypeTreeReader, StoredClip::Native(6) },
-			{ "empty", 0, StoredClip() },
+			{ "mono16", 0, Pcm(AudioClip::kFormatMono16, 22050, 64), Source(1.0F, false, 0.1F), 1 },
+			{ "stereo16-swapped", kAudioClipFuzzSwapped, Pcm(AudioClip::kFormatStereo16, 44100, 64), Source(2.0F, true, 1.0F), 1 },
+			{ "mono8-typetree-loop", kAudioClipFuzzTypeTreeReader | kAudioClipFuzzLoop, Pcm(AudioClip::kFormatMono8, 8000, 33), Source(0.5F, true, 0.1F), 0 },
+			{ "stereo8-typetree-swapped", kAudioClipFuzzTypeTreeReader | kAudioClipFuzzSwapped, Pcm(AudioClip::kFormatStereo8, 11025, 20), Source(9.0F, false, 0.0F), 1 },
+			{ "vorbis-decompress", 0, vorbis, Source(1.0F, false, 0.1F), 1 },
+			{ "native", 0, StoredClip::Native(4), Source(1.0F, true, 0.1F), 1 },
+			{ "native-typetree", kAudioClipFuzzTypeTreeReader, StoredClip::Native(6), Source(1.0F, false, 0.1F), 1 },
+			{ "empty", 0, StoredClip(), StoredSource(), 1 },
 		};
 	}
 };
@@ -392,14 +411,14 @@ TEST_F(AudioClipFuzzCorpus, DISABLED_WriteCorpus)
 {
 	for (const Entry& entry : Entries())
 	{
-		const std::vector<UInt8> input = MakeAudioClipFuzzInput(entry.options, entry.stored.Bytes((entry.options & kAudioClipFuzzSwapped) != 0));
+		const std::vector<UInt8> input = MakeAudioClipFuzzInput(entry.options, entry.Records());
 		std::ofstream out(CorpusFolder() + entry.name, std::ios::binary);
 		out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
 		ASSERT_TRUE(out.good()) << entry.name;
 	}
 }
 
-// The committed corpus is what its names say: each input loads whole,
+// The committed corpus is what its names say: each record loads whole,
 // without a message, by the reader and byte order its options give.
 TEST_F(AudioClipFuzzCorpus, EveryInputLoadsWhole)
 {
@@ -408,13 +427,22 @@ TEST_F(AudioClipFuzzCorpus, EveryInputLoadsWhole)
 		SCOPED_TRACE(entry.name);
 		std::ifstream in(CorpusFolder() + entry.name, std::ios::binary);
 		const std::vector<UInt8> input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+		ASSERT_EQ(MakeAudioClipFuzzInput(entry.options, entry.Records()), input);
+		AudioClipFuzzRecords records = SplitAudioClipFuzzInput(input.data() + 1, input.size() - 1);
 		const bool swapped = (entry.options & kAudioClipFuzzSwapped) != 0;
-		ASSERT_EQ(MakeAudioClipFuzzInput(entry.options, entry.stored.Bytes(swapped)), input);
 		const bool typeTree = (entry.options & kAudioClipFuzzTypeTreeReader) != 0;
-		AudioClip& clip = ReadClip(std::vector<UInt8>(input.begin() + 1, input.end()), swapped, typeTree);
+		AudioClip& clip = ReadClip(records.clip, swapped, typeTree);
+		EXPECT_EQ(static_cast<int>(entry.clip.audioData.size()), clip.GetSize());
+		EXPECT_EQ(entry.clip.packets.size(), clip.GetPacketDescriptions().size());
+
+		AudioSource& source = Own(static_cast<AudioSource*>(Object::Produce(ClassID::kAudioSource)));
+		EXPECT_FALSE(ReadStoredObject<ClassID::kAudioSource>(source, records.source, typeTree, swapped));
+		EXPECT_EQ(entry.source.pitch, source.GetPitch());
+		EXPECT_EQ(entry.source.loop, source.GetLoop());
+		AudioListener& listener = Own(static_cast<AudioListener*>(Object::Produce(ClassID::kAudioListener)));
+		EXPECT_FALSE(ReadStoredObject<ClassID::kAudioListener>(listener, records.listener, typeTree, swapped));
+		EXPECT_EQ(entry.listenerEnabled != 0, listener.GetEnabled());
 		EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
-		EXPECT_EQ(static_cast<int>(entry.stored.audioData.size()), clip.GetSize());
-		EXPECT_EQ(entry.stored.packets.size(), clip.GetPacketDescriptions().size());
 	}
 }
 }

@@ -61,16 +61,10 @@ TEST_F(AudioManagerTest, StoresItsThreeFieldsAndSetsOpenAL)
 TEST_F(AudioManagerTest, TheGlobalVolumeScalesEveryGainOfEveryVoice)
 {
 	AudioClip& clip = ToneClip(440.0, 1.0);
-	AudioSource& source = MakeSource(&clip);
-	source.SetVolume(0.8F);
-	source.SetMinVolume(0.1F);
-	source.SetMaxVolume(0.9F);
-	source.Play();
-	source.PlayOneShot(clip, 0.5F);
+	AudioSource& source = PlayingSourceWithOneShot(clip, 0.8F, 0.1F, 0.9F, 0.5F);
 	AudioSource& ignoring = MakeSource(&clip, Vector3f(), "ignoring");
 	ignoring.SetIgnoreListenerVolume(true);
 	ignoring.Play();
-	ASSERT_EQ(1u, source.GetOneShots().size());
 	const unsigned own = source.GetPlayingSource().GetSource();
 	const unsigned oneShot = source.GetOneShots()[0]->voice.GetSource();
 

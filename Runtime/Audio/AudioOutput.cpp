@@ -256,8 +256,9 @@ void RenderAudioMix(SInt16* out, int frames)
 
 int AudioMixRecorder::AdvanceTo(double gameTime)
 {
-	if (gameTime > m_LastTime)
+	if (m_Started && gameTime > m_LastTime)
 		m_Elapsed += gameTime - m_LastTime;
+	m_Started = true;
 	m_LastTime = gameTime;
 	const UInt64 due = static_cast<UInt64>(std::llround(m_Elapsed * kAudioMixFrequency));
 	if (due <= m_RenderedFrames)

@@ -63,8 +63,8 @@ inline constexpr int kAudioMixPieceFrames = 256;
 // Follows the game clock with the loopback mix: after every frame the
 // shell passes the time manager's current time, and the mix is rendered up
 // to round(elapsed x kAudioMixFrequency) frames in total, elapsed being the
-// game time that passed since the recorder was made (time that runs
-// backwards, as when the clock is reset, adds nothing). The frames go to
+// game time that passed since the first call (time that runs backwards, as
+// when the clock is reset, adds nothing). The frames go to
 // the sink when one is given, else they are dropped. Allocates only when a
 // frame needs more samples than any frame before it.
 class AudioMixRecorder
@@ -81,6 +81,7 @@ public:
 private:
 	Sink m_Sink;
 	void* m_UserData;
+	bool m_Started = false;
 	double m_LastTime = 0.0;
 	double m_Elapsed = 0.0;
 	UInt64 m_RenderedFrames = 0;

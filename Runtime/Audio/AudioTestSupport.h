@@ -14,6 +14,7 @@
 
 #include "Game/Content/Sounds.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioClipTestSupport.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioOutput.h"
@@ -115,6 +116,27 @@ protected:
 		return clip;
 	}
 
+	// A native music clip of a few packets.
+	AudioClip& NativeClip()
+	{
+		AudioClip& clip = Own(static_cast<AudioClip*>(Object::Produce(ClassID::kAudioClip)));
+		const StoredClip stored = StoredClip::Native(4);
+		clip.SetNativeData(stored.description, stored.packets, stored.maxPacketSize, stored.compressed, stored.cookie);
+		return clip;
+	}
+
+	// One frame of the player loop as audio sees it, on a clock of 60
+	// frames a second: the time advances, the audio manager's fixed updates
+	// run for the fixed steps due, then its frame update.
+	void Frame()
+	{
+		m_Time->SetCaptureFramerate(60);
+		m_Time->Update();
+		while (m_Time->StepFixedTime())
+			m_Manager->FixedUpdate();
+		m_Manager->Update();
+	}
+
 	// An active game object with a transform at position.
 	Vorlan::GameObject& MakeGameObject(const std::string& name, const Vector3f& position = Vector3f())
 	{
@@ -147,6 +169,20 @@ protected:
 		AudioSource& source = AddAudioComponent<AudioSource>(go);
 		source.SetPlayOnAwake(false);
 		source.SetAudioClip(clip);
+		return source;
+	}
+
+	// A source of the clip with these gains, playing the clip and a one-shot
+	// of it at the scale.
+	AudioSource& PlayingSourceWithOneShot(AudioClip& clip, float volume, float minVolume, float maxVolume, float oneShotScale)
+	{
+		AudioSource& source = MakeSource(&clip);
+		source.SetVolume(volume);
+		source.SetMinVolume(minVolume);
+		source.SetMaxVolume(maxVolume);
+		source.Play();
+		source.PlayOneShot(clip, oneShotScale);
+		EXPECT_EQ(1u, source.GetOneShots().size());
 		return source;
 	}
 

@@ -15,7 +15,15 @@ list(APPEND VORLAN_ENGINE_SOURCES
 )
 list(APPEND VORLAN_AUDIO_TEST_SOURCES
   Runtime/Audio/AudioClipTests.cpp
+  Runtime/Audio/AudioListenerTests.cpp
   Runtime/Audio/AudioManagerTests.cpp
   Runtime/Audio/AudioOutputTests.cpp
+  Runtime/Audio/AudioSourceTests.cpp
   Runtime/Audio/PlayingSourceTests.cpp
 )
+# The internal calls of the audio classes and of the WWW members that make
+# clips: listed with the other bindings, so that the generated table finds
+# their functions (cmake/InternalCalls.cmake).
+list(APPEND VORLAN_BINDINGS_SOURCES Runtime/Audio/AudioBindings.cpp)
+list(APPEND VORLAN_ENGINE_SOURCES Runtime/Audio/AudioBindings.cpp)
+set_source_files_properties(Runtime/Audio/AudioBindings.cpp PROPERTIES COMPILE_OPTIONS -Wmissing-declarations)
