@@ -44,6 +44,7 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/Application.cs
   Managed/VorlanEngine/AssetBundle.cs
   Managed/VorlanEngine/AttributeHelperEngine.cs
+  Managed/VorlanEngine/AudioSource.cs
   Managed/VorlanEngine/Attributes.cs
   Managed/VorlanEngine/BoneWeight.cs
   Managed/VorlanEngine/Bounds.cs
@@ -115,6 +116,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Framework/Assert.cs
   Managed/Tests/Framework/Native.cs
   Managed/Tests/Framework/TestScene.cs
+  Managed/Tests/Fixtures/AudioScripts.cs
   Managed/Tests/Fixtures/BehaviourScripts.cs
   Managed/Tests/Fixtures/BenchmarkTarget.cs
   Managed/Tests/Fixtures/BindingScripts.cs
@@ -130,6 +132,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/AnimationCurveBindingTests.cs
   Managed/Tests/ApplicationBindingTests.cs
   Managed/Tests/AttributeHelperEngineTests.cs
+  Managed/Tests/AudioBindingTests.cs
   Managed/Tests/BindingConventionTests.cs
   Managed/Tests/BindingExceptionTests.cs
   Managed/Tests/CameraBindingTests.cs

@@ -19,6 +19,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/Resources.cpp
   Game/Content/ScriptFields.cpp
   Game/Content/Shaders.cpp
+  Game/Content/Sounds.cpp
   Game/Content/Textures.cpp
 )
 set(VORLAN_CONTENT_HEADERS
@@ -28,6 +29,7 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/Meshes.h
   Game/Content/ScriptFields.h
   Game/Content/Shaders.h
+  Game/Content/Sounds.h
   Game/Content/Textures.h
 )
 set(VORLAN_CONTENT_INPUTS

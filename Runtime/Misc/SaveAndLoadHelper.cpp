@@ -4,6 +4,7 @@
 
 #include "External/duvaveviz/Library/BuiltinShaderTexts.h"
 #include "External/duvaveviz/Library/DuvaveViz.h"
+#include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/CoreClasses.h"
 #include "Runtime/BaseClasses/DelayedCallManager.h"

@@ -77,3 +77,12 @@ inline bool SwapStoredBytes(const TypeTree& tree, std::vector<UInt8>& bytes)
 	SInt64 position = 0;
 	return VisitStoredData(tree, bytes.data(), static_cast<SInt64>(bytes.size()), &position, swap);
 }
+
+// Reads bytes into an object of the class by the type-tree reader (against
+// the class's own generated tree) or the streamed reader, in either byte
+// order; whether the read failed, as above.
+template<int kClassID>
+bool ReadStoredObject(Object& object, std::vector<UInt8>& bytes, bool typeTree, bool swapped)
+{
+	return typeTree ? SafeReadObject(object, GeneratedTypeTree<kClassID>(), bytes, swapped) : StreamedReadObject(object, bytes, swapped);
+}
