@@ -54,6 +54,7 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/Debug.cs
   Managed/VorlanEngine/EngineClasses.cs
   Managed/VorlanEngine/FloatBits.cs
+  Managed/VorlanEngine/Font.cs
   Managed/VorlanEngine/GameObject.cs
   Managed/VorlanEngine/Input.cs
   Managed/VorlanEngine/KeyCode.cs
@@ -144,6 +145,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/MathValueTypeTests.cs
   Managed/Tests/MeshBindingTests.cs
   Managed/Tests/MeshFilterBindingTests.cs
+  Managed/Tests/TextBindingTests.cs
   Managed/Tests/NetworkingBindingTests.cs
   Managed/Tests/ObjectBindingTests.cs
   Managed/Tests/PlayerPrefsBindingTests.cs

@@ -18,6 +18,7 @@
 #include "Runtime/Dynamics/PhysicsInterface.h"
 #include "Runtime/Filters/Mesh/MeshClasses.h"
 #include "Runtime/Filters/Particles/ParticleInterface.h"
+#include "Runtime/GUI/GUIClasses.h"
 #include "Runtime/GUI/GUIInterface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderTextureInterface.h"
@@ -177,6 +178,7 @@ void RegisterAllClasses()
 	RegisterGraphicsClasses();
 	RegisterCameraClasses();
 	RegisterShaderClasses();
+	RegisterTextGUIClasses();
 	RegisterPlaceholderClasses();
 }
 

@@ -3,10 +3,12 @@
 // memory, without a file, by the type-tree reader or the streamed readers,
 // and the type tree an object of a class generates. (Writing is the
 // engine's own WriteObjectToVector, TransferUtility.h.)
+#include <algorithm>
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Serialize/MemoryCacher.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferUtility.h"
@@ -58,4 +60,37 @@ const TypeTree& GeneratedTypeTree()
 		return generated;
 	}();
 	return tree;
+}
+
+// The bytes in the other byte order, reversed value by value along their
+// stored tree; empty when the bytes do not follow the tree.
+inline std::vector<UInt8> Swapped(const TypeTree& tree, std::vector<UInt8> bytes)
+{
+	StoredDataVisitor swap;
+	swap.onLeaf = [](const TypeTree& leaf, UInt8* value) {
+		if (leaf.m_ByteSize == 2 || leaf.m_ByteSize == 4 || leaf.m_ByteSize == 8)
+			std::reverse(value, value + leaf.m_ByteSize);
+	};
+	SInt64 position = 0;
+	if (!VisitStoredData(tree, bytes.data(), static_cast<SInt64>(bytes.size()), &position, swap))
+		return std::vector<UInt8>();
+	return bytes;
+}
+
+// Reads a stored object given as fuzz input bytes [cursor, end): for the
+// type-tree reader a stored type tree in the serialized-file form of
+// version 6 (WriteTypeTree) comes first, then the object's bytes (the
+// opposite byte order when swapped). False, leaving the object untouched,
+// when the tree cannot be read.
+inline bool ReadStoredObjectInput(Object& object, const unsigned char* cursor, const unsigned char* end, bool typeTreeReader, bool swapped)
+{
+	TypeTree tree;
+	if (typeTreeReader && !ReadTypeTree(tree, cursor, end, 6, false))
+		return false;
+	std::vector<UInt8> bytes(cursor, end);
+	if (typeTreeReader)
+		SafeReadObject(object, tree, bytes, swapped);
+	else
+		StreamedReadObject(object, bytes, swapped);
+	return true;
 }
