@@ -11,11 +11,18 @@
 #include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/RenderLayers/RenderLayer.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 
+// A stand-in render layer (skybox, flare and halo layers) does nothing when
+// its camera calls it.
+#define VORLAN_SAME_HOME_RenderLayer_RenderLayer VORLAN_PROBE
+#define VORLAN_PLACEHOLDER_RENDER_LAYER_CALLS \
+	void PreRender(Shader*, const std::string&) override {} \
+	void PostRender(Shader*, const std::string&) override {}
 #define VORLAN_PLACEHOLDER_CLASS(TYPE, BASE) \
 	class TYPE : public BASE \
 	{ \
@@ -24,6 +31,7 @@
 		template<class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); } \
 		DEFINE_VIRTUAL_REDIRECT_TRANSFER_INLINE() \
 		explicit TYPE(ObjectCreationMode mode) : BASE(mode) {} \
+		VORLAN_IF(VORLAN_SAME_HOME(RenderLayer, BASE))(VORLAN_PLACEHOLDER_RENDER_LAYER_CALLS) \
 	};
 #define VORLAN_PLACEHOLDER_IN_Global(TYPE, BASE) VORLAN_PLACEHOLDER_CLASS(TYPE, BASE)
 #define VORLAN_PLACEHOLDER_IN_Vorlan(TYPE, BASE) \

@@ -94,3 +94,15 @@ inline bool ReadStoredObjectInput(Object& object, const unsigned char* cursor, c
 		StreamedReadObject(object, bytes, swapped);
 	return true;
 }
+
+// A fuzz input in the form ReadStoredObjectInput reads, after one options
+// byte: the tree (for the type-tree reader; null for the streamed one),
+// then the object's bytes.
+inline std::vector<UInt8> MakeStoredObjectInput(int options, const TypeTree* tree, const std::vector<UInt8>& bytes)
+{
+	std::vector<UInt8> input(1, static_cast<UInt8>(options));
+	if (tree != nullptr)
+		WriteTypeTree(*tree, input, 6);
+	input.insert(input.end(), bytes.begin(), bytes.end());
+	return input;
+}

@@ -1,5 +1,6 @@
 #include "Runtime/Filters/Misc/Font.h"
 
+#include <limits>
 #include <string>
 
 #include "Runtime/Filters/Misc/TextMesh.h"
@@ -52,7 +53,12 @@ void Font::AwakeFromLoad(AwakeFromLoadMode mode)
 
 	m_GlyphKerning.clear();
 	for (const std::pair<int, float>& entry : m_PerCharacterKerning)
-		m_GlyphKerning.insert(std::make_pair(entry.first - m_AsciiStartOffset, entry.second));
+	{
+		// A code whose glyph number no int holds names no glyph.
+		const long long glyph = static_cast<long long>(entry.first) - m_AsciiStartOffset;
+		if (glyph >= std::numeric_limits<int>::min() && glyph <= std::numeric_limits<int>::max())
+			m_GlyphKerning.insert(std::make_pair(static_cast<int>(glyph), entry.second));
+	}
 	CacheRects();
 
 	if ((mode & kDidLoadFromDisk) == 0)
@@ -100,7 +106,9 @@ int Font::GetGlyphNo(int charCode) const
 		charCode -= 'a' - 'A';
 	else if (m_ConvertCase == 2 && charCode >= 'A' && charCode <= 'Z')
 		charCode += 'a' - 'A';
-	return charCode - m_AsciiStartOffset;
+	// Beyond the range of an int there is no glyph: -1, a missing one.
+	const long long glyph = static_cast<long long>(charCode) - m_AsciiStartOffset;
+	return glyph >= std::numeric_limits<int>::min() && glyph <= std::numeric_limits<int>::max() ? static_cast<int>(glyph) : -1;
 }
 
 const Font::CharacterInfo* Font::FindRectGlyph(int glyph) const

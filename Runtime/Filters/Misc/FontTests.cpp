@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "External/duvaveviz/Library/ShaderTestSupport.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Fuzz/FontTextMeshFuzzInput.h"
 #include "Runtime/Filters/Misc/FontTestSupport.h"
+#include "Runtime/GUI/GUITestSupport.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Shaders/Material.h"
@@ -19,26 +19,9 @@
 
 namespace
 {
-// Over a recording device, so that materials can be made.
-class FontTest : public ShaderTesting::ShaderTest
+class FontTest : public GUIObjectTest
 {
 protected:
-	static void SetUpTestSuite() { InitializeObjectModelForTests(); }
-
-	void TearDown() override
-	{
-		for (auto it = m_Owned.rbegin(); it != m_Owned.rend(); ++it)
-			DestroyObject(Object::IDToPointer(*it));
-		ShaderTest::TearDown();
-	}
-
-	template<class T>
-	T& Own(Object* object)
-	{
-		m_Owned.push_back(object->GetInstanceID());
-		return *static_cast<T*>(object);
-	}
-
 	Font& NewFont() { return Own<Font>(Object::Produce(ClassID::kFont)); }
 
 	// A rectangle font with the glyphs, woken.
@@ -57,8 +40,6 @@ protected:
 		EXPECT_TRUE(texture.InitTexture(width, 4, kTexFormatAlpha8, 0, 1));
 		return texture;
 	}
-
-	std::vector<int> m_Owned;
 };
 
 const char* const kTexturedShader = "Shader \"Test/Textured\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } "
@@ -337,7 +318,7 @@ void WriteFontCorpusFile(const std::string& name, int options, Layout stored)
 	std::vector<UInt8> bytes = WriteToBytes(stored);
 	if ((options & kFontFuzzSwap) != 0)
 		bytes = Swapped(tree, bytes);
-	const std::vector<UInt8> input = MakeFontFuzzInput(options, (options & kFontFuzzSafe) != 0 ? &tree : nullptr, bytes);
+	const std::vector<UInt8> input = MakeStoredObjectInput(options, (options & kFontFuzzSafe) != 0 ? &tree : nullptr, bytes);
 	const std::filesystem::path folder = std::filesystem::path(VORLAN_SOURCE_DIR) / "Fuzz" / "corpus" / "FontTextMesh";
 	std::filesystem::create_directories(folder);
 	std::ofstream out(folder / name, std::ios::binary);

@@ -64,12 +64,7 @@ void TextMesh::AwakeFromLoad(AwakeFromLoadMode mode)
 	if (m_ConvertLineSpacing)
 	{
 		m_ConvertLineSpacing = false;
-		// Older data stored the gap between lines in font units; the font's
-		// spacing of 0 leaves it as stored.
-		const Font* font = GetFont();
-		const float spacing = font != nullptr ? font->GetLineSpacing() : 0.0F;
-		if (spacing != 0.0F && std::isfinite((spacing + m_LineSpacing) / spacing))
-			m_LineSpacing = (spacing + m_LineSpacing) / spacing;
+		m_LineSpacing = ConvertStoredLineSpacing(m_LineSpacing, GetFont());
 	}
 	SetupMeshRenderer();
 	ApplyToMesh();

@@ -25,6 +25,14 @@ Font* GetBuiltinFont()
 	return static_cast<Font*>(resource);
 }
 
+float ConvertStoredLineSpacing(float stored, const Font* font)
+{
+	const float spacing = font != nullptr ? font->GetLineSpacing() : 0.0F;
+	if (spacing == 0.0F || !std::isfinite((spacing + stored) / spacing))
+		return stored;
+	return (spacing + stored) / spacing;
+}
+
 TextMeshGenerator::TextMeshGenerator()
 {
 }

@@ -83,6 +83,12 @@ private:
 	Font* m_Font = nullptr;
 };
 
+// The line spacing of older text components, stored as the gap between
+// lines in the font's units, as a multiplier of the font's line spacing:
+// (spacing + stored) / spacing. The stored value is kept without a font or
+// for a font spacing of 0.
+float ConvertStoredLineSpacing(float stored, const Font* font);
+
 // Rounds half away from zero: x > 0 gives trunc(x + 0.5), else
 // -trunc(0.5 - x). Values too large to have a fraction, infinities and NaN
 // come back unchanged.

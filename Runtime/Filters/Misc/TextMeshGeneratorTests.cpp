@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -266,7 +267,8 @@ TEST_F(TextMeshGeneratorTest, WithoutAnyFontNothingIsProduced)
 	EXPECT_TRUE(out.vertices.empty());
 	EXPECT_TRUE(out.indices.empty());
 	EXPECT_EQ(Vector3f(0, 0, 2), out.bounds.m_Center);
-	ASSERT_EQ(1u, m_Log.Count());
-	EXPECT_EQ("Text cannot be laid out: no font, and the built-in font could not be loaded", m_Log.Messages()[0]);
+	// (Where a resource table without its file is installed, it reports too.)
+	const std::vector<std::string> messages = m_Log.Messages();
+	EXPECT_EQ(1, std::count(messages.begin(), messages.end(), "Text cannot be laid out: no font, and the built-in font could not be loaded"));
 }
 }

@@ -11,10 +11,7 @@
 #include <set>
 #include <vector>
 
-#include "Game/Content/Content.h"
-#include "Runtime/Camera/CameraPixelTestSupport.h"
-#include "Runtime/Camera/RenderLoopInterface.h"
-#include "Runtime/Camera/RenderLoopTestSupport.h"
+#include "Runtime/Camera/RenderLayers/OverlayTestSupport.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Misc/Font.h"
@@ -22,88 +19,13 @@
 #include "Runtime/Filters/Misc/TextMeshGenerator.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Material.h"
-#include "Tools/DataBuilder/DataBuilder.h"
 
 namespace
 {
-using namespace RenderLoopTesting;
-
 const char* const kFontName = "Arial Rounded Bold.ttf";
 
-// The built-in resource file's bytes, built once for the program.
-std::vector<UInt8>& BuiltinResourceBytes()
-{
-	static std::vector<UInt8> bytes = [] {
-		std::vector<UInt8> written;
-		DataBuilder builder;
-		gGraphicsCaps.InitGLES();
-		ContentFile& file = builder.AddFile(kResourcePath, kDefaultResourceFileName);
-		BuildBuiltinResources(file);
-		EXPECT_TRUE(builder.Write(file, &written));
-		return written;
-	}();
-	return bytes;
-}
-
-class BuiltinFontTest : public HeadlessCameraTest
-{
-protected:
-	void SetUp() override
-	{
-		std::vector<UInt8>& bytes = BuiltinResourceBytes();
-		HeadlessCameraTest::SetUp();
-		if (HasFatalFailure())
-			return;
-		m_TestScene.Install();
-		m_Manager = std::make_unique<PathNamePersistentManager>(0, 2);
-		m_Manager->LoadMemoryStream(kResourcePath, bytes.data(), static_cast<int>(bytes.size()));
-		if (GetBuiltinResourceManager().GetResources().empty())
-			GetBuiltinResourceManager().InitializeResources();
-	}
-
-	void TearDown() override
-	{
-		for (auto it = m_Owned.rbegin(); it != m_Owned.rend(); ++it)
-			DestroyObject(Object::IDToPointer(*it));
-		m_Owned.clear();
-		if (m_Manager != nullptr)
-		{
-			std::set<long> loaded;
-			m_Manager->GetLoadedObjectIDsAtPath(kResourcePath, &loaded);
-			for (long id : loaded)
-				DestroyObject(Object::IDToPointer(static_cast<int>(id)));
-		}
-		HeadlessCameraTest::TearDown();
-		m_Manager.reset();
-		m_TestScene.Remove();
-		DuvaveViz::currentShader = nullptr;
-	}
-
-	template<class T>
-	T& Own(Object* object)
-	{
-		m_Owned.push_back(object->GetInstanceID());
-		return *static_cast<T*>(object);
-	}
-
-	// Every pixel of the surface, rows from the bottom.
-	static std::vector<SurfacePixel> ReadSurface()
-	{
-		std::vector<GLushort> stored(320 * 480);
-		glReadPixels(0, 0, 320, 480, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, stored.data());
-		std::vector<SurfacePixel> pixels;
-		pixels.reserve(stored.size());
-		for (GLushort value : stored)
-			pixels.push_back(SurfacePixel::FromStored(value));
-		return pixels;
-	}
-
-	TestScene m_TestScene;
-	std::unique_ptr<PathNamePersistentManager> m_Manager;
-	std::vector<int> m_Owned;
-};
+typedef OverlayPixelTest BuiltinFontTest;
 
 TEST_F(BuiltinFontTest, TheBuiltFontLoadsByNameWithItsTextureAndMaterial)
 {
@@ -180,20 +102,13 @@ TEST_F(BuiltinFontTest, ATextMeshDrawsInsideItsProjectedBounds)
 		const std::vector<SurfacePixel> pixels = ReadSurface();
 
 		// The box of the lit pixels, and what they show.
-		int minX = 320, maxX = -1, minY = 480, maxY = -1, lit = 0, wrongColour = 0;
-		for (int y = 0; y < 480; ++y)
+		const LitBox box = FindLit(pixels);
+		const int lit = box.count, minX = box.minX, maxX = box.maxX, minY = box.minY, maxY = box.maxY;
+		int wrongColour = 0;
+		for (const SurfacePixel& p : pixels)
 		{
-			for (int x = 0; x < 320; ++x)
-			{
-				const SurfacePixel& p = pixels[static_cast<size_t>(y) * 320 + x];
-				if (p.r < 128)
-					continue;
-				++lit;
-				minX = std::min(minX, x), maxX = std::max(maxX, x);
-				minY = std::min(minY, y), maxY = std::max(maxY, y);
-				if (colour.g == 0.0F && (p.g > 40 || p.b > 40))
-					++wrongColour;
-			}
+			if (p.r >= 128 && colour.g == 0.0F && (p.g > 40 || p.b > 40))
+				++wrongColour;
 		}
 		ASSERT_GT(lit, 100);
 		EXPECT_EQ(0, wrongColour);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -241,7 +242,7 @@ TEST_F(TextMeshTest, WithoutAnyFontTheMeshIsEmptyAndTheFaultLogged)
 	textMesh.SetFont(PPtr<Font>());
 	textMesh.SetText("AB");
 	EXPECT_EQ(0, textMesh.GetMesh()->GetVertexCount());
-	ASSERT_EQ(1u, m_Log.Count());
-	EXPECT_EQ("Text cannot be laid out: no font, and the built-in font could not be loaded", m_Log.Messages()[0]);
+	const std::vector<std::string> messages = m_Log.Messages();
+	EXPECT_EQ(1, std::count(messages.begin(), messages.end(), "Text cannot be laid out: no font, and the built-in font could not be loaded"));
 }
 }
