@@ -7,13 +7,13 @@
 namespace
 {
 const int kGUIClassIDs[] = {
-#define VORLAN_CLASS(ID, NAME, NS, BASE, BASE_NS, ABSTRACT, HOOKS, HOME) VORLAN_HOME_CLASS_ID(GUI, ID, HOME)
+#define VORLAN_CLASS(ID, NAME, NS, BASE, BASE_NS, ABSTRACT, HOOKS, HOME) VORLAN_HOME_CLASS_ID(TextGUI, ID, HOME)
 #include "Runtime/BaseClasses/ClassTable.def"
 #undef VORLAN_CLASS
 };
 
 TEST(GUIClassesTest, EveryClassOfTheHomeIsRegisteredAndProduced)
 {
-	ExpectHomeRegistersItsRows(kGUIClassIDs, {&RegisterCoreClasses, &RegisterCameraClasses, &RegisterGUISubsystemClasses});
+	ExpectHomeRegistersItsRows(kGUIClassIDs, {&RegisterCoreClasses, &RegisterCameraClasses, &RegisterTextGUIClasses});
 }
 }

@@ -24,6 +24,7 @@
 #include "Runtime/Filters/Particles/ParticleClasses.h"
 #include "Runtime/GUI/GUIClasses.h"
 #include "Runtime/Filters/Particles/ParticleInterface.h"
+#include "Runtime/GUI/GUIClasses.h"
 #include "Runtime/GUI/GUIInterface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderTextureInterface.h"
@@ -183,7 +184,7 @@ void RegisterAllClasses()
 	RegisterGraphicsClasses();
 	RegisterCameraClasses();
 	RegisterShaderClasses();
-	RegisterGUISubsystemClasses();
+	RegisterTextGUIClasses();
 	RegisterAnimationSubsystemClasses();
 	RegisterPhysicsSubsystemClasses();
 	RegisterAudioSubsystemClasses();

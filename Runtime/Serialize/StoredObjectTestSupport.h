@@ -78,6 +78,15 @@ inline bool SwapStoredBytes(const TypeTree& tree, std::vector<UInt8>& bytes)
 	return VisitStoredData(tree, bytes.data(), static_cast<SInt64>(bytes.size()), &position, swap);
 }
 
+// The bytes in the other byte order (SwapStoredBytes); empty when the bytes
+// do not follow the tree.
+inline std::vector<UInt8> Swapped(const TypeTree& tree, std::vector<UInt8> bytes)
+{
+	if (!SwapStoredBytes(tree, bytes))
+		return std::vector<UInt8>();
+	return bytes;
+}
+
 // Reads bytes into an object of the class by the type-tree reader (against
 // the class's own generated tree) or the streamed reader, in either byte
 // order; whether the read failed, as above.
@@ -85,4 +94,34 @@ template<int kClassID>
 bool ReadStoredObject(Object& object, std::vector<UInt8>& bytes, bool typeTree, bool swapped)
 {
 	return typeTree ? SafeReadObject(object, GeneratedTypeTree<kClassID>(), bytes, swapped) : StreamedReadObject(object, bytes, swapped);
+}
+
+// Reads a stored object given as fuzz input bytes [cursor, end): for the
+// type-tree reader a stored type tree in the serialized-file form of
+// version 6 (WriteTypeTree) comes first, then the object's bytes (the
+// opposite byte order when swapped). False, leaving the object untouched,
+// when the tree cannot be read.
+inline bool ReadStoredObjectInput(Object& object, const unsigned char* cursor, const unsigned char* end, bool typeTreeReader, bool swapped)
+{
+	TypeTree tree;
+	if (typeTreeReader && !ReadTypeTree(tree, cursor, end, 6, false))
+		return false;
+	std::vector<UInt8> bytes(cursor, end);
+	if (typeTreeReader)
+		SafeReadObject(object, tree, bytes, swapped);
+	else
+		StreamedReadObject(object, bytes, swapped);
+	return true;
+}
+
+// A fuzz input in the form ReadStoredObjectInput reads, after one options
+// byte: the tree (for the type-tree reader; null for the streamed one),
+// then the object's bytes.
+inline std::vector<UInt8> MakeStoredObjectInput(int options, const TypeTree* tree, const std::vector<UInt8>& bytes)
+{
+	std::vector<UInt8> input(1, static_cast<UInt8>(options));
+	if (tree != nullptr)
+		WriteTypeTree(*tree, input, 6);
+	input.insert(input.end(), bytes.begin(), bytes.end());
+	return input;
 }

@@ -184,6 +184,9 @@ namespace VorlanTests
 		// Whether the player settings were changed since the last call.
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static bool TakePlayerSettingsChanged();
+		// Whether the engine object was marked changed since the last call.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static bool TakeChanged(VorlanEngine.Object target);
 
 		// Lists the asset in the resources under the path, as given (stored
 		// paths are lower case); RemoveResources removes every entry under
