@@ -70,16 +70,6 @@ MonoBoolean RendererShown(MonoObject* renderer)
 	return native != nullptr && native->GetVisible();
 }
 
-// Whether the object was marked changed since the last call.
-MonoBoolean TakeChanged(MonoObject* object)
-{
-	Object* native = EngineObject<Object>(object);
-	if (native == nullptr)
-		return false;
-	const bool changed = (native->GetChangeTrackingBits() & 1) != 0;
-	native->SetChangeTrackingBits(native->GetChangeTrackingBits() & ~1);
-	return changed;
-}
 
 // One pixel of the headless surface (bottom-left origin) as 0..1 floats;
 // alpha -1 when it cannot be read.
@@ -113,7 +103,6 @@ void RegisterRenderingTestFixtures()
 	Add("LightChangeCount", reinterpret_cast<const void*>(&LightChangeCount));
 	Add("ReadScreenPixel", reinterpret_cast<const void*>(&ReadScreenPixel));
 	Add("RendererShown", reinterpret_cast<const void*>(&RendererShown));
-	Add("TakeChanged", reinterpret_cast<const void*>(&TakeChanged));
 }
 
 void ShutdownRenderingTestFixtures()

@@ -243,8 +243,5 @@ namespace VorlanTests
 		// The renderer's own visible flag (whether it is drawn at all).
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static bool RendererShown(Renderer renderer);
-		// Whether the object was marked changed since the last call.
-		[MethodImpl(MethodImplOptions.InternalCall)]
-		public extern static bool TakeChanged(VorlanEngine.Object target);
 	}
 }
