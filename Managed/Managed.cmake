@@ -147,6 +147,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/NetworkingBindingTests.cs
   Managed/Tests/ObjectBindingTests.cs
   Managed/Tests/PlayerPrefsBindingTests.cs
+  Managed/Tests/ProjectorTests.cs
   Managed/Tests/RandomBindingTests.cs
   Managed/Tests/RendererBindingTests.cs
   Managed/Tests/ResourceBindingTests.cs

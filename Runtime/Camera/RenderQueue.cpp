@@ -105,16 +105,6 @@ DuvaveViz::IntShader* ParsedShader(Shader* shader)
 	return shader != nullptr ? Materials().GetIntShader(*shader) : nullptr;
 }
 
-void CallCleanupFunction()
-{
-	if (DuvaveViz::g_CleanupFunction != nullptr)
-	{
-		DuvaveViz::CleanupFunction cleanup = DuvaveViz::g_CleanupFunction;
-		DuvaveViz::g_CleanupFunction = nullptr;
-		cleanup();
-	}
-}
-
 void LoadViewMatrix(const Matrix4x4f& view)
 {
 	GetGfxDevice().SetMatrix(view.GetPtr());
@@ -514,7 +504,7 @@ void RetainedRenderQueue::PerformRendering(Camera& camera, bool unused)
 				{
 					GLSetupMatrix(slot->objectToWorld, slot->transformType);
 					renderer.Render(hot.materialIndex);
-					CallCleanupFunction();
+					DuvaveViz::RunCleanupFunction();
 				}
 			}
 			break;
@@ -522,7 +512,7 @@ void RetainedRenderQueue::PerformRendering(Camera& camera, bool unused)
 		default:
 			break;
 		}
-		CallCleanupFunction();
+		DuvaveViz::RunCleanupFunction();
 	}
 	LoadViewMatrix(m_ViewMatrix);
 	renderqueue::g_CurrentSlot = nullptr;

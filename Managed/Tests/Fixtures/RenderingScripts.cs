@@ -22,3 +22,23 @@ public class SceneTinter : MonoBehaviour
 		++updates;
 	}
 }
+
+// Logs the visibility messages its game object receives ("<name> became
+// visible", "<name> became invisible"); with destroyWhenVisible set it
+// destroys its renderer when it becomes visible, as a script may.
+public class VisibilityLogger : MonoBehaviour
+{
+	public static bool destroyWhenVisible;
+
+	void OnBecameVisible()
+	{
+		Debug.Log(name + " became visible");
+		if (destroyWhenVisible)
+			VorlanTests.Native.DestroyImmediate(renderer);
+	}
+
+	void OnBecameInvisible()
+	{
+		Debug.Log(name + " became invisible");
+	}
+}
