@@ -137,6 +137,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/FinalizerTests.cs
   Managed/Tests/FirstScenePixelTests.cs
   Managed/Tests/GameObjectBindingTests.cs
+  Managed/Tests/GraphicsBindingTests.cs
   Managed/Tests/InputBindingTests.cs
   Managed/Tests/LightBindingTests.cs
   Managed/Tests/MaterialBindingTests.cs
@@ -153,6 +154,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/ResourceBindingTests.cs
   Managed/Tests/ScriptBehaviourTests.cs
   Managed/Tests/ScriptFieldTests.cs
+  Managed/Tests/ScriptPassTests.cs
   Managed/Tests/SetupCoroutineTests.cs
   Managed/Tests/StackTraceUtilityTests.cs
   Managed/Tests/SystemInfoBindingTests.cs

@@ -42,3 +42,41 @@ public class VisibilityLogger : MonoBehaviour
 		Debug.Log(name + " became invisible");
 	}
 }
+
+// The script object of a shader's script pass: records what reached it
+// ("visible", "apply", "cleanup", "invisible"), and at each "apply" the
+// material and renderer its two fields held.
+public class ScriptPassRecorder : ScriptableObject
+{
+	public Material material;
+	public Renderer drawnRenderer;
+
+	public static string log = "";
+	public static Material appliedMaterial;
+	public static Renderer appliedRenderer;
+	public static ScriptPassRecorder applying;
+
+	bool OnApply()
+	{
+		log += "apply ";
+		applying = this;
+		appliedMaterial = material;
+		appliedRenderer = drawnRenderer;
+		return true;
+	}
+
+	void OnCleanup()
+	{
+		log += "cleanup ";
+	}
+
+	void OnBecameVisible()
+	{
+		log += "visible ";
+	}
+
+	void OnBecameInvisible()
+	{
+		log += "invisible ";
+	}
+}

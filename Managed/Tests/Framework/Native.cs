@@ -237,5 +237,11 @@ namespace VorlanTests
 		// -1 when it cannot be read.
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static Color ReadScreenPixel(int x, int y);
+		// Read from GL itself: how many of its lights are switched on, and
+		// the light model's ambient colour.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int EnabledGLLights();
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static Color GLAmbient();
 	}
 }
