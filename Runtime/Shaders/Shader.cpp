@@ -77,6 +77,10 @@ Shader::~Shader()
 		s_CurrentShader = nullptr;
 		s_CurrentSubshaderIndex = 0;
 	}
+	// The material state applied last names its shader too (a camera
+	// rendered from a script saves and restores it).
+	if (Vorlan::s_CurrentShader == this)
+		Vorlan::s_CurrentShader = nullptr;
 	if (gDefaultShader == this)
 		gDefaultShader = nullptr;
 	ReleaseParsedShader();
