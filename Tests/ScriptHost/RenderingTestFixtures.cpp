@@ -9,6 +9,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Export/Generated/MonoMaterialPropertyBlock.h"
+#include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoUtility.h"
@@ -87,6 +88,25 @@ ColorRGBAf ReadScreenPixel(int x, int y)
 	return ColorRGBAf(pixel[0] / 255.0F, pixel[1] / 255.0F, pixel[2] / 255.0F, pixel[3] / 255.0F);
 }
 
+// How many of GL's lights are switched on.
+int EnabledGLLights()
+{
+	GLint count = 0;
+	glGetIntegerv(GL_MAX_LIGHTS, &count);
+	int enabled = 0;
+	for (GLint i = 0; i < count; ++i)
+		enabled += glIsEnabled(GL_LIGHT0 + static_cast<GLenum>(i)) ? 1 : 0;
+	return enabled;
+}
+
+// GL's light-model ambient colour.
+ColorRGBAf GLAmbient()
+{
+	GLfloat ambient[4] = {};
+	glGetFloatv(GL_LIGHT_MODEL_AMBIENT, ambient);
+	return ColorRGBAf(ambient[0], ambient[1], ambient[2], ambient[3]);
+}
+
 void Add(const char* method, const void* function)
 {
 	mono_add_internal_call((std::string("VorlanTests.Native::") + method).c_str(), function);
@@ -103,6 +123,8 @@ void RegisterRenderingTestFixtures()
 	Add("LightChangeCount", reinterpret_cast<const void*>(&LightChangeCount));
 	Add("ReadScreenPixel", reinterpret_cast<const void*>(&ReadScreenPixel));
 	Add("RendererShown", reinterpret_cast<const void*>(&RendererShown));
+	Add("EnabledGLLights", reinterpret_cast<const void*>(&EnabledGLLights));
+	Add("GLAmbient", reinterpret_cast<const void*>(&GLAmbient));
 }
 
 void ShutdownRenderingTestFixtures()
