@@ -1,5 +1,6 @@
 #include "Game/Content/ContentHelpers.h"
 
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -96,27 +97,32 @@ void AddResource(ContentFile& file, Object& asset, const std::string& resourcePa
 }
 
 
-void AddGameScripts(ContentFile& file, ContentFile* storing)
+void AddScripts(ContentFile& file, int assemblyIndex, const std::string& assembly, const std::vector<std::string>& scriptFiles, ContentFile* storing)
 {
 	MonoManager* manager = FileManager<MonoManager>(file, ManagerContext::kMonoManager, ClassID::kMonoManager);
 	if (manager == nullptr)
 	{
-		ErrorString("'" + file.GetPathName() + "' holds no script host manager to list the game's scripts in");
+		ErrorString("'" + file.GetPathName() + "' holds no script host manager to list the scripts of " + assembly + " in");
 		return;
 	}
-	manager->SetAssemblyName(ContentNames::kGameAssemblyIndex, ContentNames::kGameAssembly, ContentNames::kGameAssembly);
-	// The build runs the game's scripts' constructors for their fields.
-	file.GetBuilder().LoadScriptAssemblies({ ContentNames::kGameAssembly });
-	for (const char* path : kGameScriptFiles)
+	manager->SetAssemblyName(assemblyIndex, assembly, assembly);
+	for (const std::string& path : scriptFiles)
 	{
 		MonoScript* script = static_cast<MonoScript*>(CreateAsset(file.GetBuilder(), ClassID::kMonoScript, path));
 		if (script == nullptr)
 			continue;
-		script->Init("", 0, AssetName(path), ContentNames::kGameAssembly, false);
+		script->Init("", 0, AssetName(path), assembly, false);
 		script->SetPathName(path);
 		(storing != nullptr ? *storing : file).Add(*script);
 		manager->m_Scripts.insert(PPtr<MonoScript>(script));
 	}
+}
+
+void AddGameScripts(ContentFile& file, ContentFile* storing)
+{
+	// The build runs the game's scripts' constructors for their fields.
+	file.GetBuilder().LoadScriptAssemblies({ ContentNames::kGameAssembly });
+	AddScripts(file, ContentNames::kGameAssemblyIndex, ContentNames::kGameAssembly, std::vector<std::string>(std::begin(kGameScriptFiles), std::end(kGameScriptFiles)), storing);
 }
 
 MonoScript* FindScript(ContentFile& file, const char* className)

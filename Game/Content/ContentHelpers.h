@@ -9,6 +9,7 @@
 // build; the helper still returns something usable, so the build goes on and
 // reports every fault at once.
 #include <string>
+#include <vector>
 
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
@@ -52,6 +53,10 @@ T* AddComponent(Vorlan::GameObject& go)
 // manager (the manager of its context slot, which the file must hold), with
 // the game's script assembly. A script's class is named like its file.
 void AddGameScripts(ContentFile& file, ContentFile* storing = nullptr);
+// The same for the script files of another script assembly of the build,
+// listed by the manager at assemblyIndex. The builder must have loaded the
+// assembly (DataBuilder::LoadScriptAssemblies) to write the scripts' fields.
+void AddScripts(ContentFile& file, int assemblyIndex, const std::string& assembly, const std::vector<std::string>& scriptFiles, ContentFile* storing = nullptr);
 // The script asset of that class listed by the file's script host manager;
 // null (logged) when there is none.
 MonoScript* FindScript(ContentFile& file, const char* className);

@@ -19,6 +19,8 @@ const std::vector<GameShaderFile>& GetGameShaderFiles()
 		{"GUI-Texture.shader", "Hidden/Internal-GUITexture"},
 		{"Font.shader", "GUI/Text Shader"},
 		{"Projector-Multiply.shader", "Projector/Multiply"},
+		{"Unlit.shader", "Vorlan/Unlit"},
+		{"Unlit-Transparent.shader", "Vorlan/Unlit Transparent"},
 	};
 	return kFiles;
 }

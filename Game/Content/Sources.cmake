@@ -15,12 +15,16 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/Content.cpp
   Game/Content/ContentHelpers.cpp
   Game/Content/FirstScene.cpp
+  Game/Content/GameNames.cpp
+  Game/Content/GameScene.cpp
   Game/Content/MainData.cpp
   Game/Content/Meshes.cpp
   Game/Content/Resources.cpp
+  Game/Content/SceneAssets.cpp
   Game/Content/ScriptFields.cpp
   Game/Content/Shaders.cpp
   Game/Content/Sounds.cpp
+  Game/Content/StreetArt.cpp
   Game/Content/Textures.cpp
 )
 set(VORLAN_CONTENT_HEADERS
@@ -28,10 +32,13 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/Content.h
   Game/Content/ContentHelpers.h
   Game/Content/ContentNames.h
+  Game/Content/GameNames.h
   Game/Content/Meshes.h
+  Game/Content/SceneAssets.h
   Game/Content/ScriptFields.h
   Game/Content/Shaders.h
   Game/Content/Sounds.h
+  Game/Content/StreetArt.h
   Game/Content/Textures.h
 )
 set(VORLAN_CONTENT_INPUTS
@@ -42,6 +49,8 @@ set(VORLAN_CONTENT_INPUTS
   Game/Content/Shaders/Normal-VertexLit.shader
   Game/Content/Shaders/Particle-Additive.shader
   Game/Content/Shaders/Projector-Multiply.shader
+  Game/Content/Shaders/Unlit-Transparent.shader
+  Game/Content/Shaders/Unlit.shader
 )
 list(APPEND VORLAN_TOOLS_TEST_SOURCES
   Game/Content/ContentHelpersTests.cpp

@@ -213,9 +213,14 @@ TEST_F(DataBuilderTest, TheScenesAssetsLieInAFileOfTheirOwn)
 		++assets[info.classID];
 	EXPECT_EQ(static_cast<int>(std::size(kGameScriptFiles)), assets[ClassID::kMonoScript]);
 	EXPECT_EQ(static_cast<int>(GetGameShaderFiles().size()), assets[ClassID::kShader]);
-	for (int classID : { ClassID::kMaterial, ClassID::kTexture2D, ClassID::kMesh, ClassID::kAudioClip })
+	for (int classID : { ClassID::kMaterial, ClassID::kTexture2D, ClassID::kMesh })
 		EXPECT_GT(assets[classID], 0) << Object::ClassIDToString(classID);
-	EXPECT_EQ(6u, assets.size());
+	for (const auto& [classID, count] : assets)
+	{
+		EXPECT_FALSE(Object::IsDerivedFromClassID(classID, ClassID::kGameManager) || classID == ClassID::kGameObject ||
+			Object::IsDerivedFromClassID(classID, ClassID::kComponent))
+			<< count << " " << Object::ClassIDToString(classID);
+	}
 	EXPECT_TRUE(shared.file.GetExternalRefs().empty());
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
 }
@@ -226,7 +231,7 @@ TEST_F(DataBuilderTest, TheReaderFindsTheBuiltHierarchyInMainData)
 {
 	TemporaryFolder folder;
 	DataBuilder builder;
-	BuildAllContent(builder);
+	BuildAllContent(builder, MainScene::kFirstScene);
 	ASSERT_TRUE(builder.WriteAll(folder.Path()));
 	std::vector<Vorlan::GameObject*> builtRoots = RootGameObjects(*builder.FindFile(kMainData));
 	ASSERT_EQ(3u, builtRoots.size());

@@ -75,7 +75,7 @@ TEST_F(SerializedFileDumpTest, DescribesTheBuiltMainData)
 	std::vector<UInt8> mainData;
 	{
 		DataBuilder builder;
-		BuildAllContent(builder);
+		BuildAllContent(builder, MainScene::kFirstScene);
 		ASSERT_TRUE(builder.Write(*builder.FindFile(kMainData), &mainData));
 	}
 	RegisterDefaultTagsAndLayerMasks();
@@ -89,7 +89,7 @@ TEST_F(SerializedFileDumpTest, DescribesTheBuiltMainData)
 			 "  file ID 1: class 129 (PlayerSettings), type 129, ",
 			 "External references: 2\n  1: \"sharedassets.assets\"",
 			 "\n  2: \"resources.assets\"",
-			 "  m_Script (PPtr<MonoScript>) = file ID 1 in \"sharedassets.assets\"\n",
+			 "  m_Script (PPtr<MonoScript>) = file ID 8 in \"sharedassets.assets\"\n",
 			 "\nObject file ID 1: PlayerSettings (class 129)\n  companyName (string) = \"Vorlan\"\n",
 			 "\nObject file ID 3: TagManager (class 78)\n  tags (vector) [4]\n    [0] (string) = \"Zombie\"\n",
 			 "  User Layer 9 (string) = \"Props\"\n",

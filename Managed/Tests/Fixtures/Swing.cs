@@ -3,7 +3,9 @@ using System.Globalization;
 using VorlanEngine;
 
 // Swings its object back and forth about its local z axis around the
-// rotation it starts with, like an arm waving.
+// rotation it starts with, like an arm waving. The first scene's figure
+// carries it on its right arm (the engine tests' data,
+// Game/Content/FirstScene.cpp).
 public class Swing : MonoBehaviour
 {
 	// Degrees to either side of the starting rotation.
