@@ -5,6 +5,7 @@
 
 #include "Game/Content/ContentHelpers.h"
 #include "Game/Content/ContentNames.h"
+#include "Game/Content/GameNames.h"
 #include "Game/Content/GameScripts.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Tests/LogCapture.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
@@ -228,5 +230,55 @@ TEST_F(ContentHelpersTest, InstantiatedPrefabsAreCopiesOwnedByTheBuilder)
 	}
 	for (int id : copies)
 		EXPECT_EQ(nullptr, Object::IDToPointer(id));
+}
+
+// The builder reads the game's table of names from the game's scripts: texts
+// and lists as the scripts hold them. A name the table lacks, or one of the
+// other kind, is a content fault naming it (the build fails) and reads as
+// nothing.
+TEST_F(ContentHelpersTest, TheTableOfNamesIsReadFromTheGamesScripts)
+{
+	DataBuilder builder;
+	ContentFile& file = builder.AddFile("mainData", "mainData");
+	MonoManager* manager = builder.Create<MonoManager>();
+	file.Add(*manager, ManagerContext::kMonoManager + 1);
+	Content::AddGameScripts(file);
+	ASSERT_EQ(0u, m_Log.Count());
+
+	const std::string hud = GameNames::Get("LayerHUD");
+	EXPECT_FALSE(hud.empty());
+	EXPECT_EQ(std::vector<std::string>{ hud }, GameNames::GetList("Layers"));
+	const std::vector<std::string> tags = GameNames::GetList("Tags");
+	ASSERT_FALSE(tags.empty());
+	EXPECT_EQ(GameNames::Get("TagZombie"), tags[0]);
+	// A name built from two others holds their joined texts.
+	EXPECT_EQ(GameNames::Get("ClipWalkPrefix") + GameNames::Get("DigitChar3"), GameNames::Get("ClipWalk3"));
+	EXPECT_EQ(0u, m_Log.Count());
+
+	struct Case
+	{
+		bool list;
+		const char* name;
+		const char* error;
+	};
+	const Case cases[] = {
+		{ false, "TagZombi", "The table of names GameNames has no text TagZombi" },
+		{ true, "Tag", "The table of names GameNames has no list Tag" },
+		{ false, "Tags", "The table of names GameNames has no text Tags" },
+		{ true, "TagZombie", "The table of names GameNames has no list TagZombie" },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		m_Log.Clear();
+		if (c.list)
+			EXPECT_TRUE(GameNames::GetList(c.name).empty());
+		else
+			EXPECT_EQ("", GameNames::Get(c.name));
+		ASSERT_EQ(1u, m_Log.Count());
+		EXPECT_EQ(c.error, m_Log.Logs()[0].message);
+		// An error: it fails the data build.
+		EXPECT_NE(0, m_Log.Logs()[0].mode & kError);
+	}
 }
 }
