@@ -49,13 +49,6 @@ namespace
 using namespace ContentNames;
 using namespace Content;
 
-const float kDegrees = 3.14159265F / 180.0F;
-
-Quaternionf Turn(const Vector3f& axis, float degrees)
-{
-	return AxisAngleToQuaternion(axis, degrees * kDegrees);
-}
-
 // The lamp's hum: mains hum of 100 Hz with two overtones, one second long,
 // so that it loops without a seam (every partial fits whole periods).
 Synth::Signal MakeLampHum()

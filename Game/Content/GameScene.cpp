@@ -53,11 +53,6 @@ using namespace Content;
 
 const float kDegrees = 3.14159265F / 180.0F;
 
-Quaternionf Turn(const Vector3f& axis, float degrees)
-{
-	return AxisAngleToQuaternion(axis, degrees * kDegrees);
-}
-
 // Half a turn about y: a face built toward -z then faces +z, toward the
 // street camera, with its x running toward -x (screen right).
 Quaternionf HalfTurn()
