@@ -7,14 +7,18 @@
 #include "Runtime/Camera/RenderLayers/RenderLayer.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
+#include "Runtime/Filters/Misc/TextMeshGenerator2.h"
 #include "Runtime/GUI/GUIInterface.h"
 
 namespace
 {
-// What the lower rooms reach of the screen overlays.
+// What the lower rooms reach of the screen overlays and the GUI's text
+// layouts.
 class ScreenOverlays : public GUIInterface
 {
 public:
+	void TextMeshGeneratorFlush() override { TextMeshGenerator2::Flush(); }
+	void TextMeshGeneratorGarbageCollect() override { TextMeshGenerator2::GarbageCollect(); }
 	void GUILayerPostRender(Behaviour& layer, Shader* replacement, const std::string& replacementTag) override
 	{
 		static_cast<GUILayer&>(layer).PostRender(replacement, replacementTag);

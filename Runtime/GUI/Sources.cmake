@@ -10,6 +10,8 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Filters/Misc/Font.cpp
   Runtime/Filters/Misc/TextMesh.cpp
   Runtime/Filters/Misc/TextMeshGenerator.cpp
+  Runtime/Filters/Misc/TextMeshGenerator2.cpp
+  Runtime/Filters/Misc/UTF16String.cpp
   Runtime/GUI/GUIClasses.cpp
 )
 # The internal calls of fonts, text meshes, GUI elements and screen drawing.
@@ -27,6 +29,7 @@ set(VORLAN_GUI_TEST_SOURCES
   Runtime/Camera/RenderLayers/GUITextureTests.cpp
   Runtime/Camera/RenderLayers/GUITextTests.cpp
   Runtime/Filters/Misc/FontTests.cpp
+  Runtime/Filters/Misc/TextMeshGenerator2Tests.cpp
   Runtime/Filters/Misc/TextMeshGeneratorTests.cpp
   Runtime/Filters/Misc/TextMeshTests.cpp
   Runtime/Filters/Misc/TextMeshPixelTests.cpp
