@@ -13,6 +13,8 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Filters/Misc/TextMeshGenerator2.cpp
   Runtime/Filters/Misc/UTF16String.cpp
   Runtime/GUI/GUIClasses.cpp
+  Runtime/GUI/GUIClip.cpp
+  Runtime/GUI/GUIStyle.cpp
 )
 # The internal calls of fonts, text meshes, GUI elements and screen drawing.
 set(VORLAN_GUI_BINDINGS_SOURCES
@@ -33,4 +35,5 @@ set(VORLAN_GUI_TEST_SOURCES
   Runtime/Filters/Misc/TextMeshGeneratorTests.cpp
   Runtime/Filters/Misc/TextMeshTests.cpp
   Runtime/Filters/Misc/TextMeshPixelTests.cpp
+  Runtime/GUI/GUIClipTests.cpp
 )
