@@ -36,4 +36,6 @@ set(VORLAN_GUI_TEST_SOURCES
   Runtime/Filters/Misc/TextMeshTests.cpp
   Runtime/Filters/Misc/TextMeshPixelTests.cpp
   Runtime/GUI/GUIClipTests.cpp
+  Runtime/GUI/GUIStylePixelTests.cpp
+  Runtime/GUI/GUIStyleTests.cpp
 )
