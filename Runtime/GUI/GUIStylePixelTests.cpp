@@ -12,8 +12,10 @@
 #include "Runtime/GUI/GUIClip.h"
 #include "Runtime/GUI/GUIStyle.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Input/InputEvent.h"
+#include "Tests/AllocationCounting.h"
 
 namespace
 {
@@ -27,6 +29,7 @@ protected:
 			return;
 		GUIStyle::SetDefaultFont(nullptr);
 		ASSERT_NE(nullptr, GUIStyle::GetDefaultFont());
+		builtintex::GenerateBuiltinTextures();
 		const float grey[4] = { 0.1F, 0.1F, 0.1F, 1.0F };
 		GetGfxDevice().Clear(true, true, grey, 1.0F);
 		// A red background with 4-pixel borders.
@@ -47,6 +50,7 @@ protected:
 		TextMeshGenerator2::Flush();
 		// The mask was uploaded to this test's device.
 		CleanupGUIStyleGraphics();
+		builtintex::CleanupBuiltinTextures();
 		GUIStyle::SetColor(ColorRGBAf(1, 1, 1, 1));
 		GUIStyle::SetBackgroundColor(ColorRGBAf(1, 1, 1, 1));
 		GUIStyle::SetContentColor(ColorRGBAf(1, 1, 1, 1));
@@ -142,5 +146,34 @@ TEST_F(GUIStylePixelTest, ClippedTextStaysInItsContentInTheRootClip)
 {
 	BeginRepaint();
 	DrawWideClippedText();
+}
+
+TEST_F(GUIStylePixelTest, DrawingStyledControlsWithCachedTextsAllocatesNothingOnceWarm)
+{
+	std::vector<std::vector<UInt16>> texts;
+	for (int i = 0; i < 50; ++i)
+	{
+		const std::string text = "Control " + std::to_string(i);
+		texts.push_back(std::vector<UInt16>(text.begin(), text.end()));
+	}
+	auto frame = [&]() {
+		BeginRepaint();
+		GUIClip::Push(m_Event, 7, Rectf(0, 0, 320, 480), Vector2f(0, 0), Vector2f(0, 0), false);
+		for (int i = 0; i < 50; ++i)
+		{
+			const UTF16String text(texts[static_cast<size_t>(i)].data(), static_cast<int>(texts[static_cast<size_t>(i)].size()));
+			m_Style.m_Clipping = i % 2;
+			m_Style.DrawWithTextSelection(Rectf(10.0F + (i % 2) * 150.0F, 10.0F + (i / 2) * 18.0F, 140, 16), text, nullptr, i % 3 == 0, false, false, i == 7, 1, 4,
+				ColorRGBAf(1, 1, 1, 1), ColorRGBAf(0.5F, 0.5F, 1, 1));
+		}
+		GUIClip::Pop(m_Event, 7);
+		GUIClip::End(7);
+	};
+	for (int warm = 0; warm < 3; ++warm)
+		frame();
+	BeginCountingAllocations();
+	frame();
+	EXPECT_EQ(0, EndCountingAllocations());
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
 }
 }
