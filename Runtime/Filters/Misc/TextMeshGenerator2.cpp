@@ -55,6 +55,12 @@ TextMeshGenerator2* TextMeshGenerator2::Get(const UTF16String& text, Font* font,
 		font = GetBuiltinFont();
 	if (font == nullptr)
 		return nullptr;
+	// A width or tab size that is not a number would never match a cached
+	// layout: none.
+	if (!std::isfinite(wrapWidth))
+		wrapWidth = 0.0F;
+	if (!std::isfinite(tabSize))
+		tabSize = 0.0F;
 	const int fontID = font->GetInstanceID();
 	for (TextMeshGenerator2* layout : Cache())
 	{

@@ -24,7 +24,7 @@ class Mesh;
 class TextMeshGenerator2
 {
 public:
-	static const int kMaxCodeUnits = 16383;
+	static constexpr int kMaxCodeUnits = 16383;
 
 	// The cached layout of the text in the font (null: the built-in font)
 	// with the anchor (9 matches any cached anchor and makes 0), wrap width

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "Fuzz/GUITextLayoutFuzzInput.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMeshGenerator2.h"
 #include "Runtime/GUI/GUITestSupport.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Serialize/TransferUtility.h"
 
 namespace
 {
@@ -200,5 +206,45 @@ TEST_F(TextLayoutTest, ALongTextLaysOutItsFirstCodeUnits)
 	EXPECT_EQ(layout->GetCursorPosition(rect, TextMeshGenerator2::kMaxCodeUnits), layout->GetCursorPosition(rect, TextMeshGenerator2::kMaxCodeUnits + 5));
 	EXPECT_EQ(layout, Layout(std::string(TextMeshGenerator2::kMaxCodeUnits + 10, 'A'))) << "found again by the whole text";
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+
+TEST_F(TextLayoutTest, WidthsThatAreNotNumbersFindTheirLayoutAgain)
+{
+	const float nan = std::numeric_limits<float>::quiet_NaN();
+	TextMeshGenerator2* layout = Layout("AB", 0, nan, nan);
+	EXPECT_EQ(layout, Layout("AB", 0, nan, nan));
+	EXPECT_EQ(layout, Layout("AB", 0, 0.0F, 0.0F));
+	EXPECT_EQ(1, TextMeshGenerator2::GetCachedCount());
+}
+
+// Writes the GUI text layout fuzz target's corpus (Fuzz/corpus/GUITextLayout).
+TEST_F(TextLayoutTest, DISABLED_WriteFuzzCorpus)
+{
+	m_Font->GetKerningValues()[Font::KerningPair('A', 'V')] = -2.0F;
+	m_Font->SetHackedOffset(Vector2f(1, -1));
+	std::vector<UInt8> font;
+	WriteObjectToVector(*m_Font, &font, 0);
+	const struct
+	{
+		const char* name;
+		int anchor;
+		float wrap;
+		float tab;
+		std::vector<UInt16> text;
+	} kInputs[] = {
+		{ "words-wrapped", 0, 100.0F, 16.0F, { 'A', 'A', 'A', ' ', 'B', 'B', ' ', 'A', 'V', 'A', 'V', 'A', 'V', 'A', 'V' } },
+		{ "lines-centred", 4, 0.0F, 16.0F, { 'A', 10, 10, 'B', 'C', 10, '!' } },
+		{ "tabs-wrapped", 8, 40.0F, 16.0F, { 9, 'A', 9, 9, 'B', 9, 'C' } },
+		{ "surrogates", 9, 0.0F, 0.0F, { 0xD800, 'A', 0xDC00, 0xDBFF, 0xDFFF, 0xFFFF, 0 } },
+		{ "empty", 2, 10.0F, 16.0F, {} },
+	};
+	const std::filesystem::path folder = std::filesystem::path(VORLAN_SOURCE_DIR) / "Fuzz" / "corpus" / "GUITextLayout";
+	std::filesystem::create_directories(folder);
+	for (const auto& input : kInputs)
+	{
+		const std::vector<UInt8> bytes = MakeGUITextLayoutFuzzInput(input.anchor, input.wrap, input.tab, font, input.text);
+		std::ofstream out(folder / input.name, std::ios::binary);
+		out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+	}
 }
 }
