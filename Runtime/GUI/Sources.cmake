@@ -14,6 +14,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Filters/Misc/UTF16String.cpp
   Runtime/GUI/GUIClasses.cpp
   Runtime/GUI/GUIClip.cpp
+  Runtime/GUI/GUIManager.cpp
   Runtime/GUI/GUIStyle.cpp
 )
 # The internal calls of fonts, text meshes, GUI elements and screen drawing.
@@ -36,6 +37,7 @@ set(VORLAN_GUI_TEST_SOURCES
   Runtime/Filters/Misc/TextMeshTests.cpp
   Runtime/Filters/Misc/TextMeshPixelTests.cpp
   Runtime/GUI/GUIClipTests.cpp
+  Runtime/GUI/GUIManagerTests.cpp
   Runtime/GUI/GUIStylePixelTests.cpp
   Runtime/GUI/GUIStyleTests.cpp
 )
