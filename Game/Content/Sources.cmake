@@ -20,6 +20,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/Resources.cpp
   Game/Content/ScriptFields.cpp
   Game/Content/Shaders.cpp
+  Game/Content/Sounds.cpp
   Game/Content/Textures.cpp
 )
 set(VORLAN_CONTENT_HEADERS
@@ -30,6 +31,7 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/Meshes.h
   Game/Content/ScriptFields.h
   Game/Content/Shaders.h
+  Game/Content/Sounds.h
   Game/Content/Textures.h
 )
 set(VORLAN_CONTENT_INPUTS
@@ -39,6 +41,7 @@ set(VORLAN_CONTENT_INPUTS
   Game/Content/Shaders/Normal-Diffuse.shader
   Game/Content/Shaders/Normal-VertexLit.shader
   Game/Content/Shaders/Particle-Additive.shader
+  Game/Content/Shaders/Projector-Multiply.shader
 )
 list(APPEND VORLAN_TOOLS_TEST_SOURCES
   Game/Content/ContentHelpersTests.cpp

@@ -1,6 +1,6 @@
 # The GUI, fonts and text: the immediate-mode GUI (Runtime/GUI), the screen
 # overlays (Runtime/Camera/RenderLayers) and the fonts and text meshes
-# (Runtime/Filters/Misc). Their tests form the GUI test executable.
+# (Runtime/Filters/Misc).
 list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Camera/RenderLayers/GUIElement.cpp
   Runtime/Camera/RenderLayers/GUILayer.cpp
@@ -25,7 +25,10 @@ set(VORLAN_GUI_BINDINGS_SOURCES
 list(APPEND VORLAN_BINDINGS_SOURCES ${VORLAN_GUI_BINDINGS_SOURCES})
 list(APPEND VORLAN_ENGINE_SOURCES ${VORLAN_GUI_BINDINGS_SOURCES})
 set_source_files_properties(${VORLAN_GUI_BINDINGS_SOURCES} PROPERTIES COMPILE_OPTIONS -Wmissing-declarations)
-set(VORLAN_GUI_TEST_SOURCES
+list(APPEND VORLAN_GUI_TEST_SOURCES
+  Runtime/GUI/GUIClassesTests.cpp
+)
+list(APPEND VORLAN_GUI_ENGINE_TEST_SOURCES
   Runtime/GUI/GUITestSupport.h
   Runtime/Camera/RenderLayers/GUILayerTests.cpp
   Runtime/Camera/RenderLayers/GUITexturePixelTests.cpp

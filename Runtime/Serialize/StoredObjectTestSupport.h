@@ -62,19 +62,38 @@ const TypeTree& GeneratedTypeTree()
 	return tree;
 }
 
-// The bytes in the other byte order, reversed value by value along their
-// stored tree; empty when the bytes do not follow the tree.
-inline std::vector<UInt8> Swapped(const TypeTree& tree, std::vector<UInt8> bytes)
+// Turns bytes laid out as tree into the other byte order, value by value
+// (2-, 4- and 8-byte values; a colour's four bytes are stored in the same
+// order either way). False when the bytes do not fit the tree.
+inline bool SwapStoredBytes(const TypeTree& tree, std::vector<UInt8>& bytes)
 {
 	StoredDataVisitor swap;
 	swap.onLeaf = [](const TypeTree& leaf, UInt8* value) {
+		if (leaf.m_Father != nullptr && leaf.m_Father->m_Type == "ColorRGBA" && leaf.m_Father->m_ByteSize == 4)
+			return;
 		if (leaf.m_ByteSize == 2 || leaf.m_ByteSize == 4 || leaf.m_ByteSize == 8)
 			std::reverse(value, value + leaf.m_ByteSize);
 	};
 	SInt64 position = 0;
-	if (!VisitStoredData(tree, bytes.data(), static_cast<SInt64>(bytes.size()), &position, swap))
+	return VisitStoredData(tree, bytes.data(), static_cast<SInt64>(bytes.size()), &position, swap);
+}
+
+// The bytes in the other byte order (SwapStoredBytes); empty when the bytes
+// do not follow the tree.
+inline std::vector<UInt8> Swapped(const TypeTree& tree, std::vector<UInt8> bytes)
+{
+	if (!SwapStoredBytes(tree, bytes))
 		return std::vector<UInt8>();
 	return bytes;
+}
+
+// Reads bytes into an object of the class by the type-tree reader (against
+// the class's own generated tree) or the streamed reader, in either byte
+// order; whether the read failed, as above.
+template<int kClassID>
+bool ReadStoredObject(Object& object, std::vector<UInt8>& bytes, bool typeTree, bool swapped)
+{
+	return typeTree ? SafeReadObject(object, GeneratedTypeTree<kClassID>(), bytes, swapped) : StreamedReadObject(object, bytes, swapped);
 }
 
 // Reads a stored object given as fuzz input bytes [cursor, end): for the

@@ -15,6 +15,7 @@
 
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
 #include "PlatformDependent/LinuxPlayer/InputScript.h"
+#include "Runtime/Audio/AudioOutput.h"
 #include "Runtime/Export/Generated/BindingConventions.h"
 #include "Runtime/Export/WWW.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -30,6 +31,7 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/TextAsset.h"
+#include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MainThreadCallQueue.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -149,6 +151,10 @@ void DeliverRecordedInput()
 		gInputScript->DeliverBeforeTick(++gInputScriptTick);
 }
 
+// The sound of the frames run, rendered and dropped, as the headless shell
+// does: a voice ends when the mix has played it.
+AudioMixRecorder gMix;
+
 void RunFrames(int count)
 {
 	for (int i = 0; i < count; ++i)
@@ -157,6 +163,8 @@ void RunFrames(int count)
 		DeliverRecordedInput();
 		VorlanInputProcess();
 		VorlanPlayerLoop();
+		if (const TimeManager* time = GetTimeManager())
+			gMix.AdvanceTo(time->GetCurTime());
 	}
 }
 
@@ -659,7 +667,7 @@ void StopInputScripts()
 
 MonoBoolean QuitRequested()
 {
-	return Service<InputInterface>::Get().GetShouldQuit();
+	return TestHook<InputInterface>::Get().GetShouldQuit();
 }
 
 // Resources and asset bundles.

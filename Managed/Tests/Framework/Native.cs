@@ -240,5 +240,14 @@ namespace VorlanTests
 		// -1 when it cannot be read.
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static Color ReadScreenPixel(int x, int y);
+		// The renderer's own visible flag (whether it is drawn at all).
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static bool RendererShown(Renderer renderer);
+		// Read from GL itself: how many of its lights are switched on, and
+		// the light model's ambient colour.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int EnabledGLLights();
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static Color GLAmbient();
 	}
 }
