@@ -264,7 +264,8 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
 		material = GetGui2DMaterial();
 	if (material == nullptr)
 		return;
-	material->BuildProperties();
+	if (!material->HasBuiltProperties())
+		material->BuildProperties();
 	HandleTexture(&material->GetProperties(), texture);
 	ResetFirstPassState();
 	DynamicVBO& vbo = GetGfxDevice().GetDynamicVBO();
