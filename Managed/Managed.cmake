@@ -184,7 +184,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
 
 # The game's script assembly.
 include(${PROJECT_SOURCE_DIR}/Game/Scripts/Sources.cmake)
-vorlan_add_assembly(VorlanGame REFERENCES VorlanEngine SOURCES ${VORLAN_GAME_SCRIPTS} ${VORLAN_GAME_SCRIPT_SOURCES})
+vorlan_add_assembly(VorlanGame REFERENCES VorlanEngine VorlanScript.Lang Boo.Lang SOURCES ${VORLAN_GAME_SCRIPTS} ${VORLAN_GAME_SCRIPT_SOURCES})
 
 # The game's C# tests, with the tests' framework, run inside the engine host
 # on the game's data.

@@ -254,6 +254,15 @@ public static class GameNames
 	public const string LayerHUD = "HUD";
 	public static readonly string[] Layers = { LayerHUD };
 
+	// The lines the game logs as a run goes (format strings of
+	// string.Format): a run's start, normal (the day and the money it starts
+	// with) or the demonstration; a saved value refused as out of its range
+	// (the key, the value, the range and the new game's value taken
+	// instead).
+	public const string LogRunStartNormal = "game: run start normal day={0} money={1}";
+	public const string LogRunStartDemo = "game: run start demo";
+	public const string LogSavedValueRefused = "game: saved {0}={1} is outside {2}..{3}; the new game's {4} is used";
+
 	// The levels of the build, in build order (level 0 is the street), and
 	// the level the older menu loads.
 	public const string LevelStreet = "Street";

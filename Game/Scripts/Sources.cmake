@@ -12,9 +12,14 @@ set(VORLAN_GAME_SCRIPTS
   Game/Scripts/DeviceSetup.cs
   Game/Scripts/FadeOverlay.cs
   Game/Scripts/HouseScript.cs
+  Game/Scripts/Playercontrol.cs
   Game/Scripts/ScalePulse.cs
   Game/Scripts/ScrollingObject.cs
+  Game/Scripts/TitleScreenManager.cs
+  Game/Scripts/ZombieScript.cs
 )
 set(VORLAN_GAME_SCRIPT_SOURCES
   Game/Scripts/GameNames.cs
+  Game/Scripts/PlayercontrolStart.cs
+  Game/Scripts/SavedProgress.cs
 )
