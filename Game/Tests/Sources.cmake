@@ -9,5 +9,6 @@ set(VORLAN_GAME_TESTS
   Game/Tests/GameTest.cs
   Game/Tests/PlayercontrolTests.cs
   Game/Tests/SceneNames.cs
+  Game/Tests/ScriptArithmeticTests.cs
   Game/Tests/SmallBehaviourTests.cs
 )
