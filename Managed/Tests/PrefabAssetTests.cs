@@ -74,6 +74,21 @@ namespace VorlanTests
 			try
 			{
 				Assert.IsFalse(prefab.active, "the flag did not change");
+				// Instantiate switches every copy on, whatever its source's
+				// flag says.
+				GameObject copy = (GameObject)Object.Instantiate(prefab, kPlace, Quaternion.identity);
+				try
+				{
+					Native.RunFrames(1);
+					Assert.IsTrue(copy.active, "the copy of a prefab stored off is off");
+					Assert.AreSame(copy, GameObject.Find(kName + "(Clone)"));
+					PrefabWitnessScript copied = (PrefabWitnessScript)copy.GetComponent(typeof(PrefabWitnessScript));
+					Assert.AreEqual(1, copied.starts);
+				}
+				finally
+				{
+					Native.DestroyImmediate(copy);
+				}
 				prefab.active = true;
 				Assert.IsTrue(prefab.active, "the flag did not change back");
 				Native.RunFrames(2);
