@@ -14,6 +14,7 @@
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Camera/CameraClasses.h"
+#include "Runtime/Dynamics/PhysicsClasses.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
 #include "Runtime/Dynamics/PhysicsInterface.h"
 #include "Runtime/Filters/Mesh/MeshClasses.h"
@@ -177,6 +178,7 @@ void RegisterAllClasses()
 	RegisterGraphicsClasses();
 	RegisterCameraClasses();
 	RegisterShaderClasses();
+	RegisterPhysicsClasses();
 	RegisterPlaceholderClasses();
 }
 
