@@ -146,6 +146,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/MeshFilterBindingTests.cs
   Managed/Tests/NetworkingBindingTests.cs
   Managed/Tests/ObjectBindingTests.cs
+  Managed/Tests/PhysicsBindingTests.cs
   Managed/Tests/PlayerPrefsBindingTests.cs
   Managed/Tests/RandomBindingTests.cs
   Managed/Tests/RendererBindingTests.cs

@@ -141,13 +141,13 @@ void Rigidbody_WakeUp(Reference<Rigidbody> self) { Set(self, [](Rigidbody& b) { 
 // ConstantForce
 
 Vector3f ConstantForce_Get_Custom_PropForce(Reference<ConstantForce> self) { return Get(self, [](ConstantForce& c) { return c.m_Force; }); }
-void ConstantForce_Set_Custom_PropForce(Reference<ConstantForce> self, Vector3f value) { Set(self, [&](ConstantForce& c) { c.m_Force = value; c.SetDirty(); }); }
+void ConstantForce_Set_Custom_PropForce(Reference<ConstantForce> self, Vector3f value) { Set(self, [&](ConstantForce& c) { c.m_Force = value; }); }
 Vector3f ConstantForce_Get_Custom_PropRelativeForce(Reference<ConstantForce> self) { return Get(self, [](ConstantForce& c) { return c.m_RelativeForce; }); }
-void ConstantForce_Set_Custom_PropRelativeForce(Reference<ConstantForce> self, Vector3f value) { Set(self, [&](ConstantForce& c) { c.m_RelativeForce = value; c.SetDirty(); }); }
+void ConstantForce_Set_Custom_PropRelativeForce(Reference<ConstantForce> self, Vector3f value) { Set(self, [&](ConstantForce& c) { c.m_RelativeForce = value; }); }
 Vector3f ConstantForce_Get_Custom_PropTorque(Reference<ConstantForce> self) { return Get(self, [](ConstantForce& c) { return c.m_Torque; }); }
-void ConstantForce_Set_Custom_PropTorque(Reference<ConstantForce> self, Vector3f value) { Set(self, [&](ConstantForce& c) { c.m_Torque = value; c.SetDirty(); }); }
+void ConstantForce_Set_Custom_PropTorque(Reference<ConstantForce> self, Vector3f value) { Set(self, [&](ConstantForce& c) { c.m_Torque = value; }); }
 Vector3f ConstantForce_Get_Custom_PropRelativeTorque(Reference<ConstantForce> self) { return Get(self, [](ConstantForce& c) { return c.m_RelativeTorque; }); }
-void ConstantForce_Set_Custom_PropRelativeTorque(Reference<ConstantForce> self, Vector3f value) { Set(self, [&](ConstantForce& c) { c.m_RelativeTorque = value; c.SetDirty(); }); }
+void ConstantForce_Set_Custom_PropRelativeTorque(Reference<ConstantForce> self, Vector3f value) { Set(self, [&](ConstantForce& c) { c.m_RelativeTorque = value; }); }
 
 // ---------------------------------------------------------------------------
 // PhysicMaterial
