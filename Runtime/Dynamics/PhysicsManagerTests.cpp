@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "Runtime/Dynamics/DynamicsTestSupport.h"
+#include "Runtime/Dynamics/PhysicsInterface.h"
 #include "Runtime/Serialize/StoredObjectTestSupport.h"
 
 namespace
@@ -157,5 +158,21 @@ TEST(AngularVelocityToQuaternion, RotatesByTheAngleTravelled)
 	EXPECT_NEAR(q.w, std::cos(3.14159265f * 0.25f), 1e-5f);
 	const Quaternionf none = AngularVelocityToQuaternion(Vector3f(0, 1e-6f, 0), 1.0f);
 	EXPECT_EQ(none.w, 1.0f);
+}
+}
+
+namespace
+{
+// Without the kit's SDK the player must not start: the physics service says so.
+TEST(PhysicsAvailability, TheServiceAnswersWhetherTheKitWasMade)
+{
+	InitializeObjectModelForTests();
+	EXPECT_TRUE(Service<PhysicsInterface>::Get().IsAvailable());
+	PhysicsManager::CleanupClass();
+	EXPECT_FALSE(PhysicsManager::IsAvailable());
+	EXPECT_EQ(GetDynamicsScene(), nullptr);
+	PhysicsManager::InitializeClass();
+	EXPECT_TRUE(Service<PhysicsInterface>::Get().IsAvailable());
+	EXPECT_NE(GetDynamicsScene(), nullptr);
 }
 }
