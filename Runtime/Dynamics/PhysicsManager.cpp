@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsInterface.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -178,8 +179,13 @@ PhysicsManager::PhysicsManager(ObjectCreationMode mode)
 
 PhysicsManager::~PhysicsManager()
 {
-	if (gPhysicsScene && gPhysicsScene->userData == this)
-		gPhysicsScene->userData = nullptr;
+	// The scene reports to another manager's objects, or to none.
+	if (gPhysicsScene && gPhysicsScene->getUserContactReport() == &m_Reports)
+	{
+		gPhysicsScene->setUserContactReport(nullptr);
+		gPhysicsScene->setUserTriggerReport(nullptr);
+		gPhysicsScene->setUserNotify(nullptr);
+	}
 }
 
 void PhysicsManager::Reset()
@@ -225,8 +231,8 @@ void PhysicsManager::SetDefaultMaterial(PhysicMaterial* material)
 
 void PhysicsManager::CreateReports()
 {
-	// The trigger, contact and joint-break records and their dispatch come
-	// with colliders; until then the scene reports to nobody.
+	if (gPhysicsScene)
+		m_Reports.Install(*gPhysicsScene);
 }
 
 // Settings.
@@ -358,6 +364,8 @@ void PhysicsManager::FixedUpdate()
 				transform->SetPositionAndRotationSafe(pose.t, rotation);
 		}
 	EnableTransformMessages(true);
+
+	m_Reports.Dispatch();
 }
 
 void PhysicsManager::DynamicUpdate()
@@ -441,6 +449,115 @@ void PhysicsManager::RecreateScene()
 		material.AwakeFromLoad(kDefaultAwakeFromLoad);
 	}
 	AwakeFromLoad(kDefaultAwakeFromLoad);
+}
+
+// Queries.
+
+namespace
+{
+	float KitDistance(float distance)
+	{
+		return std::isinf(distance) && distance > 0.0f ? NX_MAX_REAL : distance;
+	}
+
+	NxRay KitRay(const Ray& ray)
+	{
+		return NxRay(ray.GetOrigin(), ray.GetDirection());
+	}
+
+	class RaycastCollector : public NxUserRaycastReport
+	{
+	public:
+		explicit RaycastCollector(std::vector<RaycastHit>& hits) : m_Hits(hits) {}
+		bool onHit(const NxRaycastHit& kitHit) override
+		{
+			RaycastHit hit;
+			NxToRaycastHit(kitHit, hit);
+			m_Hits.push_back(hit);
+			return true;
+		}
+
+	private:
+		std::vector<RaycastHit>& m_Hits;
+	};
+
+	// The shapes the kit lists by bounds, kept when their own exact test meets the sphere.
+	class CollideShapesReport : public NxUserEntityReport<NxShape*>
+	{
+	public:
+		CollideShapesReport(const NxSphere& sphere, std::vector<Collider*>& list) : m_Sphere(sphere), m_List(list) {}
+		bool onEvent(NxU32 count, NxShape** shapes) override
+		{
+			m_List.reserve(m_List.size() + count);
+			for (NxU32 i = 0; i < count; ++i)
+				if (shapes[i]->checkOverlapSphere(m_Sphere))
+					m_List.push_back(static_cast<Collider*>(shapes[i]->userData));
+			return true;
+		}
+
+	private:
+		NxSphere m_Sphere;
+		std::vector<Collider*>& m_List;
+	};
+}
+
+bool PhysicsManager::Raycast(const Ray& ray, float distance, RaycastHit& hit, int layerMask)
+{
+	if (!gPhysicsScene)
+		return false;
+	NxRaycastHit kitHit;
+	if (!gPhysicsScene->raycastClosestShape(KitRay(ray), NX_ALL_SHAPES, kitHit, static_cast<NxU32>(layerMask), KitDistance(distance), 0xffffffff))
+		return false;
+	NxToRaycastHit(kitHit, hit);
+	return true;
+}
+
+const std::vector<RaycastHit>& PhysicsManager::RaycastAll(const Ray& ray, float distance, int layerMask)
+{
+	m_RaycastAllHits.clear();
+	if (gPhysicsScene)
+	{
+		RaycastCollector collector(m_RaycastAllHits);
+		gPhysicsScene->raycastAllShapes(KitRay(ray), collector, NX_ALL_SHAPES, static_cast<NxU32>(layerMask), KitDistance(distance), 0xffffffff);
+	}
+	return m_RaycastAllHits;
+}
+
+bool PhysicsManager::RaycastTest(const Ray& ray, float distance, int layerMask)
+{
+	return gPhysicsScene && gPhysicsScene->raycastAnyShape(KitRay(ray), NX_ALL_SHAPES, static_cast<NxU32>(layerMask), KitDistance(distance));
+}
+
+bool PhysicsManager::SphereTest(const Vector3f& center, float radius, int layerMask)
+{
+	return gPhysicsScene && gPhysicsScene->checkOverlapSphere(NxSphere(center, radius), NX_ALL_SHAPES, static_cast<NxU32>(layerMask));
+}
+
+bool PhysicsManager::CapsuleTest(const Vector3f& start, const Vector3f& end, float radius, int layerMask)
+{
+	return gPhysicsScene && gPhysicsScene->checkOverlapCapsule(NxCapsule(NxSegment(start, end), radius), NX_ALL_SHAPES, static_cast<NxU32>(layerMask));
+}
+
+const std::vector<Collider*>& PhysicsManager::OverlapSphere(const Vector3f& center, float radius, int layerMask)
+{
+	m_OverlapResults.clear();
+	if (gPhysicsScene)
+	{
+		const NxSphere sphere(center, radius);
+		CollideShapesReport report(sphere, m_OverlapResults);
+		gPhysicsScene->overlapSphereShapes(sphere, NX_ALL_SHAPES, 0, nullptr, &report, static_cast<NxU32>(layerMask), false);
+	}
+	return m_OverlapResults;
+}
+
+void PhysicsManager::IgnoreCollision(Collider& a, Collider& b, bool ignore)
+{
+	if (!a.GetShape() || !b.GetShape() || !gPhysicsScene)
+	{
+		ErrorString("Ignore collision failed. Both colliders need to be activated when calling this IgnoreCollision");
+		return;
+	}
+	gPhysicsScene->setShapePairFlags(*a.GetShape(), *b.GetShape(), ignore ? NX_IGNORE_PAIR : 0);
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(PhysicsManager)

@@ -11,11 +11,15 @@
 // angular velocity and the minimum penetration (the skin width).
 #include <vector>
 #include "External/PhysicsKit/NxPhysicsSDK.h"
+#include "Runtime/Dynamics/PhysicsReports.h"
+#include "Runtime/Dynamics/RaycastHit.h"
+#include "Runtime/Geometry/Ray.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Utilities/LinkedList.h"
 
+class Collider;
 class PhysicMaterial;
 class Rigidbody;
 
@@ -86,6 +90,21 @@ class PhysicsManager : public GlobalGameManager
 	void AddBody(int depth, ListNode<Rigidbody*>& node);
 	List& GetInterpolationList() { return m_InterpolationList; }
 
+	// Queries over the active scene's shapes whose layer is in the mask. Ray
+	// directions are unit length; a distance of +infinity reaches any range.
+	// Raycast leaves the hit untouched on a miss. The arrays returned stay
+	// valid until the next call of the same query.
+	bool Raycast(const Ray& ray, float distance, RaycastHit& hit, int layerMask);
+	const std::vector<RaycastHit>& RaycastAll(const Ray& ray, float distance, int layerMask);
+	bool RaycastTest(const Ray& ray, float distance, int layerMask);
+	bool SphereTest(const Vector3f& center, float radius, int layerMask);
+	bool CapsuleTest(const Vector3f& start, const Vector3f& end, float radius, int layerMask);
+	const std::vector<Collider*>& OverlapSphere(const Vector3f& center, float radius, int layerMask);
+	// Sets or clears the kit's ignore flag for the two colliders' shapes.
+	void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+
+	PhysicsReports& GetReports() { return m_Reports; }
+
 	// Class IDs whose transform-changed handler is off while poses are written.
 	const std::vector<int>& GetTransformMessageClasses() const { return m_TransformMessageClasses; }
 
@@ -99,6 +118,9 @@ private:
 	PhysicMaterial* m_CachedDefaultMaterial = nullptr;
 	int m_SolverIterationCount = 6;
 	std::vector<int> m_TransformMessageClasses;
+	PhysicsReports m_Reports;
+	std::vector<RaycastHit> m_RaycastAllHits;
+	std::vector<Collider*> m_OverlapResults;
 	List m_InterpolationList;
 	List m_SortedBodies[kMaxSortedDepth];
 };

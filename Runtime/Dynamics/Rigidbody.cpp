@@ -3,8 +3,10 @@
 #include <cmath>
 #include <limits>
 #include <typeinfo>
+#include <vector>
 
 #include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/Transform.h"
@@ -121,10 +123,30 @@ void Rigidbody::Cleanup()
 	if (m_Actor)
 	{
 		m_Cleanup = true;
+		// The colliders of the actor's shapes forget them, then make new
+		// shapes elsewhere once the actor is gone.
+		const NxU32 count = m_Actor->getNbShapes();
+		Collider* onStack[64];
+		std::vector<Collider*> onHeap;
+		Collider** colliders = onStack;
+		if (count > 64)
+		{
+			onHeap.resize(count);
+			colliders = onHeap.data();
+		}
+		for (NxU32 i = 0; i < count; ++i)
+		{
+			colliders[i] = static_cast<Collider*>(m_Actor->getShapes()[i]->userData);
+			if (colliders[i])
+				colliders[i]->WillDestroyRigidbodyActor(this);
+		}
 		NxScene* scene = m_ActiveScene ? GetDynamicsScene() : GetInactiveDynamicsScene();
 		if (scene)
 			scene->releaseActor(*m_Actor);
 		m_Actor = nullptr;
+		for (NxU32 i = 0; i < count; ++i)
+			if (colliders[i])
+				colliders[i]->DidDestroyRigidbodyActor(this);
 		delete m_InterpolationNode;
 		m_InterpolationNode = nullptr;
 		m_Cleanup = false;

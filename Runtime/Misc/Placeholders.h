@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
