@@ -45,7 +45,7 @@ void VorlanInitApplication(const char* bundlePath, const char* dataPath)
 	// Every later physics call needs the kit's SDK and scenes.
 	if (!Service<PhysicsInterface>::Get().IsAvailable())
 		FailInitialization("Couldn't load physics\n");
-	Service<InputInterface>::Get().InputInit();
+	TestHook<InputInterface>::Get().InputInit();
 	PlayerLoadFirstLevel();
 }
 
@@ -58,7 +58,7 @@ void VorlanPlayerLoop()
 void VorlanInputProcess()
 {
 	if (!GetPlayerPause())
-		Service<InputInterface>::Get().InputProcess();
+		TestHook<InputInterface>::Get().InputProcess();
 }
 
 void VorlanPause(bool pause)
