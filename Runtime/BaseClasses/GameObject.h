@@ -100,8 +100,8 @@ class GameObject : public EditorExtension
 	// Whether the game object is in the world: its active flag is set and it
 	// is not a prefab asset. Its components follow it.
 	bool IsActive() const { return m_IsActive != 0 && !m_IsPrefabAsset; }
-	// The active flag itself, as stored with the game object (what a prefab
-	// asset says; Instantiate switches every copy on whatever it says).
+	// The active flag itself, as stored with the game object: what a prefab
+	// asset says (Instantiate switches every copy on, whatever it says).
 	bool IsActiveFlagSet() const { return m_IsActive != 0; }
 	// A game object read from an asset file rather than a scene (a prefab):
 	// never in the world, whatever its flag says. Nothing draws, finds,
