@@ -9,7 +9,7 @@
 // Everything is drawn from meshes and textures made here, with the game's
 // shaders: the boxes of the houses, doors and lamp arms are one unit box
 // scaled by their transforms, so their renderers draw scaled copies. The
-// player is a skinned figure (Meshes.h) whose bones are game objects under
+// player is a skinned figure (FirstSceneMeshes.h) whose bones are game objects under
 // it; its right arm waves, moved by the Swing script on its bone. One street
 // lamp turns, moved by the Spinner script, and hums: a looping sound that
 // starts when the scene wakes, heard by the main camera.
@@ -18,12 +18,10 @@
 #include <vector>
 
 #include "Game/Content/Content.h"
-#include "Game/Content/ContentHelpers.h"
 #include "Game/Content/ContentNames.h"
-#include "Game/Content/Meshes.h"
+#include "Game/Content/FirstSceneMeshes.h"
+#include "Game/Content/FirstSceneTextures.h"
 #include "Game/Content/Shaders.h"
-#include "Game/Content/Sounds.h"
-#include "Game/Content/Textures.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -41,7 +39,11 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/DataBuilder/BuiltinMeshes.h"
+#include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/ShaderAssets.h"
+#include "Tools/DataBuilder/Sounds.h"
 
 namespace
 {

@@ -6,15 +6,15 @@
 #include <cstdio>
 
 #include "Game/Content/Content.h"
-#include "Game/Content/ContentHelpers.h"
-#include "Game/Content/Sounds.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/Sounds.h"
 
 namespace
 {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "Game/Content/Meshes.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Tests/LogCapture.h"
+#include "Tools/DataBuilder/BuiltinMeshes.h"
 
 namespace
 {

@@ -1,30 +1,15 @@
 #pragma once
-// The generated meshes: the built-in primitive shapes, with normals, one UV
-// set, bounds and collision triangles. Outward faces wind so that the cross
+// The generated meshes of the first scene, made with the shape builder of
+// the built-in meshes (Tools/DataBuilder/BuiltinMeshes.h): normals, one UV
+// set, bounds and collision triangles; outward faces wind so that the cross
 // product of their first two edges points outward.
-#include <string>
-
 #include "Runtime/Math/Vector3.h"
 
 class Mesh;
 
-// Fills the mesh of a built-in resource by its lookup name ("Cube.mb",
-// "New-Sphere.mb", ...); false, leaving the mesh empty, for a name that is
-// not a primitive.
-bool BuildPrimitiveMesh(const std::string& resourceName, Mesh& mesh);
-
-// The shapes, each centred on the origin: a cube of side 1; a sphere of
-// radius 0.5; a capsule and a cylinder of radius 0.5 and height 2 along y; a
-// plane of 10 x 10 on the xz plane facing +y, cut into 10 x 10 squares.
-void BuildCube(Mesh& mesh);
-void BuildSphere(Mesh& mesh);
-void BuildCapsule(Mesh& mesh);
-void BuildCylinder(Mesh& mesh);
-void BuildPlane(Mesh& mesh);
-
-// The shapes of the first scene. A roof: a prism of 1 x 1 x 1 around the
-// origin, its ridge along x at the top (y = 0.5), its eaves at the bottom
-// corners (y = -0.5, z = +-0.5), with gable ends at x = +-0.5.
+// A roof: a prism of 1 x 1 x 1 around the origin, its ridge along x at the
+// top (y = 0.5), its eaves at the bottom corners (y = -0.5, z = +-0.5), with
+// gable ends at x = +-0.5.
 void BuildRoof(Mesh& mesh);
 // A flat rectangle of width (x) by depth (z) on the xz plane facing +y,
 // centred on the origin, whose texture coordinates run from 0 to uRepeat

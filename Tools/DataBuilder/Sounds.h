@@ -1,5 +1,5 @@
 #pragma once
-// The game's sounds, synthesised: no sound file is read. Every signal is
+// Sounds synthesised for the data: no sound file is read. Every signal is
 // computed from its parameters alone (the noise from a seed), so rebuilt
 // clips are identical byte for byte.
 #include <vector>

@@ -1,14 +1,3 @@
-// The images of the built-in resource textures, computed from formulas:
-//   "Soft.psd"              64 x 64, a soft round spot (colour and alpha fall
-//                           off together from the centre), mip-mapped
-//   "Default-Particle.psd"  64 x 64, the default particle: a round spot that
-//                           fades to transparent black, mip-mapped
-//   "EscToExit_back.png"    128 x 32, the back of the exit hint: red grows to
-//                           the right, green upward, over half blue, three
-//                           quarters opaque
-// All are ARGB32. The other built-in textures (the font atlas, the GUI skin's
-// images, the exit hint's text) come with the subsystems that draw them.
-//
 // The first scene's textures, RGB24 and mip-mapped, repeat across their
 // surfaces:
 //   asphalt   64 x 64, dark grey with a fine grain and a dashed white line
@@ -19,61 +8,17 @@
 //   roof      32 x 32, red-brown tiles in staggered rows
 //   door      32 x 64, brown planks with a brass knob
 //   figure    16 x 16, four columns: skin, shirt, trousers, shoes
-#include "Game/Content/Textures.h"
+#include "Game/Content/FirstSceneTextures.h"
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "Game/Content/ContentNames.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Tools/DataBuilder/BuiltinTextures.h"
 
 namespace
 {
-typedef ColorRGBAf (*PixelFunction)(float u, float v);
-
-struct BuiltinTextureImage
-{
-	const char* lookupName;
-	int width;
-	int height;
-	bool mipMap;
-	PixelFunction pixel; // of the pixel centre, u and v in 0..1 from the bottom left
-};
-
-// 1 at the centre, 0 from the inscribed circle outward.
-float Radius(float u, float v)
-{
-	const float x = u * 2.0F - 1.0F;
-	const float y = v * 2.0F - 1.0F;
-	return std::sqrt(x * x + y * y);
-}
-
-ColorRGBAf SoftSpot(float u, float v)
-{
-	const float falloff = std::max(0.0F, 1.0F - Radius(u, v));
-	const float value = falloff * falloff;
-	return ColorRGBAf(value, value, value, value);
-}
-
-ColorRGBAf Particle(float u, float v)
-{
-	const float r = std::min(1.0F, Radius(u, v));
-	const float value = (1.0F - r * r) * (1.0F - r * r);
-	return ColorRGBAf(value, value, value, value);
-}
-
-ColorRGBAf HintBack(float u, float v)
-{
-	return ColorRGBAf(u, v, 0.5F, 0.75F);
-}
-
-const BuiltinTextureImage kImages[] = {
-	{ "Soft.psd", 64, 64, true, &SoftSpot },
-	{ "Default-Particle.psd", 64, 64, true, &Particle },
-	{ "EscToExit_back.png", 128, 32, false, &HintBack },
-};
-
 // A repeatable grain in -1..1 from the pixel's position (u, v in 0..1 and
 // the image's size in pixels).
 float Grain(float u, float v, int width, int height)
@@ -163,7 +108,7 @@ ColorRGBAf Figure(float u, float)
 	return kColumns[std::min(3, static_cast<int>(u * 4.0F))];
 }
 
-const BuiltinTextureImage kSceneImages[] = {
+const TextureImage kSceneImages[] = {
 	{ ContentNames::kAsphaltTexture, 64, 64, true, &Asphalt },
 	{ ContentNames::kPavementTexture, 32, 32, true, &Paving },
 	{ ContentNames::kWallTexture, 128, 128, true, &Wall },
@@ -171,36 +116,9 @@ const BuiltinTextureImage kSceneImages[] = {
 	{ ContentNames::kDoorTexture, 32, 64, true, &Door },
 	{ ContentNames::kFigureTexture, 16, 16, true, &Figure },
 };
-
-template<size_t N>
-bool MakeImage(Texture2D& texture, const std::string& lookupName, const BuiltinTextureImage (&images)[N], TextureFormat format)
-{
-	for (const BuiltinTextureImage& image : images)
-	{
-		if (lookupName != image.lookupName)
-			continue;
-		if (!texture.InitTexture(image.width, image.height, format, image.mipMap ? 1 : 0, 1))
-			return false;
-		std::vector<ColorRGBAf> pixels(static_cast<size_t>(image.width) * image.height);
-		for (int y = 0; y < image.height; y++)
-		{
-			for (int x = 0; x < image.width; x++)
-				pixels[static_cast<size_t>(y) * image.width + x] = image.pixel((x + 0.5F) / image.width, (y + 0.5F) / image.height);
-		}
-		texture.SetPixels(0, 0, image.width, image.height, static_cast<int>(pixels.size()), pixels.data(), 0);
-		texture.UpdateImageData();
-		return true;
-	}
-	return false;
-}
-}
-
-bool MakeBuiltinTextureImage(Texture2D& texture, const std::string& lookupName)
-{
-	return MakeImage(texture, lookupName, kImages, kTexFormatARGB32);
 }
 
 bool MakeSceneTextureImage(Texture2D& texture, const std::string& name)
 {
-	return MakeImage(texture, name, kSceneImages, kTexFormatRGB24);
+	return MakeTextureImage(texture, name, kSceneImages, kTexFormatRGB24);
 }

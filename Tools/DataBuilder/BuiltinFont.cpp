@@ -3,7 +3,7 @@
 // unit is one pixel. The glyph coverage lies in an Alpha8 texture (a power
 // of two in each direction, no mip maps, clamped), each glyph stored upside
 // down so that texture coordinates run upward like the font's quads.
-#include "Game/Content/BuiltinFont.h"
+#include "Tools/DataBuilder/BuiltinFont.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,10 +1,8 @@
-#include "Game/Content/ContentHelpers.h"
+#include "Tools/DataBuilder/ContentHelpers.h"
 
 #include <map>
 #include <vector>
 
-#include "Game/Content/ContentNames.h"
-#include "Game/Content/GameScripts.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Graphics/Transform.h"
@@ -96,23 +94,23 @@ void AddResource(ContentFile& file, Object& asset, const std::string& resourcePa
 }
 
 
-void AddGameScripts(ContentFile& file, ContentFile* storing)
+void AddScripts(ContentFile& file, int assemblyIndex, const char* assembly, std::span<const char* const> scriptFiles, ContentFile* storing)
 {
 	MonoManager* manager = FileManager<MonoManager>(file, ManagerContext::kMonoManager, ClassID::kMonoManager);
 	if (manager == nullptr)
 	{
-		ErrorString("'" + file.GetPathName() + "' holds no script host manager to list the game's scripts in");
+		ErrorString("'" + file.GetPathName() + "' holds no script host manager to list the scripts of " + assembly + " in");
 		return;
 	}
-	manager->SetAssemblyName(ContentNames::kGameAssemblyIndex, ContentNames::kGameAssembly, ContentNames::kGameAssembly);
-	// The build runs the game's scripts' constructors for their fields.
-	file.GetBuilder().LoadScriptAssemblies({ ContentNames::kGameAssembly });
-	for (const char* path : kGameScriptFiles)
+	manager->SetAssemblyName(assemblyIndex, assembly, assembly);
+	// The build runs the scripts' constructors for their fields.
+	file.GetBuilder().LoadScriptAssemblies({ assembly });
+	for (const char* path : scriptFiles)
 	{
 		MonoScript* script = static_cast<MonoScript*>(CreateAsset(file.GetBuilder(), ClassID::kMonoScript, path));
 		if (script == nullptr)
 			continue;
-		script->Init("", 0, AssetName(path), ContentNames::kGameAssembly, false);
+		script->Init("", 0, AssetName(path), assembly, false);
 		script->SetPathName(path);
 		(storing != nullptr ? *storing : file).Add(*script);
 		manager->m_Scripts.insert(PPtr<MonoScript>(script));

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Game/Content/ContentHelpers.h"
+#include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/GameScripts.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Tests/LogCapture.h"
+#include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
 namespace

@@ -11,7 +11,7 @@
 // an error (which fails the build), the field unchanged, false returned.
 //
 // Scripts have their fields once the builder has loaded the script
-// assemblies (Content::AddGameScripts does).
+// assemblies (Content::AddScripts does).
 #include <string>
 
 #include "Runtime/Geometry/Color.h"

@@ -1,4 +1,5 @@
-// Each shader of the game drawn through a material on the shell's headless
+// Each fixed-function shader text of the data (the built-in resources' and
+// the game's own) drawn through a material on the shell's headless
 // surface (320 x 480, RGB565) over a known background, and read back.
 #include <gtest/gtest.h>
 
@@ -31,9 +32,10 @@ struct Pixel
 	int b;
 };
 
-std::string ReadGameShader(const char* fileName)
+// The text of a shader file, by its path from the source root.
+std::string ReadShaderFile(const char* path)
 {
-	std::ifstream in(std::string(VORLAN_SOURCE_DIR) + "/Game/Content/Shaders/" + fileName, std::ios::binary);
+	std::ifstream in(std::string(VORLAN_SOURCE_DIR) + "/" + path, std::ios::binary);
 	std::ostringstream text;
 	text << in.rdbuf();
 	return text.str();
@@ -88,13 +90,13 @@ protected:
 		return Pixel{((stored >> 11) & 31) * 255 / 31, ((stored >> 5) & 63) * 255 / 63, (stored & 31) * 255 / 31};
 	}
 
-	// A material of the game's shader with a 2 x 2 texture of one colour as
+	// A material of the shader text with a 2 x 2 texture of one colour as
 	// its main texture.
 	Vorlan::Material* MakeMaterial(const char* fileName, const ColorRGBAf& texel)
 	{
 		Shader* shader = static_cast<Shader*>(Object::Produce(ClassID::kShader));
 		m_Objects.push_back(shader->GetInstanceID());
-		EXPECT_TRUE(shader->SetScript(ReadGameShader(fileName))) << fileName;
+		EXPECT_TRUE(shader->SetScript(ReadShaderFile(fileName))) << fileName;
 		Vorlan::Material* material = Vorlan::Material::CreateMaterial(*shader, 0);
 		m_Objects.push_back(material->GetInstanceID());
 
@@ -166,17 +168,17 @@ TEST_F(GameShaderPixelTest, EachShaderDrawsItsQuad)
 		Pixel expected;
 	} cases[] = {
 		// grey x 0.5 light x 2
-		{"Normal-Diffuse.shader", grey, ColorRGBAf(0, 0, 1, 1), false, nullptr, ColorRGBAf(), {128, 128, 128}},
+		{"Tools/DataBuilder/Shaders/Normal-Diffuse.shader", grey, ColorRGBAf(0, 0, 1, 1), false, nullptr, ColorRGBAf(), {128, 128, 128}},
 		// the same with the highlight switched off
-		{"Normal-VertexLit.shader", grey, ColorRGBAf(0, 0, 1, 1), false, "_SpecColor", ColorRGBAf(0, 0, 0, 1), {128, 128, 128}},
+		{"Tools/DataBuilder/Shaders/Normal-VertexLit.shader", grey, ColorRGBAf(0, 0, 1, 1), false, "_SpecColor", ColorRGBAf(0, 0, 0, 1), {128, 128, 128}},
 		// red x 0.5 x 2 = red, half over blue
-		{"Alpha-Diffuse.shader", halfRed, ColorRGBAf(0, 0, 1, 1), false, nullptr, ColorRGBAf(), {128, 0, 128}},
+		{"Tools/DataBuilder/Shaders/Alpha-Diffuse.shader", halfRed, ColorRGBAf(0, 0, 1, 1), false, nullptr, ColorRGBAf(), {128, 0, 128}},
 		// tint 0.25 x white x 2 added to a quarter grey
-		{"Particle-Additive.shader", ColorRGBAf(1, 1, 1, 1), ColorRGBAf(0.25F, 0.25F, 0.25F, 1), true, "_TintColor", ColorRGBAf(0.25F, 0.25F, 0.25F, 1), {191, 191, 191}},
+		{"Tools/DataBuilder/Shaders/Particle-Additive.shader", ColorRGBAf(1, 1, 1, 1), ColorRGBAf(0.25F, 0.25F, 0.25F, 1), true, "_TintColor", ColorRGBAf(0.25F, 0.25F, 0.25F, 1), {191, 191, 191}},
 		// vertex colour x texture, half over blue
-		{"GUI-Texture.shader", halfRed, ColorRGBAf(0, 0, 1, 1), true, nullptr, ColorRGBAf(), {128, 0, 128}},
+		{"Game/Content/Shaders/GUI-Texture.shader", halfRed, ColorRGBAf(0, 0, 1, 1), true, nullptr, ColorRGBAf(), {128, 0, 128}},
 		// the text colour with the texture's alpha as coverage, over black
-		{"Font.shader", ColorRGBAf(1, 1, 1, 0.5F), ColorRGBAf(0, 0, 0, 1), false, "_Color", ColorRGBAf(0, 1, 0, 1), {0, 128, 0}},
+		{"Tools/DataBuilder/Shaders/Font.shader", ColorRGBAf(1, 1, 1, 0.5F), ColorRGBAf(0, 0, 0, 1), false, "_Color", ColorRGBAf(0, 1, 0, 1), {0, 128, 0}},
 	};
 	for (const auto& c : cases)
 	{

@@ -1,4 +1,4 @@
-#include "Game/Content/Sounds.h"
+#include "Tools/DataBuilder/Sounds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,19 +10,15 @@
 // table. The default GUI skin (file ID 11000) is a script object and needs
 // the script host; it is left out until that exists.
 //
-// Shaders take their text from Game/Content/Shaders where the game has one;
-// every other built-in shader row holds the "Diffuse" text under the row's
-// own name, so that each loads as a working lit shader. The built-in
+// Shaders take their text from Tools/DataBuilder/Shaders where there is
+// one; every other built-in shader row holds the "Diffuse" text under the
+// row's own name, so that each loads as a working lit shader. The built-in
 // materials use the shaders of the same file.
+#include "Tools/DataBuilder/BuiltinResources.h"
+
 #include <map>
 #include <string>
 
-#include "Game/Content/BuiltinFont.h"
-#include "Game/Content/Content.h"
-#include "Game/Content/ContentHelpers.h"
-#include "Game/Content/Meshes.h"
-#include "Game/Content/Shaders.h"
-#include "Game/Content/Textures.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
@@ -31,11 +27,16 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/DataBuilder/BuiltinFont.h"
+#include "Tools/DataBuilder/BuiltinMeshes.h"
+#include "Tools/DataBuilder/BuiltinTextures.h"
+#include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/ShaderAssets.h"
 
 namespace
 {
-// The built-in shader rows the game has a text for.
+// The built-in shader rows that have a text of their own.
 const struct
 {
 	const char* row;
@@ -66,9 +67,9 @@ std::string BuiltinShaderText(const std::string& row)
 	for (const auto& text : kBuiltinShaderTexts)
 	{
 		if (row == text.row)
-			return ReadShaderText(text.file);
+			return ReadShaderText(GetBuiltinShaderFolder() + "/" + text.file);
 	}
-	std::string text = ReadShaderText("Normal-Diffuse.shader");
+	std::string text = ReadShaderText(GetBuiltinShaderFolder() + "/Normal-Diffuse.shader");
 	const std::string name = "Shader \"Diffuse\"";
 	const std::string::size_type at = text.find(name);
 	if (at != std::string::npos)

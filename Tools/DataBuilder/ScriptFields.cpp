@@ -1,4 +1,4 @@
-#include "Game/Content/ScriptFields.h"
+#include "Tools/DataBuilder/ScriptFields.h"
 
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>

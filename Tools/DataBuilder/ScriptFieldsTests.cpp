@@ -5,15 +5,15 @@
 
 #include <mono/metadata/object.h>
 
-#include "Game/Content/ContentHelpers.h"
-#include "Game/Content/ScriptFields.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Tests/LogCapture.h"
+#include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/ScriptFields.h"
 #include "Tools/Dump/SerializedFileDump.h"
 
 namespace

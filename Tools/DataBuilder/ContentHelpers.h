@@ -8,6 +8,7 @@
 // a prefab that cannot be copied) is logged as an error, which fails the
 // build; the helper still returns something usable, so the build goes on and
 // reports every fault at once.
+#include <span>
 #include <string>
 
 #include "Runtime/Math/Quaternion.h"
@@ -47,11 +48,14 @@ T* AddComponent(Vorlan::GameObject& go)
 	return static_cast<T*>(AddComponent(go, T::kClassID));
 }
 
-// Stores a script asset for each of the game's script files in the storing
-// file (by default the file itself) and lists them in the file's script host
+// Stores a script asset for each of the script files in the storing file
+// (by default the file itself) and lists them in the file's script host
 // manager (the manager of its context slot, which the file must hold), with
-// the game's script assembly. A script's class is named like its file.
-void AddGameScripts(ContentFile& file, ContentFile* storing = nullptr);
+// their assembly at its index; the builder loads the assembly, so that
+// script components run their constructors. A script's class is named like
+// its file.
+void AddScripts(ContentFile& file, int assemblyIndex, const char* assembly, std::span<const char* const> scriptFiles,
+	ContentFile* storing = nullptr);
 // The script asset of that class listed by the file's script host manager;
 // null (logged) when there is none.
 MonoScript* FindScript(ContentFile& file, const char* className);
