@@ -6,11 +6,7 @@
 // read past an array, and the read mesh must keep the mesh's invariants
 // (checked here; a broken one stops the run).
 //
-// An input is one options byte, then for the safe reader a stored type tree
-// in the serialized-file form of version 6 (WriteTypeTree), then the mesh's
-// stored bytes:
-//   options bit 0   the bytes are in the opposite byte order
-//   options bit 1   read with the safe reader (a tree follows the options)
+// The input is a stored object's (StoredObjectFuzzInput.h).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,15 +17,10 @@
 #include "Runtime/Filters/Mesh/MeshTestSupport.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.h"
+#include "Fuzz/StoredObjectFuzzInput.h"
 
 namespace
 {
-enum MeshFuzzOptions
-{
-	kMeshFuzzSwap = 1 << 0,
-	kMeshFuzzSafe = 1 << 1,
-};
-
 void InitializeOnce()
 {
 	static const bool initialized = [] {
@@ -111,25 +102,15 @@ void UseMesh(Mesh& mesh)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	InitializeOnce();
-	if (size < 1 || size > 1 << 20)
+	if (size > 1 << 20)
 		return 0;
-	const int options = data[0];
-	const unsigned char* cursor = data + 1;
-	const unsigned char* end = data + size;
-	TypeTree tree;
-	if ((options & kMeshFuzzSafe) != 0 && !ReadTypeTree(tree, cursor, end, 6, false))
-		return 0;
-	std::vector<UInt8> bytes(cursor, end);
-
 	Mesh* mesh = static_cast<Mesh*>(Object::Produce(ClassID::kMesh));
-	const bool swapped = (options & kMeshFuzzSwap) != 0;
-	if ((options & kMeshFuzzSafe) != 0)
-		SafeReadObject(*mesh, tree, bytes, swapped);
-	else
-		StreamedReadObject(*mesh, bytes, swapped);
-	mesh->AwakeFromLoad(kDidLoadFromDisk);
-	CheckInvariants(*mesh);
-	UseMesh(*mesh);
+	if (ReadFuzzedObject(*mesh, data, size))
+	{
+		mesh->AwakeFromLoad(kDidLoadFromDisk);
+		CheckInvariants(*mesh);
+		UseMesh(*mesh);
+	}
 	DestroyObject(mesh);
 	return 0;
 }

@@ -40,6 +40,7 @@ endfunction()
 # generated from Runtime/Export/InternalCalls.txt (cmake/InternalCalls.cmake).
 vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/AnimationCurve.cs
+  Managed/VorlanEngine/AnimationEvent.cs
   Managed/VorlanEngine/AssemblyInfo.cs
   Managed/VorlanEngine/Application.cs
   Managed/VorlanEngine/AssetBundle.cs
@@ -114,6 +115,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Framework/Assert.cs
   Managed/Tests/Framework/Native.cs
   Managed/Tests/Framework/TestScene.cs
+  Managed/Tests/Fixtures/AnimationScripts.cs
   Managed/Tests/Fixtures/BehaviourScripts.cs
   Managed/Tests/Fixtures/BenchmarkTarget.cs
   Managed/Tests/Fixtures/BindingScripts.cs
@@ -127,6 +129,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/ShaderTexts.cs
   Managed/Tests/Fixtures/Vector3Benchmark.cs
   Managed/Tests/AnimationCurveBindingTests.cs
+  Managed/Tests/AnimationStateBindingTests.cs
   Managed/Tests/ApplicationBindingTests.cs
   Managed/Tests/AttributeHelperEngineTests.cs
   Managed/Tests/BindingConventionTests.cs

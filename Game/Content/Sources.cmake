@@ -11,6 +11,7 @@
 #   files made by the build.
 set(VORLAN_CONTENT_SOURCES
   Game/Content/BuiltinResources.cpp
+  Game/Content/Clips.cpp
   Game/Content/Content.cpp
   Game/Content/ContentHelpers.cpp
   Game/Content/FirstScene.cpp
@@ -22,6 +23,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/Textures.cpp
 )
 set(VORLAN_CONTENT_HEADERS
+  Game/Content/Clips.h
   Game/Content/Content.h
   Game/Content/ContentHelpers.h
   Game/Content/ContentNames.h
@@ -39,6 +41,7 @@ set(VORLAN_CONTENT_INPUTS
   Game/Content/Shaders/Particle-Additive.shader
 )
 list(APPEND VORLAN_TOOLS_TEST_SOURCES
+  Game/Content/ClipsTests.cpp
   Game/Content/ContentHelpersTests.cpp
   Game/Content/MeshesTests.cpp
   Game/Content/ScriptFieldsTests.cpp

@@ -1,9 +1,16 @@
-# The animation subsystem: curves and their editing.
+# The animation subsystem: curves and their editing, clips and their events,
+# playback states.
 list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/Animation/AnimationClasses.cpp
+  Runtime/Animation/AnimationClip.cpp
   Runtime/Animation/AnimationCurve.cpp
   Runtime/Animation/AnimationCurveUtility.cpp
+  Runtime/Animation/AnimationEvent.cpp
+  Runtime/Animation/AnimationState.cpp
 )
 list(APPEND VORLAN_ANIMATION_TEST_SOURCES
+  Runtime/Animation/AnimationClipTests.cpp
   Runtime/Animation/AnimationCurveTests.cpp
   Runtime/Animation/AnimationCurveUtilityTests.cpp
+  Runtime/Animation/AnimationStateTests.cpp
 )

@@ -65,6 +65,7 @@ constexpr const ClassTableRow* FindClassTableRow(int classID)
 #define VORLAN_SAME_HOME_Graphics_Graphics VORLAN_PROBE
 #define VORLAN_SAME_HOME_Camera_Camera VORLAN_PROBE
 #define VORLAN_SAME_HOME_Shaders_Shaders VORLAN_PROBE
+#define VORLAN_SAME_HOME_Animation_Animation VORLAN_PROBE
 #define VORLAN_SAME_HOME_Placeholder_Placeholder VORLAN_PROBE
 #define VORLAN_IF(CONDITION) VORLAN_CAT(VORLAN_IF_, CONDITION)
 #define VORLAN_IF_0(...)

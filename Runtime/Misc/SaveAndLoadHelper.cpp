@@ -4,6 +4,7 @@
 
 #include "External/duvaveviz/Library/BuiltinShaderTexts.h"
 #include "External/duvaveviz/Library/DuvaveViz.h"
+#include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/CoreClasses.h"
 #include "Runtime/BaseClasses/DelayedCallManager.h"
@@ -177,6 +178,7 @@ void RegisterAllClasses()
 	RegisterGraphicsClasses();
 	RegisterCameraClasses();
 	RegisterShaderClasses();
+	RegisterAnimationSubsystemClasses();
 	RegisterPlaceholderClasses();
 }
 

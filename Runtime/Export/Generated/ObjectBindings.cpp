@@ -297,14 +297,21 @@ MonoArray* GameObject_CUSTOM_FindGameObjectsWithTag(MonoString* tag)
 	return result;
 }
 
-void GameObject_CUSTOM_SampleAnimation(Reference<Vorlan::GameObject> self, Reference<AnimationClip> animation, float time)
+// The clip is taken as an Object and its class checked here: the
+// animation subsystem that defines it lies above the bindings.
+void GameObject_CUSTOM_SampleAnimation(Reference<Vorlan::GameObject> self, Reference<Object> animation, float time)
 {
 	Vorlan::GameObject* gameObject = self.GetReference();
 	if (gameObject == nullptr)
 		return;
-	AnimationClip* clip = animation.GetReference();
+	Object* clip = animation.GetReference();
 	if (clip == nullptr)
 		return;
+	if (!clip->IsDerivedFrom(ClassID::kAnimationClip))
+	{
+		RaiseWrongClass(*clip, "AnimationClip");
+		return;
+	}
 	Service<AnimationInterface>::Get().SampleAnimation(*gameObject, *clip, time, 1);
 }
 

@@ -1,0 +1,42 @@
+#pragma once
+// The input of the fuzz targets that read one stored engine object: one
+// options byte, then for the type-tree reader a stored type tree in the
+// serialized-file form of version 6 (WriteTypeTree), then the object's
+// stored bytes:
+//   options bit 0   the bytes are in the opposite byte order
+//   options bit 1   read with the type-tree reader (a tree follows the
+//                   options); otherwise the streamed reader
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Serialize/StoredObjectTestSupport.h"
+#include "Runtime/Serialize/TypeTree.h"
+
+enum StoredObjectFuzzOptions
+{
+	kStoredObjectFuzzSwap = 1 << 0,
+	kStoredObjectFuzzSafe = 1 << 1,
+};
+
+// Reads the input into the object; false (the object untouched) for an
+// empty input or a tree that cannot be read.
+inline bool ReadFuzzedObject(Object& object, const uint8_t* data, size_t size)
+{
+	if (size < 1)
+		return false;
+	const int options = data[0];
+	const unsigned char* cursor = data + 1;
+	const unsigned char* end = data + size;
+	TypeTree tree;
+	const bool safe = (options & kStoredObjectFuzzSafe) != 0;
+	if (safe && !ReadTypeTree(tree, cursor, end, 6, false))
+		return false;
+	std::vector<UInt8> bytes(cursor, end);
+	const bool swapped = (options & kStoredObjectFuzzSwap) != 0;
+	if (safe)
+		SafeReadObject(object, tree, bytes, swapped);
+	else
+		StreamedReadObject(object, bytes, swapped);
+	return true;
+}

@@ -1,0 +1,14 @@
+#include "Runtime/Animation/AnimationClasses.h"
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/BaseClasses/ClassTable.h"
+
+void RegisterAnimationSubsystemClasses()
+{
+#define VORLAN_CLASS(ID, NAME, NS, BASE, BASE_NS, ABSTRACT, HOOKS, HOME) VORLAN_REGISTER_ROW_OF_HOME(Animation, NAME, NS, HOOKS, HOME)
+#include "Runtime/BaseClasses/ClassTable.def"
+#undef VORLAN_CLASS
+	// Clips tell the states that play them of every change.
+	AnimationState::InitializeClass();
+}

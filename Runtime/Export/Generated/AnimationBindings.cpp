@@ -1,0 +1,391 @@
+// The native side of the internal calls of VorlanEngine.AnimationClip,
+// VorlanEngine.AnimationState, VorlanEngine.AnimationEvent and the release
+// of reference-counted handles.
+//
+// A state reaches scripts only through handles (MonoRefCounted): every
+// lookup makes a new handle, which holds one script-side reference until it
+// is finalized. A handle a script made itself (new AnimationState()) holds
+// no state: every state binding raises System.NullReferenceException for
+// it. An event handle either owns a record a script made (ownership word 1)
+// or views, only while it is delivered, an event an animation fires
+// (word 0, read-only).
+#include "Runtime/Export/Generated/InternalCallDeclarations.h"
+
+#include <mono/metadata/object.h>
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Mono/MainThreadCallQueue.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+// ---------------------------------------------------------------------------
+// Handles of states and events
+
+// The state, or null with System.NullReferenceException pending.
+AnimationState* StateOf(MonoRefCounted<AnimationState> self)
+{
+	AnimationState* state = self.GetReference();
+	if (state == nullptr)
+		RaiseNullException(std::string());
+	return state;
+}
+
+// The handle's ownership word, right after its record pointer.
+int& EventOwnership(MonoObject* handle)
+{
+	return *reinterpret_cast<int*>(reinterpret_cast<char*>(handle) + sizeof(MonoObject) + sizeof(void*));
+}
+
+void DeleteEvent(void* event)
+{
+	delete static_cast<AnimationEvent*>(event);
+}
+
+void ReleaseMonoReference(void* record)
+{
+	static_cast<RefCounted*>(record)->ReleaseMonoReference();
+}
+
+// The event record of a handle; null with System.NullReferenceException
+// "Animation Event is out of scope" pending when the handle reaches none
+// (a delivered event after its call).
+AnimationEvent* GetAnimationEvent(MonoObject* handle)
+{
+	AnimationEvent* event = GetHandleNativePointer<AnimationEvent>(handle);
+	if (event == nullptr)
+		RaiseNullException("Animation Event is out of scope");
+	return event;
+}
+
+// The record of a handle that may change it; null with the exception pending
+// for a delivered event (read-only) or an out-of-scope one.
+AnimationEvent* VerifyReadOnly(MonoObject* handle)
+{
+	if (EventOwnership(handle) != 1)
+	{
+		RaiseMonoException("AnimationEvents sent by an Animation Event callback may not modify the AnimationEvent data");
+		return nullptr;
+	}
+	return GetAnimationEvent(handle);
+}
+}
+
+// ---------------------------------------------------------------------------
+// RefCounted
+
+// Called by a handle's finalizer on the runtime's finalizer thread: the
+// release runs on the main thread, which owns the counts.
+void RefCounted_CUSTOM_Internal_ReleaseRefCounted(MonoObject* self)
+{
+	if (void* record = GetHandleNativePointer(self))
+		RunOnMainThread(&ReleaseMonoReference, static_cast<RefCounted*>(static_cast<AnimationState*>(record)));
+}
+
+// ---------------------------------------------------------------------------
+// AnimationState
+
+MonoBoolean AnimationState_GetEnabled(MonoRefCounted<AnimationState> self)
+{
+	AnimationState* state = StateOf(self);
+	return state != nullptr && state->GetEnabled();
+}
+
+void AnimationState_SetEnabled(MonoRefCounted<AnimationState> self, MonoBoolean value)
+{
+	if (AnimationState* state = StateOf(self))
+		state->SetEnabled(value != 0);
+}
+
+float AnimationState_GetWeight(MonoRefCounted<AnimationState> self)
+{
+	AnimationState* state = StateOf(self);
+	return state != nullptr ? state->GetWeight() : 0.0f;
+}
+
+// A fade in progress continues from the new weight.
+void AnimationState_SetWeight(MonoRefCounted<AnimationState> self, float value)
+{
+	if (AnimationState* state = StateOf(self))
+		state->SetWeight(value);
+}
+
+int AnimationState_GetWrapMode(MonoRefCounted<AnimationState> self)
+{
+	AnimationState* state = StateOf(self);
+	return state != nullptr ? state->GetWrapMode() : 0;
+}
+
+void AnimationState_SetWrapMode(MonoRefCounted<AnimationState> self, int value)
+{
+	if (AnimationState* state = StateOf(self))
+		state->SetWrapMode(value);
+}
+
+float AnimationState_GetTime(MonoRefCounted<AnimationState> self)
+{
+	AnimationState* state = StateOf(self);
+	return state != nullptr ? static_cast<float>(state->GetTime()) : 0.0f;
+}
+
+void AnimationState_SetTime(MonoRefCounted<AnimationState> self, float value)
+{
+	if (AnimationState* state = StateOf(self))
+		state->SetTime(value);
+}
+
+// Time over the length (the range end); 0 for a state of length 0.
+float AnimationState_GetNormalizedTime(MonoRefCounted<AnimationState> self)
+{
+	AnimationState* state = StateOf(self);
+	if (state == nullptr || state->GetLength() == 0.0f)
+		return 0.0f;
+	return static_cast<float>(state->GetTime() / static_cast<double>(state->GetLength()));
+}
+
+void AnimationState_SetNormalizedTime(MonoRefCounted<AnimationState> self, float value)
+{
+	if (AnimationState* state = StateOf(self))
+		state->SetTime(value * state->GetLength());
+}
+
+float AnimationState_GetSpeed(MonoRefCounted<AnimationState> self)
+{
+	AnimationState* state = StateOf(self);
+	return state != nullptr ? state->GetSpeed() : 0.0f;
+}
+
+void AnimationState_SetSpeed(MonoRefCounted<AnimationState> self, float value)
+{
+	if (AnimationState* state = StateOf(self))
+		state->SetSpeed(value);
+}
+
+// Speed over the length; 0 for a state of length 0.
+float AnimationState_GetNormalizedSpeed(MonoRefCounted<AnimationState> self)
+{
+	AnimationState* state = StateOf(self);
+	if (state == nullptr || state->GetLength() == 0.0f)
+		return 0.0f;
+	return state->GetSpeed() / state->GetLength();
+}
+
+// The event position is kept, unlike speed's setter.
+void AnimationState_SetNormalizedSpeed(MonoRefCounted<AnimationState> self, float value)
+{
+	if (AnimationState* state = StateOf(self))
+		state->SetSpeedKeepingEvents(value * state->GetLength());
+}
+
+float AnimationState_GetLength(MonoRefCounted<AnimationState> self)
+{
+	AnimationState* state = StateOf(self);
+	return state != nullptr ? state->GetLength() : 0.0f;
+}
+
+int AnimationState_GetLayer(MonoRefCounted<AnimationState> self)
+{
+	AnimationState* state = StateOf(self);
+	return state != nullptr ? state->GetLayer() : 0;
+}
+
+// The owner re-sorts its states before its next sample.
+void AnimationState_SetLayer(MonoRefCounted<AnimationState> self, int value)
+{
+	if (AnimationState* state = StateOf(self))
+		state->SetLayer(value);
+}
+
+MonoObject* AnimationState_GetClip(MonoRefCounted<AnimationState> self)
+{
+	AnimationState* state = StateOf(self);
+	return state != nullptr ? ObjectToMonoObjectImpl(state->GetClip()) : nullptr;
+}
+
+MonoString* AnimationState_Get_Custom_PropName(MonoRefCounted<AnimationState> self)
+{
+	AnimationState* state = StateOf(self);
+	return state != nullptr ? MonoStringNew(state->GetName()) : nullptr;
+}
+
+void AnimationState_Set_Custom_PropName(MonoRefCounted<AnimationState> self, MonoString* value)
+{
+	if (AnimationState* state = StateOf(self))
+		state->SetName(MonoStringToCpp(value));
+}
+
+int AnimationState_GetBlendMode(MonoRefCounted<AnimationState> self)
+{
+	AnimationState* state = StateOf(self);
+	return state != nullptr ? state->GetBlendMode() : 0;
+}
+
+void AnimationState_SetBlendMode(MonoRefCounted<AnimationState> self, int value)
+{
+	if (AnimationState* state = StateOf(self))
+		state->SetBlendMode(value);
+}
+
+void AnimationState_CUSTOM_AddMixingTransform(MonoRefCounted<AnimationState> self, Reference<Transform> mix, MonoBoolean recursive)
+{
+	AnimationState* state = StateOf(self);
+	if (state == nullptr)
+		return;
+	if (Transform* transform = mix.GetReference())
+		state->AddMixingTransform(*transform, recursive != 0);
+}
+
+// ---------------------------------------------------------------------------
+// AnimationClip
+
+void AnimationClip_CUSTOM_AnimationClip(MonoObject* self)
+{
+	SetWrappedPtr(self, Object::Produce(ClassID::kAnimationClip));
+}
+
+// The end of the clip's range (−inf for a clip without curves and events).
+float AnimationClip_Get_Custom_PropLength(Reference<AnimationClip> self)
+{
+	AnimationClip* clip = self.GetReference();
+	return clip != nullptr ? clip->GetRange().second : 0.0f;
+}
+
+float AnimationClip_GetSampleRate(Reference<AnimationClip> self)
+{
+	AnimationClip* clip = self.GetReference();
+	return clip != nullptr ? clip->GetSampleRate() : 0.0f;
+}
+
+void AnimationClip_EnsureQuaternionContinuity(Reference<AnimationClip> self)
+{
+	if (AnimationClip* clip = self.GetReference())
+		clip->EnsureQuaternionContinuity();
+}
+
+void AnimationClip_ClearCurves(Reference<AnimationClip> self)
+{
+	if (AnimationClip* clip = self.GetReference())
+		clip->ClearCurves();
+}
+
+// The type names the class whose property is animated: an engine class, or
+// a script class (class 114 with its script asset).
+void AnimationClip_CUSTOM_SetCurve(Reference<AnimationClip> self, MonoString* relativePath, MonoObject* type, MonoString* propertyName, MonoObject* curve)
+{
+	if (type == nullptr)
+	{
+		RaiseNullException(std::string());
+		return;
+	}
+	MonoClass* klass = mono_reflection_type_get_class(type);
+	const int classID = klass != nullptr ? GetClassIDFromMonoClass(klass) : -1;
+	PPtr<MonoScript> script;
+	if (classID == ClassID::kMonoBehaviour)
+	{
+		MonoScript* found = GetMonoManager().FindRuntimeScript(klass);
+		if (found == nullptr)
+		{
+			ErrorString("The script class couldn't be found");
+			return;
+		}
+		script = found;
+	}
+	AnimationClip* clip = self.GetReference();
+	if (clip == nullptr)
+		return;
+	const AnimationCurveTpl<float>* native = curve != nullptr ? GetHandleNativePointer<AnimationCurveTpl<float>>(curve) : nullptr;
+	clip->SetCurve(MonoStringToCpp(relativePath), classID, script, MonoStringToCpp(propertyName), native);
+}
+
+// The clip keeps its own copy, in time order.
+void AnimationClip_CUSTOM_AddEvent(Reference<AnimationClip> self, MonoObject* evt)
+{
+	if (evt == nullptr)
+	{
+		RaiseNullException(std::string());
+		return;
+	}
+	AnimationClip* clip = self.GetReference();
+	if (clip == nullptr)
+		return;
+	if (AnimationEvent* event = GetAnimationEvent(evt))
+		clip->AddEvent(*event);
+}
+
+// ---------------------------------------------------------------------------
+// AnimationEvent
+
+// A script's own event: time 0, empty texts, options 0, no state.
+void AnimationEvent_CUSTOM_AnimationEvent(MonoObject* self)
+{
+	SetHandleNativePointer(self, new AnimationEvent());
+	EventOwnership(self) = 1;
+}
+
+// Called by the finalizer of a script's own event, on the finalizer thread:
+// the record is freed on the main thread.
+void AnimationEvent_CUSTOM_Destroy(MonoObject* self)
+{
+	if (void* event = GetHandleNativePointer(self))
+		RunOnMainThread(&DeleteEvent, event);
+}
+
+float AnimationEvent_Get_Custom_PropTime(MonoObject* self)
+{
+	AnimationEvent* event = GetAnimationEvent(self);
+	return event != nullptr ? event->time : 0.0f;
+}
+
+void AnimationEvent_Set_Custom_PropTime(MonoObject* self, float value)
+{
+	if (AnimationEvent* event = VerifyReadOnly(self))
+		event->time = value;
+}
+
+MonoString* AnimationEvent_Get_Custom_PropFunctionName(MonoObject* self)
+{
+	AnimationEvent* event = GetAnimationEvent(self);
+	return event != nullptr ? MonoStringNew(event->functionName) : nullptr;
+}
+
+void AnimationEvent_Set_Custom_PropFunctionName(MonoObject* self, MonoString* value)
+{
+	if (AnimationEvent* event = VerifyReadOnly(self))
+		event->functionName = MonoStringToCpp(value);
+}
+
+MonoString* AnimationEvent_Get_Custom_PropData(MonoObject* self)
+{
+	AnimationEvent* event = GetAnimationEvent(self);
+	return event != nullptr ? MonoStringNew(event->data) : nullptr;
+}
+
+void AnimationEvent_Set_Custom_PropData(MonoObject* self, MonoString* value)
+{
+	if (AnimationEvent* event = VerifyReadOnly(self))
+		event->data = MonoStringToCpp(value);
+}
+
+int AnimationEvent_Get_Custom_PropMessageOptions(MonoObject* self)
+{
+	AnimationEvent* event = GetAnimationEvent(self);
+	return event != nullptr ? event->messageOptions : 0;
+}
+
+void AnimationEvent_Set_Custom_PropMessageOptions(MonoObject* self, int value)
+{
+	if (AnimationEvent* event = VerifyReadOnly(self))
+		event->messageOptions = value;
+}
+
+// A new handle of the firing state; null outside a delivery.
+MonoObject* AnimationEvent_Get_Custom_PropAnimationState(MonoObject* self)
+{
+	AnimationEvent* event = GetAnimationEvent(self);
+	if (event == nullptr)
+		return nullptr;
+	return RefCountedToMonoObjectImpl(event->stateSender, GetMonoManager().GetCommonClasses().animationState);
+}
