@@ -83,6 +83,10 @@ TEST_F(AnimationStateTest, WrapTimeByMode)
 	EXPECT_EQ(1.0f, WrapTime(5.0f, std::make_pair(1.0f, 1.0f), kWrapModeLoop));
 	EXPECT_EQ(1.0f, WrapTime(-5.0f, std::make_pair(1.0f, 1.0f), kWrapModePingPong));
 	EXPECT_FALSE(std::isnan(WrapTime(5.0f, std::make_pair(inf, -inf), kWrapModeLoop)));
+	// A range near the float limit: twice its length overflows to +inf,
+	// which holds the time instead of turning it into NaN.
+	EXPECT_EQ(0.0f, WrapTime(0.0f, std::make_pair(-1.7e38f, 0.0f), kWrapModePingPong));
+	EXPECT_FALSE(std::isnan(WrapTime(1.0f, std::make_pair(-1.7e38f, 0.0f), kWrapModePingPong)));
 }
 
 TEST_F(AnimationStateTest, LoopWrapsForwardAndBackward)
