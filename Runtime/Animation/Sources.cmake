@@ -1,6 +1,7 @@
 # The animation subsystem: curves and their editing, clips and their events,
 # playback states.
 list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/Animation/Animation.cpp
   Runtime/Animation/AnimationClasses.cpp
   Runtime/Animation/AnimationClip.cpp
   Runtime/Animation/AnimationCurve.cpp
@@ -9,6 +10,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Animation/AnimationState.cpp
 )
 list(APPEND VORLAN_ANIMATION_TEST_SOURCES
+  Runtime/Animation/AnimationBindingTests.cpp
   Runtime/Animation/AnimationClipTests.cpp
   Runtime/Animation/AnimationCurveTests.cpp
   Runtime/Animation/AnimationCurveUtilityTests.cpp

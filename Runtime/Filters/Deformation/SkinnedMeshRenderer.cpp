@@ -1,5 +1,6 @@
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationInterface.h"
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/BaseClasses/EngineMessages.h"

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "Fuzz/SkinnedMeshFuzzInput.h"
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationInterface.h"
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/BaseClasses/EngineMessages.h"

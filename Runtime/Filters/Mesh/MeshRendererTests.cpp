@@ -3,6 +3,7 @@
 // mesh with the world scale baked in while its transform carries scale.
 #include <gtest/gtest.h>
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Camera/RendererNode.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
