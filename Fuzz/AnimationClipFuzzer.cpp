@@ -1,8 +1,10 @@
 // Feeds stored bytes to an animation clip through the streamed reader
 // (either byte order) or through the safe reader with a stored type tree,
 // then uses the clip the way the engine does: wakes it, takes its ranges,
-// cuts a copy of it to frame ranges, and plays it with states of every wrap
-// mode at several speeds (firing its events). Whatever the input, nothing
+// cuts a copy of it to frame ranges, plays it with states of every wrap
+// mode at several speeds (firing its events), and binds and samples it
+// through an Animation component over a small hierarchy (and poses the
+// hierarchy with SampleAnimation). Whatever the input, nothing
 // may read outside the clip's keys and events, and nothing may divide by a
 // zero-length range into a NaN time.
 //
@@ -13,9 +15,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.h"
 #include "Fuzz/StoredObjectFuzzInput.h"
@@ -77,8 +81,54 @@ void Play(AnimationClip& clip, Vorlan::Component& owner)
 	}
 }
 
+// A hierarchy whose paths the corpus clips name, with an Animation on its
+// root playing the clip: bound, blended and sampled at several times.
+void SampleOnRig(AnimationClip& clip)
+{
+	Vorlan::GameObject* root = CreateGameObject("Root", "Transform", "Animation", nullptr);
+	Transform* rootTransform = static_cast<Transform*>(root->QueryComponentImplementation(ClassID::kTransform));
+	const char* const chains[][3] = { { "Hips", "Spine", "Right Arm" }, { "Arm", "Hand", nullptr }, { "Leg", nullptr, nullptr }, { "Lamp", nullptr, nullptr } };
+	for (const auto& chain : chains)
+	{
+		Transform* parent = rootTransform;
+		for (const char* name : chain)
+		{
+			if (name == nullptr)
+				break;
+			Transform* existing = FindRelativeTransformWithPath(*parent, name);
+			if (existing == nullptr)
+			{
+				Vorlan::GameObject* go = CreateGameObject(name, "Transform", nullptr);
+				existing = static_cast<Transform*>(go->QueryComponentImplementation(ClassID::kTransform));
+				existing->SetParent(parent, 0);
+			}
+			parent = existing;
+		}
+	}
+	Animation& animation = *static_cast<Animation*>(root->QueryComponentImplementation(ClassID::kAnimation));
+	animation.GetAnimations().push_back(&clip);
+	animation.GetAnimations().push_back(&clip);
+	animation.BuildAnimationStates();
+	int k = 0;
+	for (AnimationState* state : animation.GetStates())
+	{
+		state->SetEnabled(true);
+		state->SetWeight(0.5f);
+		state->SetBlendMode(k++ % 2);
+	}
+	for (float t : { 0.0f, 0.3f, 1.7f, -2.0f, 40.0f })
+	{
+		for (AnimationState* state : animation.GetStates())
+			state->SetTime(t);
+		animation.Sample();
+		SampleAnimation(*root, clip, t, kWrapModeOnce);
+	}
+	DestroyObject(root);
+}
+
 void UseClip(AnimationClip& clip, Vorlan::Component& owner)
 {
+	SampleOnRig(clip);
 	const std::pair<float, float> range = clip.GetRange();
 	const std::pair<float, float> playable = clip.GetPlayableRange();
 	(void)playable;

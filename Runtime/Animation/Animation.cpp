@@ -345,7 +345,7 @@ void AnimationBinder::BindCurves(CurveIDLookup& lookup, Transform& root, std::ve
 		bound.targetPtr = pointer;
 		bound.targetType = type;
 		bound.targetObject = component;
-		if (type >= kBindMaterialFloat && type < kBindScriptFloat)
+		if (IsMaterialBindType(type))
 		{
 			Renderer* renderer = static_cast<Renderer*>(component);
 			const int index = static_cast<int>(reinterpret_cast<intptr_t>(pointer));

@@ -72,9 +72,17 @@ enum
 	kBindMaterialTexRotation = 8, // the component in bits 28-31
 	kBindMaterialTexScaleOffset = 9,
 	// Script fields, written through the runtime: float and bool.
-	kBindScriptFloat = 10 << 24,
-	kBindScriptBool = 11 << 24,
+	kBindScriptFloat = 12,
+	kBindScriptBool = 13,
 };
+
+// Whether a target type is a material property (whatever its name index
+// and component).
+inline bool IsMaterialBindType(int type)
+{
+	const int operation = type & 0xF;
+	return type > kBindFloatToBool && operation >= kBindMaterialFloat && operation <= kBindMaterialTexScaleOffset;
+}
 
 // One animated material slot of a renderer.
 struct BoundMaterial

@@ -7,7 +7,10 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationTestHelpers.h"
+#include "External/duvaveviz/Library/FastPropertyName.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/NotificationManager.h"
 #include "Tests/AllocationCounting.h"
@@ -412,5 +415,41 @@ TEST_F(AnimationBindingTest, SamplingAllocatesNothingOnceBound)
 		m_Animation->Sample();
 	}
 	EXPECT_EQ(0, EndCountingAllocations());
+}
+}
+
+namespace
+{
+// A material property curve writes into the renderer's own instance of its
+// material, made once; a slot the renderer does not have is skipped.
+TEST_F(AnimationBindingTest, MaterialCurvesWriteTheRenderersOwnInstance)
+{
+	Vorlan::GameObject& lamp = *CreateGameObject("Lamp", "Transform", "MeshRenderer", nullptr);
+	Transform& lampTransform = *static_cast<Transform*>(lamp.QueryComponentImplementation(ClassID::kTransform));
+	lampTransform.SetParent(&RootTransform(), 0);
+	Renderer& renderer = *static_cast<Renderer*>(lamp.QueryComponentImplementation(ClassID::kRenderer));
+	Vorlan::Material& shared = Keep<Vorlan::Material>(Object::Produce(ClassID::kMaterial));
+	renderer.SetMaterialCount(1);
+	renderer.SetMaterial(&shared, 0);
+
+	AnimationClip& clip = Clip("glow");
+	FloatCurve red = MakeCurve({ Key(0, 0.25f), Key(1, 0.75f) });
+	clip.SetCurve("Lamp", ClassID::kMaterial, kNoScript, "_Color.r", &red);
+	clip.SetCurve("Lamp", ClassID::kMaterial, kNoScript, "[3]._Color.g", &red);
+	m_Animation->BuildAnimationStates();
+	Weights({ 1.0f });
+	m_Animation->Sample();
+	Vorlan::Material* instance = renderer.GetMaterial(0);
+	ASSERT_NE(nullptr, instance);
+	EXPECT_NE(&shared, instance);
+	DuvaveViz::FastPropertyName color("_Color");
+	EXPECT_FLOAT_EQ(0.25f, instance->GetColor(color).r);
+	EXPECT_EQ(1, renderer.GetMaterialCount()) << "slot 3 is not made";
+
+	m_Animation->ClearCachedMaterials();
+	State("glow").SetTime(1.0f);
+	m_Animation->Sample();
+	EXPECT_EQ(instance, static_cast<Vorlan::Material*>(renderer.GetMaterial(0))) << "one instance";
+	EXPECT_FLOAT_EQ(0.75f, instance->GetColor(color).r);
 }
 }
