@@ -6,7 +6,11 @@
 // read past an array, and the read mesh must keep the mesh's invariants
 // (checked here; a broken one stops the run).
 //
-// The input is a stored object's (StoredObjectFuzzInput.h).
+// An input is one options byte, then for the safe reader a stored type tree
+// in the serialized-file form of version 6 (WriteTypeTree), then the mesh's
+// stored bytes:
+//   options bit 0   the bytes are in the opposite byte order
+//   options bit 1   read with the safe reader (a tree follows the options)
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,11 +20,17 @@
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Filters/Mesh/MeshTestSupport.h"
 #include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.h"
-#include "Fuzz/StoredObjectFuzzInput.h"
 
 namespace
 {
+enum MeshFuzzOptions
+{
+	kMeshFuzzSwap = 1 << 0,
+	kMeshFuzzSafe = 1 << 1,
+};
+
 void InitializeOnce()
 {
 	static const bool initialized = [] {
@@ -102,15 +112,18 @@ void UseMesh(Mesh& mesh)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	InitializeOnce();
-	if (size > 1 << 20)
+	if (size < 1 || size > 1 << 20)
 		return 0;
+	const int options = data[0];
 	Mesh* mesh = static_cast<Mesh*>(Object::Produce(ClassID::kMesh));
-	if (ReadFuzzedObject(*mesh, data, size))
+	if (!ReadStoredObjectInput(*mesh, data + 1, data + size, (options & kMeshFuzzSafe) != 0, (options & kMeshFuzzSwap) != 0))
 	{
-		mesh->AwakeFromLoad(kDidLoadFromDisk);
-		CheckInvariants(*mesh);
-		UseMesh(*mesh);
+		DestroyObject(mesh);
+		return 0;
 	}
+	mesh->AwakeFromLoad(kDidLoadFromDisk);
+	CheckInvariants(*mesh);
+	UseMesh(*mesh);
 	DestroyObject(mesh);
 	return 0;
 }

@@ -8,10 +8,8 @@
 //                   options); otherwise the streamed reader
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "Runtime/Serialize/StoredObjectTestSupport.h"
-#include "Runtime/Serialize/TypeTree.h"
 
 enum StoredObjectFuzzOptions
 {
@@ -26,17 +24,5 @@ inline bool ReadFuzzedObject(Object& object, const uint8_t* data, size_t size)
 	if (size < 1)
 		return false;
 	const int options = data[0];
-	const unsigned char* cursor = data + 1;
-	const unsigned char* end = data + size;
-	TypeTree tree;
-	const bool safe = (options & kStoredObjectFuzzSafe) != 0;
-	if (safe && !ReadTypeTree(tree, cursor, end, 6, false))
-		return false;
-	std::vector<UInt8> bytes(cursor, end);
-	const bool swapped = (options & kStoredObjectFuzzSwap) != 0;
-	if (safe)
-		SafeReadObject(object, tree, bytes, swapped);
-	else
-		StreamedReadObject(object, bytes, swapped);
-	return true;
+	return ReadStoredObjectInput(object, data + 1, data + size, (options & kStoredObjectFuzzSafe) != 0, (options & kStoredObjectFuzzSwap) != 0);
 }

@@ -11,9 +11,9 @@ namespace
 class AnimationService : public AnimationInterface
 {
 public:
-	void SampleAnimation(Vorlan::GameObject& gameObject, Object& clip, float time, int wrapMode) override
+	void SampleAnimation(Vorlan::GameObject& gameObject, AnimationClip& clip, float time, int wrapMode) override
 	{
-		::SampleAnimation(gameObject, static_cast<AnimationClip&>(clip), time, wrapMode);
+		::SampleAnimation(gameObject, clip, time, wrapMode);
 	}
 };
 

@@ -3,7 +3,7 @@
 // It installs its implementation; until then nothing is animated.
 #include "Runtime/Utilities/Service.h"
 
-class Object;
+class AnimationClip;
 namespace Vorlan
 {
 class Component;
@@ -17,10 +17,9 @@ public:
 
 	// AnimationManager::Update: inside a fixed step the animations that drive physics, otherwise the others.
 	virtual void Update() {}
-	// Poses the game object's hierarchy as the clip (an AnimationClip,
-	// class 74, which the caller has checked) does at the time (in seconds)
-	// with the wrap mode.
-	virtual void SampleAnimation(Vorlan::GameObject& gameObject, Object& clip, float time, int wrapMode) { (void)gameObject, (void)clip, (void)time, (void)wrapMode; }
+	// Poses the game object's hierarchy as the clip does at the time (in
+	// seconds) with the wrap mode.
+	virtual void SampleAnimation(Vorlan::GameObject& gameObject, AnimationClip& clip, float time, int wrapMode) { (void)gameObject, (void)clip, (void)time, (void)wrapMode; }
 	// Animation::SetUseVisibilityCulling: the Animation component (class
 	// 111) plays only while at least one renderer reports it visible.
 	virtual void SetUseVisibilityCulling(Vorlan::Component& animation) { (void)animation; }

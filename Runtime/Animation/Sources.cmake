@@ -1,5 +1,5 @@
 # The animation subsystem: curves and their editing, clips and their events,
-# playback states.
+# playback states, the Animation component with its binding and blending.
 list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Animation/Animation.cpp
   Runtime/Animation/AnimationClasses.cpp
@@ -10,9 +10,13 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Animation/AnimationState.cpp
 )
 list(APPEND VORLAN_ANIMATION_TEST_SOURCES
-  Runtime/Animation/AnimationBindingTests.cpp
-  Runtime/Animation/AnimationClipTests.cpp
+  Runtime/Animation/AnimationClassesTests.cpp
   Runtime/Animation/AnimationCurveTests.cpp
   Runtime/Animation/AnimationCurveUtilityTests.cpp
+)
+# The tests that bring the engine's object model up.
+list(APPEND VORLAN_ANIMATION_ENGINE_TEST_SOURCES
+  Runtime/Animation/AnimationBindingTests.cpp
+  Runtime/Animation/AnimationClipTests.cpp
   Runtime/Animation/AnimationStateTests.cpp
 )

@@ -27,6 +27,7 @@ set(VORLAN_BINDINGS_SOURCES
   Runtime/Export/Generated/MeshBindings.cpp
   Runtime/Export/Generated/MonoMaterialPropertyBlock.cpp
   Runtime/Export/Generated/NetworkingBindings.cpp
+  Runtime/Export/Generated/ParticleBindings.cpp
   Runtime/Export/Generated/ObjectBindings.cpp
   Runtime/Export/Generated/PlayerPrefsBindings.cpp
   Runtime/Export/Generated/RendererBindings.cpp

@@ -7,6 +7,7 @@
 #include "PlatformDependent/LinuxPlayer/GLContext.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Export/Generated/MonoMaterialPropertyBlock.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -62,6 +63,24 @@ int LightChangeCount(MonoObject* light)
 	return native != nullptr ? native->GetChangeCount() : -1;
 }
 
+// Whether the renderer is to be drawn at all (its own visible flag).
+MonoBoolean RendererShown(MonoObject* renderer)
+{
+	Renderer* native = EngineObject<Renderer>(renderer);
+	return native != nullptr && native->GetVisible();
+}
+
+// Whether the object was marked changed since the last call.
+MonoBoolean TakeChanged(MonoObject* object)
+{
+	Object* native = EngineObject<Object>(object);
+	if (native == nullptr)
+		return false;
+	const bool changed = (native->GetChangeTrackingBits() & 1) != 0;
+	native->SetChangeTrackingBits(native->GetChangeTrackingBits() & ~1);
+	return changed;
+}
+
 // One pixel of the headless surface (bottom-left origin) as 0..1 floats;
 // alpha -1 when it cannot be read.
 ColorRGBAf ReadScreenPixel(int x, int y)
@@ -93,6 +112,8 @@ void RegisterRenderingTestFixtures()
 	Add("ReleaseHeldPropertyBlock", reinterpret_cast<const void*>(&ReleaseHeldPropertyBlock));
 	Add("LightChangeCount", reinterpret_cast<const void*>(&LightChangeCount));
 	Add("ReadScreenPixel", reinterpret_cast<const void*>(&ReadScreenPixel));
+	Add("RendererShown", reinterpret_cast<const void*>(&RendererShown));
+	Add("TakeChanged", reinterpret_cast<const void*>(&TakeChanged));
 }
 
 void ShutdownRenderingTestFixtures()

@@ -1,6 +1,6 @@
 // The native side of the internal calls of VorlanEngine.AnimationClip,
-// VorlanEngine.AnimationState, VorlanEngine.AnimationEvent and the release
-// of reference-counted handles.
+// VorlanEngine.AnimationState, VorlanEngine.AnimationEvent, GameObject's
+// SampleAnimation and the release of reference-counted handles.
 //
 // A state reaches scripts only through handles (MonoRefCounted): every
 // lookup makes a new handle, which holds one script-side reference until it
@@ -13,6 +13,7 @@
 
 #include <mono/metadata/object.h>
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Graphics/Transform.h"
@@ -236,6 +237,21 @@ void AnimationState_CUSTOM_AddMixingTransform(MonoRefCounted<AnimationState> sel
 		return;
 	if (Transform* transform = mix.GetReference())
 		state->AddMixingTransform(*transform, recursive != 0);
+}
+
+// ---------------------------------------------------------------------------
+// GameObject.SampleAnimation
+
+// Poses the game object as the clip does at the time, clamped to the clip.
+void GameObject_CUSTOM_SampleAnimation(Reference<Vorlan::GameObject> self, Reference<AnimationClip> animation, float time)
+{
+	Vorlan::GameObject* gameObject = self.GetReference();
+	if (gameObject == nullptr)
+		return;
+	AnimationClip* clip = animation.GetReference();
+	if (clip == nullptr)
+		return;
+	SampleAnimation(*gameObject, *clip, time, kWrapModeOnce);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,13 +5,10 @@
 
 #include <vector>
 
-#include "Runtime/Animation/AnimationInterface.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Misc/Placeholders.h"
-#include "Runtime/Misc/Player.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -70,12 +67,6 @@ void Object_CUSTOM_DestroyObject(MonoObject* obj, float t)
 void Object_CUSTOM_DestroyImmediate(MonoObject* obj, MonoBoolean allowDestroyingAssets)
 {
 	DestroyObjectMonoImmediate(WrapperReference(obj), allowDestroyingAssets != 0);
-}
-
-void Object_CUSTOM_DontDestroyOnLoad(MonoObject* target)
-{
-	if (Object* object = ResolveWrapper(target))
-		DontDestroyOnLoad(object);
 }
 
 MonoArray* Object_CUSTOM_FindObjectsOfType(MonoObject* type)
@@ -295,24 +286,6 @@ MonoArray* GameObject_CUSTOM_FindGameObjectsWithTag(MonoString* tag)
 	MonoArray* result = ContainerToMonoObjectArray(found, ClassID::kGameObject);
 	found.clear();
 	return result;
-}
-
-// The clip is taken as an Object and its class checked here: the
-// animation subsystem that defines it lies above the bindings.
-void GameObject_CUSTOM_SampleAnimation(Reference<Vorlan::GameObject> self, Reference<Object> animation, float time)
-{
-	Vorlan::GameObject* gameObject = self.GetReference();
-	if (gameObject == nullptr)
-		return;
-	Object* clip = animation.GetReference();
-	if (clip == nullptr)
-		return;
-	if (!clip->IsDerivedFrom(ClassID::kAnimationClip))
-	{
-		RaiseWrongClass(*clip, "AnimationClip");
-		return;
-	}
-	Service<AnimationInterface>::Get().SampleAnimation(*gameObject, *clip, time, 1);
 }
 
 void GameObject_CUSTOM_PlayAnimation(Reference<Vorlan::GameObject> self, MonoObject* animation)

@@ -1,6 +1,5 @@
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 
-#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationInterface.h"
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
@@ -10,7 +9,6 @@
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Graphics/DrawUtil.h"
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
@@ -133,7 +131,7 @@ Transform* SkinnedMeshRenderer::GetTransform() const
 
 Vorlan::Component* SkinnedMeshRenderer::GetCulledAnimation() const
 {
-	Animation* animation = m_DisableAnimationWhenOffscreen;
+	Behaviour* animation = m_DisableAnimationWhenOffscreen;
 	return animation;
 }
 
@@ -215,7 +213,7 @@ void SkinnedMeshRenderer::SetSkinNormals(bool skin)
 	SetDirty();
 }
 
-void SkinnedMeshRenderer::SetDisableAnimationWhenOffscreen(PPtr<Animation> animation)
+void SkinnedMeshRenderer::SetDisableAnimationWhenOffscreen(AnimationPPtr animation)
 {
 	m_DisableAnimationWhenOffscreen = animation;
 	SetDirty();

@@ -13,7 +13,6 @@
 #include <fstream>
 
 #include "Fuzz/SkinnedMeshFuzzInput.h"
-#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationInterface.h"
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
@@ -23,7 +22,7 @@
 #include "Runtime/GfxDevice/opengles/VBOGLES.h"
 #include "Runtime/Math/MathTestHelpers.h"
 #include "Runtime/Math/Quaternion.h"
-#include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
@@ -223,7 +222,7 @@ TEST_F(SkinnedMeshRendererTest, UpdatingOffScreenKeepsSkinningWithBoundsAndLeave
 		std::string error;
 		Vorlan::Component* animationComponent = AddComponent(*m_Go, ClassID::kAnimation, nullptr, &error);
 		ASSERT_NE(nullptr, animationComponent) << error;
-		renderer.SetDisableAnimationWhenOffscreen(PPtr<Animation>(static_cast<Animation*>(animationComponent)));
+		renderer.SetDisableAnimationWhenOffscreen(AnimationPPtr::FromInstanceID(animationComponent->GetInstanceID()));
 		renderer.SetUpdateWhenOffscreen(offScreen);
 		renderer.AwakeFromLoad(kDefaultAwakeFromLoad);
 		SkinnedMeshRenderer::UpdateAllSkinnedMeshes();
