@@ -148,6 +148,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/FirstScenePixelTests.cs
   Managed/Tests/GameObjectBindingTests.cs
   Managed/Tests/GUIElementBindingTests.cs
+  Managed/Tests/GraphicsBindingTests.cs
   Managed/Tests/InputBindingTests.cs
   Managed/Tests/LightBindingTests.cs
   Managed/Tests/LineTrailBindingTests.cs
@@ -161,11 +162,13 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/ObjectBindingTests.cs
   Managed/Tests/ParticleBindingTests.cs
   Managed/Tests/PlayerPrefsBindingTests.cs
+  Managed/Tests/ProjectorTests.cs
   Managed/Tests/RandomBindingTests.cs
   Managed/Tests/RendererBindingTests.cs
   Managed/Tests/ResourceBindingTests.cs
   Managed/Tests/ScriptBehaviourTests.cs
   Managed/Tests/ScriptFieldTests.cs
+  Managed/Tests/ScriptPassTests.cs
   Managed/Tests/SetupCoroutineTests.cs
   Managed/Tests/StackTraceUtilityTests.cs
   Managed/Tests/SystemInfoBindingTests.cs

@@ -43,6 +43,7 @@ set(VORLAN_CONTENT_INPUTS
   Game/Content/Shaders/Normal-Diffuse.shader
   Game/Content/Shaders/Normal-VertexLit.shader
   Game/Content/Shaders/Particle-Additive.shader
+  Game/Content/Shaders/Projector-Multiply.shader
 )
 list(APPEND VORLAN_TOOLS_TEST_SOURCES
   Game/Content/ClipsTests.cpp

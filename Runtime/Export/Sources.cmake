@@ -32,6 +32,7 @@ set(VORLAN_BINDINGS_SOURCES
   Runtime/Export/Generated/PlayerPrefsBindings.cpp
   Runtime/Export/Generated/RendererBindings.cpp
   Runtime/Export/Generated/ResourceBindings.cpp
+  Runtime/Export/Generated/ScreenGraphicsBindings.cpp
   Runtime/Export/Generated/SystemInfoBindings.cpp
   Runtime/Export/Generated/TextureBindings.cpp
   Runtime/Export/Generated/TimeInputDebugBindings.cpp
@@ -49,4 +50,5 @@ list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
   Runtime/Export/Generated/InternalCallTableTests.cpp
   Runtime/Export/Generated/MathBindingsTests.cpp
   Runtime/Export/Generated/ObjectBindingsTests.cpp
+  Runtime/Export/Generated/ScreenGraphicsBindingsTests.cpp
 )

@@ -1,6 +1,7 @@
 #include "Runtime/GUI/GUIClasses.h"
 
 #include "Runtime/Camera/CameraClasses.h"
+#include "Runtime/Filters/Mesh/MeshClasses.h"
 #include "Runtime/BaseClasses/CoreClasses.h"
 #include "Tests/HomeClassesTestSupport.h"
 
@@ -14,6 +15,6 @@ const int kGUIClassIDs[] = {
 
 TEST(GUIClassesTest, EveryClassOfTheHomeIsRegisteredAndProduced)
 {
-	ExpectHomeRegistersItsRows(kGUIClassIDs, {&RegisterCoreClasses, &RegisterCameraClasses, &RegisterTextGUIClasses});
+	ExpectHomeRegistersItsRows(kGUIClassIDs, {&RegisterCoreClasses, &RegisterMeshClasses, &RegisterCameraClasses, &RegisterTextGUIClasses});
 }
 }

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Export/Generated/MonoMaterialPropertyBlock.h"
+#include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoUtility.h"
@@ -70,16 +71,6 @@ MonoBoolean RendererShown(MonoObject* renderer)
 	return native != nullptr && native->GetVisible();
 }
 
-// Whether the object was marked changed since the last call.
-MonoBoolean TakeChanged(MonoObject* object)
-{
-	Object* native = EngineObject<Object>(object);
-	if (native == nullptr)
-		return false;
-	const bool changed = (native->GetChangeTrackingBits() & 1) != 0;
-	native->SetChangeTrackingBits(native->GetChangeTrackingBits() & ~1);
-	return changed;
-}
 
 // One pixel of the headless surface (bottom-left origin) as 0..1 floats;
 // alpha -1 when it cannot be read.
@@ -95,6 +86,25 @@ ColorRGBAf ReadScreenPixel(int x, int y)
 		return ColorRGBAf(((stored >> 11) & 31) / 31.0F, ((stored >> 5) & 63) / 63.0F, (stored & 31) / 31.0F, 1.0F);
 	}
 	return ColorRGBAf(pixel[0] / 255.0F, pixel[1] / 255.0F, pixel[2] / 255.0F, pixel[3] / 255.0F);
+}
+
+// How many of GL's lights are switched on.
+int EnabledGLLights()
+{
+	GLint count = 0;
+	glGetIntegerv(GL_MAX_LIGHTS, &count);
+	int enabled = 0;
+	for (GLint i = 0; i < count; ++i)
+		enabled += glIsEnabled(GL_LIGHT0 + static_cast<GLenum>(i)) ? 1 : 0;
+	return enabled;
+}
+
+// GL's light-model ambient colour.
+ColorRGBAf GLAmbient()
+{
+	GLfloat ambient[4] = {};
+	glGetFloatv(GL_LIGHT_MODEL_AMBIENT, ambient);
+	return ColorRGBAf(ambient[0], ambient[1], ambient[2], ambient[3]);
 }
 
 void Add(const char* method, const void* function)
@@ -113,7 +123,8 @@ void RegisterRenderingTestFixtures()
 	Add("LightChangeCount", reinterpret_cast<const void*>(&LightChangeCount));
 	Add("ReadScreenPixel", reinterpret_cast<const void*>(&ReadScreenPixel));
 	Add("RendererShown", reinterpret_cast<const void*>(&RendererShown));
-	Add("TakeChanged", reinterpret_cast<const void*>(&TakeChanged));
+	Add("EnabledGLLights", reinterpret_cast<const void*>(&EnabledGLLights));
+	Add("GLAmbient", reinterpret_cast<const void*>(&GLAmbient));
 }
 
 void ShutdownRenderingTestFixtures()

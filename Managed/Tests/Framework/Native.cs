@@ -243,6 +243,12 @@ namespace VorlanTests
 		// The renderer's own visible flag (whether it is drawn at all).
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static bool RendererShown(Renderer renderer);
+		// Read from GL itself: how many of its lights are switched on, and
+		// the light model's ambient colour.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int EnabledGLLights();
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static Color GLAmbient();
 	
 		// Animation (Tests/ScriptHost/AnimationTestFixtures.cpp).
 		// A new enabled state of the clip at time start, owned by the game
