@@ -1,14 +1,19 @@
-// Feeds stored bytes to an animation clip through the streamed reader
-// (either byte order) or through the safe reader with a stored type tree,
-// then uses the clip the way the engine does: wakes it, takes its ranges,
-// cuts a copy of it to frame ranges, plays it with states of every wrap
-// mode at several speeds (firing its events), and binds and samples it
-// through an Animation component over a small hierarchy (and poses the
-// hierarchy with SampleAnimation). Whatever the input, nothing
-// may read outside the clip's keys and events, and nothing may divide by a
-// zero-length range into a NaN time.
+// Feeds stored bytes to an animation clip or an Animation component through
+// the streamed reader (either byte order) or through the safe reader with a
+// stored type tree, then uses the object the way the engine does.
 //
-// The input is a stored object's (StoredObjectFuzzInput.h).
+// A clip is woken, its ranges taken, copies of it cut to frame ranges, it
+// is played with states of every wrap mode at several speeds (firing its
+// events), and bound and sampled through an Animation component over a
+// small hierarchy (which SampleAnimation also poses). An Animation
+// component's clip references are pointed at two clips of the target's own
+// (or at none), it is put on such a hierarchy, and its states are built,
+// bound, blended and sampled. Whatever the input, nothing may read outside
+// the clips' keys and events or the component's states and bound curves,
+// and nothing may divide by a zero-length range into a NaN time.
+//
+// The input is a stored object's (StoredObjectFuzzInput.h); options bit 2
+// selects an Animation component, otherwise it is a clip.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +26,7 @@
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.h"
 #include "Fuzz/StoredObjectFuzzInput.h"
 
@@ -81,11 +87,12 @@ void Play(AnimationClip& clip, Vorlan::Component& owner)
 	}
 }
 
-// A hierarchy whose paths the corpus clips name, with an Animation on its
-// root playing the clip: bound, blended and sampled at several times.
-void SampleOnRig(AnimationClip& clip)
+// A hierarchy whose paths the corpus clips name, below a root with the
+// components given (a null-terminated list after "Transform").
+template<class... Components>
+Vorlan::GameObject* MakeRig(Components... components)
 {
-	Vorlan::GameObject* root = CreateGameObject("Root", "Transform", "Animation", nullptr);
+	Vorlan::GameObject* root = CreateGameObject("Root", "Transform", components..., nullptr);
 	Transform* rootTransform = static_cast<Transform*>(root->QueryComponentImplementation(ClassID::kTransform));
 	const char* const chains[][3] = { { "Hips", "Spine", "Right Arm" }, { "Arm", "Hand", nullptr }, { "Leg", nullptr, nullptr }, { "Lamp", nullptr, nullptr } };
 	for (const auto& chain : chains)
@@ -105,9 +112,14 @@ void SampleOnRig(AnimationClip& clip)
 			parent = existing;
 		}
 	}
-	Animation& animation = *static_cast<Animation*>(root->QueryComponentImplementation(ClassID::kAnimation));
-	animation.GetAnimations().push_back(&clip);
-	animation.GetAnimations().push_back(&clip);
+	return root;
+}
+
+// The component's states enabled at weight 0.5, every other one additive,
+// then blended and sampled at several times (and, with a clip, the rig
+// posed from it).
+void SampleStates(Vorlan::GameObject& root, Animation& animation, AnimationClip* clip)
+{
 	animation.BuildAnimationStates();
 	int k = 0;
 	for (AnimationState* state : animation.GetStates())
@@ -121,8 +133,76 @@ void SampleOnRig(AnimationClip& clip)
 		for (AnimationState* state : animation.GetStates())
 			state->SetTime(t);
 		animation.Sample();
-		SampleAnimation(*root, clip, t, kWrapModeOnce);
+		animation.ClearCachedMaterials();
+		if (clip != nullptr)
+			SampleAnimation(root, *clip, t, kWrapModeOnce);
 	}
+}
+
+// The rig with an Animation on its root playing the clip twice.
+void SampleOnRig(AnimationClip& clip)
+{
+	Vorlan::GameObject* root = MakeRig("Animation");
+	Animation& animation = *static_cast<Animation*>(root->QueryComponentImplementation(ClassID::kAnimation));
+	animation.GetAnimations().push_back(&clip);
+	animation.GetAnimations().push_back(&clip);
+	SampleStates(*root, animation, &clip);
+	DestroyObject(root);
+}
+
+// Two clips of the target's own, kept for the process, on paths of the rig
+// (and one it lacks), on the transforms, the component's own bool and a
+// renderer material the rig does not have.
+AnimationClip* const* TargetClips()
+{
+	static AnimationClip* clips[2] = {};
+	if (clips[0] == nullptr)
+	{
+		AnimationCurveTpl<float> ramp;
+		ramp.GetKeys().push_back(AnimationCurveTpl<float>::Keyframe(0.0f, 0.0f));
+		ramp.GetKeys().push_back(AnimationCurveTpl<float>::Keyframe(1.0f, 1.0f));
+		for (int i = 0; i < 2; ++i)
+		{
+			clips[i] = static_cast<AnimationClip*>(Object::Produce(ClassID::kAnimationClip));
+			clips[i]->SetName(i == 0 ? "walk" : "wave");
+		}
+		clips[0]->SetCurve("Arm/Hand", ClassID::kTransform, PPtr<MonoScript>(), "m_LocalRotation.z", &ramp);
+		clips[0]->SetCurve("Leg", ClassID::kTransform, PPtr<MonoScript>(), "m_LocalPosition.y", &ramp);
+		clips[0]->SetCurve("Missing/Child", ClassID::kTransform, PPtr<MonoScript>(), "m_LocalScale.x", &ramp);
+		clips[1]->SetCurve("Hips/Spine/Right Arm", ClassID::kTransform, PPtr<MonoScript>(), "m_LocalRotation.x", &ramp);
+		clips[1]->SetCurve("", ClassID::kAnimation, PPtr<MonoScript>(), "m_PlayAutomatically", &ramp);
+		clips[1]->SetCurve("Lamp", ClassID::kMaterial, PPtr<MonoScript>(), "_Color.r", &ramp);
+	}
+	return clips;
+}
+
+// Every stored clip reference becomes one of the target's two clips or
+// null (a clip that no longer exists), chosen by its instance ID.
+class PointAtTargetClips : public GenerateIDFunctor
+{
+public:
+	long GenerateInstanceID(long instanceID, int) override
+	{
+		const long pick = ((instanceID % 3) + 3) % 3;
+		return instanceID == 0 || pick == 2 ? 0 : TargetClips()[pick]->GetInstanceID();
+	}
+};
+
+// A stored component: its game object reference is dropped (the fuzzed
+// bytes name any object), its clip references pointed at the target's
+// clips; then it joins the rig as a loaded component would.
+void UseAnimation(Animation& animation)
+{
+	animation.SetGameObject(nullptr);
+	PointAtTargetClips point;
+	RemapPPtrTransfer remap(0);
+	remap.SetGenerateIDFunctor(&point);
+	animation.VirtualRedirectTransfer(remap);
+
+	Vorlan::GameObject* root = MakeRig();
+	root->AddComponent(&animation);
+	animation.AwakeFromLoad(kDidLoadFromDisk);
+	SampleStates(*root, animation, nullptr);
 	DestroyObject(root);
 }
 
@@ -164,6 +244,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	InitializeOnce();
 	if (size > 1 << 18)
 		return 0;
+	if (size > 0 && (data[0] & 4) != 0)
+	{
+		Animation* animation = static_cast<Animation*>(Object::Produce(ClassID::kAnimation));
+		if (ReadFuzzedObject(*animation, data, size))
+			UseAnimation(*animation);
+		else
+			DestroyObject(animation);
+		return 0;
+	}
 	AnimationClip* clip = static_cast<AnimationClip*>(Object::Produce(ClassID::kAnimationClip));
 	if (ReadFuzzedObject(*clip, data, size))
 	{

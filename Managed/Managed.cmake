@@ -134,6 +134,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/ShaderTexts.cs
   Managed/Tests/Fixtures/Vector3Benchmark.cs
   Managed/Tests/AnimationCurveBindingTests.cs
+  Managed/Tests/AnimationComponentTests.cs
   Managed/Tests/AnimationStateBindingTests.cs
   Managed/Tests/ApplicationBindingTests.cs
   Managed/Tests/AttributeHelperEngineTests.cs

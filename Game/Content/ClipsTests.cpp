@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "Game/Content/Clips.h"
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Math/FloatConversion.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -52,17 +54,19 @@ TEST_F(ClipAuthorTest, ChannelsBecomeSmoothCurvesInOneHemisphere)
 	EXPECT_TRUE(m_Log.Logs().empty());
 }
 
-// Writes the animation clip fuzz target's corpus from authored clips (run
-// by hand with --gtest_also_run_disabled_tests).
-void WriteCorpusFile(const std::string& name, AnimationClip& clip, bool swapped, bool safe)
+// Writes the animation clip fuzz target's corpus from authored clips and an
+// Animation component (options bit 2) playing them (run by hand with
+// --gtest_also_run_disabled_tests).
+void WriteCorpusFile(const std::string& name, Object& object, bool swapped, bool safe)
 {
-	std::vector<UInt8> input(1, static_cast<UInt8>((swapped ? 1 : 0) | (safe ? 2 : 0)));
+	const bool component = object.GetClassID() == ClassID::kAnimation;
+	std::vector<UInt8> input(1, static_cast<UInt8>((swapped ? 1 : 0) | (safe ? 2 : 0) | (component ? 4 : 0)));
 	TypeTree tree;
-	GenerateTypeTree(clip, &tree, 0);
+	GenerateTypeTree(object, &tree, 0);
 	if (safe)
 		WriteTypeTree(tree, input, 6);
 	std::vector<UInt8> bytes;
-	WriteObjectToVector(clip, &bytes, 0);
+	WriteObjectToVector(object, &bytes, 0);
 	if (swapped)
 	{
 		StoredDataVisitor swap;
@@ -103,5 +107,16 @@ TEST_F(ClipAuthorTest, DISABLED_WriteAnimationClipFuzzCorpus)
 	WriteCorpusFile("zero-length", instant, false, false);
 	AnimationClip& empty = Content::AuthorClip(builder, "Empty", {}, { { 0.5f, "Only", "event" } });
 	WriteCorpusFile("events-only", empty, false, true);
+
+	// A component with a default clip, three attached clips (one of them
+	// missing) and looping states.
+	Vorlan::GameObject* go = CreateGameObject("Player", "Transform", "Animation", nullptr);
+	Animation& animation = *static_cast<Animation*>(go->QueryComponentImplementation(ClassID::kAnimation));
+	animation.SetClip(PPtr<AnimationClip>(&clip));
+	animation.GetAnimations() = { PPtr<AnimationClip>(&clip), PPtr<AnimationClip>(&instant), PPtr<AnimationClip>() };
+	animation.SetWrapModeField(kWrapModeLoop);
+	WriteCorpusFile("animation-streamed", animation, false, false);
+	WriteCorpusFile("animation-safe-swapped", animation, true, true);
+	DestroyObject(go);
 }
 }

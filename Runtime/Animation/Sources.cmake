@@ -18,5 +18,6 @@ list(APPEND VORLAN_ANIMATION_TEST_SOURCES
 list(APPEND VORLAN_ANIMATION_ENGINE_TEST_SOURCES
   Runtime/Animation/AnimationBindingTests.cpp
   Runtime/Animation/AnimationClipTests.cpp
+  Runtime/Animation/AnimationPixelTests.cpp
   Runtime/Animation/AnimationStateTests.cpp
 )

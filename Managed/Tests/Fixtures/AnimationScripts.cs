@@ -68,3 +68,12 @@ public class AnimationEventRecorder : MonoBehaviour
 		e.animationState.time = 0;
 	}
 }
+
+// Public fields that animation curves drive: a float and a bool; an int,
+// which no curve binds.
+public class AnimatedFields : MonoBehaviour
+{
+	public float level;
+	public bool lit;
+	public int count;
+}
