@@ -39,6 +39,7 @@ endfunction()
 # The engine's managed API, with the declarations of every internal call
 # generated from Runtime/Export/InternalCalls.txt (cmake/InternalCalls.cmake).
 vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
+  Managed/VorlanEngine/Animation.cs
   Managed/VorlanEngine/AnimationCurve.cs
   Managed/VorlanEngine/AnimationEvent.cs
   Managed/VorlanEngine/AssemblyInfo.cs
@@ -146,6 +147,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/CoroutineTests.cs
   Managed/Tests/EngineObjectApiTests.cs
   Managed/Tests/FinalizerTests.cs
+  Managed/Tests/FirstSceneAnimationTests.cs
   Managed/Tests/FirstScenePixelTests.cs
   Managed/Tests/GameObjectBindingTests.cs
   Managed/Tests/GUIElementBindingTests.cs

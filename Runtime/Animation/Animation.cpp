@@ -1,17 +1,21 @@
 // The Animation component.
 //
-// Sections: the component's data (states, stored form); binding (curve IDs,
-// the binder, target resolution, the rebind, SampleAnimation); blending
-// (sorting, weights, the three blend passes, materials, change messages).
+// Sections: the component's data (states, stored form); lifecycle and the
+// manager lists; playback (clips, play, cross-fade, blend, queue, layer
+// sync, the update); binding (curve IDs, the binder, target resolution, the
+// rebind, SampleAnimation); blending (sorting, weights, the three blend
+// passes, materials, change messages).
 #include "Runtime/Animation/Animation.h"
 
 #include <algorithm>
+#include <limits>
 #include <cstring>
 
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
 #include "External/duvaveviz/Library/FastPropertyName.h"
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/Renderer.h"
@@ -19,6 +23,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/NotificationManager.h"
 #include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Misc/WorldPlaying.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
@@ -51,13 +56,19 @@ Animation::Animation(ObjectCreationMode mode)
 	, m_TransformChangedMask(0)
 	, m_BoundStateMask(0)
 	, m_DirtyFlags(0)
+	, m_ManagerNode(this)
 {
 }
 
 Animation::~Animation()
 {
+	if (m_DestroyedWhileUpdating != nullptr)
+		*m_DestroyedWhileUpdating = true;
+	m_ManagerNode.RemoveFromList();
+	m_ManagerList = kNoList;
 	ReleaseAnimationStates();
 	CleanupBoundCurves();
+	m_Queued.clear();
 }
 
 void Animation::InitializeClass()
@@ -120,8 +131,620 @@ void Animation::ReleaseAnimationStates()
 	// Taken out of the list first: the list never holds a released state.
 	AnimationStates states;
 	states.swap(m_AnimationStates);
+	DropReleasedQueueEntries();
 	for (AnimationState* state : states)
 		state->Release();
+}
+
+int Animation::IndexOfState(const AnimationState* state) const
+{
+	for (size_t i = 0; i < m_AnimationStates.size(); ++i)
+		if (m_AnimationStates[i] == state)
+			return static_cast<int>(i);
+	return -1;
+}
+
+void Animation::ReleaseStateAt(size_t index)
+{
+	AnimationState* state = m_AnimationStates[index];
+	m_AnimationStates.erase(m_AnimationStates.begin() + static_cast<std::ptrdiff_t>(index));
+	if (state->IsQueuedClone())
+		DropReleasedQueueEntries();
+	state->Release();
+}
+
+void Animation::DropReleasedQueueEntries()
+{
+	for (std::list<QueuedAnimation>::iterator it = m_Queued.begin(); it != m_Queued.end();)
+	{
+		if (IndexOfState(it->state) < 0)
+			it = m_Queued.erase(it);
+		else
+			++it;
+	}
+}
+
+// ---------------------------------------------------------------------------
+// Lifecycle and the manager lists
+
+void Animation::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+	Super::AwakeFromLoad(mode);
+	if (m_PlayAutomatically && (mode & kDidLoadFromDisk) != 0 && IsActive())
+		Play(kPlayAllLayers);
+}
+
+void Animation::Activate()
+{
+	Super::Activate();
+	if (m_PlayAutomatically)
+		Play(kPlayAllLayers);
+}
+
+void Animation::Deactivate(Vorlan::DeactivateOperation operation)
+{
+	Super::Deactivate(operation);
+	if (operation == Vorlan::kDeactivateForLevelLoad)
+		return;
+	ReleaseAnimationStates();
+	CleanupBoundCurves();
+}
+
+void Animation::AddToManager()
+{
+	RemoveFromManager();
+	AnimationManager* manager = GetAnimationManager();
+	if (manager == nullptr)
+		return;
+	if (IsWorldPlaying())
+	{
+		if (!GetEnabled() || m_VisibleRendererCount == 0 || !IsActive() || m_AnimationStates.empty())
+			return;
+		if (m_AnimatePhysics)
+		{
+			manager->AddToFixedStepList(*this);
+			m_ManagerList = kFixedStepList;
+			return;
+		}
+	}
+	else if (!IsActive())
+		return;
+	manager->AddToFrameList(*this);
+	m_ManagerList = kFrameList;
+}
+
+void Animation::RemoveFromManager()
+{
+	m_ManagerNode.RemoveFromList();
+	m_ManagerList = kNoList;
+}
+
+void Animation::SetAnimatePhysics(bool animatePhysics)
+{
+	m_AnimatePhysics = animatePhysics;
+	SetDirty();
+	if (m_ManagerList == kNoList)
+		return;
+	AnimationManager* manager = GetAnimationManager();
+	if (manager == nullptr)
+		return;
+	if (animatePhysics)
+	{
+		manager->AddToFixedStepList(*this);
+		m_ManagerList = kFixedStepList;
+	}
+	else
+	{
+		manager->AddToFrameList(*this);
+		m_ManagerList = kFrameList;
+	}
+}
+
+void Animation::SetUseVisibilityCulling()
+{
+	if (m_VisibleRendererCount != -1)
+		return;
+	m_VisibleRendererCount = 0;
+	if (IsWorldPlaying())
+		RemoveFromManager();
+}
+
+void Animation::SetVisible(bool visible)
+{
+	if (m_VisibleRendererCount == -1)
+		return;
+	// Unbalanced notifications never take the count below 0.
+	m_VisibleRendererCount = visible ? m_VisibleRendererCount + 1 : std::max(m_VisibleRendererCount - 1, 0);
+	if (!IsWorldPlaying())
+		return;
+	const bool wasListed = m_ManagerList != kNoList;
+	AddToManager();
+	// The newly seen object is posed before it is drawn.
+	if (!wasListed && m_ManagerList != kNoList)
+		UpdateAnimation(CurrentTime());
+}
+
+// ---------------------------------------------------------------------------
+// Playback
+
+void Animation::LogNotFound(const std::string& name)
+{
+	DebugStringToFile(Format("The animation state %s could not be played because it couldn't be found!\nPlease attach the an animation clip with name %s or call this function only for existing animations.",
+						  name.c_str(), name.c_str()),
+		0, __FILE__, __LINE__, kError, this);
+}
+
+void Animation::LogWrongState(const AnimationState& state)
+{
+	DebugStringToFile(Format("The animation state %s could not be played because it is not attached to the animation component!\nYou have to provide an animation state that is attached to the same animation component.",
+						  state.GetName().c_str()),
+		0, __FILE__, __LINE__, kError, this);
+}
+
+void Animation::SetClip(PPtr<AnimationClip> clip)
+{
+	m_Animation = clip;
+	SetDirty();
+}
+
+void Animation::AddClip(AnimationClip& clip, const std::string& name, int firstFrame, int lastFrame, bool addLoopFrame)
+{
+	const bool wholeClip = firstFrame == std::numeric_limits<int>::min() && lastFrame == std::numeric_limits<int>::max();
+	AnimationClip* used = &clip;
+	if (addLoopFrame || !wholeClip || clip.GetName() != name)
+	{
+		used = static_cast<AnimationClip*>(Object::Produce(ClassID::kAnimationClip));
+		CopySerialized(clip, *used);
+		used->SetName(name);
+		if (addLoopFrame || !wholeClip)
+			AnimationClip::ClipAnimation(*used, firstFrame, lastFrame, addLoopFrame);
+	}
+
+	bool replaced = false;
+	for (PPtr<AnimationClip>& entry : m_Animations)
+	{
+		AnimationClip* attached = entry;
+		if (attached != nullptr && attached->GetName() == name)
+		{
+			entry = used;
+			replaced = true;
+			break;
+		}
+	}
+	if (!replaced)
+		m_Animations.push_back(used);
+
+	if (m_AnimationStates.empty())
+		return;
+	m_DirtyFlags |= kRebuildCurves;
+	for (size_t i = 0; i < m_AnimationStates.size(); ++i)
+	{
+		if (m_AnimationStates[i]->GetName() == name)
+		{
+			ReleaseStateAt(i);
+			break;
+		}
+	}
+	AnimationState* state = new AnimationState();
+	m_AnimationStates.push_back(state);
+	state->Init(name, used, CurrentTime(), m_WrapMode);
+}
+
+namespace
+{
+// Erases every attached clip for which match holds, from the last to the
+// first; whether any was erased.
+template<class Match>
+bool EraseAttachedClips(Animation::Animations& animations, Match match)
+{
+	bool erased = false;
+	for (size_t i = animations.size(); i-- > 0;)
+	{
+		AnimationClip* clip = animations[i];
+		if (clip != nullptr && match(*clip))
+		{
+			animations.erase(animations.begin() + static_cast<std::ptrdiff_t>(i));
+			erased = true;
+		}
+	}
+	return erased;
+}
+}
+
+void Animation::RemoveClip(const std::string& name)
+{
+	if (!EraseAttachedClips(m_Animations, [&](AnimationClip& clip) { return clip.GetName() == name; }))
+		return;
+	for (size_t i = m_AnimationStates.size(); i-- > 0;)
+		if (m_AnimationStates[i]->GetName() == name)
+			ReleaseStateAt(i);
+	m_DirtyFlags |= kRebuildCurves;
+}
+
+void Animation::RemoveClip(AnimationClip& clip)
+{
+	if (!EraseAttachedClips(m_Animations, [&](AnimationClip& attached) { return &attached == &clip; }))
+		return;
+	for (size_t i = m_AnimationStates.size(); i-- > 0;)
+		if (m_AnimationStates[i]->GetClip() == &clip)
+			ReleaseStateAt(i);
+	m_DirtyFlags |= kRebuildCurves;
+}
+
+bool Animation::Play(int mode)
+{
+	AnimationClip* clip = m_Animation;
+	if (clip == nullptr)
+		return false;
+	AnimationState* state = GetState(clip);
+	if (state == nullptr)
+	{
+		DebugStringToFile("Default clip could not be found in attached animations list.", 0, __FILE__, __LINE__, kLog, this);
+		return false;
+	}
+	return Play(*state, mode);
+}
+
+bool Animation::Play(const std::string& name, int mode)
+{
+	AnimationState* state = GetState(name);
+	if (state == nullptr)
+	{
+		LogNotFound(name);
+		return false;
+	}
+	return Play(*state, mode);
+}
+
+bool Animation::Play(AnimationState& state, int mode)
+{
+	if (mode == kPlayQueued)
+		return QueueCrossFade(state, 0.0f, kCompleteOthers, kStopSameLayer) != nullptr;
+	if (GetState(&state) == nullptr)
+	{
+		LogWrongState(state);
+		return false;
+	}
+	CrossFade(state, 0.0f, mode);
+	return true;
+}
+
+void Animation::CrossFade(AnimationState& target, float fadeLength, int mode)
+{
+	// A state of another component changes nothing here.
+	if (IndexOfState(&target) < 0)
+	{
+		LogWrongState(target);
+		return;
+	}
+	const int layer = target.GetLayer();
+	for (AnimationState* state : m_AnimationStates)
+	{
+		if ((mode & kPlayAllLayers) == 0 && state->GetLayer() != layer)
+			continue;
+		if (state == &target)
+		{
+			state->SetEnabled(true);
+			if (fadeLength > 0.001f)
+				state->SetWeightTarget(1.0f, fadeLength, false);
+			else
+				state->SetWeightTargetImmediate(1.0f, false);
+			state->SetupFadeout(fadeLength);
+		}
+		else if (fadeLength > 0.001f)
+			state->SetWeightTarget(0.0f, fadeLength, true);
+		else
+		{
+			state->Stop();
+			state->SetWeight(0.0f);
+		}
+	}
+}
+
+void Animation::CrossFade(const std::string& name, float fadeLength, int mode)
+{
+	if (AnimationState* state = GetState(name))
+		CrossFade(*state, fadeLength, mode);
+	else
+		LogNotFound(name);
+}
+
+void Animation::Blend(AnimationState& target, float targetWeight, float fadeLength)
+{
+	if (IndexOfState(&target) < 0)
+	{
+		LogWrongState(target);
+		return;
+	}
+	target.SetEnabled(true);
+	target.SetWeightTarget(targetWeight, fadeLength, false);
+	target.SetupFadeout(fadeLength);
+}
+
+void Animation::Blend(const std::string& name, float targetWeight, float fadeLength)
+{
+	if (AnimationState* state = GetState(name))
+		Blend(*state, targetWeight, fadeLength);
+	else
+		LogNotFound(name);
+}
+
+AnimationState* Animation::QueueCrossFade(AnimationState& state, float fadeLength, int queueMode, int playMode)
+{
+	AnimationState* clone = CloneAnimation(&state);
+	if (clone == nullptr)
+	{
+		LogWrongState(state);
+		return nullptr;
+	}
+	clone->SetQueuedClone(true);
+	if (queueMode != kCompleteOthers)
+		CrossFade(*clone, fadeLength, playMode);
+	else
+		m_Queued.push_back(QueuedAnimation{ playMode, kCompleteOthers, fadeLength, clone });
+	return clone;
+}
+
+AnimationState* Animation::QueueCrossFade(const std::string& name, float fadeLength, int queueMode, int playMode)
+{
+	if (AnimationState* state = GetState(name))
+		return QueueCrossFade(*state, fadeLength, queueMode, playMode);
+	LogNotFound(name);
+	return nullptr;
+}
+
+AnimationState* Animation::CloneAnimation(AnimationState* source)
+{
+	if (source == nullptr || GetState(source) == nullptr)
+		return nullptr;
+	AnimationState* clone = new AnimationState();
+	clone->Init(source->GetName() + " - Queued Clone", source->GetClip(), CurrentTime(), source->GetWrapMode());
+	clone->SetLayer(source->GetLayer());
+	clone->SetClonedCurves(*source);
+	clone->SetChangeMask(0);
+	m_AnimationStates.push_back(clone);
+	m_DirtyFlags |= kResortStates;
+	return clone;
+}
+
+void Animation::Stop()
+{
+	for (AnimationState* state : m_AnimationStates)
+		state->Stop();
+}
+
+void Animation::Stop(const std::string& name)
+{
+	if (m_AnimationStates.empty())
+		return;
+	if (AnimationState* state = GetState(name))
+		state->Stop();
+}
+
+void Animation::Rewind()
+{
+	for (AnimationState* state : m_AnimationStates)
+		state->SetTime(0.0f);
+}
+
+void Animation::Rewind(const std::string& name)
+{
+	if (m_AnimationStates.empty())
+		return;
+	if (AnimationState* state = GetState(name))
+		state->SetTime(0.0f);
+}
+
+bool Animation::IsPlaying()
+{
+	for (const AnimationState* state : m_AnimationStates)
+		if (state->GetEnabled())
+			return true;
+	return false;
+}
+
+bool Animation::IsPlaying(const std::string& name)
+{
+	AnimationState* state = GetState(name);
+	return state != nullptr && state->GetEnabled();
+}
+
+bool Animation::IsPlayingLayer(int layer)
+{
+	for (const AnimationState* state : m_AnimationStates)
+		if (state->GetEnabled() && state->GetLayer() == layer)
+			return true;
+	return false;
+}
+
+void Animation::SetWrapMode(int mode)
+{
+	m_WrapMode = mode;
+	for (AnimationState* state : m_AnimationStates)
+		state->SetWrapMode(mode);
+	SetDirty();
+}
+
+void Animation::SyncLayer(int layer)
+{
+	std::vector<int>::iterator at = std::lower_bound(m_SyncedLayers.begin(), m_SyncedLayers.end(), layer);
+	if (at == m_SyncedLayers.end() || *at != layer)
+		m_SyncedLayers.insert(at, layer);
+}
+
+void Animation::SyncLayerTime(int layer)
+{
+	// A state of length 0 has no normalized time: it counts as 0 and stays
+	// out of the sums (no division by its length).
+	float weights = 0.0f;
+	float speeds = 0.0f;
+	float times = 0.0f;
+	for (const AnimationState* state : m_AnimationStates)
+	{
+		const float length = state->GetLength();
+		if (!state->GetEnabled() || state->GetLayer() != layer || !(length > 0.0f))
+			continue;
+		const float w = std::max(state->GetWeight(), 0.0f);
+		weights += w;
+		speeds += w * state->GetSpeed() / length;
+		times += w * static_cast<float>(state->GetTime() / static_cast<double>(length));
+	}
+	if (!(weights > 0.0001f))
+		return;
+	const float speed = speeds / weights;
+	const float time = times / weights;
+	for (AnimationState* state : m_AnimationStates)
+	{
+		const float length = state->GetLength();
+		if (!state->GetEnabled() || state->GetLayer() != layer)
+			continue;
+		if (!(length > 0.0f))
+		{
+			state->SetTime(0.0f);
+			continue;
+		}
+		state->SetSyncedSpeed(speed * length);
+		state->SetTime(time * length);
+	}
+}
+
+namespace
+{
+// Per nesting depth of UpdateAnimation (an event handler may update another
+// component), the states one update walks, each with a reference held:
+// grown only, outside the component, which a handler may destroy.
+std::vector<std::vector<AnimationState*>> gUpdateWalks;
+size_t gUpdateDepth = 0;
+
+struct UpdateWalk
+{
+	UpdateWalk()
+	{
+		if (gUpdateWalks.size() <= gUpdateDepth)
+			gUpdateWalks.resize(gUpdateDepth + 1);
+		states = &gUpdateWalks[gUpdateDepth++];
+	}
+	~UpdateWalk()
+	{
+		// Released last: a release may delete a state, never the walk.
+		for (AnimationState* state : *states)
+			state->Release();
+		states->clear();
+		--gUpdateDepth;
+	}
+	UpdateWalk(const UpdateWalk&) = delete;
+	UpdateWalk& operator=(const UpdateWalk&) = delete;
+
+	std::vector<AnimationState*>* states;
+};
+}
+
+void Animation::UpdateAnimation(double globalTime)
+{
+	// Event handlers may destroy this component (the flag tells), release,
+	// add or stop states, or edit the queue: each state walked is held and
+	// looked up again after its update.
+	bool destroyed = false;
+	bool* const outerFlag = m_DestroyedWhileUpdating;
+	m_DestroyedWhileUpdating = &destroyed;
+	UpdateWalk walk;
+
+	for (int layer : m_SyncedLayers)
+		SyncLayerTime(layer);
+
+	int usedBefore = 0;
+	bool needsSample = false;
+	AnimationState* stopped = nullptr;
+	walk.states->assign(m_AnimationStates.begin(), m_AnimationStates.end());
+	for (AnimationState* state : *walk.states)
+		state->Retain();
+	for (AnimationState* state : *walk.states)
+	{
+		if (IndexOfState(state) < 0)
+			continue;
+		if (state->ShouldUse())
+			++usedBefore;
+		if (state->GetEnabled())
+		{
+			const bool stoppedNow = state->UpdateAnimationState(globalTime, *this);
+			if (destroyed)
+			{
+				if (outerFlag != nullptr)
+					*outerFlag = true;
+				return;
+			}
+			if (stoppedNow && !state->IsRemovalRequested())
+				stopped = state;
+		}
+		if (state->ShouldUse())
+			needsSample = true;
+		m_DirtyFlags |= state->GetChangeMask();
+		state->SetChangeMask(0);
+		if (state->IsRemovalRequested())
+		{
+			const int index = IndexOfState(state);
+			if (index >= 0)
+			{
+				if (stopped == state)
+					stopped = nullptr;
+				ReleaseStateAt(static_cast<size_t>(index));
+				m_DirtyFlags |= kResortStates;
+			}
+		}
+	}
+	// A stopped state that was released meanwhile is not posed.
+	if (stopped != nullptr && IndexOfState(stopped) < 0)
+		stopped = nullptr;
+
+	for (std::list<QueuedAnimation>::iterator it = m_Queued.begin(); it != m_Queued.end();)
+	{
+		AnimationState* clone = it->state;
+		const bool wait = it->playMode == kPlayAllLayers ? IsPlaying() : IsPlayingLayer(clone->GetLayer());
+		if (wait)
+		{
+			++it;
+			continue;
+		}
+		const float fadeLength = it->fadeLength;
+		const int playMode = it->playMode;
+		it = m_Queued.erase(it);
+		CrossFade(*clone, fadeLength, playMode);
+		needsSample = true;
+	}
+
+	// A lone state that stopped in this update is posed at the moment it
+	// stopped (its end for a once state), not left a frame short of it.
+	bool posedStopped = false;
+	float savedWeight = 0.0f;
+	if (usedBefore == 1 && stopped != nullptr && !needsSample)
+	{
+		stopped->SwapStoppedTime();
+		savedWeight = stopped->GetWeight();
+		stopped->SetWeight(1.0f);
+		stopped->SetEnabledFlag(true);
+		posedStopped = true;
+		needsSample = true;
+	}
+
+	if (needsSample)
+	{
+		Sample();
+		if (destroyed)
+		{
+			if (outerFlag != nullptr)
+				*outerFlag = true;
+			return;
+		}
+	}
+	ClearCachedMaterials();
+
+	if (posedStopped)
+	{
+		stopped->SwapStoppedTime();
+		stopped->SetWeight(savedWeight);
+		stopped->SetEnabledFlag(false);
+	}
+	m_DestroyedWhileUpdating = outerFlag;
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 // into "m_AnimatePhysics".
 //
 // Main thread only.
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Utilities/LinkedList.h"
 
 class MonoScript;
 class Renderer;
@@ -136,15 +138,112 @@ class Animation : public Behaviour
 		kResortStates = 2,
 	};
 
+	// Play modes: a play or cross-fade with the bit of kPlayAllLayers acts
+	// on every state, otherwise on the target's layer; Play with
+	// kPlayQueued queues.
+	enum
+	{
+		kStopSameLayer = 0,
+		kPlayQueued = 1,
+		kPlayAllLayers = 4,
+	};
+	// Queue modes: wait for the layer (or all layers) to be free, or play
+	// at once.
+	enum
+	{
+		kCompleteOthers = 0,
+		kPlayNow = 2,
+	};
+	// The manager list the component is in.
+	enum ManagerList
+	{
+		kNoList = 0,
+		kFrameList = 1,
+		kFixedStepList = 2,
+	};
+
+	// A play waiting for its layer (or, with play mode kPlayAllLayers, for
+	// every layer) to become free; the state is a queued clone in the
+	// states list.
+	struct QueuedAnimation
+	{
+		int playMode;
+		int queueMode;
+		float fadeLength;
+		AnimationState* state;
+	};
+
 	explicit Animation(ObjectCreationMode mode);
 	~Animation() override;
 	static void InitializeClass();
 	static void CleanupClass() {}
 
-	// Playback and the manager lists are not here yet: the component stays
-	// out of every behaviour manager.
-	void AddToManager() override {}
-	void RemoveFromManager() override {}
+	// Lifecycle: loading or activation plays the default clip on all
+	// layers when play automatically is set; deactivation (except before a
+	// level load) lets go of the states and the binding.
+	void AwakeFromLoad(AwakeFromLoadMode mode) override;
+	void Activate() override;
+	void Deactivate(Vorlan::DeactivateOperation operation) override;
+	// Joins the animation manager's frame list, or its fixed-step list when
+	// animating physics, while enabled, active, seen (or not culled) and
+	// with states; re-joining moves to the end. Leaves any list first.
+	void AddToManager() override;
+	void RemoveFromManager() override;
+	ManagerList GetManagerList() const { return m_ManagerList; }
+	ListNode<Animation*>& GetManagerNode() { return m_ManagerNode; }
+
+	void SetAnimatePhysics(bool animatePhysics);
+	// Visibility culling: from now on updated only while a renderer reports
+	// the component seen.
+	void SetUseVisibilityCulling();
+	// A renderer became visible or invisible; the newly seen component is
+	// posed at once.
+	void SetVisible(bool visible);
+	// -1 while culling is off.
+	int GetVisibleRendererCount() const { return m_VisibleRendererCount; }
+
+	// Clips.
+	void SetClip(PPtr<AnimationClip> clip);
+	int GetClipCount() const { return static_cast<int>(m_Animations.size()); }
+	// The clip (a copy named name, cut to the frames, when a name, a range
+	// or a loop frame asks for one) attached under name, replacing a clip
+	// of that name and its state.
+	void AddClip(AnimationClip& clip, const std::string& name, int firstFrame, int lastFrame, bool addLoopFrame);
+	void RemoveClip(const std::string& name);
+	void RemoveClip(AnimationClip& clip);
+
+	// Playback. The name forms log when no state has the name.
+	// The default clip's state on all layers or the target's; false when
+	// the default clip is missing or not attached.
+	bool Play(int mode);
+	// False when no state has the name or the state is not attached.
+	bool Play(const std::string& name, int mode);
+	bool Play(AnimationState& state, int mode);
+	void CrossFade(AnimationState& state, float fadeLength, int mode);
+	void CrossFade(const std::string& name, float fadeLength, int mode);
+	void Blend(AnimationState& state, float targetWeight, float fadeLength);
+	void Blend(const std::string& name, float targetWeight, float fadeLength);
+	// A queued clone of the state, played now or when its layer is free;
+	// null when the state is not attached.
+	AnimationState* QueueCrossFade(AnimationState& state, float fadeLength, int queueMode, int playMode);
+	AnimationState* QueueCrossFade(const std::string& name, float fadeLength, int queueMode, int playMode);
+	AnimationState* CloneAnimation(AnimationState* state);
+	void Stop();
+	void Stop(const std::string& name);
+	void Rewind();
+	void Rewind(const std::string& name);
+	bool IsPlaying();
+	bool IsPlaying(const std::string& name);
+	bool IsPlayingLayer(int layer);
+	void SetWrapMode(int mode);
+	void SyncLayer(int layer);
+	const std::vector<int>& GetSyncedLayers() const { return m_SyncedLayers; }
+	void SyncLayerTime(int layer);
+	const std::list<QueuedAnimation>& GetQueuedAnimations() const { return m_Queued; }
+
+	// Advances the states to the global time, serves the queue and samples.
+	// Event handlers may destroy or change anything, this component too.
+	void UpdateAnimation(double globalTime);
 
 	// States, one per attached clip, made when the list is empty.
 	void BuildAnimationStates();
@@ -174,12 +273,15 @@ class Animation : public Behaviour
 	void ClearCachedMaterials();
 
 	PPtr<AnimationClip> GetClip() const { return m_Animation; }
-	void SetClip(PPtr<AnimationClip> clip) { m_Animation = clip; }
 	Animations& GetAnimations() { return m_Animations; }
 	int GetWrapMode() const { return m_WrapMode; }
 	void SetWrapModeField(int mode) { m_WrapMode = mode; }
 	bool GetPlayAutomatically() const { return m_PlayAutomatically; }
-	void SetPlayAutomatically(bool play) { m_PlayAutomatically = play; }
+	void SetPlayAutomatically(bool play)
+	{
+		m_PlayAutomatically = play;
+		SetDirty();
+	}
 	bool GetAnimatePhysics() const { return m_AnimatePhysics; }
 	int GetDirtyFlags() const { return m_DirtyFlags; }
 	void AddDirtyFlags(int flags) { m_DirtyFlags |= flags; }
@@ -190,6 +292,14 @@ class Animation : public Behaviour
 
 private:
 	void RemoveDestroyObservers();
+	// The state's position in the list, or -1.
+	int IndexOfState(const AnimationState* state) const;
+	// Releases the state at the index and erases it, keeping the order.
+	void ReleaseStateAt(size_t index);
+	// Drops the queue entries whose clone is no longer in the states list.
+	void DropReleasedQueueEntries();
+	void LogNotFound(const std::string& name);
+	void LogWrongState(const AnimationState& state);
 	// The weights of the selected states (by mask, or those with a curve for
 	// one bound curve) into m_Weights.
 	void CalculateWeights(int mask, int boundCurve);
@@ -208,8 +318,15 @@ private:
 	AnimationStates m_AnimationStates;
 	int m_BoundStateMask;
 	int m_DirtyFlags;
+	ListNode<Animation*> m_ManagerNode;
+	ManagerList m_ManagerList = kNoList;
+	std::vector<int> m_SyncedLayers;
 	PPtr<AnimationClip> m_Animation;
 	Animations m_Animations;
+	std::list<QueuedAnimation> m_Queued;
+	// Set by the destructor when an update is running (an event handler
+	// destroyed the component): the update returns without touching it.
+	bool* m_DestroyedWhileUpdating = nullptr;
 	// Scratch of the blend, one entry per state, grown only: blending
 	// allocates nothing once it has seen the largest state count.
 	std::vector<float> m_Weights;

@@ -3,6 +3,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationInterface.h"
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 
 namespace
@@ -11,6 +12,21 @@ namespace
 class AnimationService : public AnimationInterface
 {
 public:
+	void Update() override
+	{
+		if (AnimationManager* manager = GetAnimationManager())
+			manager->Update();
+	}
+	void SetUseVisibilityCulling(Vorlan::Component& animation) override
+	{
+		if (animation.GetClassID() == ClassID::kAnimation)
+			static_cast<Animation&>(animation).SetUseVisibilityCulling();
+	}
+	void SetVisible(Vorlan::Component& animation, bool visible) override
+	{
+		if (animation.GetClassID() == ClassID::kAnimation)
+			static_cast<Animation&>(animation).SetVisible(visible);
+	}
 	void SampleAnimation(Vorlan::GameObject& gameObject, AnimationClip& clip, float time, int wrapMode) override
 	{
 		::SampleAnimation(gameObject, clip, time, wrapMode);

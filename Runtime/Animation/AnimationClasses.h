@@ -1,6 +1,6 @@
 #pragma once
-// The classes of home Animation in the class table: clips and the Animation
-// component, and the animation manager (a stand-in until it is built).
+// The classes of home Animation in the class table: clips, the Animation
+// component and the animation manager.
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PlaceholderClass.h"
 

@@ -212,7 +212,7 @@ int AnimationState::EventCount() const
 	return m_Clip != nullptr ? static_cast<int>(m_Clip->GetEvents().size()) : 0;
 }
 
-void AnimationState::FireEvents(float time, bool ascending, Vorlan::Component& owner)
+void AnimationState::FireEvents(float time, bool ascending, int ownerID)
 {
 	if (m_Clip == nullptr)
 		return;
@@ -244,7 +244,13 @@ void AnimationState::FireEvents(float time, bool ascending, Vorlan::Component& o
 		AnimationEvent event = m_Clip->GetEvents()[static_cast<size_t>(m_EventIndex)];
 		if (ascending ? event.time > time : event.time < time)
 			break;
-		FireEvent(event, *this, owner);
+		// A handler may also destroy the owner (the events' receiver): it
+		// is looked up by its ID before every event, and none fires without
+		// it.
+		Object* owner = Object::IDToPointer(ownerID);
+		if (owner == nullptr)
+			break;
+		FireEvent(event, *this, *static_cast<Vorlan::Component*>(owner));
 		// A handler that moved the time (the index is then unknown) ends
 		// this pass: moving on from the unknown index would start over
 		// from the first event, and a handler that moves the time at every
@@ -258,8 +264,10 @@ void AnimationState::FireEvents(float time, bool ascending, Vorlan::Component& o
 bool AnimationState::UpdateAnimationState(double globalTime, Vorlan::Component& owner)
 {
 	// Event handlers may release the owner's reference: hold one until the
-	// update is done.
+	// update is done. They may destroy the owner too: it is reached by its
+	// ID from here on.
 	Retain();
+	const int ownerID = owner.GetInstanceID();
 	const float delta = static_cast<float>(globalTime - m_LastGlobalTime);
 	m_LastGlobalTime = globalTime;
 	const float advance = delta * m_SyncedSpeed;
@@ -285,18 +293,18 @@ bool AnimationState::UpdateAnimationState(double globalTime, Vorlan::Component& 
 			const bool odd = std::fmod(std::fabs(newPass), 2.0) == 1.0;
 			const bool ascending = (m_SyncedSpeed >= 0.0f) != odd;
 			if (oldPass == newPass)
-				FireEvents(candidate, ascending, owner);
+				FireEvents(candidate, ascending, ownerID);
 			else if (ascending)
 			{
-				FireEvents(start, false, owner);
+				FireEvents(start, false, ownerID);
 				m_EventIndex = 0;
-				FireEvents(candidate, true, owner);
+				FireEvents(candidate, true, ownerID);
 			}
 			else
 			{
-				FireEvents(end, true, owner);
+				FireEvents(end, true, ownerID);
 				m_EventIndex = EventCount() - 1;
-				FireEvents(candidate, false, owner);
+				FireEvents(candidate, false, ownerID);
 			}
 		}
 	}
@@ -308,9 +316,9 @@ bool AnimationState::UpdateAnimationState(double globalTime, Vorlan::Component& 
 			candidate = start + Repeat(static_cast<float>(m_Time) - start, length);
 			if (events)
 			{
-				FireEvents(after ? end : start, after, owner);
+				FireEvents(after ? end : start, after, ownerID);
 				m_EventIndex = after ? 0 : EventCount() - 1;
-				FireEvents(candidate, after, owner);
+				FireEvents(candidate, after, ownerID);
 			}
 		}
 		else
@@ -321,13 +329,13 @@ bool AnimationState::UpdateAnimationState(double globalTime, Vorlan::Component& 
 				candidate = start;
 			if (events)
 			{
-				FireEvents(after ? end : start, after, owner);
+				FireEvents(after ? end : start, after, ownerID);
 				m_EventIndex = kNoFurtherEvent;
 			}
 		}
 	}
 	else if (events)
-		FireEvents(candidate, m_SyncedSpeed >= 0.0f, owner);
+		FireEvents(candidate, m_SyncedSpeed >= 0.0f, ownerID);
 
 	m_WrappedTime = candidate;
 

@@ -140,7 +140,7 @@ public:
 	// True only when a completed fade stopped the state in this call.
 	bool UpdateAnimationState(double globalTime, Vorlan::Component& owner);
 	// Fires the clip's events up to time in one direction.
-	void FireEvents(float time, bool ascending, Vorlan::Component& owner);
+	void FireEvents(float time, bool ascending, int ownerID);
 
 	int GetEventIndex() const { return m_EventIndex; }
 	int GetChangeMask() const { return m_ChangeMask; }
@@ -153,6 +153,11 @@ public:
 	float GetStopTime() const { return m_StopTime; }
 	float GetFadeOutLength() const { return m_FadeOutLength; }
 	float GetStoppedWrappedTime() const { return m_StoppedWrappedTime; }
+	// The wrapped time and the one at which a fade stopped the state trade
+	// places (posing a stopped state one last time; twice restores both).
+	void SwapStoppedTime() { std::swap(m_WrappedTime, m_StoppedWrappedTime); }
+	// The enabled bit alone: the time step's start is not touched.
+	void SetEnabledFlag(bool enabled) { SetFlag(kEnabled, enabled); }
 	float GetSavedWeight() const { return m_SavedWeight; }
 	void SetSavedWeight(float weight) { m_SavedWeight = weight; }
 	const std::pair<float, float>& GetRange() const { return m_Range; }

@@ -7,6 +7,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Animation/AnimationCurve.cpp
   Runtime/Animation/AnimationCurveUtility.cpp
   Runtime/Animation/AnimationEvent.cpp
+  Runtime/Animation/AnimationManager.cpp
   Runtime/Animation/AnimationState.cpp
 )
 list(APPEND VORLAN_ANIMATION_TEST_SOURCES
@@ -19,5 +20,6 @@ list(APPEND VORLAN_ANIMATION_ENGINE_TEST_SOURCES
   Runtime/Animation/AnimationBindingTests.cpp
   Runtime/Animation/AnimationClipTests.cpp
   Runtime/Animation/AnimationPixelTests.cpp
+  Runtime/Animation/AnimationPlaybackTests.cpp
   Runtime/Animation/AnimationStateTests.cpp
 )

@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include <mono/metadata/appdomain.h>
 #include <mono/metadata/loader.h>
+#include <mono/metadata/object.h>
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -82,6 +85,22 @@ void ReleasePlayedStates()
 		state->Release();
 }
 
+// The Animation component's synced layers, in ascending order.
+MonoArray* SyncedLayers(MonoObject* animation)
+{
+	Animation* component = EngineObject<Animation>(animation);
+	if (component == nullptr)
+	{
+		RaiseNullException(std::string());
+		return nullptr;
+	}
+	const std::vector<int>& layers = component->GetSyncedLayers();
+	MonoArray* array = mono_array_new(mono_domain_get(), mono_get_int32_class(), layers.size());
+	for (size_t i = 0; i < layers.size(); ++i)
+		mono_array_set(array, int, i, layers[i]);
+	return array;
+}
+
 void Add(const char* method, const void* function)
 {
 	mono_add_internal_call((std::string("VorlanTests.Native::") + method).c_str(), function);
@@ -94,6 +113,7 @@ void RegisterAnimationTestFixtures()
 	Add("PlayedState", reinterpret_cast<const void*>(&PlayedState));
 	Add("PlayedStateHandles", reinterpret_cast<const void*>(&PlayedStateHandles));
 	Add("ReleasePlayedStates", reinterpret_cast<const void*>(&ReleasePlayedStates));
+	Add("SyncedLayers", reinterpret_cast<const void*>(&SyncedLayers));
 }
 
 void ShutdownAnimationTestFixtures()

@@ -265,5 +265,8 @@ namespace VorlanTests
 		public extern static int PlayedStateHandles(int index);
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static void ReleasePlayedStates();
+		// The Animation component's synced layers, ascending.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int[] SyncedLayers(Animation animation);
 	}
 }

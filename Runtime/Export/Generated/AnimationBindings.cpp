@@ -1,6 +1,7 @@
-// The native side of the internal calls of VorlanEngine.AnimationClip,
-// VorlanEngine.AnimationState, VorlanEngine.AnimationEvent, GameObject's
-// SampleAnimation and the release of reference-counted handles.
+// The native side of the internal calls of VorlanEngine.Animation,
+// VorlanEngine.AnimationClip, VorlanEngine.AnimationState,
+// VorlanEngine.AnimationEvent, GameObject's SampleAnimation and the release
+// of reference-counted handles.
 //
 // A state reaches scripts only through handles (MonoRefCounted): every
 // lookup makes a new handle, which holds one script-side reference until it
@@ -25,6 +26,12 @@ namespace
 {
 // ---------------------------------------------------------------------------
 // Handles of states and events
+
+// A new handle of the state (one more script-side reference), or null.
+MonoObject* StateToMonoObject(AnimationState* state)
+{
+	return state != nullptr ? RefCountedToMonoObjectImpl(state, GetMonoManager().GetCommonClasses().animationState) : nullptr;
+}
 
 // The state, or null with System.NullReferenceException pending.
 AnimationState* StateOf(MonoRefCounted<AnimationState> self)
@@ -73,6 +80,203 @@ AnimationEvent* VerifyReadOnly(MonoObject* handle)
 	}
 	return GetAnimationEvent(handle);
 }
+}
+
+// ---------------------------------------------------------------------------
+// Animation
+//
+// State names are compared byte for byte; a null name is "". An unknown
+// name never raises: the playing calls log the component's error.
+
+MonoObject* Animation_GetClip(Reference<Animation> self)
+{
+	Animation* animation = self.GetReference();
+	return animation != nullptr ? ObjectToMonoObjectImpl(static_cast<AnimationClip*>(animation->GetClip())) : nullptr;
+}
+
+// A null or destroyed clip clears the default clip.
+void Animation_SetClip(Reference<Animation> self, MonoObject* value)
+{
+	if (Animation* animation = self.GetReference())
+		animation->SetClip(PPtr<AnimationClip>(ResolveWrapperAs<AnimationClip>(value)));
+}
+
+MonoBoolean Animation_GetPlayAutomatically(Reference<Animation> self)
+{
+	Animation* animation = self.GetReference();
+	return animation != nullptr && animation->GetPlayAutomatically();
+}
+
+void Animation_SetPlayAutomatically(Reference<Animation> self, MonoBoolean value)
+{
+	if (Animation* animation = self.GetReference())
+		animation->SetPlayAutomatically(value != 0);
+}
+
+int Animation_GetWrapMode(Reference<Animation> self)
+{
+	Animation* animation = self.GetReference();
+	return animation != nullptr ? animation->GetWrapMode() : 0;
+}
+
+void Animation_SetWrapMode(Reference<Animation> self, int value)
+{
+	if (Animation* animation = self.GetReference())
+		animation->SetWrapMode(value);
+}
+
+MonoBoolean Animation_GetAnimatePhysics(Reference<Animation> self)
+{
+	Animation* animation = self.GetReference();
+	return animation != nullptr && animation->GetAnimatePhysics();
+}
+
+void Animation_SetAnimatePhysics(Reference<Animation> self, MonoBoolean value)
+{
+	if (Animation* animation = self.GetReference())
+		animation->SetAnimatePhysics(value != 0);
+}
+
+MonoBoolean Animation_IsPlaying(Reference<Animation> self)
+{
+	Animation* animation = self.GetReference();
+	return animation != nullptr && animation->IsPlaying();
+}
+
+MonoBoolean Animation_CUSTOM_IsPlaying(Reference<Animation> self, MonoString* name)
+{
+	Animation* animation = self.GetReference();
+	return animation != nullptr && animation->IsPlaying(MonoStringToCpp(name));
+}
+
+void Animation_Stop(Reference<Animation> self)
+{
+	if (Animation* animation = self.GetReference())
+		animation->Stop();
+}
+
+void Animation_CUSTOM_Internal_StopByName(Reference<Animation> self, MonoString* name)
+{
+	if (Animation* animation = self.GetReference())
+		animation->Stop(MonoStringToCpp(name));
+}
+
+void Animation_Rewind(Reference<Animation> self)
+{
+	if (Animation* animation = self.GetReference())
+		animation->Rewind();
+}
+
+void Animation_CUSTOM_Internal_RewindByName(Reference<Animation> self, MonoString* name)
+{
+	if (Animation* animation = self.GetReference())
+		animation->Rewind(MonoStringToCpp(name));
+}
+
+void Animation_Sample(Reference<Animation> self)
+{
+	if (Animation* animation = self.GetReference())
+		animation->Sample();
+}
+
+// False for a name no state has (the error is logged).
+MonoBoolean Animation_CUSTOM_Play(Reference<Animation> self, MonoString* animation, int mode)
+{
+	Animation* component = self.GetReference();
+	return component != nullptr && component->Play(MonoStringToCpp(animation), mode);
+}
+
+MonoBoolean Animation_CUSTOM_PlayDefaultAnimation(Reference<Animation> self, int mode)
+{
+	Animation* component = self.GetReference();
+	return component != nullptr && component->Play(mode);
+}
+
+void Animation_CUSTOM_CrossFade(Reference<Animation> self, MonoString* animation, float fadeLength, int mode)
+{
+	if (Animation* component = self.GetReference())
+		component->CrossFade(MonoStringToCpp(animation), fadeLength, mode);
+}
+
+void Animation_CUSTOM_Blend(Reference<Animation> self, MonoString* animation, float targetWeight, float fadeLength)
+{
+	if (Animation* component = self.GetReference())
+		component->Blend(MonoStringToCpp(animation), targetWeight, fadeLength);
+}
+
+MonoObject* Animation_CUSTOM_CrossFadeQueued(Reference<Animation> self, MonoString* animation, float fadeLength, int queue, int mode)
+{
+	Animation* component = self.GetReference();
+	return component != nullptr ? StateToMonoObject(component->QueueCrossFade(MonoStringToCpp(animation), fadeLength, queue, mode)) : nullptr;
+}
+
+MonoObject* Animation_CUSTOM_PlayQueued(Reference<Animation> self, MonoString* animation, int queue, int mode)
+{
+	Animation* component = self.GetReference();
+	return component != nullptr ? StateToMonoObject(component->QueueCrossFade(MonoStringToCpp(animation), 0.0f, queue, mode)) : nullptr;
+}
+
+void Animation_CUSTOM_AddClip(Reference<Animation> self, Reference<AnimationClip> clip, MonoString* newName, int firstFrame, int lastFrame, MonoBoolean addLoopFrame)
+{
+	Animation* component = self.GetReference();
+	if (component == nullptr)
+		return;
+	if (AnimationClip* added = clip.GetReference())
+		component->AddClip(*added, MonoStringToCpp(newName), firstFrame, lastFrame, addLoopFrame != 0);
+}
+
+void Animation_CUSTOM_RemoveClip(Reference<Animation> self, Reference<AnimationClip> clip)
+{
+	Animation* component = self.GetReference();
+	if (component == nullptr)
+		return;
+	if (AnimationClip* removed = clip.GetReference())
+		component->RemoveClip(*removed);
+}
+
+void Animation_CUSTOM_RemoveClip2(Reference<Animation> self, MonoString* clipName)
+{
+	if (Animation* component = self.GetReference())
+		component->RemoveClip(MonoStringToCpp(clipName));
+}
+
+int Animation_CUSTOM_GetClipCount(Reference<Animation> self)
+{
+	Animation* component = self.GetReference();
+	return component != nullptr ? component->GetClipCount() : 0;
+}
+
+int Animation_CUSTOM_GetStateCount(Reference<Animation> self)
+{
+	Animation* component = self.GetReference();
+	return component != nullptr ? component->GetAnimationStateCount() : 0;
+}
+
+MonoObject* Animation_CUSTOM_GetState(Reference<Animation> self, MonoString* name)
+{
+	Animation* component = self.GetReference();
+	return component != nullptr ? StateToMonoObject(component->GetState(MonoStringToCpp(name))) : nullptr;
+}
+
+// Raises "Animation State out of bounds!" for an index outside the states.
+MonoObject* Animation_CUSTOM_GetStateAtIndex(Reference<Animation> self, int index)
+{
+	Animation* component = self.GetReference();
+	if (component == nullptr)
+		return nullptr;
+	if (index < 0 || index >= component->GetAnimationStateCount())
+	{
+		RaiseMonoException("Animation State out of bounds!");
+		return nullptr;
+	}
+	component->BuildAnimationStates();
+	return StateToMonoObject(component->GetStates()[static_cast<size_t>(index)]);
+}
+
+void Animation_SyncLayer(Reference<Animation> self, int layer)
+{
+	if (Animation* component = self.GetReference())
+		component->SyncLayer(layer);
 }
 
 // ---------------------------------------------------------------------------
