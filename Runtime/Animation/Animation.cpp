@@ -8,6 +8,7 @@
 #include "Runtime/Animation/Animation.h"
 
 #include <algorithm>
+#include <deque>
 #include <limits>
 #include <cstring>
 
@@ -612,8 +613,9 @@ namespace
 {
 // Per nesting depth of UpdateAnimation (an event handler may update another
 // component), the states one update walks, each with a reference held:
-// grown only, outside the component, which a handler may destroy.
-std::vector<std::vector<AnimationState*>> gUpdateWalks;
+// grown only, outside the component, which a handler may destroy. A deque:
+// growing it for a deeper nesting leaves the outer walks where they are.
+std::deque<std::vector<AnimationState*>> gUpdateWalks;
 size_t gUpdateDepth = 0;
 
 struct UpdateWalk
