@@ -441,6 +441,8 @@ TEST_F(AnimationBindingTest, MaterialCurvesWriteTheRenderersOwnInstance)
 	m_Animation->Sample();
 	Vorlan::Material* instance = renderer.GetMaterial(0);
 	ASSERT_NE(nullptr, instance);
+	// The instance is the renderer's, made at run time: the test lets it go.
+	Keep<Vorlan::Material>(instance);
 	EXPECT_NE(&shared, instance);
 	DuvaveViz::FastPropertyName color("_Color");
 	EXPECT_FLOAT_EQ(0.25f, instance->GetColor(color).r);
