@@ -12,6 +12,7 @@
 #   depend on them. Paths from the project root, or absolute for files made
 #   by the build.
 set(VORLAN_CONTENT_SOURCES
+  Game/Content/Clips.cpp
   Game/Content/Content.cpp
   Game/Content/FirstScene.cpp
   Game/Content/FirstSceneMeshes.cpp
@@ -21,6 +22,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/Shaders.cpp
 )
 set(VORLAN_CONTENT_HEADERS
+  Game/Content/Clips.h
   Game/Content/Content.h
   Game/Content/ContentNames.h
   Game/Content/FirstSceneMeshes.h
@@ -32,5 +34,6 @@ set(VORLAN_CONTENT_INPUTS
   Game/Content/Shaders/Projector-Multiply.shader
 )
 list(APPEND VORLAN_TOOLS_TEST_SOURCES
+  Game/Content/ClipsTests.cpp
   Game/Content/ShadersTests.cpp
 )
