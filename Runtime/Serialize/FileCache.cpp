@@ -49,7 +49,7 @@ void OpenFilesCache::Forget(File* file)
 
 FileCacherRead::FileCacherRead(const std::string& path, int blockSize, int maxBlocks)
 	: m_Path(PathToAbsolutePath(path))
-	, m_FileSize(::GetFileLength(m_Path))
+	, m_FileSize(::GetFileLength(m_Path, &m_OpenError))
 	, m_BlockSize(blockSize)
 	, m_MaxBlocks(maxBlocks)
 {
