@@ -51,7 +51,7 @@ void VorlanInitApplication(const char* bundlePath, const char* dataPath)
 		FailInitialization("   gfx device intialization failed\n", true);
 	if (!PlayerInitEngineGraphics(false))
 		FailInitialization("   gfx intialization failed\n", true);
-	Service<InputInterface>::Get().InputInit();
+	TestHook<InputInterface>::Get().InputInit();
 	PlayerLoadFirstLevel();
 }
 
@@ -64,7 +64,7 @@ void VorlanPlayerLoop()
 void VorlanInputProcess()
 {
 	if (!GetPlayerPause())
-		Service<InputInterface>::Get().InputProcess();
+		TestHook<InputInterface>::Get().InputProcess();
 }
 
 void VorlanPause(bool pause)

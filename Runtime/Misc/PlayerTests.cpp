@@ -54,7 +54,7 @@ protected:
 		m_PreviousDirectory = File::GetCurrentDirectory();
 		File::SetCurrentDirectory(m_Elsewhere.Path());
 		Service<AudioInterface>::Install(&m_Audio);
-		Service<InputInterface>::Install(&m_Input);
+		TestHook<InputInterface>::Install(&m_Input);
 		InstallProbeHandlers();
 		Received().clear();
 	}
@@ -64,7 +64,7 @@ protected:
 		CleanupAllObjects(false);
 		delete GetPersistentManagerPtr();
 		File::SetCurrentDirectory(m_PreviousDirectory);
-		Service<InputInterface>::Install(nullptr);
+		TestHook<InputInterface>::Install(nullptr);
 		Service<AudioInterface>::Install(nullptr);
 		if (GetPlayerPause())
 			SetPlayerPause(false);

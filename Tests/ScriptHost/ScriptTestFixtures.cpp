@@ -659,7 +659,7 @@ void StopInputScripts()
 
 MonoBoolean QuitRequested()
 {
-	return Service<InputInterface>::Get().GetShouldQuit();
+	return TestHook<InputInterface>::Get().GetShouldQuit();
 }
 
 // Resources and asset bundles.

@@ -80,7 +80,7 @@ protected:
 	{
 		Renderer::UpdateAllRenderers();
 		SkinnedMeshRenderer::UpdateAllSkinnedMeshes();
-		Service<RenderLoopInterface>::Get().RenderCameras();
+		TestHook<RenderLoopInterface>::Get().RenderCameras();
 	}
 
 	// The brightness (0-255, green channel) of a pixel, from the bottom left.
