@@ -30,6 +30,18 @@ constexpr const ClassTableRow* FindClassTableRow(int classID)
 	return nullptr;
 }
 
+// Whether the table lists the class ID. Compares no pointers, so that it
+// stays a constant expression also where the sanitizers check pointers.
+constexpr bool ClassTableListsClassID(int classID)
+{
+	for (const ClassTableRow& row : kClassTable)
+	{
+		if (row.classID == classID)
+			return true;
+	}
+	return false;
+}
+
 // The C++ name of a class of the table: NS::NAME, or NAME for the global
 // namespace.
 #define VORLAN_CLASS_TYPE(NS, NAME) VORLAN_CLASS_TYPE_##NS(NAME)
