@@ -57,6 +57,9 @@ PendingLinkChecks gUncheckedChildLinks;
 // Transforms that list a child whose parent is another: the entries go when
 // the child is destroyed, so that no list keeps a pointer to it.
 PendingLinkChecks gStaleChildEntries;
+// Parent links of loaded transforms to parents not loaded yet: checked when
+// the parent is.
+PendingLinkChecks gUncheckedParentLinks;
 
 // The live transform of an instance ID; never loads it.
 Transform* LiveTransform(int instanceID)
@@ -291,12 +294,29 @@ void Transform::CheckLinksWithoutLoading()
 	}
 
 	// The live parent lists this transform. (A parent resolving its own
-	// entry for it lists it already.)
+	// entry for it lists it already.) A parent loaded later checks that
+	// itself: its destruction must detach every child that names it.
 	Transform* parent = LiveTransform(m_Father.GetInstanceID());
 	if (parent != nullptr && !parent->HasChildEntry(selfID))
 	{
 		parent->m_Children.push_back(this);
 		++gChildListChanges;
+	}
+	else if (parent == nullptr && m_Father.GetInstanceID() != 0)
+		gUncheckedParentLinks.Add(m_Father.GetInstanceID(), selfID);
+
+	// Children loaded before this transform that name it as their parent
+	// are listed.
+	std::vector<int> children;
+	gUncheckedParentLinks.Take(selfID, children);
+	for (int childID : children)
+	{
+		Transform* child = LiveTransform(childID);
+		if (child != nullptr && child->m_Father.GetInstanceID() == selfID && !HasChildEntry(childID))
+		{
+			m_Children.push_back(child);
+			++gChildListChanges;
+		}
 	}
 }
 
