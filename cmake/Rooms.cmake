@@ -128,13 +128,19 @@ vorlan_room(animation LIBRARY VorlanAnimation
     Runtime/Export/Generated/AnimationCurveBindings.
   INCLUDES foundation core serialize services device rendering scripts)
 
-# Physics over our physics kit (Bullet), and its bindings.
+# Our physics kit over Bullet: the classes, descriptors and callbacks the
+# physics integration calls. Bullet is linked here and nowhere else.
+vorlan_room(physicskit LIBRARY VorlanPhysicsKit
+  PATHS
+    External/PhysicsKit/
+  INCLUDES foundation)
+
+# Physics over the physics kit, and its bindings.
 vorlan_room(physics LIBRARY VorlanPhysics
   PATHS
     Runtime/Dynamics/
-    External/PhysicsKit/
     Runtime/Export/Generated/PhysicsBindings.
-  INCLUDES foundation core serialize services device rendering scripts)
+  INCLUDES foundation core serialize services device rendering scripts physicskit)
 
 # Sound over OpenAL, music over our audio queue, and their bindings.
 vorlan_room(audio LIBRARY VorlanAudio
@@ -162,7 +168,7 @@ vorlan_room(particles LIBRARY VorlanParticles
     Runtime/Filters/Misc/TrailRenderer.
     Runtime/Filters/Misc/LineBuilder.
     Runtime/Export/Generated/ParticleBindings.
-  INCLUDES foundation core serialize services device rendering scripts physics animation)
+  INCLUDES foundation core serialize services device rendering scripts physicskit physics animation)
 
 # The player: start-up and shutdown, the player loop, level loading, saving
 # and loading the data files, the class registration of every subsystem, the
@@ -176,13 +182,13 @@ vorlan_room(player LIBRARY VorlanPlayer
     Runtime/Misc/SaveAndLoadHelper.
     Runtime/Misc/EngineInternalCalls.
     Runtime/Export/Generated/ApplicationBindings.
-  INCLUDES foundation core serialize services input device rendering scripts animation physics audio gui particles)
+  INCLUDES foundation core serialize services input device rendering scripts animation physicskit physics audio gui particles)
 
 # The Linux application shell.
 vorlan_room(shell LIBRARY VorlanShell
   PATHS
     PlatformDependent/
-  INCLUDES foundation core serialize services input device rendering scripts animation physics audio gui particles player)
+  INCLUDES foundation core serialize services input device rendering scripts animation physicskit physics audio gui particles player)
 
 # The data builder, the dump tool, the game's content; and every test,
 # benchmark and fuzz target, which may include anything.
@@ -193,7 +199,7 @@ vorlan_room(tools LIBRARY none
     Tests/
     Benchmarks/
     Fuzz/
-  INCLUDES foundation core serialize services input device rendering scripts animation physics audio gui particles player shell)
+  INCLUDES foundation core serialize services input device rendering scripts animation physicskit physics audio gui particles player shell)
 
 # vorlan_room_of(PATH OUT): the room of a path relative to the source root,
 # or "" when it lies in no room.

@@ -40,12 +40,13 @@ void PrintUsage(FILE* out)
 	fprintf(out,
 		"Usage: vorlan-player [options]\n"
 		"\n"
-		"Runs the game from its data folder. Headless by default: an OpenGL ES 1.1\n"
-		"context with an off-screen 320 x 480 surface (the render loop is not built\n"
-		"yet, so nothing is drawn into it). Ticks run in real time, 120 a second,\n"
-		"unless --fixed-dt is given. Preferences are kept in\n"
-		"$XDG_DATA_HOME/vorlan/preferences (~/.local/share when XDG_DATA_HOME is\n"
-		"not set), or in the file $VORLAN_PREFERENCES_FILE names.\n"
+		"Runs the game from its data folder: loads its first scene and plays it,\n"
+		"scripts included. Headless by default: OpenGL ES 1.1 draws every frame\n"
+		"into an off-screen 320 x 480 surface (--screenshot writes frames out).\n"
+		"Ticks run in real time, 120 a second, unless --fixed-dt is given.\n"
+		"Preferences are kept in $XDG_DATA_HOME/vorlan/preferences (~/.local/share\n"
+		"when XDG_DATA_HOME is not set), or in the file $VORLAN_PREFERENCES_FILE\n"
+		"names.\n"
 		"\n"
 		"Options:\n"
 		"  --help              print this text and exit\n"
@@ -71,6 +72,11 @@ void PrintUsage(FILE* out)
 		"                      write every Nth frame into the folder DIR as a PNG\n"
 		"                      picture (frame-000120.png and so on); the folder is\n"
 		"                      made when missing\n"
+		"  --audio-out FILE    headless: write the sound as a WAV file (44,100 Hz,\n"
+		"                      16-bit stereo), the samples of each frame's game\n"
+		"                      time mixed after the frame (without it they are\n"
+		"                      mixed and dropped); a window plays its sound on the\n"
+		"                      default device instead\n"
 		"\n"
 		"Options and input scripts are checked before anything starts: a bad one\n"
 		"ends the player with status 2, a window without a display with status 1.\n",
@@ -141,6 +147,8 @@ int main(int argc, char** argv)
 			options.printInput = true;
 		else if (strcmp(option, "--screenshot") == 0 && hasValue)
 			options.screenshotPath = argv[++i];
+		else if (strcmp(option, "--audio-out") == 0 && hasValue)
+			options.audioOutPath = argv[++i];
 		else if (strcmp(option, "--screenshot-every") == 0 && i + 2 < argc)
 		{
 			if (!ParseInt(argv[++i], &options.screenshotInterval) || options.screenshotInterval < 1)
@@ -169,6 +177,12 @@ int main(int argc, char** argv)
 		options.screenshotPath = FromWorkingDirectory(options.screenshotPath);
 	if (!options.screenshotFolder.empty())
 		options.screenshotFolder = FromWorkingDirectory(options.screenshotFolder);
+	if (!options.audioOutPath.empty())
+	{
+		if (options.windowed)
+			UsageError("--audio-out writes the headless mix; a window plays through the sound device", "");
+		options.audioOutPath = FromWorkingDirectory(options.audioOutPath);
+	}
 	options.bundlePath = DeleteLastPathNameComponent(options.dataPath);
 
 	// The scripts and the display are checked before anything starts.

@@ -80,7 +80,7 @@ constexpr bool ClassTableListsClassID(int classID)
 #define VORLAN_SAME_HOME_Animation_Animation VORLAN_PROBE
 #define VORLAN_SAME_HOME_Physics_Physics VORLAN_PROBE
 #define VORLAN_SAME_HOME_Audio_Audio VORLAN_PROBE
-#define VORLAN_SAME_HOME_GUI_GUI VORLAN_PROBE
+#define VORLAN_SAME_HOME_TextGUI_TextGUI VORLAN_PROBE
 #define VORLAN_SAME_HOME_Particles_Particles VORLAN_PROBE
 // VORLAN_IS_PLACEHOLDER(HOOKS) is 1 for a stand-in's row and 0 otherwise.
 #define VORLAN_IS_PLACEHOLDER(HOOKS) VORLAN_IS_PROBE(VORLAN_CAT(VORLAN_IS_PLACEHOLDER_, HOOKS))

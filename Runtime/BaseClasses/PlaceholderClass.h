@@ -20,6 +20,12 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 
+// A stand-in render layer (the skybox, flare and halo layers) does nothing
+// when its camera calls it.
+#define VORLAN_SAME_HOME_RenderLayer_RenderLayer VORLAN_PROBE
+#define VORLAN_PLACEHOLDER_RENDER_LAYER_CALLS \
+	void PreRender(Shader*, const std::string&) override {} \
+	void PostRender(Shader*, const std::string&) override {}
 #define VORLAN_PLACEHOLDER_CLASS(TYPE, BASE) \
 	class TYPE : public BASE \
 	{ \
@@ -28,6 +34,7 @@
 		template<class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); } \
 		DEFINE_VIRTUAL_REDIRECT_TRANSFER_INLINE() \
 		explicit TYPE(ObjectCreationMode mode) : BASE(mode) {} \
+		VORLAN_IF(VORLAN_SAME_HOME(RenderLayer, BASE))(VORLAN_PLACEHOLDER_RENDER_LAYER_CALLS) \
 	};
 #define VORLAN_PLACEHOLDER_IN_Global(TYPE, BASE) VORLAN_PLACEHOLDER_CLASS(TYPE, BASE)
 #define VORLAN_PLACEHOLDER_IN_Vorlan(TYPE, BASE) \

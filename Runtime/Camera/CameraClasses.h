@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PlaceholderClass.h"
+#include "Runtime/Camera/RenderLayers/RenderLayer.h"
 
 #define VORLAN_CLASS(ID, NAME, NS, BASE, BASE_NS, ABSTRACT, HOOKS, HOME) VORLAN_PLACEHOLDER_ROW_OF_HOME(Camera, NAME, NS, BASE, BASE_NS, HOOKS, HOME)
 #include "Runtime/BaseClasses/ClassTable.def"

@@ -149,6 +149,20 @@ TEST_F(ImageFiltersTest, TheCopyFilterStandsInWhileTheSceneIsNeededInATexture)
 	ImageFilters::SetRender2TextureRequired(false);
 	m_Manager->RenderCameras();
 	EXPECT_EQ((std::vector<std::string>{"script", "copy"}), Names(camera.GetImageFilters().GetFilters()));
+
+	// The copy filter keeps the material it made (applied last) for the whole
+	// run, by instance ID only; it goes with the test, so that the program
+	// leaves nothing behind at its end (the filter makes it again when
+	// needed).
+	Vorlan::Material* copy = nullptr;
+	Shader* shader = nullptr;
+	int subshader = 0;
+	int pass = 0;
+	Vorlan::Material::GetCurrentState(copy, shader, subshader, pass);
+	ASSERT_NE(nullptr, copy);
+	EXPECT_EQ(13, copy->GetHideFlags());
+	DestroyObject(copy);
+	DestroyObject(shader);
 }
 
 TEST_F(ImageFiltersTest, ARenderWithAReplacementShaderRunsNoFilter)

@@ -104,16 +104,6 @@ DuvaveViz::IntShader* ParsedShader(Shader* shader)
 	return shader != nullptr ? Materials().GetIntShader(*shader) : nullptr;
 }
 
-void CallCleanupFunction()
-{
-	if (DuvaveViz::g_CleanupFunction != nullptr)
-	{
-		DuvaveViz::CleanupFunction cleanup = DuvaveViz::g_CleanupFunction;
-		DuvaveViz::g_CleanupFunction = nullptr;
-		cleanup();
-	}
-}
-
 void LoadViewMatrix(const Matrix4x4f& view)
 {
 	GetGfxDevice().SetMatrix(view.GetPtr());
@@ -513,7 +503,7 @@ void RetainedRenderQueue::PerformRendering(Camera& camera, bool unused)
 				{
 					GLSetupMatrix(slot->objectToWorld, slot->transformType);
 					renderer.Render(hot.materialIndex);
-					CallCleanupFunction();
+					DuvaveViz::RunCleanupFunction();
 				}
 			}
 			break;
@@ -521,7 +511,7 @@ void RetainedRenderQueue::PerformRendering(Camera& camera, bool unused)
 		default:
 			break;
 		}
-		CallCleanupFunction();
+		DuvaveViz::RunCleanupFunction();
 	}
 	LoadViewMatrix(m_ViewMatrix);
 	renderqueue::g_CurrentSlot = nullptr;

@@ -4,6 +4,7 @@
 
 #include "External/duvaveviz/Library/BuiltinShaderTexts.h"
 #include "External/duvaveviz/Library/DuvaveViz.h"
+#include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/CoreClasses.h"
 #include "Runtime/BaseClasses/DelayedCallManager.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Filters/Particles/ParticleClasses.h"
 #include "Runtime/GUI/GUIClasses.h"
 #include "Runtime/Filters/Particles/ParticleInterface.h"
+#include "Runtime/GUI/GUIClasses.h"
 #include "Runtime/GUI/GUIInterface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderTextureInterface.h"
@@ -182,7 +184,7 @@ void RegisterAllClasses()
 	RegisterGraphicsClasses();
 	RegisterCameraClasses();
 	RegisterShaderClasses();
-	RegisterGUISubsystemClasses();
+	RegisterTextGUIClasses();
 	RegisterAnimationSubsystemClasses();
 	RegisterPhysicsSubsystemClasses();
 	RegisterAudioSubsystemClasses();

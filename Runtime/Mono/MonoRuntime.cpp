@@ -15,6 +15,7 @@
 #include "Runtime/Mono/MainThreadCallQueue.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptHost.h"
+#include "Runtime/Mono/MonoShaderScripts.h"
 #include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Mono/ScriptPassRunner.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -118,6 +119,7 @@ bool InitializeMonoFromMain(const std::string& monoPath, const std::string& data
 	Service<ManagedWrapperInterface>::Install(&gWrapperHandles);
 	Service<ScriptHostInterface>::Install(&GetMonoScriptHost());
 	Service<BehaviourPassInterface>::Install(&GetScriptPassRunner());
+	Service<ShaderScriptInterface>::Install(&GetMonoShaderScripts());
 
 	mono_add_internal_call("VorlanEngine.VorlanDomainLoad::RegisterDomainAndLoadAssemblies", reinterpret_cast<const void*>(&RegisterDomainAndLoadAssemblies));
 	Service<InternalCallRegistrationInterface>::Get().RegisterInternalCalls();
@@ -132,6 +134,7 @@ void CleanupMono()
 	Service<BehaviourPassInterface>::Install(nullptr);
 	GetScriptPassRunner().Clear();
 	Service<ScriptHostInterface>::Install(nullptr);
+	Service<ShaderScriptInterface>::Install(nullptr);
 	// The player only ever has the root domain: there is no other to unload.
 	mono_jit_cleanup(gRootDomain);
 	gRootDomain = nullptr;
