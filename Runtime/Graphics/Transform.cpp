@@ -68,12 +68,17 @@ Transform* LiveTransform(int instanceID)
 	return object != nullptr && object->IsDerivedFrom(ClassID::kTransform) ? static_cast<Transform*>(object) : nullptr;
 }
 
-// The position of child in list, or list.size().
+// The position of child in list, or list.size(). Loads nothing: an entry not
+// resolved yet is compared by what its ID names in memory, so that no other
+// transform is woken (and adds itself to the list, moving it) while the list
+// is walked. child itself is only compared, never read.
 size_t FindChild(const Transform::TransformComList& list, const Transform* child)
 {
 	for (size_t i = 0; i < list.size(); ++i)
 	{
-		if (static_cast<Transform*>(list[i]) == child)
+		const ImmediatePtr<Transform>& entry = list[i];
+		const Transform* listed = entry.IsUnresolved() ? LiveTransform(entry.GetInstanceID()) : static_cast<Transform*>(entry);
+		if (listed == child)
 			return i;
 	}
 	return list.size();
@@ -187,7 +192,15 @@ void Transform::CheckConsistency()
 
 	for (size_t i = 0; i < m_Children.size();)
 	{
-		Transform* child = m_Children[i];
+		// Loading a child may wake transforms that add themselves to this
+		// list (damaged data can link them so), which moves it: the entry is
+		// not resolved in place while the load runs, only given its result
+		// after it, when it still names the same child.
+		const int childID = m_Children[i].GetInstanceID();
+		Transform* child = PPtr<Transform>::FromInstanceID(childID);
+		if (i >= m_Children.size() || m_Children[i].GetInstanceID() != childID)
+			continue;
+		m_Children[i] = child;
 		if (child == nullptr)
 		{
 			ErrorStringObject(kChildCantBeLoaded, this);
