@@ -374,6 +374,10 @@ namespace VorlanTests
 						Assert.IsTrue(Physics.Raycast(ray, out hit, 100, -1), "every layer");
 						Assert.AreSame(blocker.transform, hit.transform);
 					}
+					// The finger leaves at the script's own end, so the next
+					// test starts with no touch down.
+					Native.RunFrames(2);
+					Assert.AreEqual(0, iPhoneInput.touchCount);
 				}
 				finally
 				{
