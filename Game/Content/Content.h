@@ -34,7 +34,7 @@ inline constexpr const char* kSharedAssetsFileName = "sharedassets.assets";
 // are those of the game's table of names (GameNames.h). The engine tests'
 // data holds the first scene instead, with its own tags, layers and levels,
 // and lists the tests' script assembly after the game's (its scripts turn the
-// first scene's lamp and wave the figure's arm).
+// first scene's lamp).
 void BuildMainData(ContentFile& file);
 void BuildFirstSceneMainData(ContentFile& file);
 // The game's street scene, stored in file, then the assets it uses (meshes,
@@ -71,8 +71,6 @@ struct FirstSceneLighting
 	float lampRange;
 };
 extern const FirstSceneLighting kFirstSceneLighting;
-// The built-in resources at their fixed file IDs.
-void BuildBuiltinResources(ContentFile& file);
 // The file of the loadable resources. They lie in a file of their own, not in
 // a scene: loading a level turns the objects of the scene files into
 // run-time objects that the next level load destroys, while the resources
@@ -81,6 +79,15 @@ inline constexpr const char* kResourcesFileName = "resources.assets";
 // The loadable resources, each listed in the resource manager of "mainData"
 // (built before this file).
 void BuildResources(ContentFile& file);
+
+// Stores a script asset for each of the game's script files
+// (Game/Scripts/Sources.cmake) in the storing file (by default the file
+// itself) and lists them with the game's script assembly in the file's
+// script host manager (Content::AddScripts).
+namespace Content
+{
+void AddGameScripts(ContentFile& file, ContentFile* storing = nullptr);
+}
 
 // What level 0 ("mainData") holds.
 enum class MainScene

@@ -17,13 +17,11 @@ inline constexpr int kGameAssemblyIndex = 2;
 
 // The engine tests' script assembly, which their data lists after the
 // game's (index 3), and its scripts that the first scene carries, by file
-// (each class named like its file): one turns the street lamp, one waves the
-// figure's arm.
+// (each class named like its file): the one that turns the street lamp.
 inline constexpr const char* kTestAssembly = "VorlanTests.dll";
 inline constexpr int kTestAssemblyIndex = 3;
-inline constexpr const char* kFirstSceneScriptFiles[] = { "Managed/Tests/Fixtures/Spinner.cs", "Managed/Tests/Fixtures/Swing.cs" };
+inline constexpr const char* kFirstSceneScriptFiles[] = { "Managed/Tests/Fixtures/Spinner.cs" };
 inline constexpr const char* kSpinnerScript = "Spinner";
-inline constexpr const char* kSwingScript = "Swing";
 
 // The first scene's data: the build's levels, in build order (level 0 is
 // the scene stored in "mainData"); the game's data takes its levels, tags
@@ -84,6 +82,9 @@ inline constexpr const char* kBoneRightLeg = "Right Leg";
 
 // The first scene's sounds.
 inline constexpr const char* kLampHumClip = "Lamp Hum";
+
+// The first scene's animation clips: the player's raised right arm waving.
+inline constexpr const char* kWaveClip = "Wave";
 
 // The first scene's generated assets: textures, meshes and materials.
 inline constexpr const char* kAsphaltTexture = "Asphalt";

@@ -28,7 +28,6 @@
 #include <string>
 
 #include "Game/Content/Content.h"
-#include "Game/Content/ContentHelpers.h"
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/SceneAssets.h"
@@ -44,6 +43,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
 namespace

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "Game/Content/Content.h"
-#include "Game/Content/ContentHelpers.h"
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/Shaders.h"
@@ -30,7 +29,9 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/ShaderAssets.h"
 
 namespace
 {
@@ -150,7 +151,7 @@ std::map<std::string, Shader*> CreateShaders(ContentFile& file)
 	std::map<std::string, Shader*> shaders;
 	for (const GameShaderFile& source : GetGameShaderFiles())
 	{
-		if (Shader* shader = CreateShaderAsset(file.GetBuilder(), source.fileName))
+		if (Shader* shader = CreateShaderAsset(file.GetBuilder(), GetGameShaderPath(source)))
 			shaders[shader->GetName()] = shader;
 	}
 	return shaders;
@@ -219,8 +220,7 @@ void BuildFirstSceneMainData(ContentFile& file)
 	DefineTagsAndLayers(setup);
 	AddManagers(file, setup);
 	Content::AddGameScripts(file, &assets);
-	Content::AddScripts(file, ContentNames::kTestAssemblyIndex, ContentNames::kTestAssembly,
-		std::vector<std::string>(std::begin(ContentNames::kFirstSceneScriptFiles), std::end(ContentNames::kFirstSceneScriptFiles)), &assets);
+	Content::AddScripts(file, ContentNames::kTestAssemblyIndex, ContentNames::kTestAssembly, ContentNames::kFirstSceneScriptFiles, &assets);
 	const std::map<std::string, Shader*> shaders = CreateShaders(file);
 	AddFirstScene(file, assets, shaders);
 	AddShaders(file, assets, shaders);

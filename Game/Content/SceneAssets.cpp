@@ -1,7 +1,7 @@
 #include "Game/Content/SceneAssets.h"
 
-#include "Game/Content/ContentHelpers.h"
 #include "Game/Content/Shaders.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
@@ -11,7 +11,9 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/ShaderAssets.h"
 
 SceneAssets::SceneAssets(ContentFile& file, const std::map<std::string, Shader*>& shaders) : m_File(file), m_Shaders(shaders)
 {
@@ -47,6 +49,13 @@ AudioClip* SceneAssets::MakeSound(const char* name, const Synth::Signal& signal)
 	FillClipWithSignal(*clip, signal);
 	m_Assets.push_back(clip);
 	return clip;
+}
+
+AnimationClip* SceneAssets::MakeClip(const char* name, const std::vector<Content::ClipChannel>& channels)
+{
+	AnimationClip& clip = Content::AuthorClip(Builder(), name, channels);
+	m_Assets.push_back(&clip);
+	return &clip;
 }
 
 Vorlan::Material* SceneAssets::MakeMaterial(const char* shaderName, const std::string& name, const ColorRGBAf& color, Texture2D* texture)

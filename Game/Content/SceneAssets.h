@@ -1,6 +1,6 @@
 #pragma once
 // What the scenes' content functions make their assets and parts with: the
-// assets a scene uses (textures, meshes, sounds, materials of the game's
+// assets a scene uses (textures, meshes, sounds, animation clips, materials of the game's
 // shaders), made as the scene needs them and stored in the assets' file once
 // the scene's game objects are stored; and a scene part, a game object that
 // draws a mesh with a material.
@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "Game/Content/Sounds.h"
+#include "Game/Content/Clips.h"
 #include "Runtime/Geometry/Color.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Tools/DataBuilder/Sounds.h"
 
+class AnimationClip;
 class AudioClip;
 class ContentFile;
 class DataBuilder;
@@ -50,6 +52,8 @@ public:
 		return mesh;
 	}
 	AudioClip* MakeSound(const char* name, const Synth::Signal& signal);
+	// An animation clip of the channels (Content::AuthorClip).
+	AnimationClip* MakeClip(const char* name, const std::vector<Content::ClipChannel>& channels);
 	// A material of the named game shader with its colour and main texture
 	// (null: the shader's default white); null (logged) for a shader the game
 	// does not have.

@@ -47,6 +47,7 @@
 #include "Runtime/Serialize/VorlanWebStreamWriter.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/LoopbackHttpServer.h"
+#include "Tests/ScriptHost/AnimationTestFixtures.h"
 #include "Tests/ScriptHost/RenderingTestFixtures.h"
 
 namespace
@@ -948,6 +949,7 @@ void RegisterScriptTestFixtures()
 	Add("StoredScriptIDs", reinterpret_cast<const void*>(&StoredScriptIDs));
 	Add("ReachedAssetIDs", reinterpret_cast<const void*>(&ReachedAssetIDs));
 	RegisterRenderingTestFixtures();
+	RegisterAnimationTestFixtures();
 }
 
 void SetScriptTestAssembly(const std::string& assembly)
@@ -960,6 +962,7 @@ void ShutdownScriptTestFixtures()
 	CancelFixtureTouches();
 	gInputScript.reset();
 	ShutdownRenderingTestFixtures();
+	ShutdownAnimationTestFixtures();
 	gResponsesHeld = false;
 	gServer.reset();
 	WWW::SetMaxDownloadSize(WWW::kDefaultMaxDownloadSize);
