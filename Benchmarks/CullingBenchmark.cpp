@@ -39,7 +39,6 @@
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Shaders/RendererMaterialInterface.h"
 

@@ -54,10 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	const bool swapped = (options & kTexture2DFuzzSwapped) != 0;
 
 	Texture2D* texture = static_cast<Texture2D*>(Object::Produce(ClassID::kTexture2D));
-	if ((options & kTexture2DFuzzTypeTreeReader) != 0)
-		SafeReadObject(*texture, GeneratedTypeTree<ClassID::kTexture2D>(), bytes, swapped);
-	else
-		StreamedReadObject(*texture, bytes, swapped);
+	ReadStoredObject<ClassID::kTexture2D>(*texture, bytes, (options & kTexture2DFuzzTypeTreeReader) != 0, swapped);
 
 	texture->AwakeFromLoad(kDidLoadFromDisk);
 	texture->GetPixel(0, 1, 1);

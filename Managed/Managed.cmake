@@ -44,6 +44,7 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/Application.cs
   Managed/VorlanEngine/AssetBundle.cs
   Managed/VorlanEngine/AttributeHelperEngine.cs
+  Managed/VorlanEngine/AudioSource.cs
   Managed/VorlanEngine/Attributes.cs
   Managed/VorlanEngine/BoneWeight.cs
   Managed/VorlanEngine/Bounds.cs
@@ -54,7 +55,9 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/Debug.cs
   Managed/VorlanEngine/EngineClasses.cs
   Managed/VorlanEngine/FloatBits.cs
+  Managed/VorlanEngine/Font.cs
   Managed/VorlanEngine/GameObject.cs
+  Managed/VorlanEngine/GUIElements.cs
   Managed/VorlanEngine/Input.cs
   Managed/VorlanEngine/KeyCode.cs
   Managed/VorlanEngine/LightmapPack.cs
@@ -66,6 +69,7 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/MonoBehaviour.cs
   Managed/VorlanEngine/Networking.cs
   Managed/VorlanEngine/Object.cs
+  Managed/VorlanEngine/Particles.cs
   Managed/VorlanEngine/Plane.cs
   Managed/VorlanEngine/PlayerPrefs.cs
   Managed/VorlanEngine/Quaternion.cs
@@ -114,6 +118,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Framework/Assert.cs
   Managed/Tests/Framework/Native.cs
   Managed/Tests/Framework/TestScene.cs
+  Managed/Tests/Fixtures/AudioScripts.cs
   Managed/Tests/Fixtures/BehaviourScripts.cs
   Managed/Tests/Fixtures/BenchmarkTarget.cs
   Managed/Tests/Fixtures/BindingScripts.cs
@@ -126,8 +131,10 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/ScriptHostScripts.cs
   Managed/Tests/Fixtures/ShaderTexts.cs
   Managed/Tests/Fixtures/Vector3Benchmark.cs
+  Managed/Tests/AnimationCurveBindingTests.cs
   Managed/Tests/ApplicationBindingTests.cs
   Managed/Tests/AttributeHelperEngineTests.cs
+  Managed/Tests/AudioBindingTests.cs
   Managed/Tests/BindingConventionTests.cs
   Managed/Tests/BindingExceptionTests.cs
   Managed/Tests/CameraBindingTests.cs
@@ -137,16 +144,20 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/FinalizerTests.cs
   Managed/Tests/FirstScenePixelTests.cs
   Managed/Tests/GameObjectBindingTests.cs
+  Managed/Tests/GUIElementBindingTests.cs
   Managed/Tests/GraphicsBindingTests.cs
   Managed/Tests/InputBindingTests.cs
   Managed/Tests/LightBindingTests.cs
+  Managed/Tests/LineTrailBindingTests.cs
   Managed/Tests/MaterialBindingTests.cs
   Managed/Tests/MathBindingTests.cs
   Managed/Tests/MathValueTypeTests.cs
   Managed/Tests/MeshBindingTests.cs
   Managed/Tests/MeshFilterBindingTests.cs
+  Managed/Tests/TextBindingTests.cs
   Managed/Tests/NetworkingBindingTests.cs
   Managed/Tests/ObjectBindingTests.cs
+  Managed/Tests/ParticleBindingTests.cs
   Managed/Tests/PlayerPrefsBindingTests.cs
   Managed/Tests/ProjectorTests.cs
   Managed/Tests/RandomBindingTests.cs

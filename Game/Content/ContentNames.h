@@ -75,6 +75,9 @@ inline constexpr const char* kBoneRightForearm = "Right Forearm";
 inline constexpr const char* kBoneLeftLeg = "Left Leg";
 inline constexpr const char* kBoneRightLeg = "Right Leg";
 
+// The first scene's sounds.
+inline constexpr const char* kLampHumClip = "Lamp Hum";
+
 // The first scene's generated assets: textures, meshes and materials.
 inline constexpr const char* kAsphaltTexture = "Asphalt";
 inline constexpr const char* kPavementTexture = "Paving";

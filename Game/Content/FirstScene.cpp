@@ -11,7 +11,8 @@
 // scaled by their transforms, so their renderers draw scaled copies. The
 // player is a skinned figure (Meshes.h) whose bones are game objects under
 // it; its right arm waves, moved by the Swing script on its bone. One street
-// lamp turns, moved by the Spinner script.
+// lamp turns, moved by the Spinner script, and hums: a looping sound that
+// starts when the scene wakes, heard by the main camera.
 #include <map>
 #include <string>
 #include <vector>
@@ -21,7 +22,11 @@
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/Meshes.h"
 #include "Game/Content/Shaders.h"
+#include "Game/Content/Sounds.h"
 #include "Game/Content/Textures.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Camera/Camera.h"
@@ -49,6 +54,15 @@ Quaternionf Turn(const Vector3f& axis, float degrees)
 {
 	return AxisAngleToQuaternion(axis, degrees * kDegrees);
 }
+
+// The lamp's hum: mains hum of 100 Hz with two overtones, one second long,
+// so that it loops without a seam (every partial fits whole periods).
+Synth::Signal MakeLampHum()
+{
+	return Synth::Mix(Synth::Mix(Synth::Sine(100.0, 1.0, 0.22), Synth::Sine(200.0, 1.0, 0.09)), Synth::Sine(300.0, 1.0, 0.04));
+}
+
+const float kLampHumVolume = 0.8F;
 
 // The scene's assets, made as the scene needs them and stored in the assets'
 // file once the scene's game objects are stored.
@@ -78,6 +92,15 @@ public:
 		build(*mesh);
 		m_Assets.push_back(mesh);
 		return mesh;
+	}
+
+	AudioClip* MakeSound(const char* name, const Synth::Signal& signal)
+	{
+		AudioClip* clip = Builder().Create<AudioClip>();
+		clip->SetName(name);
+		FillClipWithSignal(*clip, signal);
+		m_Assets.push_back(clip);
+		return clip;
 	}
 
 	Mesh* MakePlane(const char* name, float width, float depth, float uRepeat, float vRepeat)
@@ -270,6 +293,12 @@ void AddFirstScene(ContentFile& file, ContentFile& assetFile, const std::map<std
 	Vorlan::GameObject& turning = Instantiate(builder, lamp, kStreetLampObject, &GetTransform(street), Vector3f(-2.6F, 0.0F, 1.4F));
 	if (MonoScript* spinner = FindScript(file, kSpinnerScript))
 		AddScript(builder, turning, *spinner);
+	if (AudioSource* hum = AddComponent<AudioSource>(turning))
+	{
+		hum->SetAudioClip(assets.MakeSound(kLampHumClip, MakeLampHum()));
+		hum->SetLoop(true);
+		hum->SetVolume(kLampHumVolume);
+	}
 	Instantiate(builder, lamp, kStreetLampObject, &GetTransform(street), Vector3f(2.6F, 0.0F, 1.4F), Turn(Vector3f::yAxis, 90.0F));
 
 	MakePlayer(builder, assets, file, street);
@@ -287,6 +316,7 @@ void AddFirstScene(ContentFile& file, ContentFile& assetFile, const std::map<std
 		mainCamera->SetNear(kMainCameraSettings.nearClip);
 		mainCamera->SetFar(kMainCameraSettings.farClip);
 	}
+	AddComponent<AudioListener>(camera);
 
 	// The sun shines down the street from above, behind the camera and a
 	// little from the left.

@@ -10,6 +10,7 @@
 #   the data to depend on them. Paths from the project root, or absolute for
 #   files made by the build.
 set(VORLAN_CONTENT_SOURCES
+  Game/Content/BuiltinFont.cpp
   Game/Content/BuiltinResources.cpp
   Game/Content/Content.cpp
   Game/Content/ContentHelpers.cpp
@@ -19,15 +20,18 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/Resources.cpp
   Game/Content/ScriptFields.cpp
   Game/Content/Shaders.cpp
+  Game/Content/Sounds.cpp
   Game/Content/Textures.cpp
 )
 set(VORLAN_CONTENT_HEADERS
+  Game/Content/BuiltinFont.h
   Game/Content/Content.h
   Game/Content/ContentHelpers.h
   Game/Content/ContentNames.h
   Game/Content/Meshes.h
   Game/Content/ScriptFields.h
   Game/Content/Shaders.h
+  Game/Content/Sounds.h
   Game/Content/Textures.h
 )
 set(VORLAN_CONTENT_INPUTS

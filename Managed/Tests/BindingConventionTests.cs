@@ -54,14 +54,14 @@ namespace VorlanTests
 			Action[] calls = {
 				delegate { Color unused = Gizmos.color; },
 				delegate { int unused = GUI.depth; },
-				delegate { bool unused = AudioListener.pause; },
+				delegate { Matrix4x4 unused = Gizmos.matrix; },
 				delegate { GUIUtility.INTERNAL_CALL_Internal_LoadSkin(0, typeof(VorlanEngine.Object)); },
 				delegate { Physics.INTERNAL_CALL_CheckSphere(ref point, 1.0f, -1); },
 			};
 			string[] names = {
 				"VorlanEngine.Gizmos::get_color",
 				"VorlanEngine.GUI::get_depth",
-				"VorlanEngine.AudioListener::get_pause",
+				"VorlanEngine.Gizmos::get_matrix",
 				"VorlanEngine.GUIUtility::INTERNAL_CALL_Internal_LoadSkin",
 				"VorlanEngine.Physics::INTERNAL_CALL_CheckSphere",
 			};

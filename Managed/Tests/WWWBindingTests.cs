@@ -422,7 +422,7 @@ namespace VorlanTests
 		}
 
 		[Test]
-		public static void WebFilesAreOnlyLoggedAndSoundsAreNotBuilt()
+		public static void WebFilesAreOnlyLogged()
 		{
 			int downloads = Native.LiveDownloads();
 			string url = Native.ServerUrl("/echo");
@@ -433,10 +433,6 @@ namespace VorlanTests
 				www.LoadVorlanWeb();
 				Assert.StartsWith("Requested loading vorlan web file " + url + ". This will only be loaded in the web player.", Native.EndConsoleCapture());
 				Assert.IsNull(www.movie);
-				VorlanException clip = Assert.Throws<VorlanException>(delegate { AudioClip unused = www.audioClip; });
-				Assert.AreEqual("The internal call VorlanEngine.WWW::get_audioClip is not implemented yet.", clip.Message);
-				VorlanException ogg = Assert.Throws<VorlanException>(delegate { AudioClip unused = www.oggVorbis; });
-				Assert.AreEqual("The internal call VorlanEngine.WWW::get_oggVorbis is not implemented yet.", ogg.Message);
 			}
 			ExpectDownloadsFreed(downloads);
 		}

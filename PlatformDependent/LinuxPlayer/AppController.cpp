@@ -17,6 +17,8 @@
 #include "PlatformDependent/LinuxPlayer/PreferencesFile.h"
 #include "PlatformDependent/LinuxPlayer/TickSchedule.h"
 #include "PlatformDependent/LinuxPlayer/WindowTouchInput.h"
+#include "Runtime/Audio/AudioOutput.h"
+#include "Runtime/Audio/WavFileWriter.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/DeviceSettings.h"
 #include "Runtime/Misc/Player.h"
@@ -127,6 +129,15 @@ int PrepareApplication(const ShellOptions& options, InputScript& script, std::st
 			return 2;
 		}
 	}
+	if (!options.audioOutPath.empty())
+	{
+		WavFileWriter probe;
+		if (!probe.Open(options.audioOutPath, kAudioMixFrequency, kAudioMixChannels))
+		{
+			*error = "cannot write the mix to " + options.audioOutPath;
+			return 2;
+		}
+	}
 	if (options.windowed)
 	{
 		*error = CheckShellDisplay();
@@ -134,6 +145,14 @@ int PrepareApplication(const ShellOptions& options, InputScript& script, std::st
 			return 1;
 	}
 	return 0;
+}
+
+namespace
+{
+void AppendToWavFile(const SInt16* samples, int frames, void* writer)
+{
+	static_cast<WavFileWriter*>(writer)->Append(samples, frames);
+}
 }
 
 int RunApplication(const ShellOptions& options, InputScript& script)
@@ -150,6 +169,12 @@ int RunApplication(const ShellOptions& options, InputScript& script)
 	SetOpenURLHeadless(!options.windowed);
 	signal(SIGINT, RequestTermination);
 	signal(SIGTERM, RequestTermination);
+	// Headless runs mix on demand, frame by frame; a window plays in real time.
+	SetAudioOutputKind(options.windowed ? kAudioOutputDefaultDevice : kAudioOutputLoopback);
+	WavFileWriter audioOut;
+	if (!options.audioOutPath.empty())
+		audioOut.Open(options.audioOutPath, kAudioMixFrequency, kAudioMixChannels);
+	AudioMixRecorder mix(audioOut.IsOpen() ? &AppendToWavFile : nullptr, &audioOut);
 
 	ApplicationDidFinishLaunching(options);
 	if (options.windowed)
@@ -188,6 +213,9 @@ int RunApplication(const ShellOptions& options, InputScript& script)
 			QueueScreenshot(screenshot);
 		}
 		Repaint(counts, ticks + 1, options.printInput ? &printer : nullptr);
+		// The sound of the game time the frame moved on.
+		if (!options.windowed && GetTimeManager() != nullptr)
+			mix.AdvanceTo(GetTimeManager()->GetCurTime());
 		if (!screenshot.empty() && IsFileCreated(screenshot))
 			++counts.screenshots;
 		SetShellScreenSaverAllowed(iphone::IsIdleTimerEnabled());
@@ -208,6 +236,14 @@ int RunApplication(const ShellOptions& options, InputScript& script)
 	}
 	if (options.screenshotInterval > 0)
 		printf_console("-> %d frames written to %s\n", counts.screenshots, options.screenshotFolder.c_str());
+	if (audioOut.IsOpen())
+	{
+		const UInt64 frames = audioOut.GetFrameCount();
+		if (audioOut.Close())
+			printf_console("-> the mix (%.4f s) written to %s\n", static_cast<double>(frames) / kAudioMixFrequency, options.audioOutPath.c_str());
+		else
+			printf_console("-> the mix could not be written to %s\n", options.audioOutPath.c_str());
+	}
 
 	// Read before the termination destroys the managers.
 	const TimeManager* time = GetTimeManager();

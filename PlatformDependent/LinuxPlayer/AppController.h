@@ -18,11 +18,13 @@ struct ShellOptions
 	std::string screenshotPath;      // the last frame is written here as PNG; empty: none
 	int screenshotInterval = 0;      // > 0: every this many frames a PNG goes into screenshotFolder
 	std::string screenshotFolder;
+	std::string audioOutPath;        // headless: the mix is written here as a WAV file; empty: rendered and dropped
 };
 
 // What is checked before anything starts: the input scripts are read into
 // script (a script that cannot be played: exit status 2), the folders the
-// screenshots go to are made (one that cannot be: exit status 2), and a
+// screenshots go to are made (one that cannot be: exit status 2), the mix's
+// file can be written (exit status 2), and a
 // window must have a display to show it on (none: exit status 1). Returns 0
 // when the player can start, else that exit status with the reason in
 // *error.
@@ -39,6 +41,10 @@ int PrepareApplication(const ShellOptions& options, InputScript& script, std::st
 // input script is played in either mode. Screenshots are requested from the
 // player loop for every screenshotInterval-th frame (files
 // frame-000120.png and so on), and the frame on the screen when the run ends
-// is written to screenshotPath; the files written are reported. Prints the
-// number of frames run; returns the exit status.
+// is written to screenshotPath; the files written are reported. Headless,
+// sound mixes through the loopback output: after every frame the samples of
+// the game time that passed are rendered, into audioOutPath as a 44,100 Hz
+// 16-bit stereo WAV file when given; a window plays through the default
+// device (silent when there is none). Prints the number of frames run;
+// returns the exit status.
 int RunApplication(const ShellOptions& options, InputScript& script);

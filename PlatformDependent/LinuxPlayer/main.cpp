@@ -71,6 +71,11 @@ void PrintUsage(FILE* out)
 		"                      write every Nth frame into the folder DIR as a PNG\n"
 		"                      picture (frame-000120.png and so on); the folder is\n"
 		"                      made when missing\n"
+		"  --audio-out FILE    headless: write the sound as a WAV file (44,100 Hz,\n"
+		"                      16-bit stereo), the samples of each frame's game\n"
+		"                      time mixed after the frame (without it they are\n"
+		"                      mixed and dropped); a window plays its sound on the\n"
+		"                      default device instead\n"
 		"\n"
 		"Options and input scripts are checked before anything starts: a bad one\n"
 		"ends the player with status 2, a window without a display with status 1.\n",
@@ -141,6 +146,8 @@ int main(int argc, char** argv)
 			options.printInput = true;
 		else if (strcmp(option, "--screenshot") == 0 && hasValue)
 			options.screenshotPath = argv[++i];
+		else if (strcmp(option, "--audio-out") == 0 && hasValue)
+			options.audioOutPath = argv[++i];
 		else if (strcmp(option, "--screenshot-every") == 0 && i + 2 < argc)
 		{
 			if (!ParseInt(argv[++i], &options.screenshotInterval) || options.screenshotInterval < 1)
@@ -169,6 +176,12 @@ int main(int argc, char** argv)
 		options.screenshotPath = FromWorkingDirectory(options.screenshotPath);
 	if (!options.screenshotFolder.empty())
 		options.screenshotFolder = FromWorkingDirectory(options.screenshotFolder);
+	if (!options.audioOutPath.empty())
+	{
+		if (options.windowed)
+			UsageError("--audio-out writes the headless mix; a window plays through the sound device", "");
+		options.audioOutPath = FromWorkingDirectory(options.audioOutPath);
+	}
 	options.bundlePath = DeleteLastPathNameComponent(options.dataPath);
 
 	// The scripts and the display are checked before anything starts.

@@ -22,7 +22,6 @@
 #include "Runtime/Graphics/DrawUtil.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Shaders/RendererMaterialInterface.h"
 

@@ -14,6 +14,7 @@ list(APPEND VORLAN_PLAYER_TEST_SOURCES
 # the generator checks that every bound native function is defined in one of
 # these files.
 set(VORLAN_BINDINGS_SOURCES
+  Runtime/Export/Generated/AnimationBindings.cpp
   Runtime/Export/Generated/AnimationCurveBindings.cpp
   Runtime/Export/Generated/ApplicationBindings.cpp
   Runtime/Export/Generated/BindingConventions.cpp
@@ -26,6 +27,7 @@ set(VORLAN_BINDINGS_SOURCES
   Runtime/Export/Generated/MeshBindings.cpp
   Runtime/Export/Generated/MonoMaterialPropertyBlock.cpp
   Runtime/Export/Generated/NetworkingBindings.cpp
+  Runtime/Export/Generated/ParticleBindings.cpp
   Runtime/Export/Generated/ObjectBindings.cpp
   Runtime/Export/Generated/PlayerPrefsBindings.cpp
   Runtime/Export/Generated/RendererBindings.cpp

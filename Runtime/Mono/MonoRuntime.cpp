@@ -11,7 +11,6 @@
 #include <mono/metadata/mono-gc.h>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Export/Generated/ExportBindings.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MainThreadCallQueue.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -42,23 +41,6 @@ char* gAssemblyPaths[3] = {};
 std::string gVorlanEngineDLL;
 std::string gMonoDomainLoadDLL;
 MonoDomain* gCreatedDomain = nullptr;
-
-// The binding areas' registration functions, in the order they are called.
-typedef void RegisterInternalCallsFunction();
-RegisterInternalCallsFunction* const sMonoBindingsRegistration[] = {
-	&ExportBaseClass,
-	&ExportAnimations,
-	&ExportGraphics,
-	&ExportGUI,
-	&ExportGUIUtility,
-	&ExportHandles,
-	&ExportMath,
-	&ExportNetworking,
-	&ExportNewDynamics,
-	&ExportScriptAssets,
-	&ExportUtils,
-	&ExportiPhoneInput,
-};
 
 void FreeAssemblyPaths()
 {
@@ -140,14 +122,12 @@ bool InitializeMonoFromMain(const std::string& monoPath, const std::string& data
 	Service<ShaderScriptInterface>::Install(&GetMonoShaderScripts());
 
 	mono_add_internal_call("VorlanEngine.VorlanDomainLoad::RegisterDomainAndLoadAssemblies", reinterpret_cast<const void*>(&RegisterDomainAndLoadAssemblies));
-	for (RegisterInternalCallsFunction* registerInternalCalls : sMonoBindingsRegistration)
-		registerInternalCalls();
+	Service<InternalCallRegistrationInterface>::Get().RegisterInternalCalls();
 	return true;
 }
 
 void CleanupMono()
 {
-	MonoManager::FreeRegisteredInternalCalls();
 	if (gState != kRunning)
 		return;
 	// The managed passes hold GC handles: they go before the runtime.

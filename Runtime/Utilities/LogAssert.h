@@ -31,9 +31,19 @@ void DebugStringToFile(const std::string& message, int errorNum, const char* fil
 void printf_console(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void printf_consolev(const char* format, va_list args);
 
-// Rewrites message, file and line before they are printed. Null removes it.
-typedef void (*LogPreprocessor)(std::string& message, int errorNum, std::string& file, int* line, int mode, Object const* context);
-void RegisterLogPreprocessor(LogPreprocessor fn);
+// Sees every message before it is printed and may rewrite its text, file and
+// line (messages with kDontPreprocess excepted). Installed as
+// Service<LogPreprocessor> by whoever watches the log (the data builder
+// counts errors, tests record messages); the default changes nothing.
+class LogPreprocessor
+{
+public:
+	virtual ~LogPreprocessor() {}
+	virtual void Preprocess(std::string& message, int errorNum, std::string& file, int* line, int mode, Object const* context)
+	{
+		(void)message, (void)errorNum, (void)file, (void)line, (void)mode, (void)context;
+	}
+};
 
 // The console keeps no messages, so there is nothing to remove.
 void RemoveErrorWithIdentifierFromConsole(int identifier);

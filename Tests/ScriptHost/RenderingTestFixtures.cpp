@@ -7,6 +7,7 @@
 #include "PlatformDependent/LinuxPlayer/GLContext.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Export/Generated/MonoMaterialPropertyBlock.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Graphics/Image.h"
@@ -63,6 +64,13 @@ int LightChangeCount(MonoObject* light)
 	return native != nullptr ? native->GetChangeCount() : -1;
 }
 
+// Whether the renderer is to be drawn at all (its own visible flag).
+MonoBoolean RendererShown(MonoObject* renderer)
+{
+	Renderer* native = EngineObject<Renderer>(renderer);
+	return native != nullptr && native->GetVisible();
+}
+
 // One pixel of the headless surface (bottom-left origin) as 0..1 floats;
 // alpha -1 when it cannot be read.
 ColorRGBAf ReadScreenPixel(int x, int y)
@@ -113,6 +121,7 @@ void RegisterRenderingTestFixtures()
 	Add("ReleaseHeldPropertyBlock", reinterpret_cast<const void*>(&ReleaseHeldPropertyBlock));
 	Add("LightChangeCount", reinterpret_cast<const void*>(&LightChangeCount));
 	Add("ReadScreenPixel", reinterpret_cast<const void*>(&ReadScreenPixel));
+	Add("RendererShown", reinterpret_cast<const void*>(&RendererShown));
 	Add("EnabledGLLights", reinterpret_cast<const void*>(&EnabledGLLights));
 	Add("GLAmbient", reinterpret_cast<const void*>(&GLAmbient));
 }

@@ -6,6 +6,9 @@
 #include <cstdio>
 
 #include "Game/Content/Content.h"
+#include "Game/Content/ContentHelpers.h"
+#include "Game/Content/Sounds.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -15,14 +18,6 @@
 
 namespace
 {
-int gErrorCount = 0;
-
-void CountErrors(std::string&, int, std::string&, int*, int mode, Object const*)
-{
-	if ((mode & (kError | kAssert)) != 0)
-		++gErrorCount;
-}
-
 // The test level: the second level of the build (build index 1, stored in
 // "level0"), holding one game object of this name.
 const char* const kTestLevelName = "ScriptTestLevel";
@@ -40,6 +35,34 @@ T* FindManager(const ContentFile& file)
 			return static_cast<T*>(object);
 	}
 	return nullptr;
+}
+
+// The clips of the audio tests, as loadable resources: a 0.2 s tone of
+// 440 Hz (mono) and a short stereo clip (a 300 Hz tone left, noise right).
+const char* const kToneClipPath = "tone440";
+const char* const kStereoClipPath = "stereoblip";
+
+bool AddTestClips(DataBuilder& builder, ContentFile& mainData)
+{
+	ContentFile* resources = builder.FindFile(kResourcesFileName);
+	if (resources == nullptr)
+		return false;
+	const struct
+	{
+		const char* path;
+		Synth::Signal signal;
+	} clips[] = {
+		{ kToneClipPath, Synth::Sine(440.0, 0.2, 0.5) },
+		{ kStereoClipPath, Synth::Stereo(Synth::Sine(300.0, 0.1, 0.4), Synth::Noise(0.1, 0.3, 1)) },
+	};
+	for (const auto& c : clips)
+	{
+		AudioClip* clip = builder.Create<AudioClip>();
+		clip->SetName(c.path);
+		FillClipWithSignal(*clip, c.signal);
+		Content::AddResource(*resources, *clip, c.path, &mainData);
+	}
+	return true;
 }
 
 bool AddTestLevel(DataBuilder& builder, ContentFile& mainData)
@@ -61,7 +84,7 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "usage: vorlan-script-test-data DATA_FOLDER\n");
 		return 2;
 	}
-	RegisterLogPreprocessor(&CountErrors);
+	BuildErrorCounter errors;
 	DataBuilder::InitializeEngine();
 	DataBuilder builder;
 	BuildAllContent(builder);
@@ -73,12 +96,17 @@ int main(int argc, char** argv)
 		return 1;
 	}
 	manager->SetAssemblyName(manager->GetAssemblyCount(), "VorlanTests.dll", "VorlanTests.dll");
+	if (!AddTestClips(builder, *mainData))
+	{
+		std::fprintf(stderr, "vorlan-script-test-data: the data holds no resources file\n");
+		return 1;
+	}
 	if (!AddTestLevel(builder, *mainData))
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the main data holds no build settings\n");
 		return 1;
 	}
-	if (gErrorCount != 0 || !builder.WriteAll(argv[1]) || gErrorCount != 0)
+	if (errors.GetCount() != 0 || !builder.WriteAll(argv[1]) || errors.GetCount() != 0)
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the data was not written\n");
 		return 1;

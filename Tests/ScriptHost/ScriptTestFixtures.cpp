@@ -15,6 +15,7 @@
 
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
 #include "PlatformDependent/LinuxPlayer/InputScript.h"
+#include "Runtime/Audio/AudioOutput.h"
 #include "Runtime/Export/Generated/BindingConventions.h"
 #include "Runtime/Export/WWW.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -30,6 +31,7 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/TextAsset.h"
+#include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MainThreadCallQueue.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -149,6 +151,10 @@ void DeliverRecordedInput()
 		gInputScript->DeliverBeforeTick(++gInputScriptTick);
 }
 
+// The sound of the frames run, rendered and dropped, as the headless shell
+// does: a voice ends when the mix has played it.
+AudioMixRecorder gMix;
+
 void RunFrames(int count)
 {
 	for (int i = 0; i < count; ++i)
@@ -157,6 +163,8 @@ void RunFrames(int count)
 		DeliverRecordedInput();
 		VorlanInputProcess();
 		VorlanPlayerLoop();
+		if (const TimeManager* time = GetTimeManager())
+			gMix.AdvanceTo(time->GetCurTime());
 	}
 }
 
@@ -659,7 +667,7 @@ void StopInputScripts()
 
 MonoBoolean QuitRequested()
 {
-	return Service<InputInterface>::Get().GetShouldQuit();
+	return TestHook<InputInterface>::Get().GetShouldQuit();
 }
 
 // Resources and asset bundles.
@@ -791,6 +799,17 @@ MonoBoolean TakePlayerSettingsChanged()
 	return changed;
 }
 
+// Whether the engine object was marked changed since the last call.
+MonoBoolean TakeChanged(MonoObject* target)
+{
+	Object* object = ResolveWrapper(target);
+	if (object == nullptr)
+		return false;
+	const bool changed = (object->GetChangeTrackingBits() & 1) != 0;
+	object->SetChangeTrackingBits(object->GetChangeTrackingBits() & ~1);
+	return changed;
+}
+
 void Add(const char* method, const void* function)
 {
 	mono_add_internal_call((std::string("VorlanTests.Native::") + method).c_str(), function);
@@ -863,6 +882,7 @@ void RegisterScriptTestFixtures()
 	Add("StopInputScripts", reinterpret_cast<const void*>(&StopInputScripts));
 	Add("QuitRequested", reinterpret_cast<const void*>(&QuitRequested));
 	Add("TakePlayerSettingsChanged", reinterpret_cast<const void*>(&TakePlayerSettingsChanged));
+	Add("TakeChanged", reinterpret_cast<const void*>(&TakeChanged));
 	Add("AddResource", reinterpret_cast<const void*>(&AddResource));
 	Add("RemoveResources", reinterpret_cast<const void*>(&RemoveResources));
 	Add("SetTextAssetBytes", reinterpret_cast<const void*>(&SetTextAssetBytes));

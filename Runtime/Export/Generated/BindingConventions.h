@@ -54,6 +54,10 @@ namespace Vorlan
 class GameObject;
 class Component;
 }
+// A curve key (the managed Keyframe) travels by value; the animation
+// subsystem that defines it lies above this header.
+template<class T>
+struct KeyframeTpl;
 
 // The engine object a wrapper stands for, without raising: the wrapper's
 // cached native pointer, else the object its instance ID names (loaded from

@@ -13,7 +13,7 @@
 #include "Runtime/Export/Generated/GraphicsBindingSupport.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Shaders/Material.h"
 

@@ -6,6 +6,7 @@
 // ask the request whether they may (it logs why not) and otherwise return
 // their empty result.
 #include "Runtime/Export/Generated/InternalCallDeclarations.h"
+#include "Runtime/Export/Generated/WWWBindings.h"
 
 #include <string>
 
@@ -20,10 +21,6 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
-namespace
-{
-// The request of a managed WWW; raises System.NullReferenceException (and
-// returns null) once the download was disposed.
 WWW* GetWWWChecked(MonoObject* handle)
 {
 	WWW* request = handle != nullptr ? GetHandleNativePointer<WWW>(handle) : nullptr;
@@ -31,6 +28,9 @@ WWW* GetWWWChecked(MonoObject* handle)
 		RaiseNullException(std::string("WWW class has already been disposed."));
 	return request;
 }
+
+namespace
+{
 
 // The bytes as text: UTF-8 up to the first zero byte, the empty string for
 // bytes that are no UTF-8.

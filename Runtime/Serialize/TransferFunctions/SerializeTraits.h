@@ -321,6 +321,22 @@ struct SerializeTraits<PPtr<T>>
 	}
 };
 
+template<class Base, int kTargetClassID>
+struct SerializeTraits<PPtrByClassID<Base, kTargetClassID>>
+{
+	static const char* GetTypeString() { return PPtrByClassID<Base, kTargetClassID>::GetTypeString(); }
+	static bool IsBlockReadable() { return false; }
+	static bool CanHoldReferences() { return true; }
+
+	template<class TransferFunction>
+	static void Transfer(PPtrByClassID<Base, kTargetClassID>& data, TransferFunction& transfer)
+	{
+		int instanceID = data.GetInstanceID();
+		if (transfer.TransferInstanceID(instanceID, &data))
+			data.SetInstanceID(instanceID);
+	}
+};
+
 // Stored exactly like PPtr<T>. A read or a remap stores the resulting ID back
 // tagged, to be resolved on first use.
 template<class T>

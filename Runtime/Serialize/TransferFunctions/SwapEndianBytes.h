@@ -3,6 +3,7 @@
 // are; 2-, 4- and 8-byte values are reversed as a whole (a 16-bit value
 // becomes (x >> 8) | (x << 8); an 8-byte value has each 32-bit half reversed
 // and the halves exchanged).
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -34,4 +35,13 @@ inline void SwapEndianBytes(T& value)
 		bits = __builtin_bswap64(bits);
 		std::memcpy(&value, &bits, 8);
 	}
+}
+
+// Reverses the bytes of each of count elements of elementSize bytes, in place
+// (data read as a block from a file of the other byte order).
+inline void SwapEndianArray(void* data, int elementSize, int count)
+{
+	UInt8* bytes = static_cast<UInt8*>(data);
+	for (int i = 0; i < count; ++i, bytes += elementSize)
+		std::reverse(bytes, bytes + elementSize);
 }

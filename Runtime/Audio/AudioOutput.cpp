@@ -1,0 +1,275 @@
+#include "Runtime/Audio/AudioOutput.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include "Runtime/Audio/PlayingSource.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+AudioOutputKind gOutputKind = kAudioOutputLoopback;
+
+// The open context; null when none is open.
+ALCcontext* impl_AlutContext = nullptr;
+// True while an opened device and context are held.
+bool impl_AlutDone = false;
+// The device of the open output: the loopback device is needed to render.
+ALCdevice* gDevice = nullptr;
+bool gLoopback = false;
+
+// Every setting of OpenAL's configuration that shapes the mix, as this
+// engine wants it. OpenAL reads its configuration once, at the first call
+// that opens a device; the file named by ALSOFT_CONF is read after the
+// system's and the user's files, so these values win.
+const char kPinnedConfiguration[] =
+	"[general]\n"
+	"channels = stereo\n"
+	"frequency = 44100\n"
+	"stereo-mode = speakers\n"
+	"stereo-encoding = panpot\n"
+	"hrtf = false\n"
+	"cf_level = 0\n"
+	"resampler = linear\n"
+	"sources = 256\n"
+	"front-stablizer = false\n"
+	"output-limiter = true\n"
+	"dither = false\n"
+	"volume-adjust = 0\n"
+	"[reverb]\n"
+	"boost = 0\n";
+
+// Hands OpenAL the pinned configuration through an anonymous file that
+// lives only while OpenAL reads it; once per process.
+void PinOpenALConfiguration()
+{
+	static bool pinned = false;
+	if (pinned)
+		return;
+	pinned = true;
+	const int file = memfd_create("vorlan-openal-configuration", 0);
+	if (file < 0)
+		return;
+	const ssize_t length = static_cast<ssize_t>(sizeof(kPinnedConfiguration) - 1);
+	if (write(file, kPinnedConfiguration, static_cast<size_t>(length)) == length)
+	{
+		char path[64];
+		std::snprintf(path, sizeof(path), "/proc/self/fd/%d", file);
+		setenv("ALSOFT_CONF", path, 1);
+		// The first call that opens anything makes OpenAL read its files.
+		alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback");
+		unsetenv("ALSOFT_CONF");
+	}
+	close(file);
+}
+
+// Sends what the process writes to standard error to /dev/null for its
+// lifetime. Opening the default device on a machine without a sound card
+// makes the sound libraries print a page of their own diagnostics there;
+// the engine reports the failure in one line instead.
+class QuietStandardError
+{
+public:
+	QuietStandardError()
+	{
+		std::fflush(stderr);
+		const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+		m_Saved = null >= 0 ? dup(STDERR_FILENO) : -1;
+		if (m_Saved >= 0)
+			dup2(null, STDERR_FILENO);
+		if (null >= 0)
+			close(null);
+	}
+	~QuietStandardError()
+	{
+		if (m_Saved < 0)
+			return;
+		std::fflush(stderr);
+		dup2(m_Saved, STDERR_FILENO);
+		close(m_Saved);
+	}
+	QuietStandardError(const QuietStandardError&) = delete;
+	QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+	int m_Saved;
+};
+
+ALCdevice* OpenDevice()
+{
+	if (gOutputKind == kAudioOutputDefaultDevice)
+	{
+		QuietStandardError quiet;
+		return alcOpenDevice(nullptr);
+	}
+	return alcLoopbackOpenDeviceSOFT(nullptr);
+}
+
+ALCcontext* CreateContext(ALCdevice* device)
+{
+	if (gOutputKind == kAudioOutputDefaultDevice)
+		return alcCreateContext(device, nullptr);
+	// The loopback device mixes float stereo at the engine's rate, without
+	// HRTF and with the limiter that keeps loud mixes inside [-1, 1].
+	const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, kAudioMixFrequency,
+		ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+	return alcCreateContext(device, attributes);
+}
+
+SInt16 ToPCM16(float value)
+{
+	const float clamped = std::min(1.0F, std::max(-1.0F, value));
+	return static_cast<SInt16>(std::lrint(clamped * 32767.0F));
+}
+
+// A process that ends without the audio clean-up (tools, tests) still
+// closes its device, before OpenAL's own exit checks run.
+void CloseAudioOutputAtExit()
+{
+	if (!impl_AlutDone)
+		return;
+	alcMakeContextCurrent(nullptr);
+	alcDestroyContext(impl_AlutContext);
+	alcCloseDevice(gDevice);
+	impl_AlutContext = nullptr;
+	impl_AlutDone = false;
+	gDevice = nullptr;
+}
+}
+
+void SetAudioOutputKind(AudioOutputKind kind)
+{
+	gOutputKind = kind;
+}
+
+AudioOutputKind GetAudioOutputKind()
+{
+	return gOutputKind;
+}
+
+bool OpenAudioOutput()
+{
+	if (impl_AlutDone)
+		return false;
+	static const bool closesAtExit = std::atexit(CloseAudioOutputAtExit) == 0;
+	(void)closesAtExit;
+	impl_AlutContext = nullptr;
+	PinOpenALConfiguration();
+	ALCdevice* device = OpenDevice();
+	if (device == nullptr)
+	{
+		printf_console("Failed OpenAL device initialization\n");
+		return false;
+	}
+	ALCcontext* context = CreateContext(device);
+	if (context == nullptr)
+	{
+		printf_console("Failed OpenAL context initialization\n");
+		alcCloseDevice(device);
+		return false;
+	}
+	if (!alcMakeContextCurrent(context))
+	{
+		printf_console("Failed openal making context active initialization\n");
+		alcDestroyContext(context);
+		alcCloseDevice(device);
+		return false;
+	}
+	alcProcessContext(context);
+	impl_AlutContext = context;
+	impl_AlutDone = true;
+	gDevice = device;
+	gLoopback = gOutputKind == kAudioOutputLoopback;
+	return true;
+}
+
+void CloseAudioOutput()
+{
+	if (!impl_AlutDone)
+		return;
+	if (alcMakeContextCurrent(nullptr))
+	{
+		ALCdevice* device = alcGetContextsDevice(impl_AlutContext);
+		alcDestroyContext(impl_AlutContext);
+		impl_AlutContext = nullptr;
+		if (alcGetError(device) == ALC_NO_ERROR)
+		{
+			alcCloseDevice(device);
+			impl_AlutDone = false;
+			gDevice = nullptr;
+			gLoopback = false;
+			return;
+		}
+	}
+	DebugStringToFile("OpenAL cleanup failed", 0, "Runtime/Audio/AudioManager", 137, kError);
+}
+
+ALCcontext* GetAudioOutputContext()
+{
+	return impl_AlutContext;
+}
+
+ALCdevice* GetAudioOutputDevice()
+{
+	return impl_AlutDone ? gDevice : nullptr;
+}
+
+bool IsAudioMixRendered()
+{
+	return impl_AlutDone && gLoopback;
+}
+
+void RenderAudioMix(SInt16* out, int frames)
+{
+	if (frames <= 0)
+		return;
+	if (!IsAudioMixRendered())
+	{
+		std::memset(out, 0, sizeof(SInt16) * kAudioMixChannels * static_cast<size_t>(frames));
+		return;
+	}
+	float piece[kAudioMixPieceFrames * kAudioMixChannels];
+	ScopedStreamingLock lock;
+	while (frames > 0)
+	{
+		PlayingSource::UpdateStreamsLocked();
+		const int count = std::min(frames, kAudioMixPieceFrames);
+		alcRenderSamplesSOFT(gDevice, piece, count);
+		for (int i = 0; i < count * kAudioMixChannels; ++i)
+			*out++ = ToPCM16(piece[i]);
+		frames -= count;
+	}
+	PlayingSource::UpdateStreamsLocked();
+}
+
+int AudioMixRecorder::AdvanceTo(double gameTime)
+{
+	if (m_Started && gameTime > m_LastTime)
+		m_Elapsed += gameTime - m_LastTime;
+	m_Started = true;
+	m_LastTime = gameTime;
+	const UInt64 due = static_cast<UInt64>(std::llround(m_Elapsed * kAudioMixFrequency));
+	if (due <= m_RenderedFrames)
+		return 0;
+	const int frames = static_cast<int>(std::min<UInt64>(due - m_RenderedFrames, 1u << 24));
+	const size_t values = static_cast<size_t>(frames) * kAudioMixChannels;
+	if (m_Samples.size() < values)
+		m_Samples.resize(values);
+	RenderAudioMix(m_Samples.data(), frames);
+	if (m_Sink != nullptr)
+		m_Sink(m_Samples.data(), frames, m_UserData);
+	m_RenderedFrames += static_cast<UInt64>(frames);
+	return frames;
+}
