@@ -1,8 +1,8 @@
 #include "Runtime/GUI/GUIClasses.h"
 
 #include "Runtime/Camera/CameraClasses.h"
-#include "Runtime/BaseClasses/CoreClasses.h"
 #include "Runtime/Filters/Mesh/MeshClasses.h"
+#include "Runtime/BaseClasses/CoreClasses.h"
 #include "Tests/HomeClassesTestSupport.h"
 
 namespace
@@ -15,7 +15,6 @@ const int kGUIClassIDs[] = {
 
 TEST(GUIClassesTest, EveryClassOfTheHomeIsRegisteredAndProduced)
 {
-	// A text mesh makes its mesh when it is produced.
-	ExpectHomeRegistersItsRows(kGUIClassIDs, {&RegisterCoreClasses, &RegisterCameraClasses, &RegisterMeshClasses, &RegisterTextGUIClasses});
+	ExpectHomeRegistersItsRows(kGUIClassIDs, {&RegisterCoreClasses, &RegisterMeshClasses, &RegisterCameraClasses, &RegisterTextGUIClasses});
 }
 }

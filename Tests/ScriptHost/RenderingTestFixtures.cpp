@@ -71,6 +71,7 @@ MonoBoolean RendererShown(MonoObject* renderer)
 	return native != nullptr && native->GetVisible();
 }
 
+
 // One pixel of the headless surface (bottom-left origin) as 0..1 floats;
 // alpha -1 when it cannot be read.
 ColorRGBAf ReadScreenPixel(int x, int y)

@@ -143,9 +143,11 @@ struct SerializeTraitsForBasicType
 			return data ? 1 : 0;
 		else if constexpr (sizeof(T) > sizeof(Stored))
 		{
-			// A 32-bit stored value held in a wider `long`.
-			Assert(static_cast<T>(static_cast<Stored>(data)) == data);
-			return static_cast<Stored>(data);
+			// A 32-bit stored value held in a wider `long`; a value that does
+			// not fit is a programmer error, stored truncated.
+			const Stored stored = static_cast<Stored>(data);
+			AssertOrReturn(static_cast<T>(stored) == data, stored);
+			return stored;
 		}
 		else
 			return data;
