@@ -19,6 +19,7 @@ const std::vector<GameShaderFile>& GetGameShaderFiles()
 		{"GUI-Texture.shader", "Hidden/Internal-GUITexture"},
 		{"Font.shader", "GUI/Text Shader"},
 		{"Projector-Multiply.shader", "Projector/Multiply"},
+		{"Skybox-SixFaces.shader", "Skybox/Six Faces"},
 	};
 	return kFiles;
 }

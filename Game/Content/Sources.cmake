@@ -42,6 +42,7 @@ set(VORLAN_CONTENT_INPUTS
   Game/Content/Shaders/Normal-VertexLit.shader
   Game/Content/Shaders/Particle-Additive.shader
   Game/Content/Shaders/Projector-Multiply.shader
+  Game/Content/Shaders/Skybox-SixFaces.shader
 )
 list(APPEND VORLAN_TOOLS_TEST_SOURCES
   Game/Content/ContentHelpersTests.cpp

@@ -1,16 +1,48 @@
 #include "Runtime/Camera/CameraClasses.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Halo.h"
+#include "Runtime/Camera/HaloFlareInterface.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Projector.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/Scene.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/RenderManager.h"
+
+namespace
+{
+// Lights' halos are records of the scene's halo manager; a scene without one
+// (older data) gives no handle, and the light keeps no halo.
+class LightHalos : public HaloFlareInterface
+{
+public:
+	int AddHalo() override
+	{
+		HaloManager* manager = GetHaloManager();
+		return manager != nullptr ? manager->AddHalo() : 0;
+	}
+	void UpdateHalo(int handle, const Vector3f& position, const ColorRGBA32& color, float size, UInt32 layerMask) override
+	{
+		if (HaloManager* manager = GetHaloManager())
+			manager->UpdateHalo(handle, position, color, size, layerMask);
+	}
+	void DeleteHalo(int handle) override
+	{
+		if (HaloManager* manager = GetHaloManager())
+			manager->DeleteHalo(handle);
+	}
+};
+
+LightHalos gLightHalos;
+}
 
 void RegisterCameraClasses()
 {
 #define VORLAN_CLASS(ID, NAME, NS, BASE, BASE_NS, ABSTRACT, HOOKS, HOME) VORLAN_REGISTER_ROW_OF_HOME(Camera, NAME, NS, HOOKS, HOME)
 #include "Runtime/BaseClasses/ClassTable.def"
 #undef VORLAN_CLASS
+	Service<HaloFlareInterface>::Install(&gLightHalos);
 }

@@ -1,32 +1,19 @@
 #pragma once
-// What scripts reach of skyboxes and lens flares: their settings and their
-// material or flare. The components that own these settings
-// install their implementation; until then the default answers with the
-// settings a new component has and keeps nothing that is set.
+// What scripts reach of lens flares: their settings and their flare. The
+// component that owns these settings installs its implementation; until then
+// the default answers with the settings a new component has and keeps
+// nothing that is set.
 #include "Runtime/Geometry/Color.h"
 #include "Runtime/Utilities/Service.h"
 #include "Runtime/Utilities/Types.h"
 
 class Flare;
 class LensFlare;
-class Skybox;
-namespace Vorlan
-{
-class Material;
-}
 
 class SceneEffectsInterface
 {
 public:
 	virtual ~SceneEffectsInterface() {}
-
-	// The skybox component's own material (null for none).
-	virtual Vorlan::Material* GetSkyboxMaterial(Skybox& skybox)
-	{
-		(void)skybox;
-		return nullptr;
-	}
-	virtual void SetSkyboxMaterial(Skybox& skybox, Vorlan::Material* material) { (void)skybox, (void)material; }
 
 	// The lens flare's flare asset (null for none), brightness and colour.
 	virtual Flare* GetLensFlareFlare(LensFlare& lensFlare)

@@ -1,18 +1,24 @@
 // vorlan-script-test-data DATA_FOLDER: writes the data folder the C# tests
 // run on: the game's data files, with the test assembly "VorlanTests.dll"
-// listed as a script assembly after the game's own, and a second level of
-// the build for the level-loading tests. The assemblies themselves are
+// listed as a script assembly after the game's own, the audio and skybox
+// tests' resources, and a second level of the build for the level-loading
+// tests. The assemblies themselves are
 // copied in by the build. Exit status as vorlan-build's.
 #include <cstdio>
 
+#include "External/duvaveviz/Library/FastPropertyName.h"
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentHelpers.h"
+#include "Game/Content/Shaders.h"
 #include "Game/Content/Sounds.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
@@ -65,6 +71,59 @@ bool AddTestClips(DataBuilder& builder, ContentFile& mainData)
 	return true;
 }
 
+// The skybox of the skybox tests, as a loadable resource: a material of the
+// game's six-sided skybox shader with a 2 x 2 texture of one colour a face
+// (+Z red, -Z green, +X blue, -X yellow, +Y magenta, -Y cyan). The textures
+// lie in the resources' file beside it.
+const char* const kSkyboxMaterialPath = "testskybox";
+
+bool AddTestSkybox(DataBuilder& builder, ContentFile& mainData)
+{
+	ContentFile* resources = builder.FindFile(kResourcesFileName);
+	ContentFile* assets = builder.FindFile(kSharedAssetsFileName);
+	if (resources == nullptr || assets == nullptr)
+		return false;
+	Shader* shader = nullptr;
+	for (const std::pair<const int, int>& entry : assets->GetObjects())
+	{
+		Object* object = Object::IDToPointer(entry.second);
+		if (object != nullptr && object->GetClassID() == ClassID::kShader && static_cast<Shader*>(object)->GetName() == "Skybox/Six Faces")
+			shader = static_cast<Shader*>(object);
+	}
+	if (shader == nullptr)
+		return false;
+	Vorlan::Material* material = CreateMaterialAsset(builder, *shader, kSkyboxMaterialPath);
+	if (material == nullptr)
+		return false;
+	const struct
+	{
+		const char* property;
+		ColorRGBAf colour;
+	} faces[] = {
+		{ "_FrontTex", ColorRGBAf(1, 0, 0, 1) },
+		{ "_BackTex", ColorRGBAf(0, 1, 0, 1) },
+		{ "_RightTex", ColorRGBAf(0, 0, 1, 1) },
+		{ "_LeftTex", ColorRGBAf(1, 1, 0, 1) },
+		{ "_UpTex", ColorRGBAf(1, 0, 1, 1) },
+		{ "_DownTex", ColorRGBAf(0, 1, 1, 1) },
+	};
+	for (const auto& face : faces)
+	{
+		Texture2D* texture = builder.Create<Texture2D>();
+		texture->SetName(std::string(kSkyboxMaterialPath) + face.property);
+		if (!texture->InitTexture(2, 2, kTexFormatARGB32, 0, 1))
+			return false;
+		const ColorRGBAf pixels[4] = { face.colour, face.colour, face.colour, face.colour };
+		texture->SetPixels(0, 0, 2, 2, 4, pixels, 0);
+		texture->SetWrapMode(kTexWrapClamp);
+		texture->UpdateImageData();
+		resources->Add(*texture);
+		material->SetTexture(DuvaveViz::FastPropertyName(face.property), texture);
+	}
+	Content::AddResource(*resources, *material, kSkyboxMaterialPath, &mainData);
+	return true;
+}
+
 bool AddTestLevel(DataBuilder& builder, ContentFile& mainData)
 {
 	BuildSettings* settings = FindManager<BuildSettings>(mainData);
@@ -99,6 +158,11 @@ int main(int argc, char** argv)
 	if (!AddTestClips(builder, *mainData))
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the data holds no resources file\n");
+		return 1;
+	}
+	if (!AddTestSkybox(builder, *mainData))
+	{
+		std::fprintf(stderr, "vorlan-script-test-data: the data holds no skybox shader\n");
 		return 1;
 	}
 	if (!AddTestLevel(builder, *mainData))

@@ -10,6 +10,7 @@
 #include "Runtime/Camera/Projector.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SceneEffectsInterface.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Export/Generated/GraphicsBindingSupport.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -483,19 +484,23 @@ void Projector_SetMaterial(Reference<Projector> self, MonoObject* value)
 }
 
 // ---------------------------------------------------------------------------
-// Skybox, LensFlare: through their components' interface.
+// Skybox
 
+// A material destroyed after it was set reads as null.
 MonoObject* Skybox_GetMaterial(Reference<Skybox> self)
 {
 	Skybox* skybox = self.GetReference();
-	return skybox != nullptr ? ObjectToMonoObjectImpl(SceneEffects().GetSkyboxMaterial(*skybox)) : nullptr;
+	return skybox != nullptr ? ObjectToMonoObjectImpl(skybox->GetMaterial()) : nullptr;
 }
 
 void Skybox_SetMaterial(Reference<Skybox> self, MonoObject* value)
 {
 	if (Skybox* skybox = self.GetReference())
-		SceneEffects().SetSkyboxMaterial(*skybox, ResolveWrapperAs<Vorlan::Material>(value));
+		skybox->SetMaterial(ResolveWrapperAs<Vorlan::Material>(value));
 }
+
+// ---------------------------------------------------------------------------
+// LensFlare: through its component's interface.
 
 MonoObject* LensFlare_GetFlare(Reference<LensFlare> self)
 {
