@@ -24,6 +24,8 @@
 #include "Runtime/Camera/RenderLoopTestSupport.h"
 #include "Runtime/Camera/SceneEffectsTestSupport.h"
 #include "Runtime/Camera/Skybox.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryReadTestSupport.h"
+#include "Runtime/Serialize/TransferFunctions/TransferTestHelpers.h"
 #include "Runtime/Serialize/TransferUtility.h"
 
 namespace
@@ -33,6 +35,11 @@ using namespace SceneEffectsTesting;
 class HaloManagerTest : public RenderLoopTesting::SceneTest
 {
 };
+
+std::vector<int> Channels(const ColorRGBA32& c)
+{
+	return {c.r, c.g, c.b, c.a};
+}
 
 TEST_F(HaloManagerTest, HandlesCountOnFromTheLastRecordAndStartAgainAtOne)
 {
@@ -54,6 +61,55 @@ TEST_F(HaloManagerTest, HandlesCountOnFromTheLastRecordAndStartAgainAtOne)
 	EXPECT_TRUE(manager.GetHalos().empty());
 	EXPECT_EQ(1, manager.AddHalo());
 	DestroyObject(&manager);
+}
+
+// Each component's own stored fields after the behaviour's two (less the
+// alignment the writer adds), and a halo read back by type tree.
+TEST_F(HaloManagerTest, TheComponentsStoreTheirFieldsInOrder)
+{
+	const struct
+	{
+		int classID;
+		std::vector<std::string> fields;
+	} cases[] = {
+		{ClassID::kHalo, {"m_Color:ColorRGBA", "m_Size:float"}},
+		{ClassID::kSkybox, {"m_CustomSkybox:PPtr<Material>"}},
+		{ClassID::kHaloLayer, {}},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(Object::ClassIDToString(c.classID));
+		Object* object = Object::Produce(c.classID);
+		TypeTree tree;
+		GenerateTypeTree(*object, &tree, 0);
+		std::vector<std::string> fields;
+		for (const TypeTree& child : tree.m_Children)
+			fields.push_back(child.m_Name + ":" + child.m_Type);
+		const std::vector<std::string> behaviour = {"m_GameObject:PPtr<GameObject>", "m_Enabled:bool"};
+		ASSERT_GE(fields.size(), 2U);
+		EXPECT_EQ(behaviour, std::vector<std::string>(fields.begin(), fields.begin() + 2));
+		fields.erase(fields.begin(), fields.begin() + 2);
+		EXPECT_EQ(c.fields, fields);
+		DestroyObject(object);
+	}
+
+	Halo& halo = *static_cast<Halo*>(Object::Produce(ClassID::kHalo));
+	EXPECT_EQ((std::vector<int>{128, 128, 128, 255}), Channels(halo.GetColor()));
+	EXPECT_FLOAT_EQ(5.0F, halo.GetSize());
+	EXPECT_EQ(0, halo.GetHandle());
+	const TypeTree tree = BuildTypeTree(halo);
+	std::vector<UInt8> bytes = WriteToBytes(halo);
+	// The colour's four bytes, then the size.
+	const size_t colour = bytes.size() - 8;
+	bytes[colour] = 10;
+	const float size = 2.5F;
+	std::memcpy(&bytes[colour + 4], &size, sizeof(size));
+	Halo& read = *static_cast<Halo*>(Object::Produce(ClassID::kHalo));
+	EXPECT_FALSE(SafeBinaryReadTesting::SafeReadFromBytes(read, tree, bytes));
+	EXPECT_EQ((std::vector<int>{10, 128, 128, 255}), Channels(read.GetColor()));
+	EXPECT_FLOAT_EQ(2.5F, read.GetSize());
+	DestroyObject(&read);
+	DestroyObject(&halo);
 }
 
 // A scene without a halo manager (older data): lights get no halo, and
