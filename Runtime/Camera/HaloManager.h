@@ -38,12 +38,12 @@ class HaloManager : public LevelGameManager, public Renderable
 	REGISTER_DERIVED_CLASS(HaloManager, LevelGameManager)
 	DECLARE_OBJECT_SERIALIZE(HaloManager)
 
-	static const int kRenderQueue = 3000;
+	static constexpr int kRenderQueue = 3000;
 	// At most this many halos are drawn each frame: their vertices fill the
 	// 16-bit vertex range (21 x 3120 = 65,520).
-	static const int kMaxHalos = 3120;
-	static const int kVerticesPerHalo = 21;
-	static const unsigned kChannelMask = 13;
+	static constexpr int kMaxHalos = 3120;
+	static constexpr int kVerticesPerHalo = 21;
+	static constexpr unsigned kChannelMask = 13;
 
 	// One halo: world position, colour, radius in world units, identity and
 	// the layer mask of its owner (1 << layer).
