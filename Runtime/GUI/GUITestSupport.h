@@ -6,6 +6,7 @@
 
 #include "External/duvaveviz/Library/ShaderTestSupport.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/Camera/RenderLayers/GUITexture.h"
 
 class GUIObjectTest : public ShaderTesting::ShaderTest
 {
@@ -17,6 +18,8 @@ protected:
 		for (auto it = m_Owned.rbegin(); it != m_Owned.rend(); ++it)
 			DestroyObject(Object::IDToPointer(*it));
 		m_Owned.clear();
+		// The overlays' shaders were made over this test's device.
+		GUITexture::CleanupClass();
 		ShaderTest::TearDown();
 	}
 
