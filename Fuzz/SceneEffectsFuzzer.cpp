@@ -35,6 +35,7 @@ struct Scene
 	Vorlan::GameObject* receivers[3] = {};
 	Vorlan::Material* cookie = nullptr;
 	Vorlan::Material* skybox = nullptr;
+	Vorlan::Material* halo = nullptr;
 
 	Scene()
 	{
@@ -43,6 +44,9 @@ struct Scene
 		cookie = &SceneEffectsTesting::MakeCookieMaterial();
 		skybox = &SceneEffectsTesting::MakeMaterial(SceneEffectsTesting::ReadGameShaderText("Skybox-SixFaces.shader"));
 		GetManagerContext().m_Managers[ManagerContext::kHaloManager] = CreateManager(ClassID::kHaloManager);
+		// The halo material outlives every input; the scene holds it, as it
+		// holds everything else it made.
+		halo = HaloManager::GetHaloMaterial();
 
 		Vorlan::GameObject* cameraObject = CreateGameObject("Camera", "Transform", "Camera", nullptr);
 		TransformOf(*cameraObject).SetPosition(Vector3f(0.0F, 0.0F, -10.0F));

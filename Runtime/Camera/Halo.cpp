@@ -30,6 +30,11 @@ void Halo::InitializeClass()
 	Vorlan::GameObject::RegisterMessageHandler(ClassID::kHalo, kTransformChanged, &TransformChangedHandler, nullptr);
 }
 
+void Halo::CleanupClass()
+{
+	HaloManager::DestroyHaloMaterial();
+}
+
 void Halo::Reset()
 {
 	Behaviour::Reset();

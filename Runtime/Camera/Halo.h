@@ -19,9 +19,10 @@ class Halo : public Behaviour
 	// Grey (128, 128, 128, 255), radius 5.
 	explicit Halo(ObjectCreationMode mode);
 
-	// The transform-changed message handler.
+	// The transform-changed message handler; the clean-up destroys the halo
+	// material (at shutdown every other object is gone already).
 	static void InitializeClass();
-	static void CleanupClass() {}
+	static void CleanupClass();
 
 	void Reset() override;
 	void AwakeFromLoad(AwakeFromLoadMode mode) override;

@@ -19,9 +19,11 @@ IMPLEMENT_OBJECT_SERIALIZE(HaloManager)
 
 namespace
 {
-// The material's instance ID; the material itself is found again by it, so
-// that a destroyed material is made anew rather than used.
+// The material's and its shader's instance IDs; the material itself is found
+// again by its ID, so that a destroyed material is made anew rather than
+// used.
 int gHaloMaterialID = 0;
+int gHaloShaderID = 0;
 
 // The outer points of a halo's square as offsets in units of its radius,
 // with their texture coordinates, in strip order (left, then round
@@ -94,8 +96,21 @@ Vorlan::Material* HaloManager::GetHaloMaterial()
 	if (existing != nullptr && existing->IsDerivedFrom(ClassID::kMaterial))
 		return static_cast<Vorlan::Material*>(existing);
 	Vorlan::Material* material = Vorlan::Material::CreateMaterial(DuvaveViz::kHaloShaderText, 13);
+	Shader* shader = material != nullptr ? material->GetShaderPtr() : nullptr;
 	gHaloMaterialID = material != nullptr ? material->GetInstanceID() : 0;
+	gHaloShaderID = shader != nullptr ? shader->GetInstanceID() : 0;
 	return material;
+}
+
+void HaloManager::DestroyHaloMaterial()
+{
+	for (int id : {gHaloMaterialID, gHaloShaderID})
+	{
+		if (Object* object = Object::IDToPointer(id))
+			DestroyObject(object);
+	}
+	gHaloMaterialID = 0;
+	gHaloShaderID = 0;
 }
 
 int HaloManager::BuildHaloStrip(const Halo* halos, int count, const Matrix4x4f& worldToCamera, UInt32 cullingMask, HaloVertex* out)

@@ -85,6 +85,9 @@ class HaloManager : public LevelGameManager, public Renderable
 	// The halo material, made from the built-in halo shader on first use and
 	// kept for the whole run (hide flags 13).
 	static Vorlan::Material* GetHaloMaterial();
+	// Destroys the halo material and the shader made for it (with the halo
+	// classes, and by tests before their device goes).
+	static void DestroyHaloMaterial();
 
 private:
 	std::vector<Halo> m_Halos;

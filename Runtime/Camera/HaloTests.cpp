@@ -192,6 +192,8 @@ protected:
 
 	void TearDown() override
 	{
+		// The halo material was made over this test's device.
+		HaloManager::DestroyHaloMaterial();
 		HeadlessCameraTest::TearDown();
 		for (int id : m_Owned)
 			DestroyObject(Object::IDToPointer(id));
