@@ -16,7 +16,9 @@
 // References are stored as instance IDs; the target points any that is not
 // 0 at the object of its own scene that the field names (a projector's
 // material: the target's cookie material); a skybox's stored material is
-// replaced as bit 7 of the scene byte says. A halo manager's record stores nothing of its own: its bytes
+// replaced as bit 7 of the scene byte says, and so are a flare's texture
+// (the target's white texture) and a lens flare's flare (the target's flare
+// asset of three elements). A halo manager's record stores nothing of its own: its bytes
 // are also read as halos, 20 bytes each (position, size, colour as stored
 // in memory), whatever their values.
 #include <vector>
@@ -40,6 +42,8 @@ enum SceneEffectsFuzzKind
 	kSceneEffectsFuzzHalo,
 	kSceneEffectsFuzzHaloLayer,
 	kSceneEffectsFuzzHaloManager,
+	kSceneEffectsFuzzFlare,
+	kSceneEffectsFuzzLensFlare,
 	kSceneEffectsFuzzKindCount
 };
 

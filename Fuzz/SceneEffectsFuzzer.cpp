@@ -15,7 +15,11 @@
 
 #include "Fuzz/SceneEffectsFuzzInput.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/Halo.h"
+#include "Runtime/Camera/LensFlare.h"
+#include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/Projector.h"
 #include "Runtime/Camera/SceneEffectsTestSupport.h"
@@ -36,6 +40,9 @@ struct Scene
 	Vorlan::Material* cookie = nullptr;
 	Vorlan::Material* skybox = nullptr;
 	Vorlan::Material* halo = nullptr;
+	Texture2D* flareTexture = nullptr;
+	Flare* flare = nullptr;
+	TimeManager* time = nullptr;
 
 	Scene()
 	{
@@ -51,6 +58,22 @@ struct Scene
 		Vorlan::GameObject* cameraObject = CreateGameObject("Camera", "Transform", "Camera", nullptr);
 		TransformOf(*cameraObject).SetPosition(Vector3f(0.0F, 0.0F, -10.0F));
 		camera = static_cast<Camera*>(cameraObject->QueryComponentImplementation(ClassID::kCamera));
+		// The camera shows flares; frames of 0.1 s fade them in.
+		std::string error;
+		AddComponent(*cameraObject, ClassID::kFlareLayer, nullptr, &error);
+		time = static_cast<TimeManager*>(CreateManager(ClassID::kTimeManager));
+		GetManagerContext().m_Managers[ManagerContext::kTimeManager] = time;
+		time->SetCaptureFramerate(10);
+		flareTexture = static_cast<Texture2D*>(Object::Produce(ClassID::kTexture2D));
+		SceneEffectsTesting::MakeSingleColourTexture(*flareTexture, ColorRGBAf(1, 1, 1, 1));
+		flare = static_cast<Flare*>(Object::Produce(ClassID::kFlare));
+		flare->SetTexture(flareTexture);
+		flare->SetTextureLayout(3);
+		flare->GetElements().resize(3);
+		flare->GetElements()[1].m_Position = 0.5F;
+		flare->GetElements()[2].m_Position = 2.0F;
+		flare->GetElements()[2].m_ImageIndex = 3;
+		FlareManager::Get().GetMaterial();
 
 		Mesh* quad = SceneEffectsTesting::MakeQuadMesh(1.0F);
 		const Vector3f places[] = {Vector3f(0, 0, 0), Vector3f(1.5F, 0.5F, 2.0F), Vector3f(-1.0F, -2.0F, 30.0F)};
@@ -69,6 +92,8 @@ struct Scene
 
 	static void Draw()
 	{
+		if (TimeManager* clock = GetTimeManager())
+			clock->Update();
 		RenderLoopInterface& renderLoop = Service<RenderLoopInterface>::Get();
 		renderLoop.UpdateAllRenderers();
 		renderLoop.RenderCameras();
@@ -192,6 +217,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	case kSceneEffectsFuzzHaloLayer:
 		if (Object* object = ReadRecord(ClassID::kHaloLayer, options, cursor, end))
 			DrawComponent(static_cast<HaloLayer&>(*object), scene, layout, true);
+		break;
+	case kSceneEffectsFuzzFlare:
+		// A stored flare asset shown by a lens flare before the camera.
+		if (Object* object = ReadRecord(ClassID::kFlare, options, cursor, end))
+		{
+			Flare& stored = static_cast<Flare&>(*object);
+			stored.SetTexture((layout & 0x80) != 0 ? scene.flareTexture : nullptr);
+			stored.AwakeFromLoad(kDidLoadFromDisk);
+			Vorlan::GameObject* go = CreateGameObject("Flare", "Transform", "LensFlare", nullptr);
+			go->SetLayer(layout & 3);
+			TransformOf(*go).SetPosition(Vector3f(1.0F, 0.5F, 5.0F));
+			static_cast<LensFlare*>(go->QueryComponentImplementation(ClassID::kLensFlare))->SetFlare(&stored);
+			for (int frame = 0; frame < 3; ++frame)
+				Scene::Draw();
+			DestroyObject(&stored);
+			Scene::Draw();
+			DestroyObject(go);
+		}
+		break;
+	case kSceneEffectsFuzzLensFlare:
+		if (Object* object = ReadRecord(ClassID::kLensFlare, options, cursor, end))
+		{
+			LensFlare& lensFlare = static_cast<LensFlare&>(*object);
+			lensFlare.SetFlare((layout & 0x80) != 0 ? scene.flare : nullptr);
+			DrawComponent(lensFlare, scene, layout, false);
+		}
 		break;
 	case kSceneEffectsFuzzHaloManager:
 	{

@@ -1,9 +1,12 @@
 #include "Runtime/Camera/CameraClasses.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/HaloFlareInterface.h"
 #include "Runtime/Camera/HaloManager.h"
+#include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Projector.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -14,9 +17,10 @@
 
 namespace
 {
-// Lights' halos are records of the scene's halo manager; a scene without one
-// (older data) gives no handle, and the light keeps no halo.
-class LightHalos : public HaloFlareInterface
+// Lights' halos are records of the scene's halo manager (a scene without one,
+// older data, gives no handle, and the light keeps no halo); their flares
+// are entries of the flare manager.
+class LightHalosAndFlares : public HaloFlareInterface
 {
 public:
 	int AddHalo() override
@@ -34,9 +38,16 @@ public:
 		if (HaloManager* manager = GetHaloManager())
 			manager->DeleteHalo(handle);
 	}
+	int AddFlare() override { return FlareManager::Get().AddFlare(); }
+	void UpdateFlare(int handle, Flare* flare, const Vector3f& position, bool directional, float brightness, UInt32 layerMask,
+		const ColorRGBAf& color) override
+	{
+		FlareManager::Get().UpdateFlare(handle, flare, position, directional, brightness, layerMask, color);
+	}
+	void DeleteFlare(int handle) override { FlareManager::Get().DeleteFlare(handle); }
 };
 
-LightHalos gLightHalos;
+LightHalosAndFlares gLightHalosAndFlares;
 }
 
 void RegisterCameraClasses()
@@ -44,5 +55,5 @@ void RegisterCameraClasses()
 #define VORLAN_CLASS(ID, NAME, NS, BASE, BASE_NS, ABSTRACT, HOOKS, HOME) VORLAN_REGISTER_ROW_OF_HOME(Camera, NAME, NS, HOOKS, HOME)
 #include "Runtime/BaseClasses/ClassTable.def"
 #undef VORLAN_CLASS
-	Service<HaloFlareInterface>::Install(&gLightHalos);
+	Service<HaloFlareInterface>::Install(&gLightHalosAndFlares);
 }

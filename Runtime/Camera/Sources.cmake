@@ -5,10 +5,13 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Camera/CameraRenderingInterface.cpp
   Runtime/Camera/CameraUtil.cpp
   Runtime/Camera/Culler.cpp
+  Runtime/Camera/Flare.cpp
+  Runtime/Camera/FlareManager.cpp
   Runtime/Camera/Halo.cpp
   Runtime/Camera/HaloManager.cpp
   Runtime/Camera/ImageFilters.cpp
   Runtime/Camera/IntermediateRenderer.cpp
+  Runtime/Camera/LensFlare.cpp
   Runtime/Camera/Light.cpp
   Runtime/Camera/Projector.cpp
   Runtime/Camera/LightClassification.cpp
@@ -26,6 +29,7 @@ list(APPEND VORLAN_CAMERA_TEST_SOURCES
   Runtime/Camera/CameraPixelTests.cpp
   Runtime/Camera/CameraUtilTests.cpp
   Runtime/Camera/CullingTests.cpp
+  Runtime/Camera/FlareTests.cpp
   Runtime/Camera/HaloTests.cpp
   Runtime/Camera/ImageFiltersTests.cpp
   Runtime/Camera/LightTests.cpp

@@ -1,7 +1,7 @@
 // vorlan-script-test-data DATA_FOLDER: writes the data folder the C# tests
 // run on: the game's data files, with the test assembly "VorlanTests.dll"
-// listed as a script assembly after the game's own, the audio and skybox
-// tests' resources, and a second level of the build for the level-loading
+// listed as a script assembly after the game's own, the audio, skybox and
+// lens-flare tests' resources, and a second level of the build for the level-loading
 // tests. The assemblies themselves are
 // copied in by the build. Exit status as vorlan-build's.
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "Game/Content/Sounds.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -124,6 +125,56 @@ bool AddTestSkybox(DataBuilder& builder, ContentFile& mainData)
 	return true;
 }
 
+// The flare of the lens-flare tests, as a loadable resource: a texture of
+// four images (layout 3, a 2 x 2 grid of 4 x 4 texels each: white, red,
+// green, blue row by row from the top left of the picture, where the
+// layouts start counting; texel rows are stored bottom row first) and three elements without fog, image 0
+// at the screen centre in the flare's colour, image 1 halfway, image 3
+// mirrored through the centre.
+const char* const kFlarePath = "testflare";
+
+bool AddTestFlare(DataBuilder& builder, ContentFile& mainData)
+{
+	ContentFile* resources = builder.FindFile(kResourcesFileName);
+	if (resources == nullptr)
+		return false;
+	Texture2D* texture = builder.Create<Texture2D>();
+	texture->SetName(std::string(kFlarePath) + "Texture");
+	if (!texture->InitTexture(8, 8, kTexFormatARGB32, 0, 1))
+		return false;
+	const ColorRGBAf images[4] = { ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 0, 0, 1), ColorRGBAf(0, 1, 0, 1), ColorRGBAf(0, 0, 1, 1) };
+	for (int y = 0; y < 8; ++y)
+	{
+		for (int x = 0; x < 8; ++x)
+			texture->SetPixel(0, x, y, images[((7 - y) / 4) * 2 + x / 4]);
+	}
+	texture->SetWrapMode(kTexWrapClamp);
+	texture->UpdateImageData();
+	resources->Add(*texture);
+
+	Flare* flare = builder.Create<Flare>();
+	flare->SetName(kFlarePath);
+	flare->SetTexture(texture);
+	flare->SetTextureLayout(3);
+	flare->SetUseFog(false);
+	std::vector<Flare::FlareElement>& elements = flare->GetElements();
+	elements.assign(3, Flare::FlareElement());
+	const struct
+	{
+		unsigned image;
+		float position;
+	} placed[3] = { { 0, 1.0F }, { 1, 0.5F }, { 3, 2.0F } };
+	for (int i = 0; i < 3; ++i)
+	{
+		elements[i].m_ImageIndex = placed[i].image;
+		elements[i].m_Position = placed[i].position;
+		elements[i].m_Size = 2.0F;
+		elements[i].m_Color = ColorRGBAf(1, 1, 1, 1);
+	}
+	Content::AddResource(*resources, *flare, kFlarePath, &mainData);
+	return true;
+}
+
 bool AddTestLevel(DataBuilder& builder, ContentFile& mainData)
 {
 	BuildSettings* settings = FindManager<BuildSettings>(mainData);
@@ -163,6 +214,11 @@ int main(int argc, char** argv)
 	if (!AddTestSkybox(builder, *mainData))
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the data holds no skybox shader\n");
+		return 1;
+	}
+	if (!AddTestFlare(builder, *mainData))
+	{
+		std::fprintf(stderr, "vorlan-script-test-data: the flare could not be made\n");
 		return 1;
 	}
 	if (!AddTestLevel(builder, *mainData))

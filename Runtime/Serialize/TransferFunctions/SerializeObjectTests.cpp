@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
@@ -90,8 +91,8 @@ TEST_F(SerializeObjectTest, EveryRegisteredClassIsDescribedWrittenAndRead)
 
 TEST_F(SerializeObjectTest, NamedObjectStoresItsNameAfterItsBases)
 {
-	Flare* source = static_cast<Flare*>(Object::Produce(Flare::kClassID));
-	Flare* target = static_cast<Flare*>(Object::Produce(Flare::kClassID));
+	AnimationClip* source = static_cast<AnimationClip*>(Object::Produce(AnimationClip::kClassID));
+	AnimationClip* target = static_cast<AnimationClip*>(Object::Produce(AnimationClip::kClassID));
 	source->SetName("hello");
 	std::vector<UInt8> bytes = WriteObject(*source);
 	EXPECT_EQ((std::vector<UInt8>{ 5, 0, 0, 0, 'h', 'e', 'l', 'l', 'o', 0, 0, 0 }), bytes);
@@ -100,7 +101,7 @@ TEST_F(SerializeObjectTest, NamedObjectStoresItsNameAfterItsBases)
 
 	std::vector<UInt8> swapped = bytes;
 	std::swap(swapped[0], swapped[3]);
-	Flare* swappedTarget = static_cast<Flare*>(Object::Produce(Flare::kClassID));
+	AnimationClip* swappedTarget = static_cast<AnimationClip*>(Object::Produce(AnimationClip::kClassID));
 	ReadObject<true>(*swappedTarget, swapped);
 	EXPECT_EQ("hello", swappedTarget->GetName());
 
@@ -108,7 +109,7 @@ TEST_F(SerializeObjectTest, NamedObjectStoresItsNameAfterItsBases)
 	tree.m_Children.push_back(TypeTree()); // replaced whole
 	GenerateTypeTree(*source, &tree, 0);
 	EXPECT_EQ(
-		"Flare Base // ByteSize{-1}, Index{0}, IsArray{0}, Version{1}, MetaFlag{8000}\n"
+		"AnimationClip Base // ByteSize{-1}, Index{0}, IsArray{0}, Version{1}, MetaFlag{8000}\n"
 		"\tstring m_Name // ByteSize{-1}, Index{1}, IsArray{0}, Version{1}, MetaFlag{8001}\n"
 		"\t\tArray Array // ByteSize{-1}, Index{2}, IsArray{1}, Version{1}, MetaFlag{4001}\n"
 		"\t\t\tSInt32 size // ByteSize{4}, Index{3}, IsArray{0}, Version{1}, MetaFlag{1}\n"
@@ -118,7 +119,7 @@ TEST_F(SerializeObjectTest, NamedObjectStoresItsNameAfterItsBases)
 	ASSERT_TRUE(name != nullptr);
 	const char* base = reinterpret_cast<const char*>(source);
 	EXPECT_EQ(reinterpret_cast<const char*>(&source->GetName()) - base, name->m_ByteOffset);
-	EXPECT_LT(name->m_ByteOffset, Object::ClassIDToRTTI(Flare::kClassID)->size);
+	EXPECT_LT(name->m_ByteOffset, Object::ClassIDToRTTI(AnimationClip::kClassID)->size);
 
 	DestroyObject(source);
 	DestroyObject(target);
