@@ -378,10 +378,97 @@ protected:
 		renderLoop.ClearIntermediateRenderers();
 	}
 
+	// A flare of one white element of the size at the flare's own point,
+	// over a white texture, without fog.
+	Flare& MakeWhiteFlare(float size)
+	{
+		Texture2D& white = *static_cast<Texture2D*>(Object::Produce(ClassID::kTexture2D));
+		m_Owned.push_back(white.GetInstanceID());
+		MakeSingleColourTexture(white, ColorRGBAf(1, 1, 1, 1));
+		Flare& flare = *static_cast<Flare*>(Object::Produce(ClassID::kFlare));
+		m_Owned.push_back(flare.GetInstanceID());
+		flare.SetTexture(&white);
+		flare.SetTextureLayout(2);
+		flare.SetUseFog(false);
+		flare.GetElements()[0].m_Size = size;
+		flare.GetElements()[0].m_Color = ColorRGBAf(1, 1, 1, 1);
+		flare.GetElements()[0].m_UseLightColor = false;
+		return flare;
+	}
+
+	// A camera at the origin looking along +Z over black, showing flares.
+	Camera& MakeFlareCamera()
+	{
+		Camera& camera = MakeCamera("camera");
+		camera.SetClearFlags(Camera::kClearSolidColor);
+		camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+		std::string error;
+		EXPECT_NE(nullptr, AddComponent(*camera.GetGameObjectPtr(), ClassID::kFlareLayer, nullptr, &error)) << error;
+		return camera;
+	}
+
+	void RenderFrames(int count)
+	{
+		for (int i = 0; i < count; ++i)
+		{
+			m_Time->Update();
+			RenderFrame();
+		}
+	}
+
+	static int Lit(const Vector3f& screen)
+	{
+		return ReadPixel(static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y))).g;
+	}
+
 	RenderLoopTesting::TestScene m_TestScene;
 	TimeManager* m_Time = nullptr;
 	std::vector<int> m_Owned;
 };
+
+// A directional flare is seen where its light comes from: opposite the
+// direction the light travels, drawn at twice the near clip distance.
+TEST_F(FlarePixelTest, ADirectionalFlareIsDrawnOppositeItsDirection)
+{
+	Flare& flare = MakeWhiteFlare(4.0F);
+	Camera& camera = MakeFlareCamera();
+	Vorlan::GameObject& go = *CreateGameObject("Sun", "Transform", "LensFlare", nullptr);
+	m_GameObjects.push_back(&go);
+	// The light travels down, left and away from the camera's view.
+	const Vector3f travels = Normalize(Vector3f(-0.2F, -0.3F, -1.0F));
+	::TransformOf(go).SetRotation(FromToQuaternion(Vector3f(0, 0, 1), travels));
+	LensFlare& lensFlare = *static_cast<LensFlare*>(go.QueryComponentImplementation(ClassID::kLensFlare));
+	lensFlare.SetDirectional(true);
+	lensFlare.SetFlare(&flare);
+	RenderFrames(4);
+	const Vector3f from = camera.WorldToScreenPoint(-travels);
+	EXPECT_GT(from.x, 160.0F);
+	EXPECT_GT(from.y, 240.0F);
+	EXPECT_NEAR(255, Lit(from), 8) << "where the light comes from";
+	EXPECT_EQ(0, Lit(Vector3f(320.0F - from.x, 480.0F - from.y, 0))) << "the side it goes to";
+	EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+}
+
+// A light with a flare shows it at the light, and loses it when the flare
+// is cleared.
+TEST_F(FlarePixelTest, ALightShowsItsFlareUntilItIsCleared)
+{
+	Flare& flare = MakeWhiteFlare(2.0F);
+	Camera& camera = MakeFlareCamera();
+	Vorlan::GameObject& go = *CreateGameObject("Lamp", "Transform", "Light", nullptr);
+	m_GameObjects.push_back(&go);
+	const Vector3f place(1.0F, -1.0F, 10.0F);
+	::TransformOf(go).SetPosition(place);
+	Light& light = *static_cast<Light*>(go.QueryComponentImplementation(ClassID::kLight));
+	light.SetFlare(&flare);
+	RenderFrames(4);
+	const Vector3f screen = camera.WorldToScreenPoint(place);
+	EXPECT_NEAR(255, Lit(screen), 8);
+	light.SetFlare(nullptr);
+	RenderFrames(1);
+	EXPECT_EQ(0, Lit(screen));
+	EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+}
 
 // A flare asset destroyed while shown is skipped, its entry still fading;
 // a flare without a texture draws with what is bound, without a fault.
