@@ -76,5 +76,43 @@ namespace VorlanTests
 				Native.DestroyImmediate(cameraObject);
 			}
 		}
+
+		// A box collider between the camera and the flare hides it: the flare
+		// fades out (half as fast as it came) and the centre goes dark.
+		[Test]
+		public static void AColliderInTheWayHidesTheFlare()
+		{
+			Flare flare = (Flare)Resources.Load("testflare", typeof(Flare));
+			GameObject cameraObject = Native.CreateGameObject("Flare camera");
+			GameObject flareObject = Native.CreateGameObject("Flare");
+			GameObject wall = Native.CreateGameObject("Wall");
+			try
+			{
+				cameraObject.transform.position = new Vector3(0, 600, 0);
+				Camera camera = (Camera)Native.AddComponent(cameraObject, "Camera");
+				camera.depth = 50;
+				camera.cullingMask = 0;
+				camera.clearFlags = 2;
+				camera.backgroundColor = Color.black;
+				Native.AddComponent(cameraObject, "FlareLayer");
+				flareObject.transform.position = new Vector3(2, 603, 10);
+				LensFlare lensFlare = (LensFlare)Native.AddComponent(flareObject, "LensFlare");
+				lensFlare.color = Color.white;
+				lensFlare.flare = flare;
+				Native.RunFrames(30);
+				ExpectColour(1, 1, 1, Native.ReadScreenPixel(160, 240), "in the open");
+				wall.transform.position = new Vector3(1, 601.5f, 5);
+				wall.transform.localScale = new Vector3(4, 4, 0.5f);
+				Native.AddComponent(wall, "BoxCollider");
+				Native.RunFrames(45);
+				ExpectColour(0, 0, 0, Native.ReadScreenPixel(160, 240), "behind the wall");
+			}
+			finally
+			{
+				Native.DestroyImmediate(wall);
+				Native.DestroyImmediate(flareObject);
+				Native.DestroyImmediate(cameraObject);
+			}
+		}
 	}
 }
