@@ -40,6 +40,9 @@ struct Scene
 	Vorlan::Material* cookie = nullptr;
 	Vorlan::Material* skybox = nullptr;
 	Vorlan::Material* halo = nullptr;
+	Shader* haloShader = nullptr;
+	Vorlan::Material* flareMaterial = nullptr;
+	Shader* flareShader = nullptr;
 	Texture2D* flareTexture = nullptr;
 	Flare* flare = nullptr;
 	TimeManager* time = nullptr;
@@ -51,9 +54,10 @@ struct Scene
 		cookie = &SceneEffectsTesting::MakeCookieMaterial();
 		skybox = &SceneEffectsTesting::MakeMaterial(SceneEffectsTesting::ReadGameShaderText("Skybox-SixFaces.shader"));
 		GetManagerContext().m_Managers[ManagerContext::kHaloManager] = CreateManager(ClassID::kHaloManager);
-		// The halo material outlives every input; the scene holds it, as it
-		// holds everything else it made.
+		// The halo and flare materials and their shaders outlive every input;
+		// the scene holds them, as it holds everything else it made.
 		halo = HaloManager::GetHaloMaterial();
+		haloShader = halo->GetShaderPtr();
 
 		Vorlan::GameObject* cameraObject = CreateGameObject("Camera", "Transform", "Camera", nullptr);
 		TransformOf(*cameraObject).SetPosition(Vector3f(0.0F, 0.0F, -10.0F));
@@ -73,7 +77,8 @@ struct Scene
 		flare->GetElements()[1].m_Position = 0.5F;
 		flare->GetElements()[2].m_Position = 2.0F;
 		flare->GetElements()[2].m_ImageIndex = 3;
-		FlareManager::Get().GetMaterial();
+		flareMaterial = FlareManager::Get().GetMaterial();
+		flareShader = flareMaterial->GetShaderPtr();
 
 		Mesh* quad = SceneEffectsTesting::MakeQuadMesh(1.0F);
 		const Vector3f places[] = {Vector3f(0, 0, 0), Vector3f(1.5F, 0.5F, 2.0F), Vector3f(-1.0F, -2.0F, 30.0F)};

@@ -89,7 +89,8 @@ void Flare::GetUVCoords(int index, Vector2f& lower, Vector2f& upper)
 			upper = Vector2f(1.0F - ox, 0.5F - oy);
 			return;
 		}
-		const int k = index - 1;
+		// In 64 bits: a stored index may be any 32-bit value.
+		const long long k = static_cast<long long>(index) - 1;
 		const float col = static_cast<float>(k % 2);
 		const float row = static_cast<float>(k / 2);
 		lower = Vector2f(ox + 0.5F * col, 0.5F + 0.25F * row + oy);
@@ -108,7 +109,7 @@ void Flare::GetUVCoords(int index, Vector2f& lower, Vector2f& upper)
 			upper = Vector2f(right - ox, top[i] - oy);
 			return;
 		}
-		const int k = index - 3;
+		const long long k = static_cast<long long>(index) - 3;
 		const float col = static_cast<float>(k % 2);
 		const float row = static_cast<float>(k / 2);
 		lower = Vector2f(0.5F + 0.25F * col + ox, 0.5F + 0.125F * row + oy);

@@ -5,6 +5,7 @@
 // surface (320 x 480, RGB565) and read back.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -252,6 +253,16 @@ TEST_F(FlareTest, TheTextureLayoutsCutTheTextureIntoImages)
 		EXPECT_FLOAT_EQ(c.t0, lower.y);
 		EXPECT_FLOAT_EQ(c.s1, upper.x);
 		EXPECT_FLOAT_EQ(c.t1, upper.y);
+	}
+	// A stored index is any 32-bit value: the lowest one (a huge unsigned
+	// one) is counted from without overflowing (the sanitizer build would
+	// report it).
+	for (int layout : {0, 1})
+	{
+		flare.SetTextureLayout(layout);
+		Vector2f lower, upper;
+		flare.GetUVCoords(INT_MIN, lower, upper);
+		EXPECT_TRUE(std::isfinite(lower.y) && std::isfinite(upper.y));
 	}
 	DestroyObject(&flare);
 	DestroyObject(&texture);
