@@ -72,6 +72,7 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/Networking.cs
   Managed/VorlanEngine/Object.cs
   Managed/VorlanEngine/Particles.cs
+  Managed/VorlanEngine/Physics.cs
   Managed/VorlanEngine/Plane.cs
   Managed/VorlanEngine/PlayerPrefs.cs
   Managed/VorlanEngine/Quaternion.cs
@@ -128,6 +129,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/CallTarget.cs
   Managed/Tests/Fixtures/CoroutineScripts.cs
   Managed/Tests/Fixtures/DownloadScripts.cs
+  Managed/Tests/Fixtures/PhysicsScripts.cs
   Managed/Tests/Fixtures/RenderingScripts.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
   Managed/Tests/Fixtures/ScriptFieldScripts.cs
@@ -164,6 +166,9 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/NetworkingBindingTests.cs
   Managed/Tests/ObjectBindingTests.cs
   Managed/Tests/ParticleBindingTests.cs
+  Managed/Tests/PhysicsBindingTests.cs
+  Managed/Tests/PhysicsMessageTests.cs
+  Managed/Tests/PhysicsQueryBindingTests.cs
   Managed/Tests/PlayerPrefsBindingTests.cs
   Managed/Tests/ProjectorTests.cs
   Managed/Tests/RandomBindingTests.cs

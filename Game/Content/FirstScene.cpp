@@ -9,9 +9,9 @@
 // Everything is drawn from meshes and textures made here, with the game's
 // shaders: the boxes of the houses, doors and lamp arms are one unit box
 // scaled by their transforms, so their renderers draw scaled copies. The
-// player is a skinned figure (Meshes.h) whose bones are game objects under
-// it; its right arm waves, animated by a looping clip that plays while the
-// figure is on screen. One street
+// player is a skinned figure (FirstSceneMeshes.h) whose bones are game
+// objects under it; its right arm waves, animated by a looping clip that plays
+// while the figure is on screen. One street
 // lamp turns, moved by the Spinner script, and hums: a looping sound that
 // starts when the scene wakes, heard by the main camera.
 #include <cmath>
@@ -21,12 +21,10 @@
 
 #include "Game/Content/Clips.h"
 #include "Game/Content/Content.h"
-#include "Game/Content/ContentHelpers.h"
 #include "Game/Content/ContentNames.h"
-#include "Game/Content/Meshes.h"
+#include "Game/Content/FirstSceneMeshes.h"
+#include "Game/Content/FirstSceneTextures.h"
 #include "Game/Content/Shaders.h"
-#include "Game/Content/Sounds.h"
-#include "Game/Content/Textures.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -36,6 +34,7 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
@@ -46,7 +45,11 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/DataBuilder/BuiltinMeshes.h"
+#include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/ShaderAssets.h"
+#include "Tools/DataBuilder/Sounds.h"
 
 namespace
 {
@@ -184,10 +187,20 @@ void MakeHouse(DataBuilder& builder, SceneAssets& assets, Vorlan::GameObject& st
 	Tag(house, kTagHouse, kLayerProps);
 	Place(house, Vector3f(look.x, 0.0F, 4.5F + depth * 0.5F));
 	Vorlan::Material* walls = assets.MakeMaterial("Diffuse", std::string(kHouseWallsObject) + " " + std::to_string(static_cast<int>(look.x)), look.walls, wall);
-	MakePart(builder, kHouseWallsObject, house, Vector3f(0.0F, look.height * 0.5F, 0.0F), Vector3f(look.width, look.height, depth), box, walls);
+	Vorlan::GameObject& wallsPart = MakePart(builder, kHouseWallsObject, house, Vector3f(0.0F, look.height * 0.5F, 0.0F), Vector3f(look.width, look.height, depth), box, walls);
 	MakePart(builder, kHouseRoofObject, house, Vector3f(0.0F, look.height + 0.7F, 0.0F), Vector3f(look.width + 0.3F, 1.4F, depth + 0.4F), roof, roofMaterial);
 	Vorlan::GameObject& door = MakePart(builder, kHouseDoorObject, house, Vector3f(0.0F, 0.9F, -depth * 0.5F - 0.04F), Vector3f(0.8F, 1.8F, 0.1F), box, doorMaterial);
 	Tag(door, kTagStreetProp, kLayerProps);
+	// Touches find the walls and the door by ray casts: each has a box of the
+	// unit box mesh's size, scaled with it.
+	for (Vorlan::GameObject* part : { &wallsPart, &door })
+	{
+		if (BoxCollider* collider = AddComponent<BoxCollider>(*part))
+		{
+			collider->SetSize(Vector3f(1.0F, 1.0F, 1.0F));
+			collider->SetCenter(Vector3f(0.0F, 0.0F, 0.0F));
+		}
+	}
 }
 
 // The lamp: a pole, an arm reaching out along +x at the top, and the glowing

@@ -7,16 +7,18 @@
 
 #include "Game/Content/Clips.h"
 #include "Game/Content/Content.h"
-#include "Game/Content/ContentHelpers.h"
-#include "Game/Content/Sounds.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/Sounds.h"
 
 namespace
 {
@@ -65,6 +67,20 @@ bool AddTestClips(DataBuilder& builder, ContentFile& mainData)
 		Content::AddResource(*resources, *clip, c.path, &mainData);
 	}
 	return true;
+}
+
+// A box on layer 2 ("Ignore Raycast") in front of the left house's walls,
+// where the touch test casts its ray.
+const char* const kRaycastBlocker = "Raycast Blocker";
+
+void AddRaycastBlocker(DataBuilder& builder, ContentFile& mainData)
+{
+	Vorlan::GameObject& blocker = builder.CreateGameObject(kRaycastBlocker, nullptr);
+	blocker.SetLayer(2);
+	Content::GetTransform(blocker).SetPosition(Vector3f(-3.5F, 2.2F, 3.0F));
+	if (BoxCollider* box = Content::AddComponent<BoxCollider>(blocker))
+		box->SetSize(Vector3f(1.5F, 1.5F, 0.2F));
+	mainData.AddHierarchy(blocker);
 }
 
 bool AddTestLevel(DataBuilder& builder, ContentFile& mainData)
@@ -119,6 +135,7 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "vorlan-script-test-data: the data holds no resources file\n");
 		return 1;
 	}
+	AddRaycastBlocker(builder, *mainData);
 	if (!AddTestLevel(builder, *mainData))
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the main data holds no build settings\n");
