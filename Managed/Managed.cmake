@@ -57,7 +57,14 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/FloatBits.cs
   Managed/VorlanEngine/Font.cs
   Managed/VorlanEngine/GameObject.cs
+  Managed/VorlanEngine/Event.cs
+  Managed/VorlanEngine/GUI.cs
+  Managed/VorlanEngine/GUIClip.cs
+  Managed/VorlanEngine/GUIContent.cs
   Managed/VorlanEngine/GUIElements.cs
+  Managed/VorlanEngine/GUISkin.cs
+  Managed/VorlanEngine/GUIStyle.cs
+  Managed/VorlanEngine/GUIUtility.cs
   Managed/VorlanEngine/Input.cs
   Managed/VorlanEngine/KeyCode.cs
   Managed/VorlanEngine/LightmapPack.cs
@@ -125,6 +132,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/CallTarget.cs
   Managed/Tests/Fixtures/CoroutineScripts.cs
   Managed/Tests/Fixtures/DownloadScripts.cs
+  Managed/Tests/Fixtures/GUIScripts.cs
   Managed/Tests/Fixtures/RenderingScripts.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
   Managed/Tests/Fixtures/ScriptFieldScripts.cs
@@ -144,7 +152,9 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/FinalizerTests.cs
   Managed/Tests/FirstScenePixelTests.cs
   Managed/Tests/GameObjectBindingTests.cs
+  Managed/Tests/GUIDrawingTests.cs
   Managed/Tests/GUIElementBindingTests.cs
+  Managed/Tests/GUIPassTests.cs
   Managed/Tests/GraphicsBindingTests.cs
   Managed/Tests/InputBindingTests.cs
   Managed/Tests/LightBindingTests.cs

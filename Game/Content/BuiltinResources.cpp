@@ -7,8 +7,9 @@
 // Each resource is made from its class as it stands: a class that has no
 // stored data of its own yet stores only what its bases store (a name). As a
 // class gains its data, its resources gain it here with no change to the
-// table. The default GUI skin (file ID 11000) is a script object and needs
-// the script host; it is left out until that exists.
+// table. The default GUI skin (file ID 11000) is a script object of the
+// engine's built-in script GUISkin, made with the script host after the
+// rows it refers to (Game/Content/BuiltinSkin.cpp).
 //
 // Shaders take their text from Game/Content/Shaders where the game has one;
 // every other built-in shader row holds the "Diffuse" text under the row's
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "Game/Content/BuiltinFont.h"
+#include "Game/Content/BuiltinSkin.h"
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentHelpers.h"
 #include "Game/Content/Meshes.h"
@@ -78,6 +80,7 @@ std::string BuiltinShaderText(const std::string& row)
 
 // The font, its texture and its material share the row name.
 const char* const kBuiltinFontRow = "Arial Rounded Bold.ttf";
+const char* const kBuiltinSkinRow = "GameSkin/GameSkin.guiskin";
 
 Object* FindRow(const std::map<std::string, Object*>& made, const char* row, int classID)
 {
@@ -99,8 +102,8 @@ void BuildBuiltinResources(ContentFile& file)
 			continue;
 		if (classID == ClassID::kMesh)
 			BuildPrimitiveMesh(resource.name, static_cast<Mesh&>(*object));
-		if (object->IsDerivedFrom(ClassID::kTexture2D))
-			MakeBuiltinTextureImage(static_cast<Texture2D&>(*object), resource.name);
+		if (object->IsDerivedFrom(ClassID::kTexture2D) && !MakeBuiltinTextureImage(static_cast<Texture2D&>(*object), resource.name))
+			MakeSkinTextureImage(static_cast<Texture2D&>(*object), resource.name);
 		if (classID == ClassID::kShader && !static_cast<Shader&>(*object).SetScript(BuiltinShaderText(resource.name)))
 			ErrorString(std::string("The built-in shader ") + resource.name + " does not parse");
 		made[std::string(resource.name) + "/" + std::to_string(classID)] = object;
@@ -129,4 +132,16 @@ void BuildBuiltinResources(ContentFile& file)
 				material->SetTexture(DuvaveViz::FastPropertyName("_MainTex"), texture);
 		}
 	}
+
+	int skinFileID = 0;
+	for (const BuiltinResourceRow& resource : GetBuiltinResourceRows())
+	{
+		if (std::string(resource.name) == kBuiltinSkinRow)
+			skinFileID = resource.fileID;
+	}
+	auto findTexture = [](const std::string& row, void* user) {
+		return static_cast<Texture2D*>(FindRow(*static_cast<std::map<std::string, Object*>*>(user), row.c_str(), ClassID::kTexture2D));
+	};
+	if (!BuildBuiltinSkin(file, skinFileID, font, findTexture, &made))
+		ErrorString("The built-in GUI skin could not be made");
 }

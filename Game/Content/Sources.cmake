@@ -11,6 +11,7 @@
 #   files made by the build.
 set(VORLAN_CONTENT_SOURCES
   Game/Content/BuiltinFont.cpp
+  Game/Content/BuiltinSkin.cpp
   Game/Content/BuiltinResources.cpp
   Game/Content/Content.cpp
   Game/Content/ContentHelpers.cpp
@@ -25,6 +26,7 @@ set(VORLAN_CONTENT_SOURCES
 )
 set(VORLAN_CONTENT_HEADERS
   Game/Content/BuiltinFont.h
+  Game/Content/BuiltinSkin.h
   Game/Content/Content.h
   Game/Content/ContentHelpers.h
   Game/Content/ContentNames.h

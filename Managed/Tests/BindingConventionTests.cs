@@ -49,20 +49,20 @@ namespace VorlanTests
 		{
 			Transform transform = (Transform)Native.WrapperOf(Native.CreateEngineObject("Transform"));
 			Vector3 point = new Vector3(1, 2, 3);
-			// Results of every kind: a struct in registers, a struct returned
-			// through memory, a bool, a reference; a value type by reference.
+			int colliderID = Native.CreateEngineObject("BoxCollider");
+			Collider collider = (Collider)Native.WrapperOf(colliderID);
+			// Results of every kind still unbuilt: a struct in registers, an
+			// int, a bool, a reference; a value type by reference.
 			Action[] calls = {
-				delegate { Color unused = Gizmos.color; },
-				delegate { Matrix4x4 unused = Gizmos.matrix; },
-				delegate { int unused = GUI.depth; },
-				delegate { GUIUtility.INTERNAL_CALL_Internal_LoadSkin(0, typeof(VorlanEngine.Object)); },
+				delegate { Vector3 unused = Physics.gravity; },
+				delegate { int unused = Physics.solverIterationCount; },
+				delegate { Rigidbody unused = collider.attachedRigidbody; },
 				delegate { Physics.INTERNAL_CALL_CheckSphere(ref point, 1.0f, -1); },
 			};
 			string[] names = {
-				"VorlanEngine.Gizmos::get_color",
-				"VorlanEngine.Gizmos::get_matrix",
-				"VorlanEngine.GUI::get_depth",
-				"VorlanEngine.GUIUtility::INTERNAL_CALL_Internal_LoadSkin",
+				"VorlanEngine.Physics::get_gravity",
+				"VorlanEngine.Physics::get_solverIterationCount",
+				"VorlanEngine.Collider::get_attachedRigidbody",
 				"VorlanEngine.Physics::INTERNAL_CALL_CheckSphere",
 			};
 			for (int i = 0; i < calls.Length; ++i)
@@ -73,6 +73,7 @@ namespace VorlanTests
 			// The script goes on: a built call after them works.
 			Assert.AreEqual(0.0f, transform.position.z);
 			Native.DestroyEngineObject(transform.GetHashCode());
+			Native.DestroyEngineObject(colliderID);
 		}
 	}
 }

@@ -4,6 +4,8 @@
 
 #include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoUtility.h"
 
 namespace
 {
@@ -29,6 +31,17 @@ bool GUIScriptCaller::DoGUI(MonoBehaviour& script, InputEvent& event, bool useGU
 bool GUIScriptCaller::BeginWindows(InputEvent&, int)
 {
 	return false;
+}
+
+void GUIScriptCaller::ForgetScript(int instanceID)
+{
+	MonoManager* manager = GetMonoManagerPtr();
+	MonoClass* klass = manager != nullptr ? manager->GetMonoClass("GUIUtility", kEngineNameSpace) : nullptr;
+	MonoMethod* forget = klass != nullptr ? mono_class_get_method_from_name(klass, "ForgetScript", 1) : nullptr;
+	if (forget == nullptr)
+		return;
+	void* arguments[] = {&instanceID};
+	CallStaticMonoMethod(forget, arguments);
 }
 
 GUIManager& GetGUIManager()

@@ -46,6 +46,7 @@
 #include "Runtime/Serialize/VorlanWebStreamWriter.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/LoopbackHttpServer.h"
+#include "Tests/ScriptHost/GUITestFixtures.h"
 #include "Tests/ScriptHost/RenderingTestFixtures.h"
 
 namespace
@@ -892,6 +893,7 @@ void RegisterScriptTestFixtures()
 	Add("StoredScriptIDs", reinterpret_cast<const void*>(&StoredScriptIDs));
 	Add("ReachedAssetIDs", reinterpret_cast<const void*>(&ReachedAssetIDs));
 	RegisterRenderingTestFixtures();
+	RegisterGUITestFixtures();
 }
 
 void ShutdownScriptTestFixtures()
