@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <mono/metadata/class.h>
+#include <mono/metadata/attrdefs.h>
 
 #include "Fuzz/FuzzerOptions.h"
 #include "Fuzz/ScriptFieldFuzzInput.h"
@@ -89,6 +90,8 @@ void DrawSkinStyles(MonoBehaviour& skin)
 	void* iterator = nullptr;
 	while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
 	{
+		if ((mono_field_get_flags(field) & MONO_FIELD_ATTR_STATIC) != 0)
+			continue;
 		MonoClass* fieldClass = mono_class_from_mono_type(mono_field_get_type(field));
 		if (fieldClass == nullptr || std::strcmp(mono_class_get_name(fieldClass), "GUIStyle") != 0)
 			continue;

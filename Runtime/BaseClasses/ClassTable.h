@@ -30,6 +30,19 @@ constexpr const ClassTableRow* FindClassTableRow(int classID)
 	return nullptr;
 }
 
+// Whether the table lists the class ID. A compile-time check asks this rather
+// than comparing FindClassTableRow's pointer with null, which GCC's
+// undefined-behaviour sanitizer makes a non-constant expression.
+constexpr bool ClassTableLists(int classID)
+{
+	for (const ClassTableRow& row : kClassTable)
+	{
+		if (row.classID == classID)
+			return true;
+	}
+	return false;
+}
+
 // The C++ name of a class of the table: NS::NAME, or NAME for the global
 // namespace.
 #define VORLAN_CLASS_TYPE(NS, NAME) VORLAN_CLASS_TYPE_##NS(NAME)

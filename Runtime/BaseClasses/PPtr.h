@@ -105,7 +105,7 @@ template<class Base, int kTargetClassID>
 class PPtrByClassID
 {
 public:
-	static_assert(FindClassTableRow(kTargetClassID) != nullptr, "PPtrByClassID of a class ID the class table does not list");
+	static_assert(ClassTableLists(kTargetClassID), "PPtrByClassID of a class ID the class table does not list");
 
 	PPtrByClassID() : m_InstanceID(0) {}
 
