@@ -61,6 +61,7 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/GUI.cs
   Managed/VorlanEngine/GUIClip.cs
   Managed/VorlanEngine/GUIContent.cs
+  Managed/VorlanEngine/GUIControls.cs
   Managed/VorlanEngine/GUIElements.cs
   Managed/VorlanEngine/GUISkin.cs
   Managed/VorlanEngine/GUIStyle.cs
@@ -152,6 +153,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/FinalizerTests.cs
   Managed/Tests/FirstScenePixelTests.cs
   Managed/Tests/GameObjectBindingTests.cs
+  Managed/Tests/GUIControlTests.cs
   Managed/Tests/GUIDrawingTests.cs
   Managed/Tests/GUIElementBindingTests.cs
   Managed/Tests/GUIPassTests.cs

@@ -10,7 +10,7 @@ namespace VorlanTests
 	{
 		// A camera drawing nothing but black, after every other camera, so the
 		// GUI draws over a known picture.
-		static Camera MakeBlackCamera()
+		internal static Camera MakeBlackCamera()
 		{
 			GameObject go = Native.CreateGameObject("GUI Test Camera");
 			Camera camera = (Camera)Native.AddComponent(go, "Camera");
@@ -22,21 +22,21 @@ namespace VorlanTests
 		}
 
 		// The pixel at GUI coordinates (from the top left).
-		static Color GUIPixel(int x, int y)
+		internal static Color GUIPixel(int x, int y)
 		{
 			Color c = Native.ReadScreenPixel(x, 479 - y);
 			Assert.IsTrue(c.a >= 0, "the surface was read");
 			return c;
 		}
 
-		static bool Near(Color expected, Color actual, float tolerance)
+		internal static bool Near(Color expected, Color actual, float tolerance)
 		{
 			return Math.Abs(expected.r - actual.r) <= tolerance && Math.Abs(expected.g - actual.g) <= tolerance && Math.Abs(expected.b - actual.b) <= tolerance;
 		}
 
 		// The bounds of the pixels inside the area whose brightest channel
 		// passes the threshold; width -1 when none.
-		static Rect LitBounds(Rect area, float threshold, Predicate<Color> accept)
+		internal static Rect LitBounds(Rect area, float threshold, Predicate<Color> accept)
 		{
 			int minX = int.MaxValue, minY = int.MaxValue, maxX = -1, maxY = -1;
 			for (int y = (int)area.y; y < (int)(area.y + area.height); y++)

@@ -137,6 +137,8 @@ namespace VorlanEngine
 			Event.current = evt;
 			GUI.ResetState();
 			GUIClip.Begin(evt, evt.type);
+			// Scroll views a pass left open are not closed by a later pass.
+			GUI.s_ScrollViewStates.Clear();
 			SelectIDList(instanceID, false, evt.type == EventType.Layout);
 			GUI.changed = false;
 		}

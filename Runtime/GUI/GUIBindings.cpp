@@ -397,8 +397,12 @@ Vector2f GUIClip_CUSTOM_GetAbsoluteMousePosition()
 	return GUIClip::GetAbsoluteMousePosition();
 }
 
+// A script's repaint pass makes the clip mask first: images drawn before
+// any style (GUI.DrawTexture) sample it too.
 void GUIClip_CUSTOM_Begin(MonoObject* e, int type)
 {
+	if (type == InputEvent::repaint)
+		GetGUIClipTexture();
 	if (InputEvent* event = EventRecord(e))
 		GUIClip::Begin(*event, type);
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 ColorRGBAf GUIStyle::s_GUIColor(1.0F, 1.0F, 1.0F, 1.0F);
@@ -148,8 +149,13 @@ void CleanupGUIStyleGraphics()
 {
 	for (int* id : { &gGUIMaterialID, &gGUITextMaterialID, &gClipTextureID })
 	{
-		if (Object* object = Object::IDToPointer(*id))
+		Object* object = Object::IDToPointer(*id);
+		// Each material was made with a shader of its own.
+		Shader* shader = object != nullptr && object->IsDerivedFrom(ClassID::kMaterial) ? static_cast<Vorlan::Material*>(object)->GetShader() : nullptr;
+		if (object != nullptr)
 			DestroyObject(object);
+		if (shader != nullptr)
+			DestroyObject(shader);
 		*id = 0;
 	}
 }

@@ -42,6 +42,8 @@ protected:
 	void TearDown() override
 	{
 		TextMeshGenerator2::Flush();
+		// The mask and the materials a test made.
+		CleanupGUIStyleGraphics();
 		GUIStyle::SetEnabled(true);
 		GUIObjectTest::TearDown();
 	}

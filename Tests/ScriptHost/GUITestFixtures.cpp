@@ -33,6 +33,16 @@ void QueueGUIEvent(int type, float x, float y, int button, int keyCode, int char
 	GetGUIManager().QueueEvent(event);
 }
 
+// Queues a scroll-wheel event at the position with the wheel's delta.
+void QueueGUIScroll(float x, float y, float dx, float dy)
+{
+	InputEvent event;
+	event.type = InputEvent::scrollWheel;
+	event.mousePosition = Vector2f(x, y);
+	event.delta = Vector2f(dx, dy);
+	GetGUIManager().QueueEvent(event);
+}
+
 // One of the three tints native style drawing holds (0 colour, 1
 // background, 2 content).
 ColorRGBAf NativeGUIColor(int which)
@@ -137,6 +147,7 @@ void Add(const char* method, const void* function)
 void RegisterGUITestFixtures()
 {
 	Add("QueueGUIEvent", reinterpret_cast<const void*>(&QueueGUIEvent));
+	Add("QueueGUIScroll", reinterpret_cast<const void*>(&QueueGUIScroll));
 	Add("NativeGUIColor", reinterpret_cast<const void*>(&NativeGUIColor));
 	Add("NativeGUIEnabled", reinterpret_cast<const void*>(&NativeGUIEnabled));
 	Add("GUIClipDepth", reinterpret_cast<const void*>(&GUIClipDepth));

@@ -19,3 +19,36 @@ public class GUIPassScript : MonoBehaviour
 			pass(this);
 	}
 }
+
+// The GUI frame benchmark's screen (Benchmarks/GUIFrameBenchmark.cpp): 24
+// labels and 24 buttons on a 320 x 480 screen.
+public class GUIBenchmarkScript : MonoBehaviour
+{
+	internal static readonly string[] labels = MakeTexts("Label ");
+	internal static readonly string[] buttons = MakeTexts("Button ");
+
+	static string[] MakeTexts(string prefix)
+	{
+		string[] texts = new string[24];
+		for (int i = 0; i < texts.Length; i++)
+			texts[i] = prefix + (i + 1);
+		return texts;
+	}
+
+	void OnGUI()
+	{
+		for (int i = 0; i < 24; i++)
+		{
+			GUI.Label(new Rect(10, 8 + i * 19, 140, 18), labels[i]);
+			GUI.Button(new Rect(170, 8 + i * 19, 140, 18), buttons[i]);
+		}
+	}
+}
+
+// The same script drawing nothing: what the passes alone cost.
+public class GUIEmptyScript : MonoBehaviour
+{
+	void OnGUI()
+	{
+	}
+}

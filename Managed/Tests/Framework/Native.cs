@@ -255,6 +255,9 @@ namespace VorlanTests
 		// the top left) to the GUI manager for the next frame's delivery.
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static void QueueGUIEvent(int type, float x, float y, int button, int keyCode, int character, int modifiers, int clickCount);
+		// Queues a scroll-wheel event with the wheel's delta.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void QueueGUIScroll(float x, float y, float dx, float dy);
 		// The tints native style drawing holds: 0 colour, 1 background, 2 content.
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static Color NativeGUIColor(int which);
