@@ -13,7 +13,6 @@
 #include <string>
 
 #include "Game/Content/Content.h"
-#include "Game/Content/ContentHelpers.h"
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/Shaders.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -21,12 +20,15 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/ShaderAssets.h"
 
 namespace
 {
@@ -61,6 +63,21 @@ void ConfigureManager(Object& manager)
 		settings.SetUseFog(kFirstSceneLighting.fog);
 		settings.SetFogColor(kFirstSceneLighting.fogColor);
 		settings.SetFogDensity(kFirstSceneLighting.fogDensity);
+		break;
+	}
+	case ClassID::kPhysicsManager:
+	{
+		// The world settings the game is tuned for, stated here rather than
+		// taken from the kit's defaults.
+		PhysicsManager& physics = static_cast<PhysicsManager&>(manager);
+		physics.SetGravity(Vector3f(0.0f, -9.81f, 0.0f));
+		physics.SetDefaultMaterial(nullptr);
+		physics.SetBounceThreshold(2.0f);
+		physics.SetSleepVelocity(0.15f);
+		physics.SetSleepAngularVelocity(0.14f);
+		physics.SetMaxAngularVelocity(7.0f);
+		physics.SetMinPenetrationForPenalty(0.01f);
+		physics.SetSolverIterationCount(6);
 		break;
 	}
 	case ClassID::kBuildSettings:
@@ -101,7 +118,7 @@ std::map<std::string, Shader*> CreateShaders(ContentFile& file)
 	std::map<std::string, Shader*> shaders;
 	for (const GameShaderFile& source : GetGameShaderFiles())
 	{
-		if (Shader* shader = CreateShaderAsset(file.GetBuilder(), source.fileName))
+		if (Shader* shader = CreateShaderAsset(file.GetBuilder(), GetGameShaderPath(source)))
 			shaders[shader->GetName()] = shader;
 	}
 	return shaders;

@@ -49,21 +49,25 @@ namespace VorlanTests
 		{
 			Transform transform = (Transform)Native.WrapperOf(Native.CreateEngineObject("Transform"));
 			Vector3 point = new Vector3(1, 2, 3);
-			int colliderID = Native.CreateEngineObject("BoxCollider");
-			Collider collider = (Collider)Native.WrapperOf(colliderID);
+			int controllerID = Native.CreateEngineObject("CharacterController");
+			CharacterController controller = (CharacterController)Native.WrapperOf(controllerID);
+			int jointID = Native.CreateEngineObject("HingeJoint");
+			Joint joint = (Joint)Native.WrapperOf(jointID);
 			// Results of every kind still unbuilt: a struct in registers, an
 			// int, a bool, a reference; a value type by reference.
 			Action[] calls = {
-				delegate { Vector3 unused = Physics.gravity; },
-				delegate { int unused = Physics.solverIterationCount; },
-				delegate { Rigidbody unused = collider.attachedRigidbody; },
-				delegate { Physics.INTERNAL_CALL_CheckSphere(ref point, 1.0f, -1); },
+				delegate { Vector3 unused = controller.velocity; },
+				delegate { int unused = controller.collisionFlags; },
+				delegate { bool unused = controller.isGrounded; },
+				delegate { Rigidbody unused = joint.connectedBody; },
+				delegate { controller.INTERNAL_CALL_Move(ref point); },
 			};
 			string[] names = {
-				"VorlanEngine.Physics::get_gravity",
-				"VorlanEngine.Physics::get_solverIterationCount",
-				"VorlanEngine.Collider::get_attachedRigidbody",
-				"VorlanEngine.Physics::INTERNAL_CALL_CheckSphere",
+				"VorlanEngine.CharacterController::get_velocity",
+				"VorlanEngine.CharacterController::get_collisionFlags",
+				"VorlanEngine.CharacterController::get_isGrounded",
+				"VorlanEngine.Joint::get_connectedBody",
+				"VorlanEngine.CharacterController::INTERNAL_CALL_Move",
 			};
 			for (int i = 0; i < calls.Length; ++i)
 			{
@@ -73,7 +77,8 @@ namespace VorlanTests
 			// The script goes on: a built call after them works.
 			Assert.AreEqual(0.0f, transform.position.z);
 			Native.DestroyEngineObject(transform.GetHashCode());
-			Native.DestroyEngineObject(colliderID);
+			Native.DestroyEngineObject(controllerID);
+			Native.DestroyEngineObject(jointID);
 		}
 	}
 }

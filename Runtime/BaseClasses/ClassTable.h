@@ -30,10 +30,10 @@ constexpr const ClassTableRow* FindClassTableRow(int classID)
 	return nullptr;
 }
 
-// Whether the table lists the class ID. A compile-time check asks this rather
-// than comparing FindClassTableRow's pointer with null, which GCC's
-// undefined-behaviour sanitizer makes a non-constant expression.
-constexpr bool ClassTableLists(int classID)
+// Whether the table lists a class ID. Compile-time checks use this rather
+// than comparing FindClassTableRow with null: GCC's undefined-behaviour
+// sanitizer makes such pointer comparisons non-constant.
+constexpr bool ClassTableListsClassID(int classID)
 {
 	for (const ClassTableRow& row : kClassTable)
 	{

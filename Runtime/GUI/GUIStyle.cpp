@@ -147,17 +147,21 @@ Vorlan::Material* GetGUITextMaterial()
 
 void CleanupGUIStyleGraphics()
 {
-	for (int* id : { &gGUIMaterialID, &gGUITextMaterialID, &gClipTextureID })
+	// Each material was made with a shader of its own, which goes with it.
+	for (int* id : { &gGUIMaterialID, &gGUITextMaterialID })
 	{
-		Object* object = Object::IDToPointer(*id);
-		// Each material was made with a shader of its own.
-		Shader* shader = object != nullptr && object->IsDerivedFrom(ClassID::kMaterial) ? static_cast<Vorlan::Material*>(object)->GetShader() : nullptr;
-		if (object != nullptr)
-			DestroyObject(object);
-		if (shader != nullptr)
-			DestroyObject(shader);
+		if (Vorlan::Material* material = static_cast<Vorlan::Material*>(Object::IDToPointer(*id)))
+		{
+			Shader* shader = material->GetShader();
+			DestroyObject(material);
+			if (shader != nullptr)
+				DestroyObject(shader);
+		}
 		*id = 0;
 	}
+	if (Object* texture = Object::IDToPointer(gClipTextureID))
+		DestroyObject(texture);
+	gClipTextureID = 0;
 }
 
 void DrawClippedTexture(const Rectf& rect, Texture* texture, float left, float right, float top, float bottom, const ColorRGBAf& color)
