@@ -16,6 +16,7 @@ set(VORLAN_DATA_BUILDER_SOURCES
   Tools/DataBuilder/BuiltinFont.cpp
   Tools/DataBuilder/BuiltinMeshes.cpp
   Tools/DataBuilder/BuiltinResources.cpp
+  Tools/DataBuilder/BuiltinSkin.cpp
   Tools/DataBuilder/BuiltinTextures.cpp
   Tools/DataBuilder/ContentHelpers.cpp
   Tools/DataBuilder/DataBuilder.cpp
@@ -28,6 +29,7 @@ set(VORLAN_DATA_BUILDER_HEADERS
   Tools/DataBuilder/BuiltinFont.h
   Tools/DataBuilder/BuiltinMeshes.h
   Tools/DataBuilder/BuiltinResources.h
+  Tools/DataBuilder/BuiltinSkin.h
   Tools/DataBuilder/BuiltinTextures.h
   Tools/DataBuilder/ContentHelpers.h
   Tools/DataBuilder/DataBuilder.h
