@@ -16,6 +16,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/FirstScene.cpp
   Game/Content/MainData.cpp
   Game/Content/Meshes.cpp
+  Game/Content/Music.cpp
   Game/Content/Resources.cpp
   Game/Content/ScriptFields.cpp
   Game/Content/Shaders.cpp
@@ -27,6 +28,7 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/ContentHelpers.h
   Game/Content/ContentNames.h
   Game/Content/Meshes.h
+  Game/Content/Music.h
   Game/Content/ScriptFields.h
   Game/Content/Shaders.h
   Game/Content/Sounds.h

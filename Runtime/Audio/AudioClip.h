@@ -151,6 +151,15 @@ class AudioClip : public NamedObject
 	bool SetNativeData(const TransferableAudioStreamBasicDescription& description, const std::vector<TransferableAudioStreamPacketDescription>& packets,
 		UInt32 maxPacketSize, const std::vector<UInt8>& compressed, const std::vector<UInt8>& magicCookie);
 
+	// The length in seconds and the rate of a clip whose data was given
+	// another way (native audio).
+	void SetLength(float length, int frequency)
+	{
+		m_Length = length;
+		m_Frequency = frequency;
+		SetDirty();
+	}
+
 	// The voices set up with the clip (PlayingSource::m_ClipNode).
 	List& GetVoices() { return m_Voices; }
 
