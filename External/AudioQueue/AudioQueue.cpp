@@ -258,14 +258,18 @@ void Deliver(OpaqueAudioQueue* queue)
 	if (queue->disposed)
 		return;
 	CollectPlayed(*queue);
-	for (size_t i = 0; i < queue->returned.size() && !queue->disposed; ++i)
+	// The buffers played so far come back now; a buffer the callbacks
+	// enqueue and OpenAL plays at once (it decoded to nothing) comes back at
+	// the next run, so that one run never goes on without end.
+	const size_t count = queue->returned.size();
+	for (size_t i = 0; i < count && !queue->disposed; ++i)
 	{
 		if (queue->callback != nullptr)
 			queue->callback(queue->userData, queue, queue->returned[i]);
 	}
-	queue->returned.clear();
 	if (queue->disposed)
 		return;
+	queue->returned.erase(queue->returned.begin(), queue->returned.begin() + static_cast<std::ptrdiff_t>(count));
 	if (queue->draining && queue->playing.empty())
 	{
 		queue->draining = false;
@@ -510,6 +514,8 @@ OSStatus AudioQueueStop(AudioQueueRef queue, bool immediate)
 	for (Buffer* buffer : queue->playing)
 		buffer->enqueued = false;
 	queue->playing.clear();
+	// Nothing that was played comes back after an immediate stop either.
+	queue->returned.clear();
 	queue->running = 0;
 	queue->paused = false;
 	queue->draining = false;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -174,6 +175,55 @@ TEST_F(BackgroundMusicTest, AnUnplayableFormatIsReportedAndNothingPlays)
 	EXPECT_FALSE(source.IsPlaying());
 	const StereoSound sound = RenderSeconds(0.2);
 	EXPECT_LT(ChannelRms(sound, 0, 0, sound.Frames()), 1e-9);
+}
+
+// Buffers that decode to nothing are played at once; their owner fills
+// them again as they come back. Each comes back once per run of the run
+// loop, so that a run always ends; after an immediate stop none comes back.
+TEST_F(BackgroundMusicTest, EachBufferComesBackOncePerRunOfTheRunLoop)
+{
+	struct Owner
+	{
+		int callbacks = 0;
+		bool refill = true;
+	} owner;
+	const AudioStreamBasicDescription format = { 44100.0, kAudioFormatMPEGLayer3, 0, 0, 1152, 0, 2, 0, 0 };
+	AudioQueueRef queue = nullptr;
+	auto callback = [](void* user, AudioQueueRef queue, AudioQueueBufferRef buffer) {
+		Owner& owner = *static_cast<Owner*>(user);
+		++owner.callbacks;
+		if (owner.refill)
+			AudioQueueEnqueueBuffer(queue, buffer, 0, nullptr);
+	};
+	ASSERT_EQ(0, AudioQueueNewOutput(&format, callback, &owner, CFRunLoopGetCurrent(), kCFRunLoopCommonModes, 0, &queue));
+	for (int i = 0; i < 3; ++i)
+	{
+		AudioQueueBufferRef buffer = nullptr;
+		ASSERT_EQ(0, AudioQueueAllocateBuffer(queue, 64, &buffer));
+		std::memset(buffer->mAudioData, 0x55, 64);
+		buffer->mAudioDataByteSize = 64;
+		ASSERT_EQ(0, AudioQueueEnqueueBuffer(queue, buffer, 0, nullptr));
+	}
+	ASSERT_EQ(0, AudioQueueStart(queue, nullptr));
+	Render(kAudioMixPieceFrames);
+	for (int run = 0; run < 5; ++run)
+	{
+		owner.callbacks = 0;
+		RunAudioQueueRunLoop(CFRunLoopGetCurrent());
+		EXPECT_LE(owner.callbacks, 3) << "run " << run;
+	}
+	EXPECT_EQ(0u, AudioQueueGetDecodedFrames(queue)) << "nothing of that decodes";
+
+	ASSERT_EQ(0, AudioQueueStop(queue, true));
+	owner.callbacks = 0;
+	Render(kAudioMixPieceFrames);
+	RunAudioQueueRunLoop(CFRunLoopGetCurrent());
+	EXPECT_EQ(0, owner.callbacks);
+	UInt32 running = 1;
+	UInt32 size = sizeof(running);
+	ASSERT_EQ(0, AudioQueueGetProperty(queue, kAudioQueueProperty_IsRunning, &running, &size));
+	EXPECT_EQ(0u, running);
+	EXPECT_EQ(0, AudioQueueDispose(queue, true));
 }
 
 // Once running, the music's buffers come back and are refilled with no
