@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "Benchmarks/SharedFixture.h"
 #include "External/duvaveviz/Library/DuvaveViz.h"
 #include "External/duvaveviz/Library/GlobalPropertySheet.h"
 #include "External/duvaveviz/Library/IntShader.h"
@@ -39,7 +40,6 @@
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Shaders/RendererMaterialInterface.h"
 
@@ -51,6 +51,7 @@ class Box : public BaseRenderer
 {
 public:
 	Box(const Vector3f& position, Vorlan::Material* material) : m_Position(position), m_Material(material) {}
+	~Box() override { RemoveFromSceneSilently(); }
 	void Render(int) override {}
 	void GetRenderData(Matrix4x4f& objectToWorld, Matrix4x4f& worldToObject) override
 	{
@@ -109,9 +110,10 @@ struct World
 	Vorlan::Scene* scene;
 	std::unique_ptr<OneMaterial> materials;
 	std::vector<std::unique_ptr<Box>> boxes;
-	Vorlan::Culler culler;
-	RetainedRenderQueue queue;
+	// The culler fills this list, so it is destroyed after the culler.
 	std::vector<SceneSlot*> visible;
+	RetainedRenderQueue queue;
+	Vorlan::Culler culler;
 
 	World()
 	{
@@ -143,12 +145,20 @@ struct World
 			boxes.back()->File(*scene);
 		}
 	}
+
+	// The culler lets go of its slots while their pool and the boxes live,
+	// the boxes leave the scene, and the material service is put back.
+	~World()
+	{
+		culler.Flush();
+		boxes.clear();
+		Service<RendererMaterialInterface>::Install(nullptr);
+	}
 };
 
 World& GetWorld()
 {
-	static World world;
-	return world;
+	return SharedFixture<World>();
 }
 
 void BM_CullAndQueue(benchmark::State& state)

@@ -11,7 +11,7 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Dynamics/PhysicsClasses.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 
 namespace

@@ -20,6 +20,7 @@
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Filters/Mesh/MeshTestSupport.h"
 #include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.h"
 
 namespace
@@ -114,19 +115,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if (size < 1 || size > 1 << 20)
 		return 0;
 	const int options = data[0];
-	const unsigned char* cursor = data + 1;
-	const unsigned char* end = data + size;
-	TypeTree tree;
-	if ((options & kMeshFuzzSafe) != 0 && !ReadTypeTree(tree, cursor, end, 6, false))
-		return 0;
-	std::vector<UInt8> bytes(cursor, end);
-
 	Mesh* mesh = static_cast<Mesh*>(Object::Produce(ClassID::kMesh));
-	const bool swapped = (options & kMeshFuzzSwap) != 0;
-	if ((options & kMeshFuzzSafe) != 0)
-		SafeReadObject(*mesh, tree, bytes, swapped);
-	else
-		StreamedReadObject(*mesh, bytes, swapped);
+	if (!ReadStoredObjectInput(*mesh, data + 1, data + size, (options & kMeshFuzzSafe) != 0, (options & kMeshFuzzSwap) != 0))
+	{
+		DestroyObject(mesh);
+		return 0;
+	}
 	mesh->AwakeFromLoad(kDidLoadFromDisk);
 	CheckInvariants(*mesh);
 	UseMesh(*mesh);

@@ -8,7 +8,7 @@
 
 #include "Fuzz/SafeBinaryReadFuzzFixture.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
-#include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"

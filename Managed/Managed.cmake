@@ -55,7 +55,9 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/Debug.cs
   Managed/VorlanEngine/EngineClasses.cs
   Managed/VorlanEngine/FloatBits.cs
+  Managed/VorlanEngine/Font.cs
   Managed/VorlanEngine/GameObject.cs
+  Managed/VorlanEngine/GUIElements.cs
   Managed/VorlanEngine/Input.cs
   Managed/VorlanEngine/KeyCode.cs
   Managed/VorlanEngine/LightmapPack.cs
@@ -67,6 +69,7 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/MonoBehaviour.cs
   Managed/VorlanEngine/Networking.cs
   Managed/VorlanEngine/Object.cs
+  Managed/VorlanEngine/Particles.cs
   Managed/VorlanEngine/Plane.cs
   Managed/VorlanEngine/PlayerPrefs.cs
   Managed/VorlanEngine/Quaternion.cs
@@ -128,6 +131,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/ScriptHostScripts.cs
   Managed/Tests/Fixtures/ShaderTexts.cs
   Managed/Tests/Fixtures/Vector3Benchmark.cs
+  Managed/Tests/AnimationCurveBindingTests.cs
   Managed/Tests/ApplicationBindingTests.cs
   Managed/Tests/AttributeHelperEngineTests.cs
   Managed/Tests/AudioBindingTests.cs
@@ -140,21 +144,28 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/FinalizerTests.cs
   Managed/Tests/FirstScenePixelTests.cs
   Managed/Tests/GameObjectBindingTests.cs
+  Managed/Tests/GUIElementBindingTests.cs
+  Managed/Tests/GraphicsBindingTests.cs
   Managed/Tests/InputBindingTests.cs
   Managed/Tests/LightBindingTests.cs
+  Managed/Tests/LineTrailBindingTests.cs
   Managed/Tests/MaterialBindingTests.cs
   Managed/Tests/MathBindingTests.cs
   Managed/Tests/MathValueTypeTests.cs
   Managed/Tests/MeshBindingTests.cs
   Managed/Tests/MeshFilterBindingTests.cs
+  Managed/Tests/TextBindingTests.cs
   Managed/Tests/NetworkingBindingTests.cs
   Managed/Tests/ObjectBindingTests.cs
+  Managed/Tests/ParticleBindingTests.cs
   Managed/Tests/PlayerPrefsBindingTests.cs
+  Managed/Tests/ProjectorTests.cs
   Managed/Tests/RandomBindingTests.cs
   Managed/Tests/RendererBindingTests.cs
   Managed/Tests/ResourceBindingTests.cs
   Managed/Tests/ScriptBehaviourTests.cs
   Managed/Tests/ScriptFieldTests.cs
+  Managed/Tests/ScriptPassTests.cs
   Managed/Tests/SetupCoroutineTests.cs
   Managed/Tests/StackTraceUtilityTests.cs
   Managed/Tests/SystemInfoBindingTests.cs

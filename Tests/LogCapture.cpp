@@ -9,11 +9,16 @@ namespace
 LogCapture* gActive = nullptr;
 std::vector<CapturedLog>* gSink = nullptr;
 
-void Record(std::string& message, int errorNum, std::string& file, int* line, int mode, Object const*)
+// Records every message into the active capture.
+class Recorder : public LogPreprocessor
 {
-	if (gSink != nullptr)
-		gSink->push_back(CapturedLog{message, file, *line, mode, errorNum});
-}
+public:
+	void Preprocess(std::string& message, int errorNum, std::string& file, int* line, int mode, Object const*) override
+	{
+		if (gSink != nullptr)
+			gSink->push_back(CapturedLog{message, file, *line, mode, errorNum});
+	}
+} gRecorder;
 
 // Fails the running test on an assertion nobody expected.
 class FailingAssertionHandler : public AssertionHandler
@@ -39,14 +44,14 @@ LogCapture::LogCapture()
 {
 	gActive = this;
 	gSink = &m_Logs;
-	RegisterLogPreprocessor(Record);
+	Service<LogPreprocessor>::Install(&gRecorder);
 }
 
 LogCapture::~LogCapture()
 {
 	if (gActive == this)
 	{
-		RegisterLogPreprocessor(nullptr);
+		Service<LogPreprocessor>::Install(nullptr);
 		gActive = nullptr;
 		gSink = nullptr;
 	}

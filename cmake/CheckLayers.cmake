@@ -1,22 +1,34 @@
-# Fails when a source file includes a header of a higher layer (see
-# Layers.cmake). Run as a script:
+# Checks every include of the tree against the room table (Rooms.cmake): a
+# file may include headers of its own room and of the rooms its room
+# declares. Run as a script:
 #
 #   cmake -DROOT=<source root> -P cmake/CheckLayers.cmake
 #
-# Every .h and .cpp under the layered folders of ROOT is read; each quoted
-# include is resolved from ROOT (the project's include root) or, failing
-# that, from the including file's folder. Includes that resolve to no file of
-# ROOT (system and package headers) are not checked.
+# ROOT may be relative to the current folder. Every .h and .cpp under the
+# rooms' folders is read; each quoted include is resolved from ROOT (the
+# project's include root) or, failing that, from the including file's folder.
+# Includes that resolve to no file of ROOT (system and package headers) are
+# not checked.
+#
+# The tangle: the rooms that share VorlanRuntime and the player include one
+# another today in ways the table does not declare. Those includes are
+# counted per pair of rooms and compared with ROOT/cmake/RoomTangle.txt
+# ("<from room> <to room> <count>" per line): a pair not listed there, or a
+# count above the listed one, fails the check, so the tangle can only shrink.
+# A count below the listed one fails too, with the number to write, so that
+# what was untangled stays untangled. -DWRITE_TANGLE=ON rewrites the file
+# with today's counts instead of comparing.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 
 if(NOT DEFINED ROOT)
   message(FATAL_ERROR "CheckLayers: pass -DROOT=<source root>")
 endif()
+file(REAL_PATH "${ROOT}" ROOT)
+include(${ROOT}/cmake/Rooms.cmake)
 
 set(folders)
-foreach(layer IN LISTS VORLAN_LAYERS)
-  foreach(prefix IN LISTS VORLAN_LAYER_PATHS_${layer})
+foreach(room IN LISTS VORLAN_ROOMS)
+  foreach(prefix IN LISTS VORLAN_ROOM_PATHS_${room})
     if(prefix MATCHES "/$" AND IS_DIRECTORY "${ROOT}/${prefix}")
       list(APPEND folders "${ROOT}/${prefix}")
     endif()
@@ -31,15 +43,29 @@ foreach(folder IN LISTS folders)
 endforeach()
 list(REMOVE_DUPLICATES files)
 list(SORT files)
+list(LENGTH files fileCount)
+if(fileCount EQUAL 0)
+  message(FATAL_ERROR "CheckLayers: no source file found under ${ROOT}: is ROOT the source root?")
+endif()
 
-set(violations 0)
+# The room of a path, remembered per path.
+function(room_of path out)
+  if(DEFINED ROOM_OF_${path})
+    set(${out} "${ROOM_OF_${path}}" PARENT_SCOPE)
+    return()
+  endif()
+  vorlan_room_of("${path}" room)
+  set(ROOM_OF_${path} "${room}" PARENT_SCOPE)
+  set(${out} "${room}" PARENT_SCOPE)
+endfunction()
+
+set(pairs)
 set(checked 0)
 foreach(file IN LISTS files)
-  vorlan_layer_of("${file}" fileLayer)
-  if(fileLayer STREQUAL "")
+  room_of("${file}" fileRoom)
+  if(fileRoom STREQUAL "")
     continue()
   endif()
-  vorlan_layer_index(${fileLayer} fileHeight)
   get_filename_component(fileFolder "${file}" DIRECTORY)
   file(STRINGS "${ROOT}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS includes)
@@ -52,20 +78,80 @@ foreach(file IN LISTS files)
       continue()
     endif()
     math(EXPR checked "${checked} + 1")
-    vorlan_layer_of("${target}" targetLayer)
-    if(targetLayer STREQUAL "")
+    room_of("${target}" targetRoom)
+    if(targetRoom STREQUAL "" OR targetRoom STREQUAL fileRoom OR targetRoom IN_LIST VORLAN_ROOM_INCLUDES_${fileRoom})
       continue()
     endif()
-    vorlan_layer_index(${targetLayer} targetHeight)
-    if(targetHeight GREATER fileHeight)
-      message("${file} (${fileLayer}) includes ${target} (${targetLayer})")
-      math(EXPR violations "${violations} + 1")
+    set(pair "${fileRoom}>${targetRoom}")
+    if(NOT pair IN_LIST pairs)
+      list(APPEND pairs "${pair}")
+      set(COUNT_${pair} 0)
+      set(LINES_${pair})
     endif()
+    math(EXPR COUNT_${pair} "${COUNT_${pair}} + 1")
+    list(APPEND LINES_${pair} "${file} (${fileRoom}) includes ${target} (${targetRoom})")
   endforeach()
 endforeach()
+list(SORT pairs)
 
-list(LENGTH files fileCount)
-if(violations GREATER 0)
-  message(FATAL_ERROR "${violations} include(s) reach a higher layer")
+set(tangleFile "${ROOT}/cmake/RoomTangle.txt")
+if(WRITE_TANGLE)
+  set(text "# Includes between rooms that the room table does not declare, counted per\n# pair of rooms: \"<from> <to> <count>\". Checked by cmake/CheckLayers.cmake,\n# which fails on a new pair or a larger count: lower a count when an include\n# goes, never raise one.\n")
+  foreach(pair IN LISTS pairs)
+    string(REPLACE ">" " " fromTo "${pair}")
+    string(APPEND text "${fromTo} ${COUNT_${pair}}\n")
+  endforeach()
+  file(WRITE "${tangleFile}" "${text}")
+  message("CheckLayers: wrote ${tangleFile}")
+  return()
 endif()
-message("Layers: ${fileCount} files, ${checked} project includes, none reaches a higher layer")
+
+set(allowedPairs)
+if(EXISTS "${tangleFile}")
+  file(STRINGS "${tangleFile}" tangleLines REGEX "^[a-z]")
+  foreach(line IN LISTS tangleLines)
+    string(REGEX MATCH "^([a-z]+) ([a-z]+) ([0-9]+)$" matched "${line}")
+    if(NOT matched)
+      message(FATAL_ERROR "CheckLayers: ${tangleFile}: cannot read \"${line}\"")
+    endif()
+    set(pair "${CMAKE_MATCH_1}>${CMAKE_MATCH_2}")
+    list(APPEND allowedPairs "${pair}")
+    set(ALLOWED_${pair} ${CMAKE_MATCH_3})
+  endforeach()
+endif()
+
+set(failures 0)
+set(tangled 0)
+foreach(pair IN LISTS pairs)
+  string(REPLACE ">" " includes " words "${pair}")
+  if(NOT pair IN_LIST allowedPairs)
+    foreach(entry IN LISTS LINES_${pair})
+      message("${entry}: the room does not declare it")
+    endforeach()
+    math(EXPR failures "${failures} + 1")
+  elseif(COUNT_${pair} GREATER ALLOWED_${pair})
+    foreach(entry IN LISTS LINES_${pair})
+      message("${entry}")
+    endforeach()
+    message("the tangle grew: ${words} ${COUNT_${pair}} times, ${ALLOWED_${pair}} allowed (cmake/RoomTangle.txt)")
+    math(EXPR failures "${failures} + 1")
+  else()
+    math(EXPR tangled "${tangled} + ${COUNT_${pair}}")
+  endif()
+endforeach()
+foreach(pair IN LISTS allowedPairs)
+  if(NOT DEFINED COUNT_${pair})
+    set(COUNT_${pair} 0)
+  endif()
+  if(COUNT_${pair} LESS ALLOWED_${pair})
+    string(REPLACE ">" " " fromTo "${pair}")
+    message("the tangle shrank: write \"${fromTo} ${COUNT_${pair}}\" in cmake/RoomTangle.txt (it says ${ALLOWED_${pair}})")
+    math(EXPR failures "${failures} + 1")
+  endif()
+endforeach()
+
+if(failures GREATER 0)
+  message(FATAL_ERROR "CheckLayers: ${failures} pair(s) of rooms break the room table")
+endif()
+list(LENGTH allowedPairs tanglePairs)
+message("Rooms: ${fileCount} files, ${checked} project includes, every one declared but ${tangled} in the recorded tangle (${tanglePairs} pairs of rooms)")

@@ -1,6 +1,6 @@
 # The internal calls: Tools/GenerateInternalCalls.py writes, from the table
 # Runtime/Export/InternalCalls.txt, the registration tables and the native
-# declarations (compiled into the runtime layer) and the C# declarations
+# declarations (compiled into the player's library) and the C# declarations
 # (compiled into VorlanEngine.dll, Managed/Managed.cmake). The build fails
 # with the generator's messages when the table is inconsistent.
 #
@@ -37,9 +37,14 @@ add_custom_command(
 )
 add_custom_target(VorlanInternalCalls DEPENDS ${generatedBindings}/InternalCalls.stamp)
 
-target_sources(VorlanRuntime PRIVATE ${generatedBindings}/ExportBindings.cpp ${generatedBindings}/InternalCallDeclarations.h)
+# The registration tables reach the bindings of every room, so the player's
+# library holds them; every bindings source, in whichever room, includes the
+# declarations.
+target_sources(VorlanPlayer PRIVATE ${generatedBindings}/ExportBindings.cpp ${generatedBindings}/InternalCallDeclarations.h)
 target_include_directories(VorlanRuntime PUBLIC ${VORLAN_GENERATED_DIR})
-add_dependencies(VorlanRuntime VorlanInternalCalls)
+foreach(library IN LISTS VORLAN_ENGINE_LIBRARIES)
+  add_dependencies(${library} VorlanInternalCalls)
+endforeach()
 add_dependencies(VorlanManaged VorlanInternalCalls)
 
 # The generator refuses inconsistent tables.

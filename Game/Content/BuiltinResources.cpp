@@ -17,12 +17,14 @@
 #include <map>
 #include <string>
 
+#include "Game/Content/BuiltinFont.h"
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentHelpers.h"
 #include "Game/Content/Meshes.h"
 #include "Game/Content/Shaders.h"
 #include "Game/Content/Textures.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/BuiltinResourceTable.h"
@@ -74,6 +76,9 @@ std::string BuiltinShaderText(const std::string& row)
 	return text;
 }
 
+// The font, its texture and its material share the row name.
+const char* const kBuiltinFontRow = "Arial Rounded Bold.ttf";
+
 Object* FindRow(const std::map<std::string, Object*>& made, const char* row, int classID)
 {
 	const std::map<std::string, Object*>::const_iterator found = made.find(std::string(row) + "/" + std::to_string(classID));
@@ -102,6 +107,13 @@ void BuildBuiltinResources(ContentFile& file)
 		file.Add(*object, resource.fileID);
 	}
 
+	// The font and its texture, before the font's material binds the texture.
+	Font* font = static_cast<Font*>(FindRow(made, kBuiltinFontRow, ClassID::kFont));
+	Texture2D* fontTexture = static_cast<Texture2D*>(FindRow(made, kBuiltinFontRow, ClassID::kTexture2D));
+	Vorlan::Material* fontMaterial = static_cast<Vorlan::Material*>(FindRow(made, kBuiltinFontRow, ClassID::kMaterial));
+	if (font != nullptr && fontTexture != nullptr && BuildBuiltinFont(VORLAN_BUILTIN_FONT_FACE, *font, *fontTexture))
+		font->SetMaterial(fontMaterial);
+
 	for (const auto& entry : kBuiltinMaterials)
 	{
 		Vorlan::Material* material = static_cast<Vorlan::Material*>(FindRow(made, entry.row, ClassID::kMaterial));
@@ -111,7 +123,7 @@ void BuildBuiltinResources(ContentFile& file)
 		material->SetShader(shader);
 		if (entry.texture != nullptr)
 		{
-			// A texture without an image yet (the font's) is left unbound.
+			// A texture without an image is left unbound.
 			Texture* texture = static_cast<Texture*>(FindRow(made, entry.texture, ClassID::kTexture2D));
 			if (texture != nullptr && texture->GetDimension() == kTexDim2D)
 				material->SetTexture(DuvaveViz::FastPropertyName("_MainTex"), texture);

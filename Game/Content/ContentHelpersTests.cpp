@@ -7,7 +7,6 @@
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/GameScripts.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"

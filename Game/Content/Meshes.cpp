@@ -80,7 +80,7 @@ struct ShapeBuilder
 			mesh.SetUV(uv.data(), static_cast<int>(uv.size())) &&
 			mesh.SetTriangles(triangles.data(), static_cast<unsigned>(triangles.size()), 0, false) &&
 			(skin.empty() || mesh.SetBoneWeights(skin.data(), static_cast<int>(skin.size())));
-		Assert(set);
+		AssertOrReturn(set);
 		mesh.RecalculateBounds();
 	}
 };
@@ -417,7 +417,7 @@ void BuildFigure(Mesh& mesh)
 	ShapeBuilder shape;
 	for (const FigurePart& part : kFigureParts)
 		AddFigurePart(shape, part);
-	Assert(shape.skin.size() == shape.positions.size());
+	AssertOrReturn(shape.skin.size() == shape.positions.size());
 	shape.Apply(mesh);
 	// A bone at rest sits at its position, unrotated: its bind pose takes
 	// the figure's space into the bone's.

@@ -18,6 +18,7 @@ const std::vector<GameShaderFile>& GetGameShaderFiles()
 		{"Particle-Additive.shader", "Particles/Additive"},
 		{"GUI-Texture.shader", "Hidden/Internal-GUITexture"},
 		{"Font.shader", "GUI/Text Shader"},
+		{"Projector-Multiply.shader", "Projector/Multiply"},
 	};
 	return kFiles;
 }

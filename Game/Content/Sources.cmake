@@ -10,6 +10,7 @@
 #   the data to depend on them. Paths from the project root, or absolute for
 #   files made by the build.
 set(VORLAN_CONTENT_SOURCES
+  Game/Content/BuiltinFont.cpp
   Game/Content/BuiltinResources.cpp
   Game/Content/Content.cpp
   Game/Content/ContentHelpers.cpp
@@ -24,6 +25,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/Textures.cpp
 )
 set(VORLAN_CONTENT_HEADERS
+  Game/Content/BuiltinFont.h
   Game/Content/Content.h
   Game/Content/ContentHelpers.h
   Game/Content/ContentNames.h
@@ -41,6 +43,7 @@ set(VORLAN_CONTENT_INPUTS
   Game/Content/Shaders/Normal-Diffuse.shader
   Game/Content/Shaders/Normal-VertexLit.shader
   Game/Content/Shaders/Particle-Additive.shader
+  Game/Content/Shaders/Projector-Multiply.shader
 )
 list(APPEND VORLAN_TOOLS_TEST_SOURCES
   Game/Content/ContentHelpersTests.cpp

@@ -53,15 +53,15 @@ namespace VorlanTests
 			// through memory, a bool, a reference; a value type by reference.
 			Action[] calls = {
 				delegate { Color unused = Gizmos.color; },
-				delegate { Matrix4x4 unused = GL.modelview; },
 				delegate { Matrix4x4 unused = Gizmos.matrix; },
+				delegate { int unused = GUI.depth; },
 				delegate { GUIUtility.INTERNAL_CALL_Internal_LoadSkin(0, typeof(VorlanEngine.Object)); },
 				delegate { Physics.INTERNAL_CALL_CheckSphere(ref point, 1.0f, -1); },
 			};
 			string[] names = {
 				"VorlanEngine.Gizmos::get_color",
-				"VorlanEngine.GL::get_modelview",
 				"VorlanEngine.Gizmos::get_matrix",
+				"VorlanEngine.GUI::get_depth",
 				"VorlanEngine.GUIUtility::INTERNAL_CALL_Internal_LoadSkin",
 				"VorlanEngine.Physics::INTERNAL_CALL_CheckSphere",
 			};

@@ -71,6 +71,9 @@ namespace VorlanTests
 		const string kFloat = "VorlanTests.Restart.Float";
 		const string kString = "VorlanTests.Restart.String";
 		const string kDeleted = "VorlanTests.Restart.Deleted";
+		// The quality level before the first step, and the one it chose.
+		const string kQualityBefore = "VorlanTests.Restart.QualityBefore";
+		const string kQualityChosen = "VorlanTests.Restart.QualityChosen";
 
 		[Test]
 		public static void Step1WritesValuesBeforeTheRestart()
@@ -79,6 +82,11 @@ namespace VorlanTests
 			PlayerPrefs.SetFloat(kFloat, 0.1f);
 			PlayerPrefs.SetString(kString, "day 12, 30 kills");
 			PlayerPrefs.SetInt(kDeleted, 1);
+			// A quality level set from a script is kept in the preferences.
+			int quality = QualitySettings.currentLevel;
+			PlayerPrefs.SetInt(kQualityBefore, quality);
+			PlayerPrefs.SetInt(kQualityChosen, quality == 1 ? 2 : 1);
+			QualitySettings.currentLevel = quality == 1 ? 2 : 1;
 			// A few frames pass, as in a game; one change comes after them.
 			Native.RunFrames(2);
 			PlayerPrefs.DeleteKey(kDeleted);
@@ -91,6 +99,8 @@ namespace VorlanTests
 			Assert.AreEqual(0.1f, PlayerPrefs.GetFloat(kFloat));
 			Assert.AreEqual("day 12, 30 kills", PlayerPrefs.GetString(kString));
 			Assert.IsFalse(PlayerPrefs.HasKey(kDeleted), "a deleted key stays deleted");
+			Assert.AreEqual(PlayerPrefs.GetInt(kQualityChosen), QualitySettings.currentLevel);
+			QualitySettings.currentLevel = PlayerPrefs.GetInt(kQualityBefore);
 		}
 	}
 }

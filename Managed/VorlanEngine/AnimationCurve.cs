@@ -31,11 +31,9 @@ namespace VorlanEngine
 	[StructLayout(LayoutKind.Sequential)]
 	public partial struct Keyframe
 	{
-#pragma warning disable 169, 649 // written by the engine
-		float m_Time;
-		float m_Value;
-		float m_InTangent;
-		float m_OutTangent;
-#pragma warning restore 169, 649
+		internal float m_Time;
+		internal float m_Value;
+		internal float m_InTangent;
+		internal float m_OutTangent;
 	}
 }

@@ -41,7 +41,7 @@ void VorlanInitApplication(const char* bundlePath, const char* dataPath)
 		FailInitialization("   gfx device intialization failed\n");
 	if (!PlayerInitEngineGraphics(false))
 		FailInitialization("   gfx intialization failed\n");
-	Service<InputInterface>::Get().InputInit();
+	TestHook<InputInterface>::Get().InputInit();
 	PlayerLoadFirstLevel();
 }
 
@@ -54,7 +54,7 @@ void VorlanPlayerLoop()
 void VorlanInputProcess()
 {
 	if (!GetPlayerPause())
-		Service<InputInterface>::Get().InputProcess();
+		TestHook<InputInterface>::Get().InputProcess();
 }
 
 void VorlanPause(bool pause)

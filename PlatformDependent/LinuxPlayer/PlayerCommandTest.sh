@@ -163,7 +163,8 @@ screenshots)
 options)
 	"$player" --help >"$out" 2>&1
 	[ $? -eq 0 ] || fail "--help did not exit with 0"
-	expect_in_order "Usage: vorlan-player" "nothing is drawn into it" "unless --fixed-dt is given" \
+	expect_in_order "Usage: vorlan-player" "loads its first scene and plays it" "OpenGL ES 1.1 draws every frame" \
+		"into an off-screen 320 x 480 surface" "unless --fixed-dt is given" \
 		"\$XDG_DATA_HOME/vorlan/preferences" "\$VORLAN_PREFERENCES_FILE" "--data DIR" "--frames N" "--fixed-dt SECONDS" "--window" \
 		"16 fingers down at once" "--screenshot FILE" "--screenshot-every N DIR"
 	grep -q -F "Ticks run in real time, 120 a second" "$out" || fail "--help does not tell the tick rate"

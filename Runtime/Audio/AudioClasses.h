@@ -1,4 +1,6 @@
 #pragma once
-// Registers the audio classes of the class table (home Audio): the audio
-// manager, clips, sources and listeners.
+// The classes of home Audio in the class table: the audio manager, clips,
+// sources and the listener.
+
+// Records the start-up hooks of every class of home Audio.
 void RegisterAudioSubsystemClasses();

@@ -16,6 +16,9 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Audio/WavFileWriter.cpp
 )
 list(APPEND VORLAN_AUDIO_TEST_SOURCES
+  Runtime/Audio/AudioClassesTests.cpp
+)
+list(APPEND VORLAN_AUDIO_ENGINE_TEST_SOURCES
   Runtime/Audio/AudioClipTests.cpp
   Runtime/Audio/AudioListenerTests.cpp
   Runtime/Audio/AudioManagerTests.cpp

@@ -138,8 +138,8 @@ void Object::SetCachedMonoObject(MonoObject* wrapper)
 	if (wrapper != nullptr)
 	{
 		// Callers cache a wrapper only when none is cached; a second one
-		// would leak the first handle.
-		Assert(m_MonoReference == 0);
+		// would leak the first handle, so the first is kept.
+		AssertOrReturn(m_MonoReference == 0);
 		m_MonoReference = runtime.CreateHandle(wrapper);
 		return;
 	}

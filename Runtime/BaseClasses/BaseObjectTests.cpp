@@ -7,7 +7,12 @@
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Animation/AnimationClasses.h"
+#include "Runtime/Audio/AudioClasses.h"
+#include "Runtime/Camera/CameraClasses.h"
+#include "Runtime/Dynamics/PhysicsClasses.h"
+#include "Runtime/Filters/Particles/ParticleClasses.h"
+#include "Runtime/GUI/GUIClasses.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/LogCapture.h"

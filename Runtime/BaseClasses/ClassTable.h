@@ -65,8 +65,14 @@ constexpr const ClassTableRow* FindClassTableRow(int classID)
 #define VORLAN_SAME_HOME_Graphics_Graphics VORLAN_PROBE
 #define VORLAN_SAME_HOME_Camera_Camera VORLAN_PROBE
 #define VORLAN_SAME_HOME_Shaders_Shaders VORLAN_PROBE
+#define VORLAN_SAME_HOME_Animation_Animation VORLAN_PROBE
+#define VORLAN_SAME_HOME_Physics_Physics VORLAN_PROBE
 #define VORLAN_SAME_HOME_Audio_Audio VORLAN_PROBE
-#define VORLAN_SAME_HOME_Placeholder_Placeholder VORLAN_PROBE
+#define VORLAN_SAME_HOME_TextGUI_TextGUI VORLAN_PROBE
+#define VORLAN_SAME_HOME_Particles_Particles VORLAN_PROBE
+// VORLAN_IS_PLACEHOLDER(HOOKS) is 1 for a stand-in's row and 0 otherwise.
+#define VORLAN_IS_PLACEHOLDER(HOOKS) VORLAN_IS_PROBE(VORLAN_CAT(VORLAN_IS_PLACEHOLDER_, HOOKS))
+#define VORLAN_IS_PLACEHOLDER_Placeholder VORLAN_PROBE
 #define VORLAN_IF(CONDITION) VORLAN_CAT(VORLAN_IF_, CONDITION)
 #define VORLAN_IF_0(...)
 #define VORLAN_IF_1(...) __VA_ARGS__
@@ -75,5 +81,6 @@ constexpr const ClassTableRow* FindClassTableRow(int classID)
 // initialize and cleanup hooks where the table says it has them.
 #define VORLAN_REGISTER_CLASS_NoHooks(TYPE) RegisterInitializeClassCallback(TYPE::kClassID, &TYPE::RegisterClass, nullptr, nullptr);
 #define VORLAN_REGISTER_CLASS_Hooks(TYPE) RegisterInitializeClassCallback(TYPE::kClassID, &TYPE::RegisterClass, &TYPE::InitializeClass, &TYPE::CleanupClass);
+#define VORLAN_REGISTER_CLASS_Placeholder(TYPE) VORLAN_REGISTER_CLASS_NoHooks(TYPE)
 #define VORLAN_REGISTER_ROW_OF_HOME(ASKED, NAME, NS, HOOKS, HOME) \
 	VORLAN_IF(VORLAN_SAME_HOME(ASKED, HOME))(VORLAN_REGISTER_CLASS_##HOOKS(VORLAN_CLASS_TYPE(NS, NAME)))

@@ -2,7 +2,6 @@
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Tests/LogCapture.h"
 
 namespace

@@ -282,7 +282,8 @@ void GameObject::AddComponent(Component* component)
 		AssertString("AddComponent: the component is null");
 		return;
 	}
-	Assert(component->GetGameObjectPtr() == nullptr);
+	// A component belongs to one game object.
+	AssertOrReturn(component->GetGameObjectPtr() == nullptr);
 
 	DestructionGuard guard(this);
 	m_Component.push_back(ComponentPair(component->GetClassID(), component));

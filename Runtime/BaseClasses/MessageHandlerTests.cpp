@@ -7,7 +7,7 @@
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Dynamics/PhysicsClasses.h"
 #include "Tests/LogCapture.h"
 
 class Collision;

@@ -95,6 +95,56 @@ private:
 	SInt32 m_InstanceID;
 };
 
+// A reference to an object of the class kTargetClassID, held by code that
+// cannot include that class (it lives in a room above the holder's). It is
+// stored and described exactly like PPtr<that class>: the type is "PPtr<" +
+// the class's registered name from the class table + ">". It resolves to
+// Base, the nearest base class the holder knows, after checking that the
+// object is of the target class (another class resolves to null, logged).
+template<class Base, int kTargetClassID>
+class PPtrByClassID
+{
+public:
+	static_assert(FindClassTableRow(kTargetClassID) != nullptr, "PPtrByClassID of a class ID the class table does not list");
+
+	PPtrByClassID() : m_InstanceID(0) {}
+
+	static PPtrByClassID FromInstanceID(int instanceID)
+	{
+		PPtrByClassID p;
+		p.m_InstanceID = instanceID;
+		return p;
+	}
+
+	int GetInstanceID() const { return m_InstanceID; }
+	void SetInstanceID(int instanceID) { m_InstanceID = instanceID; }
+
+	operator Base*() const
+	{
+		Object* object = InstanceIDToObject(m_InstanceID);
+		if (object == nullptr)
+			return nullptr;
+		if (!object->IsDerivedFrom(kTargetClassID))
+		{
+			ReportPPtrTypeMismatch(*object, kTargetClassID);
+			return nullptr;
+		}
+		return static_cast<Base*>(object);
+	}
+
+	bool operator==(const PPtrByClassID& other) const { return m_InstanceID == other.m_InstanceID; }
+	bool operator!=(const PPtrByClassID& other) const { return m_InstanceID != other.m_InstanceID; }
+
+	static const char* GetTypeString()
+	{
+		static const std::string kTypeString = std::string("PPtr<") + FindClassTableRow(kTargetClassID)->name + ">";
+		return kTypeString.c_str();
+	}
+
+private:
+	SInt32 m_InstanceID;
+};
+
 template<class T>
 class ImmediatePtr
 {

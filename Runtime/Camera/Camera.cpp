@@ -18,7 +18,6 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Misc/TimeManager.h"
@@ -43,7 +42,7 @@ const float kPi = 3.14159274F;
 
 CameraRenderingInterface& Rendering()
 {
-	return Service<CameraRenderingInterface>::Get();
+	return TestHook<CameraRenderingInterface>::Get();
 }
 
 void TransformChangedHandler(void* receiver, int, MessageData&)
@@ -894,7 +893,7 @@ void Camera::SetCameraShaderProps()
 
 void Camera::StandaloneRender(int dontRestore, Shader* replacement, const std::string& replacementTag)
 {
-	Service<RenderLoopInterface>::Get().UpdateAllRenderers();
+	TestHook<RenderLoopInterface>::Get().UpdateAllRenderers();
 	CameraRenderOldState state;
 	if (dontRestore == 0)
 		StoreRenderState(state);

@@ -48,7 +48,7 @@ TEST_F(CameraAllocationTest, RenderingTheCamerasAllocatesNothingInSteadyState)
 	inset.SetDepth(1.0F);
 	inset.SetOrthographic(true);
 	inset.SetNormalizedViewportRect(Rectf(0.5F, 0.5F, 0.5F, 0.5F));
-	RenderLoopInterface& renderLoop = Service<RenderLoopInterface>::Get();
+	RenderLoopInterface& renderLoop = TestHook<RenderLoopInterface>::Get();
 	for (int frame = 0; frame < 5; ++frame)
 		renderLoop.RenderCameras();
 
@@ -109,7 +109,7 @@ TEST_F(CameraAllocationTest, CullingAndQueueingRenderersWithLightsAllocatesNothi
 			boxes.back()->materials = {material, material};
 			boxes.back()->File(*static_cast<Vorlan::Scene*>(scene));
 		}
-		RenderLoopInterface& renderLoop = Service<RenderLoopInterface>::Get();
+		RenderLoopInterface& renderLoop = TestHook<RenderLoopInterface>::Get();
 		Matrix4x4f placed;
 		placed.SetTranslate(Vector3f(0.0F, 0.0F, 5.0F));
 		auto frame = [&](int index) {

@@ -1,5 +1,16 @@
 #pragma once
-// Records the start-up hooks of the cameras, the render manager, the
-// renderers, the scene, lights and render settings (home Camera in the
-// class table).
+// The classes of home Camera in the class table: the cameras, the render
+// manager, the renderers, the scene, lights and render settings, and the
+// stand-ins of the camera classes not built yet (the render layers' base,
+// skyboxes, projectors, flares and halos).
+#include "Runtime/BaseClasses/Behaviour.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/PlaceholderClass.h"
+#include "Runtime/Camera/RenderLayers/RenderLayer.h"
+
+#define VORLAN_CLASS(ID, NAME, NS, BASE, BASE_NS, ABSTRACT, HOOKS, HOME) VORLAN_PLACEHOLDER_ROW_OF_HOME(Camera, NAME, NS, BASE, BASE_NS, HOOKS, HOME)
+#include "Runtime/BaseClasses/ClassTable.def"
+#undef VORLAN_CLASS
+
+// Records the start-up hooks of every class of home Camera.
 void RegisterCameraClasses();

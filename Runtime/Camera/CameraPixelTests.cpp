@@ -64,7 +64,7 @@ protected:
 TEST_F(CameraPixelTest, ACameraAloneFillsTheSurfaceWithItsBackgroundColour)
 {
 	MakeClearingCamera("Camera", ColorRGBAf(1.0F, 0.0F, 0.0F, 1.0F), 0.0F);
-	Service<RenderLoopInterface>::Get().RenderCameras();
+	TestHook<RenderLoopInterface>::Get().RenderCameras();
 	EXPECT_EQ(0, CountMismatches([&](int, int) { return m_Red; }));
 	EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
 }
@@ -73,7 +73,7 @@ TEST_F(CameraPixelTest, ASmallerCameraClearsOnlyItsRectangle)
 {
 	MakeClearingCamera("Background", ColorRGBAf(1.0F, 0.0F, 0.0F, 1.0F), 0.0F);
 	MakeClearingCamera("Inset", ColorRGBAf(0.0F, 1.0F, 0.0F, 1.0F), 1.0F, Rectf(0.25F, 0.25F, 0.5F, 0.5F));
-	Service<RenderLoopInterface>::Get().RenderCameras();
+	TestHook<RenderLoopInterface>::Get().RenderCameras();
 	// The inset covers pixels 80..239 across and 120..359 up.
 	EXPECT_EQ(0, CountMismatches([&](int x, int y) { return x >= 80 && x < 240 && y >= 120 && y < 360 ? m_Green : m_Red; }));
 }
@@ -82,10 +82,10 @@ TEST_F(CameraPixelTest, TheDeeperCameraDrawsLast)
 {
 	Camera& red = MakeClearingCamera("Red", ColorRGBAf(1.0F, 0.0F, 0.0F, 1.0F), 1.0F);
 	Camera& blue = MakeClearingCamera("Blue", ColorRGBAf(0.0F, 0.0F, 1.0F, 1.0F), 0.0F);
-	Service<RenderLoopInterface>::Get().RenderCameras();
+	TestHook<RenderLoopInterface>::Get().RenderCameras();
 	EXPECT_EQ(0, CountMismatches([&](int, int) { return m_Red; }));
 	red.SetDepth(-1.0F);
-	Service<RenderLoopInterface>::Get().RenderCameras();
+	TestHook<RenderLoopInterface>::Get().RenderCameras();
 	EXPECT_EQ(0, CountMismatches([&](int, int) { return m_Blue; }));
 	(void)blue;
 }
@@ -99,7 +99,7 @@ TEST_F(CameraPixelTest, ALandscapeFrameLiesTurnedOnThePortraitSurface)
 	GetScreenManager().SetResolution(480, 320, true, 0);
 	MakeClearingCamera("Background", ColorRGBAf(1.0F, 0.0F, 0.0F, 1.0F), 0.0F);
 	MakeClearingCamera("LeftHalf", ColorRGBAf(0.0F, 1.0F, 0.0F, 1.0F), 1.0F, Rectf(0.0F, 0.0F, 0.5F, 1.0F));
-	Service<RenderLoopInterface>::Get().RenderCameras();
+	TestHook<RenderLoopInterface>::Get().RenderCameras();
 	EXPECT_EQ(0, CountMismatches([&](int, int y) { return y >= 240 ? m_Green : m_Red; }));
 
 	// A blue quad over landscape pixels x 0..120, y 0..80 (the window's

@@ -3,15 +3,16 @@
 // built after it: culling (each camera's culler and its list of visible
 // scene slots), the retained render queue, the renderers drawn for one frame,
 // the skybox materials (of a Skybox component, of the render settings) and
-// the drawing of a skybox. The render-loop subsystem installs
-// its implementation; until then a camera sees no renderer, has no skybox
-// and draws nothing but its clear.
+// the drawing of a skybox, reached through
+// TestHook<CameraRenderingInterface>. The interface's own bodies are the
+// real ones (CameraRenderingInterface.cpp); tests install recording
+// implementations in its place.
 #include <string>
 
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Utilities/Types.h"
-#include "Runtime/Utilities/Service.h"
+#include "Runtime/Utilities/TestHook.h"
 
 class Behaviour;
 class Camera;

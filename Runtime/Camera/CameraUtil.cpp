@@ -120,6 +120,19 @@ void FlipScreenRectIfNeeded(const GfxDevice& device, int viewport[4])
 	}
 }
 
+void DrawImmediateUnitQuad()
+{
+	GfxDevice& device = GetGfxDevice();
+	device.ImmediateBegin(kPrimitiveQuads);
+	static const float kCorners[4][2] = {{0.0F, 0.0F}, {1.0F, 0.0F}, {1.0F, 1.0F}, {0.0F, 1.0F}};
+	for (const float* corner : kCorners)
+	{
+		device.ImmediateTexCoordAll(corner[0], corner[1], 0.0F);
+		device.ImmediateVertex(corner[0], corner[1], 0.0F);
+	}
+	device.ImmediateEnd();
+}
+
 void SetGLViewport(const Rectf& rect)
 {
 	int viewport[4];

@@ -28,6 +28,10 @@ void LoadPixelMatrix(const Rectf& rect, GfxDevice& device, bool setModelView, bo
 // Loads the unit square (with the half-texel shift) as the projection, depth
 // -1..100, and an identity model-view.
 void LoadFullScreenOrthoMatrix();
+// Draws the unit square, corners (0, 0), (1, 0), (1, 1), (0, 1) with the
+// same texture coordinates on every unit, through the device's immediate
+// mode (which draws nothing on this device).
+void DrawImmediateUnitQuad();
 
 // Each value rounded half away from zero.
 void RectfToViewport(const Rectf& rect, int out[4]);

@@ -44,7 +44,7 @@ protected:
 
 	static void RenderFrame()
 	{
-		RenderLoopInterface& loop = Service<RenderLoopInterface>::Get();
+		RenderLoopInterface& loop = TestHook<RenderLoopInterface>::Get();
 		loop.RenderCameras();
 		loop.ClearIntermediateRenderers();
 	}
@@ -141,7 +141,7 @@ TEST_F(CullingTest, ACullStartedFromItsOwnCallbackIsRefusedAndTheLockRestored)
 	box.onVisible = [&](BoxRenderer&) {
 		const float distances[32] = {};
 		lockInside = Vorlan::Culler::GetLockCount();
-		Service<CameraRenderingInterface>::Get().Cull(camera, Vector3f(0, 0, 0), camera.GetWorldToClipMatrix(), 0xFFFFFFFFU, distances, false);
+		TestHook<CameraRenderingInterface>::Get().Cull(camera, Vector3f(0, 0, 0), camera.GetWorldToClipMatrix(), 0xFFFFFFFFU, distances, false);
 		EXPECT_EQ(lockInside, Vorlan::Culler::GetLockCount());
 	};
 	RenderFrame();
@@ -273,16 +273,16 @@ TEST_F(CullingTest, OneFrameRenderersAreDrawnForTheirCamerasAndNeverPileUp)
 		EXPECT_EQ(1U, GetCameraRenderData(off).intermediateRenderers.size());
 		// Each camera finds the scene's and its own.
 		const float distances[32] = {};
-		CameraRenderingInterface& rendering = Service<CameraRenderingInterface>::Get();
+		CameraRenderingInterface& rendering = TestHook<CameraRenderingInterface>::Get();
 		rendering.Cull(front, Vector3f(0, 0, 0), front.GetWorldToClipMatrix(), 0xFFFFFFFFU, distances, false);
 		EXPECT_EQ(2U, GetCameraRenderData(front).visibleSlots.size());
 		rendering.Cull(off, Vector3f(0, 0, 0), off.GetWorldToClipMatrix(), 0xFFFFFFFFU, distances, false);
 		EXPECT_EQ(2U, GetCameraRenderData(off).visibleSlots.size());
 		// A camera drops its own when it has rendered.
-		Service<RenderLoopInterface>::Get().RenderCameras();
+		TestHook<RenderLoopInterface>::Get().RenderCameras();
 		EXPECT_TRUE(GetCameraRenderData(front).intermediateRenderers.empty());
 		EXPECT_EQ(1U, GetCameraRenderData(off).intermediateRenderers.size());
-		Service<RenderLoopInterface>::Get().ClearIntermediateRenderers();
+		TestHook<RenderLoopInterface>::Get().ClearIntermediateRenderers();
 		EXPECT_TRUE(m_Scene->GetIntermediateRenderers().empty());
 		EXPECT_TRUE(GetCameraRenderData(off).intermediateRenderers.empty());
 	}

@@ -6,7 +6,6 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderTexture.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/CameraShaderInterface.h"
@@ -59,14 +58,7 @@ public:
 		}
 		if (material != nullptr)
 			shaders.SetPass(*material, 0);
-		device.ImmediateBegin(kPrimitiveQuads);
-		static const float kCorners[4][2] = {{0.0F, 0.0F}, {1.0F, 0.0F}, {1.0F, 1.0F}, {0.0F, 1.0F}};
-		for (const float* corner : kCorners)
-		{
-			device.ImmediateTexCoordAll(corner[0], corner[1], 0.0F);
-			device.ImmediateVertex(corner[0], corner[1], 0.0F);
-		}
-		device.ImmediateEnd();
+		DrawImmediateUnitQuad();
 		device.PopMVPMatrices();
 	}
 

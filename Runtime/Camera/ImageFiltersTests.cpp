@@ -4,7 +4,6 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 
@@ -86,14 +85,14 @@ protected:
 	RecordingFilter& AddFilter(Camera& camera, const std::string& name, int sortIndex = 0)
 	{
 		m_Filters.push_back(new RecordingFilter(name, sortIndex, m_Steps));
-		Service<RenderLoopInterface>::Get().AddImageFilter(camera, m_Filters.back());
+		TestHook<RenderLoopInterface>::Get().AddImageFilter(camera, m_Filters.back());
 		return *m_Filters.back();
 	}
 
 	std::vector<RecordingFilter*> m_Filters;
 	std::vector<Step> m_Steps;
 	RecordingRendering m_Rendering;
-	ScopedService<CameraRenderingInterface> m_InstallRendering{&m_Rendering};
+	ScopedTestHook<CameraRenderingInterface> m_InstallRendering{&m_Rendering};
 };
 
 TEST_F(ImageFiltersTest, TheBuffersAlternateAndTheLastFilterWritesTheTarget)
@@ -150,6 +149,20 @@ TEST_F(ImageFiltersTest, TheCopyFilterStandsInWhileTheSceneIsNeededInATexture)
 	ImageFilters::SetRender2TextureRequired(false);
 	m_Manager->RenderCameras();
 	EXPECT_EQ((std::vector<std::string>{"script", "copy"}), Names(camera.GetImageFilters().GetFilters()));
+
+	// The copy filter keeps the material it made (applied last) for the whole
+	// run, by instance ID only; it goes with the test, so that the program
+	// leaves nothing behind at its end (the filter makes it again when
+	// needed).
+	Vorlan::Material* copy = nullptr;
+	Shader* shader = nullptr;
+	int subshader = 0;
+	int pass = 0;
+	Vorlan::Material::GetCurrentState(copy, shader, subshader, pass);
+	ASSERT_NE(nullptr, copy);
+	EXPECT_EQ(13, copy->GetHideFlags());
+	DestroyObject(copy);
+	DestroyObject(shader);
 }
 
 TEST_F(ImageFiltersTest, ARenderWithAReplacementShaderRunsNoFilter)

@@ -4,6 +4,7 @@
 #include "Runtime/Camera/RenderQueue.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Graphics/DrawUtil.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/MemoryPool.h"
 
 namespace
@@ -55,6 +56,15 @@ IntermediateRenderer::~IntermediateRenderer()
 {
 	m_SceneNode = nullptr;
 	m_MeshUserNode.RemoveFromList();
+}
+
+void IntermediateRenderer::BeforeRender(int materialIndex)
+{
+	(void)materialIndex;
+	if (!m_HasProperties)
+		return;
+	if (Vorlan::Material* material = m_Material)
+		m_Properties.ApplyToMaterial(material);
 }
 
 void IntermediateRenderer::Render(int materialIndex)

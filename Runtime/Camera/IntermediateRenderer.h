@@ -15,6 +15,7 @@
 #include "Runtime/Camera/RendererNode.h"
 #include "Runtime/Camera/SceneSlot.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 
 class Camera;
 
@@ -29,6 +30,8 @@ public:
 	static void* operator new(size_t size);
 	static void operator delete(void* block);
 
+	// Applies the property block (when it has one) to the material.
+	void BeforeRender(int materialIndex) override;
 	void Render(int materialIndex) override;
 	void GetRenderData(Matrix4x4f& objectToWorld, Matrix4x4f& worldToObject) override;
 	void GetObjectToWorldMatrix(Matrix4x4f& out) const override { out = m_Slot.objectToWorld; }
@@ -49,6 +52,15 @@ public:
 	void OnMeshDeleted() override { m_Mesh = nullptr; }
 	void OnMeshBoundsChanged() override {}
 
+	// Keeps a private copy of the block's records, applied to the material
+	// before each draw: changes the block's owner makes later do not reach
+	// this draw.
+	void SetPropertyBlock(const MaterialPropertyBlock& block)
+	{
+		m_Properties = block;
+		m_HasProperties = true;
+	}
+
 	RendererNode& GetNode() { return m_Node; }
 	Mesh* GetMesh() const { return m_Mesh; }
 
@@ -59,6 +71,8 @@ private:
 	Mesh* m_Mesh;
 	int m_Layer;
 	int m_SubMeshIndex;
+	MaterialPropertyBlock m_Properties;
+	bool m_HasProperties = false;
 };
 
 // Hands the renderer to the camera's own list, or to the scene's when camera

@@ -15,7 +15,7 @@
 #include "Runtime/Graphics/BuiltinTextureInterface.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 #include "Runtime/Utilities/LogAssert.h"
 

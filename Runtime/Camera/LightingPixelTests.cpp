@@ -134,8 +134,8 @@ protected:
 
 	static void RenderFrame()
 	{
-		Service<RenderLoopInterface>::Get().RenderCameras();
-		Service<RenderLoopInterface>::Get().ClearIntermediateRenderers();
+		TestHook<RenderLoopInterface>::Get().RenderCameras();
+		TestHook<RenderLoopInterface>::Get().ClearIntermediateRenderers();
 	}
 
 	CodeMaterials m_Materials;

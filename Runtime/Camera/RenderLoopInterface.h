@@ -1,13 +1,13 @@
 #pragma once
 // What the player, the scene loader, the mesh drawing and the scripts reach of
-// the cameras, culling and renderers, through Service<RenderLoopInterface>.
+// the cameras, culling and renderers, through TestHook<RenderLoopInterface>.
 // The interface's own bodies are the real ones (the render manager, the
 // cameras' image filters, culling, renderers and one-frame renderers).
 // Tests install recording implementations in its place.
 #include <string>
 
 #include "Runtime/Math/Matrix4x4.h"
-#include "Runtime/Utilities/Service.h"
+#include "Runtime/Utilities/TestHook.h"
 
 class RenderTexture;
 class Shader;

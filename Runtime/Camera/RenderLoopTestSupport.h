@@ -24,7 +24,6 @@
 #include "Runtime/Camera/RendererNode.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Camera/SceneSlot.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Shaders/RendererMaterialInterface.h"
 #include "Tests/LogCapture.h"

@@ -9,7 +9,6 @@
 #include "Runtime/Graphics/CubemapTexture.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 
@@ -50,7 +49,7 @@ protected:
 	Strings Events() const { return m_Rendering.events; }
 
 	HookedRendering m_Rendering;
-	ScopedService<CameraRenderingInterface> m_InstallRendering{&m_Rendering};
+	ScopedTestHook<CameraRenderingInterface> m_InstallRendering{&m_Rendering};
 };
 
 TEST_F(RenderManagerTest, CamerasRenderInAscendingDepthEqualDepthsInTheOrderTheyCame)
@@ -310,7 +309,7 @@ TEST_F(RenderManagerTest, RenderablesAndLayersAreCalledInTheirOrder)
 	RecordingRenderable halos("3000", m_Rendering.events);
 	RecordingRenderable projectorA("2501a", m_Rendering.events);
 	RecordingRenderable projectorB("2501b", m_Rendering.events);
-	RenderLoopInterface& renderLoop = Service<RenderLoopInterface>::Get();
+	RenderLoopInterface& renderLoop = TestHook<RenderLoopInterface>::Get();
 	renderLoop.AddCameraRenderable(&halos, 3000);
 	renderLoop.AddCameraRenderable(&projectorA, 2501);
 	renderLoop.AddCameraRenderable(&projectorB, 2501);

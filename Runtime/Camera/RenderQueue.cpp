@@ -22,7 +22,6 @@
 #include "Runtime/Graphics/DrawUtil.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Shaders/RendererMaterialInterface.h"
 
@@ -103,16 +102,6 @@ int PassTypeFor(int lightMode, int P, int V)
 DuvaveViz::IntShader* ParsedShader(Shader* shader)
 {
 	return shader != nullptr ? Materials().GetIntShader(*shader) : nullptr;
-}
-
-void CallCleanupFunction()
-{
-	if (DuvaveViz::g_CleanupFunction != nullptr)
-	{
-		DuvaveViz::CleanupFunction cleanup = DuvaveViz::g_CleanupFunction;
-		DuvaveViz::g_CleanupFunction = nullptr;
-		cleanup();
-	}
 }
 
 void LoadViewMatrix(const Matrix4x4f& view)
@@ -514,7 +503,7 @@ void RetainedRenderQueue::PerformRendering(Camera& camera, bool unused)
 				{
 					GLSetupMatrix(slot->objectToWorld, slot->transformType);
 					renderer.Render(hot.materialIndex);
-					CallCleanupFunction();
+					DuvaveViz::RunCleanupFunction();
 				}
 			}
 			break;
@@ -522,7 +511,7 @@ void RetainedRenderQueue::PerformRendering(Camera& camera, bool unused)
 		default:
 			break;
 		}
-		CallCleanupFunction();
+		DuvaveViz::RunCleanupFunction();
 	}
 	LoadViewMatrix(m_ViewMatrix);
 	renderqueue::g_CurrentSlot = nullptr;

@@ -185,7 +185,7 @@ TEST_F(RenderQueueTest, EachLightModeDrawsWhenTheObjectsLightsAllowIt)
 			AddLight(kLightDirectional, 2);
 		m_Materials.applied.clear();
 		box.draws.clear();
-		Service<RenderLoopInterface>::Get().RenderCameras();
+		TestHook<RenderLoopInterface>::Get().RenderCameras();
 		std::vector<int> drawn;
 		for (int applied : m_Materials.applied)
 			drawn.push_back(applied - material->GetInstanceID() * 100);
@@ -208,7 +208,7 @@ TEST_F(RenderQueueTest, OnlyTheFirstPixelLightOfAFirstPassDrawsWithFirstPassStat
 	m_Quality->SetPixelLightCount(2);
 	AddLight(kLightDirectional, 1);
 	AddLight(kLightDirectional, 1);
-	Service<RenderLoopInterface>::Get().RenderCameras();
+	TestHook<RenderLoopInterface>::Get().RenderCameras();
 	// Two passes, two lights each.
 	EXPECT_EQ((std::vector<bool> {true, false, false, false}), m_Materials.firstPass);
 }
@@ -233,14 +233,14 @@ TEST_F(RenderQueueTest, ObjectsWithTwoMaterialsAndCameraRenderablesDrawInQueueOr
 	Vorlan::Material* opaque = m_Materials.MakeMaterial(shader, 2000);
 	Vorlan::Material* transparent = m_Materials.MakeMaterial(shader, 3000);
 	BoxRenderer& box = AddBox(Vector3f(0, 0, 10), {transparent, opaque});
-	Service<RenderLoopInterface>::Get().RenderCameras();
+	TestHook<RenderLoopInterface>::Get().RenderCameras();
 	EXPECT_EQ((std::vector<int> {1, 0}), box.draws);
 	EXPECT_EQ((std::vector<std::string> {"renderable 2501", "last 5000"}), log);
 
 	// Without any pass every renderable still draws.
 	log.clear();
 	box.Unfile();
-	Service<RenderLoopInterface>::Get().RenderCameras();
+	TestHook<RenderLoopInterface>::Get().RenderCameras();
 	EXPECT_EQ((std::vector<std::string> {"renderable 2501", "last 5000"}), log);
 	m_Manager->RemoveCameraRenderable(&middle);
 	m_Manager->RemoveCameraRenderable(&last);
@@ -288,7 +288,7 @@ TEST_F(RenderQueueTest, AmbientAndFogValuesReachTheDevice)
 		m_Settings->SetFogDensity(c.density);
 		GetGfxDevice().InvalidateState();
 		m_GL.Clear();
-		Service<RenderLoopInterface>::Get().RenderCameras();
+		TestHook<RenderLoopInterface>::Get().RenderCameras();
 		EXPECT_EQ(c.ambientCalls, CallsStartingWith("glLightModelfv(GL_LIGHT_MODEL_AMBIENT"));
 		EXPECT_EQ(c.fogCalls, CallsStartingWith("glFog"));
 		const float sceneAmbient[4] = {c.ambient.r, c.ambient.g, c.ambient.b, c.ambient.a};

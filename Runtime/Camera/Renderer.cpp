@@ -6,7 +6,6 @@
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Camera/SceneSlot.h"
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 #include "Runtime/Shaders/RendererMaterialInterface.h"
 

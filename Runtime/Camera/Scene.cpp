@@ -1,9 +1,9 @@
 #include "Runtime/Camera/Scene.h"
-#include "Runtime/Misc/Placeholders.h"
 
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/SceneSlot.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 #include "Runtime/Utilities/LogAssert.h"

@@ -1,6 +1,6 @@
 #pragma once
-// What scripts reach of projectors, skyboxes and lens flares: their settings
-// and their material or flare. The components that own these settings
+// What scripts reach of skyboxes and lens flares: their settings and their
+// material or flare. The components that own these settings
 // install their implementation; until then the default answers with the
 // settings a new component has and keeps nothing that is set.
 #include "Runtime/Geometry/Color.h"
@@ -9,45 +9,16 @@
 
 class Flare;
 class LensFlare;
-class Projector;
 class Skybox;
 namespace Vorlan
 {
 class Material;
 }
 
-// A projector's frustum and the layers it ignores.
-struct ProjectorSettings
-{
-	float nearClipPlane = 0.1F;
-	float farClipPlane = 100.0F;
-	float fieldOfView = 60.0F; // degrees
-	float aspectRatio = 1.0F;
-	bool orthographic = false;
-	float orthographicSize = 10.0F; // half the height of the box
-	UInt32 ignoreLayers = 0;
-};
-
 class SceneEffectsInterface
 {
 public:
 	virtual ~SceneEffectsInterface() {}
-
-	// The projector's settings; setting them marks the projector changed.
-	virtual ProjectorSettings GetProjectorSettings(Projector& projector)
-	{
-		(void)projector;
-		return ProjectorSettings();
-	}
-	virtual void SetProjectorSettings(Projector& projector, const ProjectorSettings& settings) { (void)projector, (void)settings; }
-	// The instance ID of the projector's material (0 for none), stored as
-	// given, without marking the projector changed.
-	virtual int GetProjectorMaterial(Projector& projector)
-	{
-		(void)projector;
-		return 0;
-	}
-	virtual void SetProjectorMaterial(Projector& projector, int materialInstanceID) { (void)projector, (void)materialInstanceID; }
 
 	// The skybox component's own material (null for none).
 	virtual Vorlan::Material* GetSkyboxMaterial(Skybox& skybox)

@@ -8,6 +8,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Camera/ImageFilters.cpp
   Runtime/Camera/IntermediateRenderer.cpp
   Runtime/Camera/Light.cpp
+  Runtime/Camera/Projector.cpp
   Runtime/Camera/LightClassification.cpp
   Runtime/Camera/RenderLoopInterface.cpp
   Runtime/Camera/RenderManager.cpp
@@ -25,6 +26,7 @@ list(APPEND VORLAN_CAMERA_TEST_SOURCES
   Runtime/Camera/ImageFiltersTests.cpp
   Runtime/Camera/LightTests.cpp
   Runtime/Camera/LightingPixelTests.cpp
+  Runtime/Camera/ProjectorTests.cpp
   Runtime/Camera/RenderManagerTests.cpp
   Runtime/Camera/RenderQueueTests.cpp
   Runtime/Camera/RenderSettingsTests.cpp

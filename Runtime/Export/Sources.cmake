@@ -14,6 +14,7 @@ list(APPEND VORLAN_PLAYER_TEST_SOURCES
 # the generator checks that every bound native function is defined in one of
 # these files.
 set(VORLAN_BINDINGS_SOURCES
+  Runtime/Export/Generated/AnimationBindings.cpp
   Runtime/Export/Generated/AnimationCurveBindings.cpp
   Runtime/Export/Generated/ApplicationBindings.cpp
   Runtime/Export/Generated/BindingConventions.cpp
@@ -26,10 +27,12 @@ set(VORLAN_BINDINGS_SOURCES
   Runtime/Export/Generated/MeshBindings.cpp
   Runtime/Export/Generated/MonoMaterialPropertyBlock.cpp
   Runtime/Export/Generated/NetworkingBindings.cpp
+  Runtime/Export/Generated/ParticleBindings.cpp
   Runtime/Export/Generated/ObjectBindings.cpp
   Runtime/Export/Generated/PlayerPrefsBindings.cpp
   Runtime/Export/Generated/RendererBindings.cpp
   Runtime/Export/Generated/ResourceBindings.cpp
+  Runtime/Export/Generated/ScreenGraphicsBindings.cpp
   Runtime/Export/Generated/SystemInfoBindings.cpp
   Runtime/Export/Generated/TextureBindings.cpp
   Runtime/Export/Generated/TimeInputDebugBindings.cpp
@@ -47,4 +50,5 @@ list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
   Runtime/Export/Generated/InternalCallTableTests.cpp
   Runtime/Export/Generated/MathBindingsTests.cpp
   Runtime/Export/Generated/ObjectBindingsTests.cpp
+  Runtime/Export/Generated/ScreenGraphicsBindingsTests.cpp
 )

@@ -224,22 +224,25 @@ public:
 	// Render targets. This device draws only into the screen: it makes no
 	// render target for a render texture (a null handle), so the screen
 	// stays the active target, which it reports as none, with face -1.
-	RenderTextureHandle CreateRenderTexture(int textureID, int width, int height, int depthFormat, bool powerOfTwo, bool cubemap, bool mipMap,
+	// Virtual so that tests can stand in a device that has targets.
+	virtual RenderTextureHandle CreateRenderTexture(int textureID, int width, int height, int depthFormat, bool powerOfTwo, bool cubemap, bool mipMap,
 		int colorFormat, int& secondHandle)
 	{
 		(void)textureID, (void)width, (void)height, (void)depthFormat, (void)powerOfTwo, (void)cubemap, (void)mipMap, (void)colorFormat;
 		secondHandle = 0;
 		return RenderTextureHandle();
 	}
-	void DestroyRenderTexture(RenderTextureHandle& handle) { handle.Reset(); }
-	void SetActiveRenderTexture(RenderTextureHandle handle, int face) { (void)handle, (void)face; }
-	RenderTextureHandle GetActiveRenderTexture() const { return RenderTextureHandle(); }
-	int GetActiveRenderFace() const { return -1; }
+	virtual void DestroyRenderTexture(RenderTextureHandle& handle) { handle.Reset(); }
+	virtual void SetActiveRenderTexture(RenderTextureHandle handle, int face) { (void)handle, (void)face; }
+	virtual RenderTextureHandle GetActiveRenderTexture() const { return RenderTextureHandle(); }
+	virtual int GetActiveRenderFace() const { return -1; }
 
-	// Immediate-mode drawing (vertices with texture coordinates given one by
-	// one between Begin and End). Not available on this device: callers that
-	// draw with it draw nothing.
+	// Immediate-mode drawing (vertices with a colour and texture coordinates
+	// given one by one between Begin and End). Not available on this device:
+	// callers that draw with it draw nothing.
 	void ImmediateBegin(GfxPrimitiveType type) { (void)type; }
+	void ImmediateColor(float r, float g, float b, float a) { (void)r, (void)g, (void)b, (void)a; }
+	void ImmediateTexCoord(int unit, float x, float y, float z) { (void)unit, (void)x, (void)y, (void)z; }
 	void ImmediateTexCoordAll(float x, float y, float z) { (void)x, (void)y, (void)z; }
 	void ImmediateVertex(float x, float y, float z) { (void)x, (void)y, (void)z; }
 	void ImmediateEnd() {}

@@ -167,5 +167,7 @@ typedef ObjectHandle<RenderTexture_Tag> RenderTextureHandle;
 enum GfxPrimitiveType
 {
 	kPrimitiveTriangles = 0,
-	kPrimitiveQuads = 1,
+	kPrimitiveTriangleStrip = 1,
+	kPrimitiveQuads = 2,
+	kPrimitiveLines = 3,
 };

@@ -1,10 +1,10 @@
 #pragma once
 // What the player and the scene loader reach of the render textures and
 // the pool of temporary render textures, through
-// Service<RenderTextureInterface>. The interface's own bodies are the real
+// TestHook<RenderTextureInterface>. The interface's own bodies are the real
 // ones (RenderTexture.h, RenderBufferManager.h); tests install recording
 // implementations in their place.
-#include "Runtime/Utilities/Service.h"
+#include "Runtime/Utilities/TestHook.h"
 
 class RenderTextureInterface
 {

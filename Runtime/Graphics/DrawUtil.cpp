@@ -41,7 +41,7 @@ void DrawPlaced(Mesh& mesh, const Matrix4x4f& matrix, int transformType, int sub
 {
 	GfxDevice& device = GetGfxDevice();
 	device.PushMatrix();
-	device.SetMatrix(Service<RenderLoopInterface>::Get().GetCurrentCameraWorldToCameraMatrix().GetPtr());
+	device.SetMatrix(TestHook<RenderLoopInterface>::Get().GetCurrentCameraWorldToCameraMatrix().GetPtr());
 	GLSetupMatrix(matrix, transformType);
 	if (subMesh == -1)
 	{

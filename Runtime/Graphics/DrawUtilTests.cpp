@@ -17,7 +17,6 @@
 #include "Runtime/GfxDevice/opengles/GLESRecorderTestSupport.h"
 #include "Runtime/Graphics/DrawUtil.h"
 #include "Runtime/Math/Quaternion.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderInterface.h"
@@ -103,7 +102,7 @@ protected:
 	ColouredPassShaders m_Shaders;
 	ScopedService<ShaderInterface> m_InstallShaders { &m_Shaders };
 	FixedCamera m_Camera;
-	ScopedService<RenderLoopInterface> m_InstallCamera { &m_Camera };
+	ScopedTestHook<RenderLoopInterface> m_InstallCamera { &m_Camera };
 	Shader* m_Shader = nullptr;
 	std::vector<Mesh*> m_Meshes;
 };

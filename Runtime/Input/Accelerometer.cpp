@@ -39,13 +39,10 @@ unsigned GetAccelerationCount()
 
 void GetAcceleration(unsigned index, Acceleration& acceleration)
 {
-	Assert(index < gAccelerations.size());
-	if (index >= gAccelerations.size())
-	{
-		acceleration.acceleration = Vector3f(0.0F, 0.0F, 0.0F);
-		acceleration.deltaTime = 0.0F;
-		return;
-	}
+	// An index past the queue reads as no acceleration.
+	acceleration.acceleration = Vector3f(0.0F, 0.0F, 0.0F);
+	acceleration.deltaTime = 0.0F;
+	AssertOrReturn(index < gAccelerations.size());
 	acceleration = gAccelerations[index];
 }
 

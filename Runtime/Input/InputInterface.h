@@ -2,13 +2,13 @@
 // What the shell and the player loop reach of input: the touch table's
 // start-up, per-tick processing and shutdown, and the input manager's
 // per-frame steps, its simulated mouse position and its quit flag, reached
-// through Service<InputInterface>. The interface's own bodies are the real
+// through TestHook<InputInterface>. The interface's own bodies are the real
 // input (TouchInput.h, InputManager.h); tests install a recording
 // implementation in its place. While no input manager is loaded the
 // per-frame steps do nothing, the mouse stays at the origin and the quit flag
 // is kept here.
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Utilities/Service.h"
+#include "Runtime/Utilities/TestHook.h"
 
 class InputInterface
 {

@@ -108,9 +108,7 @@ void InputManager::ResetInputAxes()
 
 void InputManager::SetKeyState(int key, bool held)
 {
-	Assert(IsKeyInRange(key));
-	if (!IsKeyInRange(key))
-		return;
+	AssertOrReturn(IsKeyInRange(key));
 	const bool wasHeld = m_CurrentKeyState[key];
 	if (held && !wasHeld)
 		m_ThisFrameKeyDown[key] = true;

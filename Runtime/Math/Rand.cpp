@@ -51,6 +51,37 @@ Vector3f RandomPointInsideUnitSphere(Rand& rand)
 	return point * std::pow(rand.GetFloat(), 0.33333334F);
 }
 
+Vector3f RandomPointInsideEllipsoid(Rand& rand, const Vector3f& extents)
+{
+	return Scale(RandomPointInsideUnitSphere(rand), extents);
+}
+
+Vector3f RandomPointBetweenEllipsoid(Rand& rand, const Vector3f& extents, float minRange)
+{
+	const Vector3f point = Scale(RandomUnitVector(rand), extents);
+	return point * std::pow(RangedRandom(rand, minRange, 1.0F), 0.33333334F);
+}
+
+Vector3f RandomBarycentricCoord(Rand& rand)
+{
+	float a = rand.GetFloat();
+	float b = rand.GetFloat();
+	if (a + b > 1.0F)
+	{
+		a = 1.0F - a;
+		b = 1.0F - b;
+	}
+	return Vector3f(a, b, 1.0F - a - b);
+}
+
+Vector3f RandomPointInsideCube(Rand& rand, const Vector3f& extents)
+{
+	const float x = RangedRandom(rand, -extents.x, extents.x);
+	const float y = RangedRandom(rand, -extents.y, extents.y);
+	const float z = RangedRandom(rand, -extents.z, extents.z);
+	return Vector3f(x, y, z);
+}
+
 Quaternionf RandomQuaternion(Rand& rand)
 {
 	Quaternionf q;

@@ -53,6 +53,19 @@ Vector3f RandomUnitVector(Rand& rand);
 // A point inside the unit sphere: RandomUnitVector, then one draw for the
 // radius (the cube root of t).
 Vector3f RandomPointInsideUnitSphere(Rand& rand);
+// RandomPointInsideUnitSphere scaled component-wise by the extents.
+Vector3f RandomPointInsideEllipsoid(Rand& rand, const Vector3f& extents);
+// A point of the shell between two ellipsoids: RandomUnitVector scaled by the
+// extents, then one draw r = RangedRandom(minRange, 1) and the cube root of
+// r as the radius. minRange 0 fills the ellipsoid uniformly, 1 puts the
+// point on its surface; the inner boundary lies at the cube root of
+// minRange.
+Vector3f RandomPointBetweenEllipsoid(Rand& rand, const Vector3f& extents, float minRange);
+// Barycentric weights (a, b, 1 - a - b) uniform over a triangle: two draws a
+// and b, both mirrored (1 - a, 1 - b) when they add up to more than 1.
+Vector3f RandomBarycentricCoord(Rand& rand);
+// Each component uniform in [-extent, extent]: three draws, x, y, z.
+Vector3f RandomPointInsideCube(Rand& rand, const Vector3f& extents);
 // A rotation: four draws for x, y, z and w (each 1 - 2t), normalised safely
 // and turned to the half with w >= 0.
 Quaternionf RandomQuaternion(Rand& rand);

@@ -108,6 +108,10 @@ TEST(Rand, GeometricDrawsTakeTheirDrawsInOrder)
 		{ 2, [](Rand& r) { RandomUnitVector(r); } },
 		{ 3, [](Rand& r) { RandomPointInsideUnitSphere(r); } },
 		{ 4, [](Rand& r) { RandomQuaternion(r); } },
+		{ 3, [](Rand& r) { RandomPointInsideEllipsoid(r, Vector3f(1, 2, 3)); } },
+		{ 3, [](Rand& r) { RandomPointBetweenEllipsoid(r, Vector3f(1, 2, 3), 0.5F); } },
+		{ 2, [](Rand& r) { RandomBarycentricCoord(r); } },
+		{ 3, [](Rand& r) { RandomPointInsideCube(r, Vector3f(1, 2, 3)); } },
 	};
 	for (const auto& helper : helpers)
 	{
@@ -154,5 +158,51 @@ TEST(Rand, GeometricDrawsFollowTheirFormulas)
 	EXPECT_NEAR(sign * raw.x / length, q.x, 1e-6F);
 	EXPECT_NEAR(sign * raw.w / length, q.w, 1e-6F);
 	EXPECT_GE(q.w, 0.0F);
+}
+
+TEST(Rand, FreshGeneratorStartsWithTheParticleSequence)
+{
+	Rand rand;
+	for (int expected : { 38, 7719, 21238, 2437 })
+		EXPECT_EQ(expected, rand.Get());
+}
+
+TEST(Rand, EllipsoidShellBarycentricAndCubeDraws)
+{
+	const float t1 = 175.0F / 32767.0F, t2 = 400.0F / 32767.0F, t3 = 17869.0F / 32767.0F;
+	const Vector3f extents(1, 2, 3);
+	Rand rand(42);
+	const Vector3f onSphere = RandomUnitVector(rand);
+
+	// Minimum range 1: on the surface whatever the third draw.
+	rand.SetSeed(42);
+	const Vector3f surface = RandomPointBetweenEllipsoid(rand, extents, 1.0F);
+	EXPECT_NEAR(onSphere.y * 2.0F, surface.y, 1e-6F);
+	EXPECT_NEAR(onSphere.z * 3.0F, surface.z, 1e-6F);
+	// Minimum range 0: the cube root of 1 - t3 (RangedRandom(0, 1)).
+	rand.SetSeed(42);
+	const Vector3f volume = RandomPointBetweenEllipsoid(rand, extents, 0.0F);
+	EXPECT_NEAR(onSphere.x * std::pow(1.0F - t3, 0.33333334F), volume.x, 1e-6F);
+	rand.SetSeed(42);
+	const Vector3f inside = RandomPointInsideEllipsoid(rand, extents);
+	EXPECT_NEAR(onSphere.z * 3.0F * std::pow(t3, 0.33333334F), inside.z, 1e-6F);
+
+	// Two small draws stay; weights always add up to one.
+	rand.SetSeed(42);
+	const Vector3f weights = RandomBarycentricCoord(rand);
+	EXPECT_EQ(t1, weights.x);
+	EXPECT_EQ(t2, weights.y);
+	EXPECT_NEAR(1.0F, weights.x + weights.y + weights.z, 1e-6F);
+	for (int i = 0; i < 200; ++i)
+	{
+		const Vector3f w = RandomBarycentricCoord(rand);
+		EXPECT_TRUE(w.x >= 0.0F && w.y >= 0.0F && w.z >= -1e-6F && w.x + w.y <= 1.0F) << w.x << " " << w.y;
+	}
+
+	rand.SetSeed(42);
+	const Vector3f cube = RandomPointInsideCube(rand, extents);
+	EXPECT_NEAR(1.0F * (1.0F - t1) - 1.0F * t1, cube.x, 1e-6F);
+	EXPECT_NEAR(2.0F * (1.0F - t2) - 2.0F * t2, cube.y, 1e-6F);
+	EXPECT_NEAR(3.0F * (1.0F - t3) - 3.0F * t3, cube.z, 1e-6F);
 }
 }

@@ -11,7 +11,6 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleTestSupport.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"

@@ -81,6 +81,8 @@ int GetNumericVersion(const std::string& version)
 		| (build / 100) << 8 | (build / 10 % 10) << 4 | build % 10;
 }
 
+const int kBuildVersion2_1 = GetNumericVersion("2.1a1");
+
 BuildSettings::BuildSettings(ObjectCreationMode mode)
 	: GlobalGameManager(mode)
 	, m_Version("1.6.0")

@@ -18,6 +18,8 @@
 // So "1.6.0" and "1.6" give 0x01608000. An empty text, and any text that does
 // not have this form, gives 0.
 int GetNumericVersion(const std::string& version);
+// GetNumericVersion("2.1a1"): data built before it keeps older rules.
+extern const int kBuildVersion2_1;
 
 class BuildSettings : public GlobalGameManager
 {

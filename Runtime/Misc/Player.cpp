@@ -151,7 +151,7 @@ void SetPlayerPause(bool pause)
 	}
 	else
 	{
-		Service<InputInterface>::Get().ResetInputAfterPause();
+		TestHook<InputInterface>::Get().ResetInputAfterPause();
 	}
 	gPlayerPause = pause;
 	SendMessageToEveryone(kPlayerPause, MessageData(pause, typeid(bool).name()));
@@ -166,7 +166,7 @@ bool NotifyPlayerQuit()
 {
 	if (GetManagerPtrFromContext(ManagerContext::kPlayerSettings) == nullptr)
 		return true;
-	InputInterface& input = Service<InputInterface>::Get();
+	InputInterface& input = TestHook<InputInterface>::Get();
 	input.SetShouldQuit(true);
 	SendMessageToEveryone(kPlayerQuit, MessageData());
 	const bool quit = input.GetShouldQuit();
@@ -197,7 +197,7 @@ bool PlayerCleanup(bool cleanupEverything, bool forceQuit)
 		CleanupEngine();
 		CleanupMono();
 	}
-	Service<InputInterface>::Get().InputShutdown();
+	TestHook<InputInterface>::Get().InputShutdown();
 	delete GetPersistentManagerPtr();
 	return true;
 }

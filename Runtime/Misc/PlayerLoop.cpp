@@ -71,7 +71,7 @@ FrameStats* GetFrameStats()
 void ProcessMouseInWindow()
 {
 	ScreenManager& screen = GetScreenManager();
-	const Vector3f mouse = Service<InputInterface>::Get().GetMousePosition();
+	const Vector3f mouse = TestHook<InputInterface>::Get().GetMousePosition();
 	const float width = static_cast<float>(screen.GetWidth());
 	const float height = static_cast<float>(screen.GetHeight());
 	const bool inWindow = mouse.x >= 0.0F && mouse.x <= width && mouse.y >= 0.0F && mouse.y <= height;
@@ -104,12 +104,12 @@ bool PlayerLoop(bool noDraw)
 	if (playing)
 		gLoadLevel.LoadLevelIfWanted();
 
-	Service<RenderTextureInterface>::Get().RenderBufferManagerGarbageCollect();
+	TestHook<RenderTextureInterface>::Get().RenderBufferManagerGarbageCollect();
 	Service<GUIInterface>::Get().TextMeshGeneratorGarbageCollect();
 	// What the managed runtime's finalizers released since the last frame.
 	RunQueuedMainThreadCalls();
 
-	InputInterface& input = Service<InputInterface>::Get();
+	InputInterface& input = TestHook<InputInterface>::Get();
 	if (playing)
 		input.ProcessInput();
 
@@ -184,11 +184,11 @@ bool PlayerLoop(bool noDraw)
 
 	audio.Update();
 	Service<ParticleInterface>::Get().UpdateAllParticleSystems();
-	RenderLoopInterface& renderLoop = Service<RenderLoopInterface>::Get();
+	RenderLoopInterface& renderLoop = TestHook<RenderLoopInterface>::Get();
 	renderLoop.UpdateAllRenderers();
 	{
 		TimedPhase timed(gFrameStats.skinningTime);
-		Service<SkinningInterface>::Get().UpdateAllSkinnedMeshes();
+		TestHook<SkinningInterface>::Get().UpdateAllSkinnedMeshes();
 	}
 	UpdateBehaviours(GetUpdateManager());
 

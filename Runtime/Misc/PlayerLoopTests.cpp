@@ -120,10 +120,10 @@ protected:
 		Service<AnimationInterface>::Install(&m_Animation);
 		Service<GUIInterface>::Install(&m_GUI);
 		Service<ParticleInterface>::Install(&m_Particles);
-		Service<RenderLoopInterface>::Install(&m_RenderLoop);
-		Service<SkinningInterface>::Install(&m_Skinning);
-		Service<RenderTextureInterface>::Install(&m_RenderTextures);
-		Service<InputInterface>::Install(&m_Input);
+		TestHook<RenderLoopInterface>::Install(&m_RenderLoop);
+		TestHook<SkinningInterface>::Install(&m_Skinning);
+		TestHook<RenderTextureInterface>::Install(&m_RenderTextures);
+		TestHook<InputInterface>::Install(&m_Input);
 
 		ManagerContext& context = GetManagerContext();
 		for (int slot : {ManagerContext::kTimeManager, ManagerContext::kDelayedCallManager, ManagerContext::kBehaviourManager,
@@ -138,10 +138,10 @@ protected:
 	void TearDown() override
 	{
 		CleanupAllObjects(false);
-		Service<InputInterface>::Install(nullptr);
-		Service<RenderTextureInterface>::Install(nullptr);
-		Service<SkinningInterface>::Install(nullptr);
-		Service<RenderLoopInterface>::Install(nullptr);
+		TestHook<InputInterface>::Install(nullptr);
+		TestHook<RenderTextureInterface>::Install(nullptr);
+		TestHook<SkinningInterface>::Install(nullptr);
+		TestHook<RenderLoopInterface>::Install(nullptr);
 		Service<ParticleInterface>::Install(nullptr);
 		Service<GUIInterface>::Install(nullptr);
 		Service<AnimationInterface>::Install(nullptr);
@@ -308,15 +308,15 @@ TEST_F(PlayerLoopTest, ASteadyStateFrameAllocatesNothing)
 {
 	// The neighbouring subsystems as they are today (empty), the real input;
 	// only the device still records, into storage reserved beforehand.
-	Service<InputInterface>::Install(nullptr);
+	TestHook<InputInterface>::Install(nullptr);
 	Service<PhysicsInterface>::Install(nullptr);
 	Service<AudioInterface>::Install(nullptr);
 	Service<AnimationInterface>::Install(nullptr);
 	Service<GUIInterface>::Install(nullptr);
 	Service<ParticleInterface>::Install(nullptr);
-	Service<RenderLoopInterface>::Install(nullptr);
-	Service<SkinningInterface>::Install(nullptr);
-	Service<RenderTextureInterface>::Install(nullptr);
+	TestHook<RenderLoopInterface>::Install(nullptr);
+	TestHook<SkinningInterface>::Install(nullptr);
+	TestHook<RenderTextureInterface>::Install(nullptr);
 	gCalls.reserve(1000);
 	CallAgainNextFrame(Object::Produce(ClassID::kGameObject), nullptr);
 	for (int frame = 0; frame < 10; ++frame)

@@ -20,7 +20,6 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/LevelLoading.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
@@ -57,7 +56,7 @@ public:
 // What Application.CancelQuit does: clears the input manager's quit flag.
 inline void CancelQuitFromScript()
 {
-	Service<InputInterface>::Get().SetShouldQuit(false);
+	TestHook<InputInterface>::Get().SetShouldQuit(false);
 }
 
 inline void OnLevelWasLoaded(void* receiver, int, MessageData& data)

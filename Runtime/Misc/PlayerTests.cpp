@@ -46,7 +46,7 @@ protected:
 		m_PreviousDirectory = File::GetCurrentDirectory();
 		File::SetCurrentDirectory(m_Elsewhere.Path());
 		Service<AudioInterface>::Install(&m_Audio);
-		Service<InputInterface>::Install(&m_Input);
+		TestHook<InputInterface>::Install(&m_Input);
 		InstallProbeHandlers();
 		Received().clear();
 	}
@@ -56,7 +56,7 @@ protected:
 		CleanupAllObjects(false);
 		delete GetPersistentManagerPtr();
 		File::SetCurrentDirectory(m_PreviousDirectory);
-		Service<InputInterface>::Install(nullptr);
+		TestHook<InputInterface>::Install(nullptr);
 		Service<AudioInterface>::Install(nullptr);
 		if (GetPlayerPause())
 			SetPlayerPause(false);

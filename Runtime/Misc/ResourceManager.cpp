@@ -9,6 +9,17 @@
 
 // ResourceManager
 
+namespace
+{
+// A manager made on the spot and put into the manager context.
+ResourceManager& CreateResourceManager()
+{
+	ResourceManager* manager = new ResourceManager(kCreateObjectDefault);
+	GetManagerContext().m_Managers[ManagerContext::kResourceManager] = manager;
+	return *manager;
+}
+}
+
 ResourceManager::range ResourceManager::GetPathRange(const std::string& path) const
 {
 	return m_Container.equal_range(ToLower(path));
@@ -17,12 +28,7 @@ ResourceManager::range ResourceManager::GetPathRange(const std::string& path) co
 ResourceManager& GetResourceManager()
 {
 	ResourceManager* manager = static_cast<ResourceManager*>(GetManagerFromContext(ManagerContext::kResourceManager));
-	Assert(manager != nullptr);
-	if (manager == nullptr)
-	{
-		manager = new ResourceManager(kCreateObjectDefault);
-		GetManagerContext().m_Managers[ManagerContext::kResourceManager] = manager;
-	}
+	AssertOrReturn(manager != nullptr, CreateResourceManager());
 	return *manager;
 }
 

@@ -9,7 +9,7 @@
 
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleTestSupport.h"
-#include "Runtime/Misc/Placeholders.h"
+#include "Runtime/GUI/GUIClasses.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Misc/ResourceManager.h"

@@ -14,11 +14,17 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Animation/AnimationClasses.h"
+#include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
 #include "Runtime/Dynamics/PhysicsInterface.h"
+#include "Runtime/Dynamics/PhysicsClasses.h"
 #include "Runtime/Filters/Mesh/MeshClasses.h"
+#include "Runtime/Filters/Particles/ParticleClasses.h"
+#include "Runtime/GUI/GUIClasses.h"
 #include "Runtime/Filters/Particles/ParticleInterface.h"
+#include "Runtime/GUI/GUIClasses.h"
 #include "Runtime/GUI/GUIInterface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderTextureInterface.h"
@@ -26,8 +32,8 @@
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Input/InputClasses.h"
 #include "Runtime/Input/InputInterface.h"
+#include "Runtime/Misc/EngineInternalCalls.h"
 #include "Runtime/Misc/MiscClasses.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Misc/QualitySettings.h"
@@ -178,8 +184,12 @@ void RegisterAllClasses()
 	RegisterGraphicsClasses();
 	RegisterCameraClasses();
 	RegisterShaderClasses();
+	RegisterTextGUIClasses();
+	RegisterAnimationSubsystemClasses();
+	RegisterPhysicsSubsystemClasses();
 	RegisterAudioSubsystemClasses();
-	RegisterPlaceholderClasses();
+	RegisterParticlesSubsystemClasses();
+	InstallEngineInternalCalls();
 }
 
 void InitializeObjectModel()
@@ -311,7 +321,7 @@ Object* CreateManager(int classID)
 
 int LoadSceneCompletely(const std::string& path)
 {
-	Service<RenderLoopInterface>::Get().SetRender2TextureRequired(false);
+	TestHook<RenderLoopInterface>::Get().SetRender2TextureRequired(false);
 
 	// The global managers stay alive; only the pointers go.
 	ManagerContext& context = GetManagerContext();
@@ -371,7 +381,7 @@ void GameReleaseLoadLevel(const std::string& path, std::set<long>* objectIDs, bo
 			persistent.MakeObjectUnpersistent(instanceID, kDontDestroyFromFile);
 	}
 
-	Service<InputInterface>::Get().ResetInput();
+	TestHook<InputInterface>::Get().ResetInput();
 
 	if (collectGarbage)
 	{
@@ -392,11 +402,11 @@ void GameReleaseLoadLevel(const std::string& path, std::set<long>* objectIDs, bo
 void CleanupAfterLoad()
 {
 	Service<GUIInterface>::Get().TextMeshGeneratorFlush();
-	Service<RenderTextureInterface>::Get().ReleaseAll();
+	TestHook<RenderTextureInterface>::Get().ReleaseAll();
 	GetGfxDevice().InvalidateState();
 	CollectMonoGarbage();
 	Service<ParticleInterface>::Get().UpdateAllParticleSystems();
-	Service<RenderLoopInterface>::Get().UpdateAllRenderers();
+	TestHook<RenderLoopInterface>::Get().UpdateAllRenderers();
 	AwakePhysicsManager();
 	RunDelayedCallsAfterLoad();
 }
@@ -443,7 +453,7 @@ void CollectCoreSceneObjects(std::vector<int>& objects)
 
 void DestroyWorld()
 {
-	Service<RenderLoopInterface>::Get().CullerFlushAll();
+	TestHook<RenderLoopInterface>::Get().CullerFlushAll();
 
 	std::vector<int> objects;
 	CollectOnDemandSceneObjects(objects);
@@ -483,9 +493,9 @@ void CleanupAllObjects(bool keepDontSave)
 	DeleteObjectsWhere([](Object& o) { return !o.IsDerivedFrom(ClassID::kGameManager) && !IsDontSave(o); });
 	DeleteObjectsWhere([keepDontSave](Object& o) { return !o.IsDerivedFrom(ClassID::kGameManager) && !(keepDontSave && IsDontSave(o)); });
 
-	Service<RenderTextureInterface>::Get().RenderBufferManagerCleanup();
+	TestHook<RenderTextureInterface>::Get().RenderBufferManagerCleanup();
 	Service<ShaderInterface>::Get().DidClearAllTempRenderTextures();
-	Service<RenderLoopInterface>::Get().CleanupGeneratedCubeCookies();
+	TestHook<RenderLoopInterface>::Get().CleanupGeneratedCubeCookies();
 
 	// The managers, from the last slot down to slot 1; slot 0 (the player
 	// settings) goes with the rest.

@@ -27,8 +27,9 @@ extern const char* const kSaveAndLoadHelperFile;
 // Start-up and shutdown, in the order the player calls them.
 
 // Records the start-up hooks of every engine class: each subsystem's own
-// registration (RegisterCoreClasses, RegisterMiscClasses, ...) and the
-// stand-ins of the classes not built yet. Once, before
+// registration (RegisterCoreClasses, RegisterMiscClasses, ...), stand-ins of
+// the classes not built yet included; and installs the registration of every
+// internal call, which the managed runtime makes when it starts. Once, before
 // InitializeEngineNoGraphics; later calls do nothing.
 void RegisterAllClasses();
 // Registers the classes (their register hooks, the class tables), the message

@@ -7,7 +7,6 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Misc/Ping.cpp
   Runtime/Misc/MiscClasses.cpp
   Runtime/Misc/Pipeline.cpp
-  Runtime/Misc/Placeholders.cpp
   Runtime/Misc/PlayerGraphicsInterface.cpp
   Runtime/Misc/PlayerPrefs.cpp
   Runtime/Misc/PlayerSettings.cpp
@@ -52,6 +51,7 @@ list(APPEND VORLAN_SERIALIZE_TEST_SOURCES
 )
 
 list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/Misc/EngineInternalCalls.cpp
   Runtime/Misc/LevelLoading.cpp
   Runtime/Misc/Player.cpp
   Runtime/Misc/PlayerLoop.cpp

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Misc/TextAsset.h"

@@ -15,7 +15,6 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Misc/WorldPlaying.h"
@@ -31,7 +30,6 @@
 
 class Collision;
 
-MonoObject* (*gContactMessageConverter)(MessageData& data) = nullptr;
 
 namespace
 {
@@ -733,7 +731,7 @@ void MonoBehaviour::AddToManager()
 			manager->AddBehaviour(self);
 	}
 
-	RenderLoopInterface& renderLoop = Service<RenderLoopInterface>::Get();
+	RenderLoopInterface& renderLoop = TestHook<RenderLoopInterface>::Get();
 	if (MonoMethod* renderObject = GetMethod(kSlotRenderObject))
 	{
 		std::vector<int> queues;
@@ -777,7 +775,7 @@ void MonoBehaviour::RemoveFromManager()
 		manager->RemoveBehaviour(self);
 	if (LateBehaviourManager* manager = GetLateBehaviourManager())
 		manager->RemoveBehaviour(self);
-	RenderLoopInterface& renderLoop = Service<RenderLoopInterface>::Get();
+	RenderLoopInterface& renderLoop = TestHook<RenderLoopInterface>::Get();
 	renderLoop.RemoveCameraRenderable(this);
 	Service<GUIInterface>::Get().RemoveGUIScript(this);
 
@@ -1034,7 +1032,7 @@ void MonoBehaviour::HandleNotifications(void* receiver, int messageID, MessageDa
 		}
 		else if (SameMessageTypeName(data.type, typeid(Collision*).name()))
 		{
-			argument = gContactMessageConverter != nullptr ? gContactMessageConverter(data) : nullptr;
+			argument = Service<ContactMessageConverter>::Get().ConvertContactToMono(data);
 		}
 		else if (SameMessageTypeName(data.type, kMonoObjectPtrType))
 		{

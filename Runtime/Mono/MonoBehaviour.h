@@ -26,6 +26,7 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/BaseClasses/Behaviour.h"
+#include "Runtime/Utilities/Service.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -37,9 +38,19 @@ struct InputEvent;
 class Coroutine;
 
 // Turns the native data of a collision message into the managed "Collision"
-// handed to scripts; installed by the physics bindings. Null until then:
-// collision handlers receive null.
-extern MonoObject* (*gContactMessageConverter)(MessageData& data);
+// handed to scripts: a seam the physics subsystem installs
+// (Service<ContactMessageConverter>). Until then collision handlers receive
+// null.
+class ContactMessageConverter
+{
+public:
+	virtual ~ContactMessageConverter() {}
+	virtual MonoObject* ConvertContactToMono(MessageData& data)
+	{
+		(void)data;
+		return nullptr;
+	}
+};
 
 class MonoBehaviour : public Behaviour, public Renderable, public CameraRenderable, public ImageFilter
 {

@@ -157,7 +157,7 @@ TEST_F(MonoExportUtilityTest, RenderAndGUIMethodsRegisterTheScriptWithTheirServi
 {
 	RecordingRenderLoop renderLoop;
 	RecordingGUI gui;
-	ScopedService<RenderLoopInterface> installedRenderLoop(&renderLoop);
+	ScopedTestHook<RenderLoopInterface> installedRenderLoop(&renderLoop);
 	ScopedService<GUIInterface> installedGUI(&gui);
 	ClearStaticList("RenderHooksScript", "received");
 

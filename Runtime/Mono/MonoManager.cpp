@@ -37,7 +37,6 @@ std::string PathInDataFolder(const std::string& path)
 // The entry count of the maps gClassIDToClass and gClassIDToVTable point at.
 int gClassIDMapCount = 0;
 
-std::vector<void (*)()>* gRegisterInternalCalls = nullptr;
 
 // How a member of CommonMonoClasses is looked up.
 enum CommonRowKind
@@ -607,24 +606,6 @@ MonoScript* MonoManager::FindRuntimeScript(MonoClass* klass)
 		++it;
 	}
 	return nullptr;
-}
-
-void MonoManager::SetRegisterInternalCalls(void (*registerFunction)())
-{
-	if (gRegisterInternalCalls == nullptr)
-		gRegisterInternalCalls = new std::vector<void (*)()>();
-	gRegisterInternalCalls->push_back(registerFunction);
-}
-
-const std::vector<void (*)()>* MonoManager::GetRegisteredInternalCalls()
-{
-	return gRegisterInternalCalls;
-}
-
-void MonoManager::FreeRegisteredInternalCalls()
-{
-	delete gRegisterInternalCalls;
-	gRegisterInternalCalls = nullptr;
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(MonoManager)

@@ -207,13 +207,6 @@ class MonoManager : public GlobalGameManager
 
 	const CommonMonoClasses& GetCommonClasses() const { return m_CommonClasses; }
 
-	// The binding areas hand their registration functions here before main;
-	// the list is kept until the runtime shuts down (start-up calls the
-	// fixed table of MonoRuntime.cpp, not this list).
-	static void SetRegisterInternalCalls(void (*registerFunction)());
-	static const std::vector<void (*)()>* GetRegisteredInternalCalls();
-	static void FreeRegisteredInternalCalls();
-
 	// Stored.
 	std::set<PPtr<MonoScript>> m_Scripts;
 	bool m_HasCompileErrors = false;

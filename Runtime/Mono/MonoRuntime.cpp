@@ -11,11 +11,11 @@
 #include <mono/metadata/mono-gc.h>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Export/Generated/ExportBindings.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MainThreadCallQueue.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptHost.h"
+#include "Runtime/Mono/MonoShaderScripts.h"
 #include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Mono/ScriptPassRunner.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -41,23 +41,6 @@ char* gAssemblyPaths[3] = {};
 std::string gVorlanEngineDLL;
 std::string gMonoDomainLoadDLL;
 MonoDomain* gCreatedDomain = nullptr;
-
-// The binding areas' registration functions, in the order they are called.
-typedef void RegisterInternalCallsFunction();
-RegisterInternalCallsFunction* const sMonoBindingsRegistration[] = {
-	&ExportBaseClass,
-	&ExportAnimations,
-	&ExportGraphics,
-	&ExportGUI,
-	&ExportGUIUtility,
-	&ExportHandles,
-	&ExportMath,
-	&ExportNetworking,
-	&ExportNewDynamics,
-	&ExportScriptAssets,
-	&ExportUtils,
-	&ExportiPhoneInput,
-};
 
 void FreeAssemblyPaths()
 {
@@ -136,22 +119,22 @@ bool InitializeMonoFromMain(const std::string& monoPath, const std::string& data
 	Service<ManagedWrapperInterface>::Install(&gWrapperHandles);
 	Service<ScriptHostInterface>::Install(&GetMonoScriptHost());
 	Service<BehaviourPassInterface>::Install(&GetScriptPassRunner());
+	Service<ShaderScriptInterface>::Install(&GetMonoShaderScripts());
 
 	mono_add_internal_call("VorlanEngine.VorlanDomainLoad::RegisterDomainAndLoadAssemblies", reinterpret_cast<const void*>(&RegisterDomainAndLoadAssemblies));
-	for (RegisterInternalCallsFunction* registerInternalCalls : sMonoBindingsRegistration)
-		registerInternalCalls();
+	Service<InternalCallRegistrationInterface>::Get().RegisterInternalCalls();
 	return true;
 }
 
 void CleanupMono()
 {
-	MonoManager::FreeRegisteredInternalCalls();
 	if (gState != kRunning)
 		return;
 	// The managed passes hold GC handles: they go before the runtime.
 	Service<BehaviourPassInterface>::Install(nullptr);
 	GetScriptPassRunner().Clear();
 	Service<ScriptHostInterface>::Install(nullptr);
+	Service<ShaderScriptInterface>::Install(nullptr);
 	// The player only ever has the root domain: there is no other to unload.
 	mono_jit_cleanup(gRootDomain);
 	gRootDomain = nullptr;

@@ -6,12 +6,27 @@
 //
 // Start-up also installs the runtime's side of the engine objects' cached
 // wrappers (GC handles, ManagedWrapperInterface) and registers every internal
-// call, area by area in a fixed order.
+// call through Service<InternalCallRegistrationInterface>.
 //
 // Main thread only (the thread that starts the runtime).
 #include <string>
 
 #include <mono/metadata/appdomain.h>
+
+#include "Runtime/Utilities/Service.h"
+
+// The registration of the engine's internal calls. Their tables reach the
+// bindings of every subsystem, which lie above the script host, so the player
+// installs the registration (RegisterAllClasses); the runtime calls it once,
+// when it starts. Until something is installed no engine call is registered.
+class InternalCallRegistrationInterface
+{
+public:
+	virtual ~InternalCallRegistrationInterface() {}
+	// Hands every internal call of the engine to the runtime, area by area in
+	// a fixed order.
+	virtual void RegisterInternalCalls() {}
+};
 
 // Starts the runtime and registers every internal call; true also when it
 // already runs. monoPath and dataPath are the folders searched for assemblies

@@ -42,7 +42,6 @@ const char* const kMethodNames[kMessageSlotBase + 1] = {
 	nullptr,
 };
 
-void (*MonoScript::ms_RegisterMonoRPC)(const char* methodName) = nullptr;
 
 namespace
 {
@@ -213,7 +212,7 @@ bool MonoScript::Rebuild(MonoClass* klass, MonoDomain* domain, MonoManager& mana
 	ClearMethodCache(m_MethodCache);
 	BuildMethodCache(m_MethodCache, m_Class, false, common);
 
-	if (ms_RegisterMonoRPC != nullptr && common.rpc != nullptr)
+	if (Service<RemoteCallRegistration>::IsInstalled() && common.rpc != nullptr)
 	{
 		for (const MethodCache::value_type& entry : m_MethodCache)
 		{
@@ -221,7 +220,7 @@ bool MonoScript::Rebuild(MonoClass* klass, MonoDomain* domain, MonoManager& mana
 			if (attributes == nullptr)
 				continue;
 			if (mono_custom_attrs_has_attr(attributes, common.rpc))
-				ms_RegisterMonoRPC(entry.first);
+				Service<RemoteCallRegistration>::Get().RegisterMonoRPC(entry.first);
 			mono_custom_attrs_free(attributes);
 		}
 	}

@@ -24,6 +24,7 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Misc/TextAsset.h"
+#include "Runtime/Utilities/Service.h"
 
 class MonoManager;
 struct CommonMonoClasses;
@@ -77,6 +78,16 @@ struct compare_cstring
 };
 typedef std::map<const char*, MonoMethod*, compare_cstring> MethodCache;
 
+// Told the name of every cached script method that carries the managed "RPC"
+// attribute: a seam for networking, which the player never installs (its
+// networking answers as never connected), so no method is looked at.
+class RemoteCallRegistration
+{
+public:
+	virtual ~RemoteCallRegistration() {}
+	virtual void RegisterMonoRPC(const char* methodName) { (void)methodName; }
+};
+
 class MonoScript : public TextAsset
 {
 	REGISTER_DERIVED_CLASS(MonoScript, TextAsset)
@@ -126,9 +137,6 @@ class MonoScript : public TextAsset
 	int GetMethodCount() const { return static_cast<int>(m_Methods.size()); }
 	const MethodCache& GetMethodCache() const { return m_MethodCache; }
 
-	// Called with the name of every cached method that carries the managed
-	// "RPC" attribute when it is set; the player never sets it.
-	static void (*ms_RegisterMonoRPC)(const char* methodName);
 
 private:
 	// Logs a rejected method (mode 0x804) against the script.

@@ -17,20 +17,6 @@
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
 
-// The bytes in the other byte order, reversed value by value along their
-// stored tree.
-inline std::vector<UInt8> Swapped(const TypeTree& tree, std::vector<UInt8> bytes)
-{
-	StoredDataVisitor swap;
-	swap.onLeaf = [](const TypeTree& leaf, UInt8* value) {
-		if (leaf.m_ByteSize == 2 || leaf.m_ByteSize == 4 || leaf.m_ByteSize == 8)
-			std::reverse(value, value + leaf.m_ByteSize);
-	};
-	SInt64 position = 0;
-	EXPECT_TRUE(VisitStoredData(tree, bytes.data(), static_cast<SInt64>(bytes.size()), &position, swap));
-	return bytes;
-}
-
 class ScriptFieldTest : public ScriptComponentTest
 {
 protected:

@@ -8,6 +8,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Mono/MonoRuntime.cpp
   Runtime/Mono/MonoScript.cpp
   Runtime/Mono/MonoScriptHost.cpp
+  Runtime/Mono/MonoShaderScripts.cpp
   Runtime/Mono/MonoUtility.cpp
   Runtime/Mono/ScriptArrayTransfer.cpp
   Runtime/Mono/ScriptFieldTransfer.cpp

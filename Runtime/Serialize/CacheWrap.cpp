@@ -8,6 +8,14 @@ namespace
 {
 const char* const kCacheWrapSource = "Runtime/Serialize/CacheWrap";
 const char* const kCorrupted = "' is corrupted! Remove it and launch vorlan again!\n";
+
+// Brings a block's end pointers into begin <= end <= capacity end.
+void ClampToBlock(unsigned char* begin, unsigned char*& end, unsigned char*& capacityEnd)
+{
+	if (capacityEnd < begin)
+		capacityEnd = begin;
+	end = std::clamp(end, begin, capacityEnd);
+}
 }
 
 void CacheWrap::InitRead(CacheBase& cache, int position, int size)
@@ -25,7 +33,6 @@ void CacheWrap::Init(CacheBase& cache, int position, int size, bool read)
 	m_Cache = &cache;
 	m_Read = read;
 	m_BlockSize = cache.GetCacheSize();
-	Assert(m_BlockSize > 0);
 	if (read)
 	{
 		m_RangeStart = position;
@@ -37,11 +44,14 @@ void CacheWrap::Init(CacheBase& cache, int position, int size, bool read)
 		m_RangeEnd = 0;
 	}
 
+	// A store hands out blocks of a positive size; with one that does not,
+	// the wrapper stays detached and touches no memory.
+	AssertOrReturn(m_BlockSize > 0, Detach(position));
 	// A range that starts outside the store (a corrupt object table can ask
 	// for one) locks nothing: the bounds check reports it and every read of
 	// it yields zeros.
 	const bool startsOutside = position < 0 || (read && position > cache.GetFileLength());
-	if (startsOutside || m_OutOfBounds || m_BlockSize <= 0)
+	if (startsOutside || m_OutOfBounds)
 	{
 		OutOfBoundsError(position, 0);
 		Detach(position);
@@ -57,12 +67,10 @@ void CacheWrap::LockBlock(int block)
 {
 	m_Cache->LockCacheBlock(block, &m_CacheBegin, &m_CacheEnd, &m_CacheCapacityEnd, m_Read);
 	m_Block = block;
-	// A store must hand out begin <= end <= capacity end.
-	Assert(m_CacheBegin <= m_CacheEnd && m_CacheEnd <= m_CacheCapacityEnd);
-	if (m_CacheCapacityEnd < m_CacheBegin)
-		m_CacheCapacityEnd = m_CacheBegin;
-	m_CacheEnd = std::clamp(m_CacheEnd, m_CacheBegin, m_CacheCapacityEnd);
 	m_Cursor = m_CacheBegin;
+	// A store must hand out begin <= end <= capacity end; the pointers of one
+	// that does not are clamped into that order.
+	AssertOrReturn(m_CacheBegin <= m_CacheEnd && m_CacheEnd <= m_CacheCapacityEnd, ClampToBlock(m_CacheBegin, m_CacheEnd, m_CacheCapacityEnd));
 }
 
 void CacheWrap::UnlockBlock()

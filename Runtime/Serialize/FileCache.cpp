@@ -7,6 +7,17 @@
 
 OpenFilesCache gOpenFilesCache;
 
+namespace
+{
+// Blocks hold whole 4-byte values; any other size is a programmer error,
+// and blocks of 4 bytes serve instead.
+int UsableBlockSize(int blockSize)
+{
+	AssertOrReturn(blockSize > 0 && blockSize % 4 == 0, 4);
+	return blockSize;
+}
+}
+
 void OpenFilesCache::OpenCached(File* file, const std::string& path)
 {
 	const UInt32 stamp = ++m_Counter;
@@ -50,12 +61,9 @@ void OpenFilesCache::Forget(File* file)
 FileCacherRead::FileCacherRead(const std::string& path, int blockSize, int maxBlocks)
 	: m_Path(PathToAbsolutePath(path))
 	, m_FileSize(::GetFileLength(m_Path))
-	, m_BlockSize(blockSize)
+	, m_BlockSize(UsableBlockSize(blockSize))
 	, m_MaxBlocks(maxBlocks)
 {
-	Assert(blockSize > 0 && blockSize % 4 == 0);
-	if (m_BlockSize <= 0)
-		m_BlockSize = 4;
 }
 
 FileCacherRead::~FileCacherRead()
@@ -109,9 +117,7 @@ void FileCacherRead::LockCacheBlock(int block, unsigned char** begin, unsigned c
 void FileCacherRead::UnlockCacheBlock(int block)
 {
 	std::map<int, CacheBlock>::iterator found = m_Blocks.find(block);
-	Assert(found != m_Blocks.end() && found->second.lockCount > 0);
-	if (found == m_Blocks.end() || found->second.lockCount <= 0)
-		return;
+	AssertOrReturn(found != m_Blocks.end() && found->second.lockCount > 0);
 	found->second.lockCount--;
 	if (found->second.lockCount == 0 && static_cast<int>(m_Blocks.size()) > m_MaxBlocks)
 		FreeLeastRecentlyUsedBlock();

@@ -66,36 +66,39 @@ MemoryCacher::MemoryCacher(std::vector<unsigned char>* data, int length)
 
 MemoryCacher::~MemoryCacher()
 {
-	Assert(m_LockCount == 0);
+	AssertOrReturn(m_LockCount == 0);
 }
 
 void MemoryCacher::LockCacheBlock(int block, unsigned char** begin, unsigned char** end, unsigned char** capacityEnd, bool read)
 {
 	const SInt64 blockEnd = (static_cast<SInt64>(block) + 1) * kBlockSize;
 	if (!read && block >= 0 && blockEnd > static_cast<SInt64>(m_Data->size()))
-	{
-		// Growing moves the bytes: no other block may be pinned meanwhile.
-		Assert(m_LockCount == 0);
-		if (blockEnd <= INT_MAX)
-			m_Data->resize(static_cast<size_t>(blockEnd), 0);
-	}
+		Grow(blockEnd);
 	m_LockCount++;
 
 	const SInt64 size = static_cast<SInt64>(m_Data->size());
 	BlockPointers(m_Data->data(), size, block, kBlockSize, std::min<SInt64>(blockEnd, m_Length), begin, end, capacityEnd);
 }
 
+void MemoryCacher::Grow(SInt64 blockEnd)
+{
+	// Growing moves the bytes: no other block may be pinned meanwhile. A
+	// block past the end is then handed out empty.
+	AssertOrReturn(m_LockCount == 0);
+	if (blockEnd <= INT_MAX)
+		m_Data->resize(static_cast<size_t>(blockEnd), 0);
+}
+
 void MemoryCacher::UnlockCacheBlock(int)
 {
-	Assert(m_LockCount > 0);
-	if (m_LockCount > 0)
-		m_LockCount--;
+	AssertOrReturn(m_LockCount > 0);
+	m_LockCount--;
 }
 
 void MemoryCacher::Resize(int length)
 {
-	Assert(length >= 0);
-	m_Length = std::max(length, 0);
+	AssertOrReturn(length >= 0);
+	m_Length = length;
 	m_Data->resize(static_cast<size_t>(m_Length), 0);
 }
 
@@ -109,7 +112,6 @@ void MemoryCacher::DirectWrite(const void* src, int position, int size)
 	if (size <= 0)
 		return;
 	const bool inside = position >= 0 && static_cast<SInt64>(position) + size <= static_cast<SInt64>(m_Data->size());
-	Assert(inside);
-	if (inside)
-		std::memcpy(m_Data->data() + position, src, static_cast<size_t>(size));
+	AssertOrReturn(inside);
+	std::memcpy(m_Data->data() + position, src, static_cast<size_t>(size));
 }

@@ -55,6 +55,9 @@ public:
 	std::string GetPathName() const override { return "MemoryStream"; }
 
 private:
+	// Extends the vector with zero bytes up to blockEnd.
+	void Grow(SInt64 blockEnd);
+
 	std::vector<unsigned char>* m_Data;
 	int m_Length;
 	int m_LockCount = 0;

@@ -24,7 +24,9 @@ PersistentManager* GetPersistentManagerPtr()
 
 PersistentManager& GetPersistentManager()
 {
-	Assert(gPersistentManager != nullptr);
+	// Asked before one exists, a manager without a data folder is made,
+	// which then serves as the manager.
+	AssertOrReturn(gPersistentManager != nullptr, *new PathNamePersistentManager(0, 2));
 	return *gPersistentManager;
 }
 
@@ -118,7 +120,8 @@ PersistentManager::PersistentManager(int loadOptions, int cacheBlockCount, const
 	, m_CacheBlockCount(cacheBlockCount)
 	, m_LoadOptions(loadOptions)
 {
-	Assert(gPersistentManager == nullptr);
+	// One manager at a time: a second one stays out of the way.
+	AssertOrReturn(gPersistentManager == nullptr);
 	gPersistentManager = this;
 	Service<PersistentManagerInterface>::Install(this);
 	InitializeStdConverters();
@@ -144,15 +147,16 @@ void PersistentManager::AddStream()
 	m_LocalToGlobalNameSpace.push_back(std::map<SInt32, SInt32>());
 }
 
+PersistentManager::StreamNameSpace& PersistentManager::NoStreamNameSpace()
+{
+	static StreamNameSpace sNone;
+	sNone = StreamNameSpace();
+	return sNone;
+}
+
 PersistentManager::StreamNameSpace& PersistentManager::GetStreamNameSpace(int pathID)
 {
-	Assert(pathID >= 0 && pathID < static_cast<int>(m_Streams.size()));
-	if (pathID < 0 || pathID >= static_cast<int>(m_Streams.size()))
-	{
-		static StreamNameSpace sNone;
-		sNone = StreamNameSpace();
-		return sNone;
-	}
+	AssertOrReturn(pathID >= 0 && pathID < static_cast<int>(m_Streams.size()), NoStreamNameSpace());
 	if (m_Streams[pathID].stream != nullptr)
 		return m_Streams[pathID];
 
@@ -339,9 +343,7 @@ void PersistentManager::FileIDToMemoryID(long localFileIndex, long fileID, long*
 	if (fileID == 0)
 		return;
 	// Called only while a file is read.
-	Assert(!m_ActiveNameSpace.empty());
-	if (m_ActiveNameSpace.empty())
-		return;
+	AssertOrReturn(!m_ActiveNameSpace.empty());
 
 	const int activePathID = m_ActiveNameSpace.back();
 	int targetPathID = activePathID;
@@ -370,9 +372,7 @@ bool PersistentManager::MemoryIDToFileID(long instanceID, long* localFileIndex, 
 	if (!m_Remapper.InstanceIDToSerializedObject(static_cast<int>(instanceID), &stored))
 		return false;
 	// Called only while a file is written.
-	Assert(!m_ActiveNameSpace.empty());
-	if (m_ActiveNameSpace.empty())
-		return false;
+	AssertOrReturn(!m_ActiveNameSpace.empty(), false);
 
 	const int activePathID = m_ActiveNameSpace.back();
 	std::map<SInt32, SInt32>& globalToLocal = m_GlobalToLocalNameSpace[activePathID];
@@ -481,42 +481,40 @@ void PersistentManager::MakeObjectsPersistent(const int* instanceIDs, int* fileI
 	const int pathID = InsertPathName(path, true);
 	bool entryFetched = false;
 	for (int i = 0; i < count; i++)
+		MakeObjectPersistent(instanceIDs[i], fileIDs[i], pathID, entryFetched);
+}
+
+void PersistentManager::MakeObjectPersistent(int instanceID, int& fileID, int pathID, bool& entryFetched)
+{
+	Object* object = Object::IDToPointer(instanceID);
+	AssertOrReturn(object != nullptr);
+
+	Remapper::PathIDAndFileID stored;
+	if (m_Remapper.InstanceIDToSerializedObject(instanceID, &stored))
 	{
-		const int instanceID = instanceIDs[i];
-		Object* object = Object::IDToPointer(instanceID);
-		Assert(object != nullptr);
-		if (object == nullptr)
-			continue;
-
-		Remapper::PathIDAndFileID stored;
-		if (m_Remapper.InstanceIDToSerializedObject(instanceID, &stored))
-		{
-			if (stored.pathID == pathID && (stored.fileID == fileIDs[i] || fileIDs[i] == 0))
-				continue;
-			MakeObjectUnpersistent(instanceID, kDestroyFromFile);
-		}
-
-		if (!entryFetched)
-		{
-			GetStreamNameSpace(pathID);
-			entryFetched = true;
-		}
-		StreamNameSpace& entry = m_Streams[pathID];
-		int fileID = fileIDs[i];
-		if (fileID == 0)
-		{
-			int highest = entry.highestID;
-			if (entry.stream != nullptr && entry.stream->GetHighestID() > highest)
-				highest = entry.stream->GetHighestID();
-			fileID = highest + 1;
-		}
-		if (fileID > entry.highestID)
-			entry.highestID = fileID;
-		m_Remapper.SetupRemapping(instanceID, pathID, fileID);
-		fileIDs[i] = fileID;
-		object->SetChangeTrackingBits(object->GetChangeTrackingBits() | 6);
-		object->SetIsPersistent(true);
+		if (stored.pathID == pathID && (stored.fileID == fileID || fileID == 0))
+			return;
+		MakeObjectUnpersistent(instanceID, kDestroyFromFile);
 	}
+
+	if (!entryFetched)
+	{
+		GetStreamNameSpace(pathID);
+		entryFetched = true;
+	}
+	StreamNameSpace& entry = m_Streams[pathID];
+	if (fileID == 0)
+	{
+		int highest = entry.highestID;
+		if (entry.stream != nullptr && entry.stream->GetHighestID() > highest)
+			highest = entry.stream->GetHighestID();
+		fileID = highest + 1;
+	}
+	if (fileID > entry.highestID)
+		entry.highestID = fileID;
+	m_Remapper.SetupRemapping(instanceID, pathID, fileID);
+	object->SetChangeTrackingBits(object->GetChangeTrackingBits() | 6);
+	object->SetIsPersistent(true);
 }
 
 void PersistentManager::MakeObjectPersistentAtFileID(int instanceID, int fileID, const std::string& path)

@@ -187,6 +187,11 @@ protected:
 	void AddStream();
 
 private:
+	// The entry an unknown path ID gets: emptied on every call.
+	static StreamNameSpace& NoStreamNameSpace();
+	// One object of MakeObjectsPersistent (a missing one is skipped); the
+	// path's entry is fetched, its file opened, for the first object bound.
+	void MakeObjectPersistent(int instanceID, int& fileID, int pathID, bool& entryFetched);
 	void PostLoadStreamNameSpace(int pathID);
 	// Deletes the path's open file and clears its local maps.
 	void CloseStream(int pathID);

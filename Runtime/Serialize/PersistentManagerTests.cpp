@@ -498,6 +498,30 @@ TEST_F(PersistentManagerTest, MakeObjectsPersistent)
 	}
 }
 
+// A dead instance ID among the objects is a programmer error: it is skipped,
+// and the objects after it are bound all the same.
+TEST_F(PersistentManagerTest, MakeObjectsPersistentSkipsADeadObject)
+{
+	Object* a = Object::Produce(TextAsset::kClassID);
+	Object* b = Object::Produce(TextAsset::kClassID);
+	Object* gone = Object::Produce(TextAsset::kClassID);
+	const int ids[] = { a->GetInstanceID(), gone->GetInstanceID(), b->GetInstanceID() };
+	DestroyObject(gone);
+	int fileIDs[] = { 0, 0, 0 };
+	m_Log.ExpectAssertions();
+	m_Manager->MakeObjectsPersistent(ids, fileIDs, 3, m_Folder.Path("assets"));
+	EXPECT_EQ(1u, m_Log.Count());
+	EXPECT_EQ(1, fileIDs[0]);
+	EXPECT_EQ(0, fileIDs[1]);
+	EXPECT_EQ(2, fileIDs[2]);
+	EXPECT_EQ(b->GetInstanceID(), InstanceID(m_Folder.Path("assets"), 2));
+	for (Object* object : { a, b })
+	{
+		m_Manager->MakeObjectUnpersistent(object->GetInstanceID(), kDontDestroyFromFile);
+		DestroyObject(object);
+	}
+}
+
 // Unloading closes the file; the next question opens it again, and the
 // instance IDs still name the same stored objects.
 TEST_F(PersistentManagerTest, UnloadStreamReopensOnTheNextQuestion)

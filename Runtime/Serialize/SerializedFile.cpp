@@ -362,9 +362,7 @@ bool SerializedFile::IsAvailable(int fileID) const
 int SerializedFile::GetClassID(int fileID) const
 {
 	ObjectMap::const_iterator found = m_Objects.find(fileID);
-	Assert(found != m_Objects.end());
-	if (found == m_Objects.end())
-		return -1;
+	AssertOrReturn(found != m_Objects.end(), -1);
 	return static_cast<SInt16>(found->second.classID);
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFunctions/TransferTestHelpers.h"
 

@@ -3,10 +3,12 @@
 // memory, without a file, by the type-tree reader or the streamed readers,
 // and the type tree an object of a class generates. (Writing is the
 // engine's own WriteObjectToVector, TransferUtility.h.)
+#include <algorithm>
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Serialize/MemoryCacher.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferUtility.h"
@@ -60,6 +62,31 @@ const TypeTree& GeneratedTypeTree()
 	return tree;
 }
 
+// Turns bytes laid out as tree into the other byte order, value by value
+// (2-, 4- and 8-byte values; a colour's four bytes are stored in the same
+// order either way). False when the bytes do not fit the tree.
+inline bool SwapStoredBytes(const TypeTree& tree, std::vector<UInt8>& bytes)
+{
+	StoredDataVisitor swap;
+	swap.onLeaf = [](const TypeTree& leaf, UInt8* value) {
+		if (leaf.m_Father != nullptr && leaf.m_Father->m_Type == "ColorRGBA" && leaf.m_Father->m_ByteSize == 4)
+			return;
+		if (leaf.m_ByteSize == 2 || leaf.m_ByteSize == 4 || leaf.m_ByteSize == 8)
+			std::reverse(value, value + leaf.m_ByteSize);
+	};
+	SInt64 position = 0;
+	return VisitStoredData(tree, bytes.data(), static_cast<SInt64>(bytes.size()), &position, swap);
+}
+
+// The bytes in the other byte order (SwapStoredBytes); empty when the bytes
+// do not follow the tree.
+inline std::vector<UInt8> Swapped(const TypeTree& tree, std::vector<UInt8> bytes)
+{
+	if (!SwapStoredBytes(tree, bytes))
+		return std::vector<UInt8>();
+	return bytes;
+}
+
 // Reads bytes into an object of the class by the type-tree reader (against
 // the class's own generated tree) or the streamed reader, in either byte
 // order; whether the read failed, as above.
@@ -67,4 +94,34 @@ template<int kClassID>
 bool ReadStoredObject(Object& object, std::vector<UInt8>& bytes, bool typeTree, bool swapped)
 {
 	return typeTree ? SafeReadObject(object, GeneratedTypeTree<kClassID>(), bytes, swapped) : StreamedReadObject(object, bytes, swapped);
+}
+
+// Reads a stored object given as fuzz input bytes [cursor, end): for the
+// type-tree reader a stored type tree in the serialized-file form of
+// version 6 (WriteTypeTree) comes first, then the object's bytes (the
+// opposite byte order when swapped). False, leaving the object untouched,
+// when the tree cannot be read.
+inline bool ReadStoredObjectInput(Object& object, const unsigned char* cursor, const unsigned char* end, bool typeTreeReader, bool swapped)
+{
+	TypeTree tree;
+	if (typeTreeReader && !ReadTypeTree(tree, cursor, end, 6, false))
+		return false;
+	std::vector<UInt8> bytes(cursor, end);
+	if (typeTreeReader)
+		SafeReadObject(object, tree, bytes, swapped);
+	else
+		StreamedReadObject(object, bytes, swapped);
+	return true;
+}
+
+// A fuzz input in the form ReadStoredObjectInput reads, after one options
+// byte: the tree (for the type-tree reader; null for the streamed one),
+// then the object's bytes.
+inline std::vector<UInt8> MakeStoredObjectInput(int options, const TypeTree* tree, const std::vector<UInt8>& bytes)
+{
+	std::vector<UInt8> input(1, static_cast<UInt8>(options));
+	if (tree != nullptr)
+		WriteTypeTree(*tree, input, 6);
+	input.insert(input.end(), bytes.begin(), bytes.end());
+	return input;
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferUtility.h"
 

@@ -175,7 +175,7 @@ void Type::UpdateCompatible()
 
 bool ReadTypeTree(TypeTree& tree, BoundedReader& reader, int fileVersion)
 {
-	Assert(tree.m_Children.empty());
+	AssertOrReturn(tree.m_Children.empty(), false);
 	return ReadTypeTreeImpl(tree, reader, fileVersion, 1);
 }
 
@@ -230,9 +230,7 @@ bool IsStreamedBinaryCompatbile(const TypeTree& stored, const TypeTree& current)
 
 const TypeTree* FindAttributeInTypeTree(const TypeTree& root, const char* path)
 {
-	Assert(path != nullptr);
-	if (path == nullptr)
-		return nullptr;
+	AssertOrReturn(path != nullptr, nullptr);
 
 	const TypeTree* node = &root;
 	const char* component = path;

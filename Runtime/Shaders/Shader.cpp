@@ -28,7 +28,6 @@ DuvaveViz::IntShader* gDefaultDuvaveVizShader = nullptr;
 // The default shader's declared defaults.
 DuvaveViz::PropertySheet* gDefaultProps = nullptr;
 
-const int kBuildVersion2_1 = GetNumericVersion("2.1a1");
 const int kHideAndDontSave = 13;
 
 void MakeDefaultParsedShader()
@@ -78,6 +77,10 @@ Shader::~Shader()
 		s_CurrentShader = nullptr;
 		s_CurrentSubshaderIndex = 0;
 	}
+	// The material state applied last names its shader too (a camera
+	// rendered from a script saves and restores it).
+	if (Vorlan::s_CurrentShader == this)
+		Vorlan::s_CurrentShader = nullptr;
 	if (gDefaultShader == this)
 		gDefaultShader = nullptr;
 	ReleaseParsedShader();
@@ -180,12 +183,7 @@ bool Shader::SetPass(int subshaderIndex, int passIndex)
 	if (shader == gDefaultDuvaveVizShader)
 		shader->currentSheet = gDefaultProps != nullptr ? gDefaultProps : shader->defaultSheet;
 	DuvaveViz::currentShader = shader;
-	if (DuvaveViz::g_CleanupFunction != nullptr)
-	{
-		DuvaveViz::CleanupFunction cleanup = DuvaveViz::g_CleanupFunction;
-		DuvaveViz::g_CleanupFunction = nullptr;
-		cleanup();
-	}
+	DuvaveViz::RunCleanupFunction();
 	return subShader->GetPass(passIndex)->ApplyPass();
 }
 

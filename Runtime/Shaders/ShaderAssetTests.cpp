@@ -2,6 +2,7 @@
 // properties, reloading), the shader name map and the CG program asset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,26 @@ TEST_F(ShaderAssetTest, SetPassOutOfRangeIsRefused)
 	EXPECT_FALSE(material->SetPass(1));
 	EXPECT_TRUE(material->SetPass(0));
 	EXPECT_FALSE(material->SetPassWithShader(3, shader, 0));
+}
+
+// The material state applied last names no destroyed shader: a camera
+// rendered from a script saves and restores that state.
+TEST_F(ShaderAssetTest, DestroyingTheShaderAppliedLastClearsTheAppliedState)
+{
+	Shader* shader = MakeShader(kPlainText);
+	Vorlan::Material* material = Vorlan::Material::CreateMaterial(*shader, 0);
+	m_Objects.push_back(material->GetInstanceID());
+	EXPECT_TRUE(material->SetPassWithShader(0, shader, 0));
+	m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), shader->GetInstanceID()));
+	DestroyObject(shader);
+	Vorlan::Material* applied = nullptr;
+	Shader* appliedShader = nullptr;
+	int subshader = -1;
+	int pass = -1;
+	Vorlan::Material::GetCurrentState(applied, appliedShader, subshader, pass);
+	EXPECT_EQ(material, applied);
+	EXPECT_EQ(nullptr, appliedShader);
+	EXPECT_EQ(nullptr, Shader::s_CurrentShader);
 }
 
 // Shader-style look-ups: by the name in the text, by an old name (with its

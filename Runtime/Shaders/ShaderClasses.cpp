@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/ShaderClasses.h"
 
 #include "External/duvaveviz/Library/Pass.h"
+#include "External/duvaveviz/Library/R2TPass.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/Shaders/CGProgram.h"
 #include "Runtime/Shaders/CameraShaderInterface.h"
@@ -17,6 +18,7 @@ class ShaderServices : public ShaderInterface
 public:
 	Object* GetDefaultShader() override { return Shader::GetDefault(); }
 	void CleanupShaders() override { ::CleanupShaders(); }
+	void DidClearAllTempRenderTextures() override { DuvaveViz::R2TPass::DidClearAllTempRenderTextures(); }
 	void ClearProperties(Object& material) override { static_cast<Vorlan::Material&>(material).ClearProperties(); }
 	DuvaveViz::IntShader* FindDuvaveVizShader(const std::string& name) override { return ::FindDuvaveVizShader(name); }
 	Shader* GetCurrentShader() override { return Shader::s_CurrentShader; }

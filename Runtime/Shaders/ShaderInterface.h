@@ -28,7 +28,8 @@ public:
 	// shader library's globals are freed right after (CleanupDuvaveViz).
 	virtual void CleanupShaders() {}
 
-	// DuvaveViz::R2TPass::DidClearAllTempRenderTextures: forgets the temporary render textures of render-to-texture passes.
+	// DuvaveViz::R2TPass::DidClearAllTempRenderTextures: forgets the temporary
+	// render textures of render-to-texture passes (the pool destroyed them).
 	virtual void DidClearAllTempRenderTextures() {}
 
 	// Vorlan::Material::ClearProperties: frees the material's property sheet.

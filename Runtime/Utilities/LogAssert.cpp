@@ -6,7 +6,6 @@
 namespace
 {
 FILE* gConsoleFile = nullptr;
-LogPreprocessor gPreprocessor = nullptr;
 
 // One guard per thread: a message reported while the same thread is already
 // reporting one (from inside the preprocessor) is dropped, but a message of
@@ -41,11 +40,6 @@ void printf_console(const char* format, ...)
 	va_end(args);
 }
 
-void RegisterLogPreprocessor(LogPreprocessor fn)
-{
-	gPreprocessor = fn;
-}
-
 void RemoveErrorWithIdentifierFromConsole(int)
 {
 }
@@ -62,11 +56,11 @@ void DebugStringToFile(const char* message, int errorNum, const char* file, int 
 		file = "";
 
 	std::string messageCopy, fileCopy;
-	if (gPreprocessor != nullptr && (mode & kDontPreprocess) == 0)
+	if (Service<LogPreprocessor>::IsInstalled() && (mode & kDontPreprocess) == 0)
 	{
 		messageCopy = message;
 		fileCopy = file;
-		gPreprocessor(messageCopy, errorNum, fileCopy, &line, mode, context);
+		Service<LogPreprocessor>::Get().Preprocess(messageCopy, errorNum, fileCopy, &line, mode, context);
 		message = messageCopy.c_str();
 		file = fileCopy.c_str();
 	}

@@ -31,9 +31,19 @@ void DebugStringToFile(const std::string& message, int errorNum, const char* fil
 void printf_console(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void printf_consolev(const char* format, va_list args);
 
-// Rewrites message, file and line before they are printed. Null removes it.
-typedef void (*LogPreprocessor)(std::string& message, int errorNum, std::string& file, int* line, int mode, Object const* context);
-void RegisterLogPreprocessor(LogPreprocessor fn);
+// Sees every message before it is printed and may rewrite its text, file and
+// line (messages with kDontPreprocess excepted). Installed as
+// Service<LogPreprocessor> by whoever watches the log (the data builder
+// counts errors, tests record messages); the default changes nothing.
+class LogPreprocessor
+{
+public:
+	virtual ~LogPreprocessor() {}
+	virtual void Preprocess(std::string& message, int errorNum, std::string& file, int* line, int mode, Object const* context)
+	{
+		(void)message, (void)errorNum, (void)file, (void)line, (void)mode, (void)context;
+	}
+};
 
 // The console keeps no messages, so there is nothing to remove.
 void RemoveErrorWithIdentifierFromConsole(int identifier);
@@ -45,14 +55,17 @@ void RemoveErrorWithIdentifierFromConsole(int identifier);
 #define LogString(msg) DebugStringToFile(msg, 0, __FILE__, __LINE__, kLog)
 #define FatalErrorString(msg) DebugStringToFile(msg, 0, __FILE__, __LINE__, kFatal)
 
-// Programmer errors (the engine's first error tier). Assert logs a failed
-// check and the caller goes on; AssertOrReturn logs it and returns from the
-// calling function, with the value given after the condition if any:
+// Programmer errors (the engine's first error tier). AssertOrReturn checks
+// the condition, and when it fails logs it and returns from the calling
+// function, with the value given after the condition if any (evaluated only
+// then):
 //
 //     AssertOrReturn(index < size, nullptr);
 //
-// Every logged assertion also reaches the installed AssertionHandler.
-#define Assert(x) do { if (!(x)) DebugStringToFile("Assertion failed on expression: '" #x "'", 0, __FILE__, __LINE__, kAssert); } while (0)
+// A check whose failure must not end the function goes into a function of
+// its own, so that returning from it skips only the work it guards.
+// AssertString logs a programmer error found without a condition. Every
+// logged assertion also reaches the installed AssertionHandler.
 #define AssertOrReturn(x, ...) do { if (!(x)) { DebugStringToFile("Assertion failed on expression: '" #x "'", 0, __FILE__, __LINE__, kAssert); return __VA_ARGS__; } } while (0)
 #define AssertString(msg) DebugStringToFile(msg, 0, __FILE__, __LINE__, kAssert)
 

@@ -89,10 +89,18 @@ void ReportFromWorker(std::string& message, int, std::string&, int*, int, Object
 	worker.join();
 }
 
-struct PreprocessorGuard
+typedef void PreprocessFunction(std::string& message, int errorNum, std::string& file, int* line, int mode, Object const* context);
+
+// Installs a preprocessor calling the function for the scope.
+struct PreprocessorGuard : LogPreprocessor
 {
-	explicit PreprocessorGuard(LogPreprocessor fn) { RegisterLogPreprocessor(fn); }
-	~PreprocessorGuard() { RegisterLogPreprocessor(nullptr); }
+	explicit PreprocessorGuard(PreprocessFunction* function) : m_Function(function) { Service<LogPreprocessor>::Install(this); }
+	~PreprocessorGuard() override { Service<LogPreprocessor>::Install(nullptr); }
+	void Preprocess(std::string& message, int errorNum, std::string& file, int* line, int mode, Object const* context) override
+	{
+		m_Function(message, errorNum, file, line, mode, context);
+	}
+	PreprocessFunction* m_Function;
 };
 
 TEST(Log, PreprocessorRewritesUnlessBypassed)

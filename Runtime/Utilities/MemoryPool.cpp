@@ -18,6 +18,23 @@ void SetNextFreeBlock(void* block, void* next)
 {
 	*static_cast<void**>(block) = next;
 }
+
+// At least a pointer (a free block holds the link to the next), rounded up to
+// whole pointers. A size too large to round is a programmer error and kept as
+// it is: never less than asked for.
+int RoundedBlockSize(int blockSize)
+{
+	if (blockSize < kPointerSize)
+		blockSize = kPointerSize;
+	AssertOrReturn(blockSize <= std::numeric_limits<int>::max() - kPointerSize, blockSize);
+	return (blockSize + kPointerSize - 1) / kPointerSize * kPointerSize;
+}
+
+int UsableBlocksPerBubble(int blocksPerBubble)
+{
+	AssertOrReturn(blocksPerBubble >= 1, 1);
+	return blocksPerBubble;
+}
 }
 
 static_assert(sizeof(MemoryPool::Bubble) % alignof(void*) == 0, "blocks behind the bubble header must stay pointer-aligned");
@@ -25,13 +42,8 @@ static_assert(sizeof(MemoryPool::Bubble) % alignof(void*) == 0, "blocks behind t
 MemoryPool::MemoryPool(int blockSize, int blocksPerBubble, const char* name)
 	: m_Name(name)
 {
-	if (blockSize < kPointerSize)
-		blockSize = kPointerSize;
-	Assert(blockSize <= std::numeric_limits<int>::max() - kPointerSize);
-	m_BlockSize = (blockSize + kPointerSize - 1) / kPointerSize * kPointerSize;
-
-	Assert(blocksPerBubble >= 1);
-	m_BlocksPerBubble = blocksPerBubble >= 1 ? blocksPerBubble : 1;
+	m_BlockSize = RoundedBlockSize(blockSize);
+	m_BlocksPerBubble = UsableBlocksPerBubble(blocksPerBubble);
 
 	if (!AllocNewBubble())
 		ErrorString("out of memory!");

@@ -1,14 +1,15 @@
 #pragma once
-// An installable service: how a lower layer reaches code of a higher layer
-// (or of a subsystem not built yet) without including it.
+// A seam: how a lower room reaches code of a higher room (a subsystem above
+// it, or the player) without including it.
 //
-// The lower layer declares the interface as a class whose virtual functions
+// The lower room declares the interface as a class whose virtual functions
 // all have bodies that do nothing, or the least that keeps callers working:
 //
 //     class PhysicsInterface { public: virtual ~PhysicsInterface() {} virtual void FixedUpdate() {} };
 //
-// and callers reach it through this template: Service<PhysicsInterface>::Get().
-// The rules, the same for every service:
+// and callers reach it through Service<PhysicsInterface>::Get(); the higher
+// room installs the real implementation. The rules, the same for every
+// seam:
 // - Get() is never null: until something is installed it answers with a
 //   default instance of the interface class itself (its do-nothing bodies).
 // - Install(implementation) borrows the implementation: the installer keeps
@@ -16,48 +17,17 @@
 //   what was installed before, before it goes away. ScopedService does both
 //   for a scope.
 // - Main thread only, like the engine objects the services work on.
+//
+// An interface whose own bodies are the real code, replaced only by tests,
+// is no seam: it is a test hook (TestHook.h), reached the same way.
+#include "Runtime/Utilities/Installable.h"
+
 template<class Interface>
-class Service
+class Service : public Installable<Interface>
 {
-public:
-	static Interface& Get()
-	{
-		Interface* installed = ms_Installed;
-		return installed != nullptr ? *installed : Default();
-	}
-
-	// Installs implementation (null: the default again); returns the one
-	// installed before (null when that was the default).
-	static Interface* Install(Interface* implementation)
-	{
-		Interface* previous = ms_Installed;
-		ms_Installed = implementation;
-		return previous;
-	}
-
-	static bool IsInstalled() { return ms_Installed != nullptr; }
-
-private:
-	static Interface& Default()
-	{
-		static Interface instance;
-		return instance;
-	}
-
-	static inline Interface* ms_Installed = nullptr;
 };
 
-// Installs an implementation of Interface for the lifetime of the scope and
-// puts back what was installed before.
+// Installs an implementation of a seam for the lifetime of the scope and puts
+// back what was installed before.
 template<class Interface>
-class ScopedService
-{
-public:
-	explicit ScopedService(Interface* implementation) : m_Previous(Service<Interface>::Install(implementation)) {}
-	~ScopedService() { Service<Interface>::Install(m_Previous); }
-	ScopedService(const ScopedService&) = delete;
-	ScopedService& operator=(const ScopedService&) = delete;
-
-private:
-	Interface* m_Previous;
-};
+using ScopedService = ScopedInstallation<Service<Interface>, Interface>;

@@ -7,7 +7,9 @@
 #include "PlatformDependent/LinuxPlayer/GLContext.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Export/Generated/MonoMaterialPropertyBlock.h"
+#include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoUtility.h"
@@ -62,6 +64,14 @@ int LightChangeCount(MonoObject* light)
 	return native != nullptr ? native->GetChangeCount() : -1;
 }
 
+// Whether the renderer is to be drawn at all (its own visible flag).
+MonoBoolean RendererShown(MonoObject* renderer)
+{
+	Renderer* native = EngineObject<Renderer>(renderer);
+	return native != nullptr && native->GetVisible();
+}
+
+
 // One pixel of the headless surface (bottom-left origin) as 0..1 floats;
 // alpha -1 when it cannot be read.
 ColorRGBAf ReadScreenPixel(int x, int y)
@@ -76,6 +86,25 @@ ColorRGBAf ReadScreenPixel(int x, int y)
 		return ColorRGBAf(((stored >> 11) & 31) / 31.0F, ((stored >> 5) & 63) / 63.0F, (stored & 31) / 31.0F, 1.0F);
 	}
 	return ColorRGBAf(pixel[0] / 255.0F, pixel[1] / 255.0F, pixel[2] / 255.0F, pixel[3] / 255.0F);
+}
+
+// How many of GL's lights are switched on.
+int EnabledGLLights()
+{
+	GLint count = 0;
+	glGetIntegerv(GL_MAX_LIGHTS, &count);
+	int enabled = 0;
+	for (GLint i = 0; i < count; ++i)
+		enabled += glIsEnabled(GL_LIGHT0 + static_cast<GLenum>(i)) ? 1 : 0;
+	return enabled;
+}
+
+// GL's light-model ambient colour.
+ColorRGBAf GLAmbient()
+{
+	GLfloat ambient[4] = {};
+	glGetFloatv(GL_LIGHT_MODEL_AMBIENT, ambient);
+	return ColorRGBAf(ambient[0], ambient[1], ambient[2], ambient[3]);
 }
 
 void Add(const char* method, const void* function)
@@ -93,6 +122,9 @@ void RegisterRenderingTestFixtures()
 	Add("ReleaseHeldPropertyBlock", reinterpret_cast<const void*>(&ReleaseHeldPropertyBlock));
 	Add("LightChangeCount", reinterpret_cast<const void*>(&LightChangeCount));
 	Add("ReadScreenPixel", reinterpret_cast<const void*>(&ReadScreenPixel));
+	Add("RendererShown", reinterpret_cast<const void*>(&RendererShown));
+	Add("EnabledGLLights", reinterpret_cast<const void*>(&EnabledGLLights));
+	Add("GLAmbient", reinterpret_cast<const void*>(&GLAmbient));
 }
 
 void ShutdownRenderingTestFixtures()

@@ -3,7 +3,7 @@
 // calls of VorlanTests.Native, declared in the "Rendering" section of
 // Managed/Tests/Framework/Native.cs): native answers to compare the
 // bindings' with, a holder of a script's property block, a light's change
-// count, and pixels read back from the headless surface.
+// count, pixels read back from the headless surface, and GL's light state.
 
 // Registers them (RegisterScriptTestFixtures calls it).
 void RegisterRenderingTestFixtures();

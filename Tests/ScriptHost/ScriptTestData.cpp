@@ -19,14 +19,6 @@
 
 namespace
 {
-int gErrorCount = 0;
-
-void CountErrors(std::string&, int, std::string&, int*, int mode, Object const*)
-{
-	if ((mode & (kError | kAssert)) != 0)
-		++gErrorCount;
-}
-
 // The test level: the second level of the build (build index 1, stored in
 // "level0"), holding one game object of this name.
 const char* const kTestLevelName = "ScriptTestLevel";
@@ -112,7 +104,7 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "usage: vorlan-script-test-data DATA_FOLDER\n");
 		return 2;
 	}
-	RegisterLogPreprocessor(&CountErrors);
+	BuildErrorCounter errors;
 	DataBuilder::InitializeEngine();
 	DataBuilder builder;
 	BuildAllContent(builder);
@@ -134,7 +126,7 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "vorlan-script-test-data: the main data holds no build settings\n");
 		return 1;
 	}
-	if (gErrorCount != 0 || !builder.WriteAll(argv[1]) || gErrorCount != 0)
+	if (errors.GetCount() != 0 || !builder.WriteAll(argv[1]) || errors.GetCount() != 0)
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the data was not written\n");
 		return 1;

@@ -667,7 +667,7 @@ void StopInputScripts()
 
 MonoBoolean QuitRequested()
 {
-	return Service<InputInterface>::Get().GetShouldQuit();
+	return TestHook<InputInterface>::Get().GetShouldQuit();
 }
 
 // Resources and asset bundles.
@@ -799,6 +799,17 @@ MonoBoolean TakePlayerSettingsChanged()
 	return changed;
 }
 
+// Whether the engine object was marked changed since the last call.
+MonoBoolean TakeChanged(MonoObject* target)
+{
+	Object* object = ResolveWrapper(target);
+	if (object == nullptr)
+		return false;
+	const bool changed = (object->GetChangeTrackingBits() & 1) != 0;
+	object->SetChangeTrackingBits(object->GetChangeTrackingBits() & ~1);
+	return changed;
+}
+
 void Add(const char* method, const void* function)
 {
 	mono_add_internal_call((std::string("VorlanTests.Native::") + method).c_str(), function);
@@ -871,6 +882,7 @@ void RegisterScriptTestFixtures()
 	Add("StopInputScripts", reinterpret_cast<const void*>(&StopInputScripts));
 	Add("QuitRequested", reinterpret_cast<const void*>(&QuitRequested));
 	Add("TakePlayerSettingsChanged", reinterpret_cast<const void*>(&TakePlayerSettingsChanged));
+	Add("TakeChanged", reinterpret_cast<const void*>(&TakeChanged));
 	Add("AddResource", reinterpret_cast<const void*>(&AddResource));
 	Add("RemoveResources", reinterpret_cast<const void*>(&RemoveResources));
 	Add("SetTextAssetBytes", reinterpret_cast<const void*>(&SetTextAssetBytes));

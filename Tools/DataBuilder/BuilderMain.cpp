@@ -9,18 +9,6 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
-namespace
-{
-int gErrorCount = 0;
-
-// Counts errors and failed assertions; the message is printed as usual.
-void CountErrors(std::string&, int, std::string&, int*, int mode, Object const*)
-{
-	if ((mode & (kError | kAssert)) != 0)
-		++gErrorCount;
-}
-}
-
 int main(int argc, char** argv)
 {
 	if (argc != 2)
@@ -28,11 +16,11 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "usage: vorlan-build DATA_FOLDER\n");
 		return 2;
 	}
-	RegisterLogPreprocessor(&CountErrors);
+	BuildErrorCounter errors;
 	DataBuilder::InitializeEngine();
 	DataBuilder builder;
 	BuildAllContent(builder);
-	if (gErrorCount != 0 || !builder.WriteAll(argv[1]) || gErrorCount != 0)
+	if (errors.GetCount() != 0 || !builder.WriteAll(argv[1]) || errors.GetCount() != 0)
 	{
 		std::fprintf(stderr, "vorlan-build: the data was not written\n");
 		return 1;

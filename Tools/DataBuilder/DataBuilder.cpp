@@ -145,7 +145,9 @@ void DataBuilder::InitializeEngine()
 
 ContentFile& DataBuilder::AddFile(const std::string& pathName, const std::string& fileName)
 {
-	Assert(FindFile(pathName) == nullptr);
+	// A path is added once; asked again, the file added first is returned.
+	ContentFile* added = FindFile(pathName);
+	AssertOrReturn(added == nullptr, *added);
 	m_Files.push_back(std::make_unique<ContentFile>(*this, pathName, fileName));
 	return *m_Files.back();
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Types.h"
 
 class DataBuilder;
@@ -31,6 +32,28 @@ class GameObject;
 }
 
 // One file being built: the objects given to it under their file IDs.
+// Counts the errors and failed assertions logged while it is installed
+// (Service<LogPreprocessor>, for its lifetime); the messages print as usual.
+// A data build with any of them is not what its content describes.
+class BuildErrorCounter : public LogPreprocessor
+{
+public:
+	BuildErrorCounter() { Service<LogPreprocessor>::Install(this); }
+	~BuildErrorCounter() override { Service<LogPreprocessor>::Install(nullptr); }
+	BuildErrorCounter(const BuildErrorCounter&) = delete;
+	BuildErrorCounter& operator=(const BuildErrorCounter&) = delete;
+
+	void Preprocess(std::string&, int, std::string&, int*, int mode, Object const*) override
+	{
+		if ((mode & (kError | kAssert)) != 0)
+			++m_Count;
+	}
+	int GetCount() const { return m_Count; }
+
+private:
+	int m_Count = 0;
+};
+
 class ContentFile
 {
 public:

@@ -13,6 +13,16 @@ namespace DuvaveViz
 ShaderState* baseState = nullptr;
 CleanupFunction g_CleanupFunction = nullptr;
 
+void RunCleanupFunction()
+{
+	if (g_CleanupFunction == nullptr)
+		return;
+	// Cleared first: the function may set a new one.
+	CleanupFunction cleanup = g_CleanupFunction;
+	g_CleanupFunction = nullptr;
+	cleanup();
+}
+
 namespace
 {
 bool s_Initialized = false;

@@ -38,6 +38,8 @@ int GetCurrentLightmapTexture();
 // passes; run and cleared by whoever applies the next pass).
 typedef void (*CleanupFunction)();
 extern CleanupFunction g_CleanupFunction;
+// Runs and clears the pending clean-up function, when there is one.
+void RunCleanupFunction();
 
 // Clears the colour and/or depth of the current target through the device.
 void ClearBuffers(bool clearColor, bool clearDepth, const ColorRGBAf& color, float depth);

@@ -517,6 +517,8 @@ TEST_F(ShaderParserTest, DeclaredPropertiesAndTheirDefaults)
 
 TEST_F(ShaderParserTest, RenderTexturePassesReadTheirOptions)
 {
+	// Supported only with render textures and rendering into them.
+	gGraphicsCaps.hasRenderTextures = true;
 	gGraphicsCaps.hasRenderToTexture = true;
 	ShaderPtr shader = Parse(
 		"Shader \"R2T\" { SubShader {\n"

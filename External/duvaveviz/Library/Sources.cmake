@@ -52,6 +52,7 @@ list(APPEND VORLAN_SHADER_TEST_SOURCES
   External/duvaveviz/Library/ShaderParserTests.cpp
   External/duvaveviz/Library/ShaderPixelTests.cpp
   External/duvaveviz/Library/ShaderStateTests.cpp
+  External/duvaveviz/Library/SpecialPassTests.cpp
   External/duvaveviz/Library/TexEnvTests.cpp
   External/duvaveviz/Library/Vec4Tests.cpp
 )

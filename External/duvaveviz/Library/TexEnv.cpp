@@ -288,6 +288,10 @@ void TexEnv::ApplyTexEnv(unsigned unit, FastPropertyName scaleOffsetParam)
 		else
 			m = *named;
 		identity = false;
+		// The named matrix may change between two applies without this
+		// environment knowing (a projector sets one per receiver): never
+		// cached.
+		++changeCount;
 	}
 
 	Vector4f v = scaleOffset;

@@ -268,7 +268,7 @@ TEST_F(TexEnvTest, ALightmapEnvironmentBindsTheCurrentLightmapWithItsPlacement)
 	EXPECT_NE(own.end(), std::find(own.begin(), own.end(), "glBindTexture(GL_TEXTURE_2D, 30)"));
 }
 
-TEST_F(TexEnvTest, ANamedMatrixComesFromTheCurrentShaderOrTheOwnMatrixWithAMessage)
+TEST_F(TexEnvTest, ANamedMatrixComesFromTheCurrentShaderAtEachApplyOrTheOwnMatrixWithAMessage)
 {
 	DuvaveViz::IntShader shader;
 	shader.name = "Test/Matrix";
@@ -282,6 +282,14 @@ TEST_F(TexEnvTest, ANamedMatrixComesFromTheCurrentShaderOrTheOwnMatrixWithAMessa
 	env.matrixName = Name("_Projector");
 	env.ApplyTexEnv(0, Name("_MainTex"));
 	EXPECT_EQ(Matrix(projector.GetPtr()), DrawnMatrix());
+	// The named matrix may change between two applies on the same unit (a
+	// projector's matrix per receiver): each apply sends the one the shader
+	// holds then.
+	Matrix4x4f next;
+	next.GetPtr()[13] = 0.25F;
+	shader.defaultSheet->SetMatrix(Name("_Projector"), next);
+	env.ApplyTexEnv(0, Name("_MainTex"));
+	EXPECT_EQ(Matrix(next.GetPtr()), DrawnMatrix());
 	EXPECT_EQ(0U, m_Log.Count());
 
 	env.matrixName = Name("_NoSuchMatrix");

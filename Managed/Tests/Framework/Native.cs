@@ -184,6 +184,9 @@ namespace VorlanTests
 		// Whether the player settings were changed since the last call.
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static bool TakePlayerSettingsChanged();
+		// Whether the engine object was marked changed since the last call.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static bool TakeChanged(VorlanEngine.Object target);
 
 		// Lists the asset in the resources under the path, as given (stored
 		// paths are lower case); RemoveResources removes every entry under
@@ -237,5 +240,14 @@ namespace VorlanTests
 		// -1 when it cannot be read.
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static Color ReadScreenPixel(int x, int y);
+		// The renderer's own visible flag (whether it is drawn at all).
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static bool RendererShown(Renderer renderer);
+		// Read from GL itself: how many of its lights are switched on, and
+		// the light model's ambient colour.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int EnabledGLLights();
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static Color GLAmbient();
 	}
 }

@@ -12,6 +12,7 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Export/Generated/BindingConventions.h"
 #include "Runtime/Misc/WorldPlaying.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -119,12 +120,12 @@ void Application_CUSTOM_GarbageCollectUnusedAssets()
 
 void Application_CUSTOM_Quit()
 {
-	Service<InputInterface>::Get().SetShouldQuit(true);
+	TestHook<InputInterface>::Get().SetShouldQuit(true);
 }
 
 void Application_CUSTOM_CancelQuit()
 {
-	Service<InputInterface>::Get().SetShouldQuit(false);
+	TestHook<InputInterface>::Get().SetShouldQuit(false);
 }
 
 // Mode 1 logs a fatal error and goes on; modes 0 and 2 end the process
@@ -225,4 +226,10 @@ void Application_CUSTOM_OpenURL(MonoString* url)
 void Application_CUSTOM_Internal_ExternalCall(MonoString* script)
 {
 	DebugStringToFile("External Call: " + MonoStringToCpp(script), 0, __FILE__, __LINE__, kLog);
+}
+
+void Object_CUSTOM_DontDestroyOnLoad(MonoObject* target)
+{
+	if (Object* object = ResolveWrapper(target))
+		DontDestroyOnLoad(object);
 }

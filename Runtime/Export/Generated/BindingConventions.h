@@ -44,6 +44,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Network/NetworkViewID.h"
@@ -53,6 +54,10 @@ namespace Vorlan
 class GameObject;
 class Component;
 }
+// A curve key (the managed Keyframe) travels by value; the animation
+// subsystem that defines it lies above this header.
+template<class T>
+struct KeyframeTpl;
 
 // The engine object a wrapper stands for, without raising: the wrapper's
 // cached native pointer, else the object its instance ID names (loaded from

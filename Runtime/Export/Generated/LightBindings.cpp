@@ -7,12 +7,13 @@
 #include <mono/metadata/appdomain.h>
 
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/Projector.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SceneEffectsInterface.h"
 #include "Runtime/Export/Generated/GraphicsBindingSupport.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Shaders/Material.h"
 
@@ -375,115 +376,114 @@ void LightmapSettings_Set_Custom_PropLightmaps(MonoArray* value)
 }
 
 // ---------------------------------------------------------------------------
-// Projector, Skybox, LensFlare: through their components' interface.
+// Projector
 
 namespace
 {
-// Changes one projector setting: read, change, write back.
-template<class Change>
-void ChangeProjector(Reference<Projector> self, Change change)
-{
-	if (Projector* projector = self.GetReference())
-	{
-		ProjectorSettings settings = SceneEffects().GetProjectorSettings(*projector);
-		change(settings);
-		SceneEffects().SetProjectorSettings(*projector, settings);
-	}
-}
-
-ProjectorSettings ProjectorSettingsOf(Reference<Projector> self)
+// A projector getter: the setting of a live projector (a null or destroyed
+// one has raised the null-reference exception; the value is not read).
+template<class Value>
+Value GetProjectorValue(Reference<Projector> self, Value (Projector::*getter)() const)
 {
 	Projector* projector = self.GetReference();
-	return projector != nullptr ? SceneEffects().GetProjectorSettings(*projector) : ProjectorSettings();
+	return projector != nullptr ? (projector->*getter)() : Value();
+}
+
+// A projector setter: stores the value and marks the projector changed.
+template<class Value>
+void SetProjectorValue(Reference<Projector> self, Value value, void (Projector::*setter)(Value))
+{
+	if (Projector* projector = self.GetReference())
+		(projector->*setter)(value);
 }
 }
 
 float Projector_GetNearClipPlane(Reference<Projector> self)
 {
-	return ProjectorSettingsOf(self).nearClipPlane;
+	return GetProjectorValue(self, &Projector::GetNearClipPlane);
 }
 
 void Projector_SetNearClipPlane(Reference<Projector> self, float value)
 {
-	ChangeProjector(self, [value](ProjectorSettings& s) { s.nearClipPlane = value; });
+	SetProjectorValue(self, value, &Projector::SetNearClipPlane);
 }
 
 float Projector_GetFarClipPlane(Reference<Projector> self)
 {
-	return ProjectorSettingsOf(self).farClipPlane;
+	return GetProjectorValue(self, &Projector::GetFarClipPlane);
 }
 
 void Projector_SetFarClipPlane(Reference<Projector> self, float value)
 {
-	ChangeProjector(self, [value](ProjectorSettings& s) { s.farClipPlane = value; });
+	SetProjectorValue(self, value, &Projector::SetFarClipPlane);
 }
 
 float Projector_GetFieldOfView(Reference<Projector> self)
 {
-	return ProjectorSettingsOf(self).fieldOfView;
+	return GetProjectorValue(self, &Projector::GetFieldOfView);
 }
 
 void Projector_SetFieldOfView(Reference<Projector> self, float value)
 {
-	ChangeProjector(self, [value](ProjectorSettings& s) { s.fieldOfView = value; });
+	SetProjectorValue(self, value, &Projector::SetFieldOfView);
 }
 
 float Projector_GetAspectRatio(Reference<Projector> self)
 {
-	return ProjectorSettingsOf(self).aspectRatio;
+	return GetProjectorValue(self, &Projector::GetAspectRatio);
 }
 
 void Projector_SetAspectRatio(Reference<Projector> self, float value)
 {
-	ChangeProjector(self, [value](ProjectorSettings& s) { s.aspectRatio = value; });
+	SetProjectorValue(self, value, &Projector::SetAspectRatio);
 }
 
 MonoBoolean Projector_GetOrthographic(Reference<Projector> self)
 {
-	return ProjectorSettingsOf(self).orthographic;
+	return GetProjectorValue(self, &Projector::GetOrthographic);
 }
 
 void Projector_SetOrthographic(Reference<Projector> self, MonoBoolean value)
 {
-	ChangeProjector(self, [value](ProjectorSettings& s) { s.orthographic = value != 0; });
+	SetProjectorValue(self, value != 0, &Projector::SetOrthographic);
 }
 
 float Projector_GetOrthographicSize(Reference<Projector> self)
 {
-	return ProjectorSettingsOf(self).orthographicSize;
+	return GetProjectorValue(self, &Projector::GetOrthographicSize);
 }
 
 void Projector_SetOrthographicSize(Reference<Projector> self, float value)
 {
-	ChangeProjector(self, [value](ProjectorSettings& s) { s.orthographicSize = value; });
+	SetProjectorValue(self, value, &Projector::SetOrthographicSize);
 }
 
 int Projector_GetIgnoreLayers(Reference<Projector> self)
 {
-	return static_cast<int>(ProjectorSettingsOf(self).ignoreLayers);
+	return static_cast<int>(GetProjectorValue(self, &Projector::GetIgnoreLayers));
 }
 
 void Projector_SetIgnoreLayers(Reference<Projector> self, int value)
 {
-	ChangeProjector(self, [value](ProjectorSettings& s) { s.ignoreLayers = static_cast<UInt32>(value); });
+	SetProjectorValue(self, static_cast<UInt32>(value), &Projector::SetIgnoreLayers);
 }
 
 // A material destroyed after it was set reads as null.
 MonoObject* Projector_GetMaterial(Reference<Projector> self)
 {
 	Projector* projector = self.GetReference();
-	if (projector == nullptr)
-		return nullptr;
-	Vorlan::Material* material = PPtr<Vorlan::Material>::FromInstanceID(SceneEffects().GetProjectorMaterial(*projector));
-	return ObjectToMonoObjectImpl(material);
+	return projector != nullptr ? ObjectToMonoObjectImpl(projector->GetMaterial()) : nullptr;
 }
 
 // The material's instance ID, unresolved (0 for null).
 void Projector_SetMaterial(Reference<Projector> self, MonoObject* value)
 {
 	if (Projector* projector = self.GetReference())
-		SceneEffects().SetProjectorMaterial(*projector, WrapperInstanceIDOrZero(value));
+		projector->SetMaterialInstanceID(WrapperInstanceIDOrZero(value));
 }
+
+// ---------------------------------------------------------------------------
+// Skybox, LensFlare: through their components' interface.
 
 MonoObject* Skybox_GetMaterial(Reference<Skybox> self)
 {

@@ -5,13 +5,10 @@
 
 #include <vector>
 
-#include "Runtime/Animation/AnimationInterface.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Misc/Placeholders.h"
-#include "Runtime/Misc/Player.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -70,12 +67,6 @@ void Object_CUSTOM_DestroyObject(MonoObject* obj, float t)
 void Object_CUSTOM_DestroyImmediate(MonoObject* obj, MonoBoolean allowDestroyingAssets)
 {
 	DestroyObjectMonoImmediate(WrapperReference(obj), allowDestroyingAssets != 0);
-}
-
-void Object_CUSTOM_DontDestroyOnLoad(MonoObject* target)
-{
-	if (Object* object = ResolveWrapper(target))
-		DontDestroyOnLoad(object);
 }
 
 MonoArray* Object_CUSTOM_FindObjectsOfType(MonoObject* type)
@@ -295,17 +286,6 @@ MonoArray* GameObject_CUSTOM_FindGameObjectsWithTag(MonoString* tag)
 	MonoArray* result = ContainerToMonoObjectArray(found, ClassID::kGameObject);
 	found.clear();
 	return result;
-}
-
-void GameObject_CUSTOM_SampleAnimation(Reference<Vorlan::GameObject> self, Reference<AnimationClip> animation, float time)
-{
-	Vorlan::GameObject* gameObject = self.GetReference();
-	if (gameObject == nullptr)
-		return;
-	AnimationClip* clip = animation.GetReference();
-	if (clip == nullptr)
-		return;
-	Service<AnimationInterface>::Get().SampleAnimation(*gameObject, *clip, time, 1);
 }
 
 void GameObject_CUSTOM_PlayAnimation(Reference<Vorlan::GameObject> self, MonoObject* animation)

@@ -9,7 +9,6 @@
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Graphics/DrawUtil.h"
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
@@ -132,7 +131,7 @@ Transform* SkinnedMeshRenderer::GetTransform() const
 
 Vorlan::Component* SkinnedMeshRenderer::GetCulledAnimation() const
 {
-	Animation* animation = m_DisableAnimationWhenOffscreen;
+	Behaviour* animation = m_DisableAnimationWhenOffscreen;
 	return animation;
 }
 
@@ -214,7 +213,7 @@ void SkinnedMeshRenderer::SetSkinNormals(bool skin)
 	SetDirty();
 }
 
-void SkinnedMeshRenderer::SetDisableAnimationWhenOffscreen(PPtr<Animation> animation)
+void SkinnedMeshRenderer::SetDisableAnimationWhenOffscreen(AnimationPPtr animation)
 {
 	m_DisableAnimationWhenOffscreen = animation;
 	SetDirty();

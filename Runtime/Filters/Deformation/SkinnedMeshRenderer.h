@@ -21,6 +21,7 @@
 // renderers is visible (through Service<AnimationInterface>).
 #include <vector>
 
+#include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Filters/Deformation/SkinMeshInfo.h"
@@ -29,9 +30,13 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Utilities/LinkedList.h"
 
-class Animation;
 class Transform;
 class VBO;
+
+// The Animation component a skinned renderer holds back, stored as
+// "PPtr<Animation>"; the animation subsystem lies above the renderers, so it
+// is known here as a behaviour.
+typedef PPtrByClassID<Behaviour, ClassID::kAnimation> AnimationPPtr;
 
 class SkinnedMeshRenderer : public Renderer
 {
@@ -82,8 +87,8 @@ class SkinnedMeshRenderer : public Renderer
 	void SetUpdateWhenOffscreen(bool update);
 	bool GetSkinNormals() const { return m_SkinNormals; }
 	void SetSkinNormals(bool skin);
-	PPtr<Animation> GetDisableAnimationWhenOffscreen() const { return m_DisableAnimationWhenOffscreen; }
-	void SetDisableAnimationWhenOffscreen(PPtr<Animation> animation);
+	AnimationPPtr GetDisableAnimationWhenOffscreen() const { return m_DisableAnimationWhenOffscreen; }
+	void SetDisableAnimationWhenOffscreen(AnimationPPtr animation);
 
 	// Re-resolves the mesh; on a change, marks it changed and moves the
 	// renderer to the new mesh's users.
@@ -133,7 +138,7 @@ private:
 	std::vector<Matrix4x4f> m_BindPose;
 	std::vector<PPtr<Transform>> m_Bones;
 	AABB m_AABB;
-	PPtr<Animation> m_DisableAnimationWhenOffscreen;
+	AnimationPPtr m_DisableAnimationWhenOffscreen;
 	SInt32 m_Quality;
 	bool m_UpdateWhenOffscreen;
 	bool m_SkinNormals;

@@ -3,14 +3,12 @@
 // queue) with a real shader and material on the shell's headless surface
 // (320 x 480, RGB565), read back.
 //
-// One orthographic camera at (0, 1, -5) shows 4 world units over the
-// surface's 480 rows: 120 pixels a unit, the world's (0, 1) at pixel
-// (160, 240). The objects are white on black.
+// The camera of OrthographicPixelTestSupport.h; the objects are white on
+// black.
 #include <gtest/gtest.h>
 
-#include "External/duvaveviz/Library/DuvaveViz.h"
-#include "Runtime/Camera/CameraPixelTestSupport.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/OrthographicPixelTestSupport.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
 #include "Runtime/Camera/RenderLoopTestSupport.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
@@ -28,59 +26,17 @@ using namespace RenderLoopTesting;
 const char* const kFlatShader = "Shader \"Test/Flat\" { Properties { _Color (\"Color\", Color) = (1,1,1,1) } "
 								"SubShader { Pass { Cull Off Color [_Color] } } }";
 
-class MeshPixelTest : public HeadlessCameraTest
+class MeshPixelTest : public OrthographicPixelTest
 {
 protected:
-	void SetUp() override
-	{
-		HeadlessCameraTest::SetUp();
-		if (HasFatalFailure())
-			return;
-		m_TestScene.Install();
-
-		m_Shader = static_cast<Shader*>(Object::Produce(ClassID::kShader));
-		ASSERT_TRUE(m_Shader->SetScript(kFlatShader));
-		m_Material = Vorlan::Material::CreateMaterial(*m_Shader, 0);
-
-		Camera& camera = MakeCamera("camera", Vector3f(0, 1, -5));
-		camera.SetClearFlags(Camera::kClearSolidColor);
-		camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
-		camera.SetOrthographic(true);
-		camera.SetOrthographicSize(2.0F);
-	}
-
-	void TearDown() override
-	{
-		for (auto it = m_Owned.rbegin(); it != m_Owned.rend(); ++it)
-			DestroyObject(Object::IDToPointer(*it));
-		m_Owned.clear();
-		DestroyObject(m_Material);
-		DestroyObject(m_Shader);
-		HeadlessCameraTest::TearDown();
-		m_TestScene.Remove();
-		DuvaveViz::currentShader = nullptr;
-	}
-
-	template<class T>
-	T* Own(T* object)
-	{
-		m_Owned.push_back(object->GetInstanceID());
-		return object;
-	}
-
-	Vorlan::GameObject& MakeObject(const std::string& name, const char* component)
-	{
-		return *Own(CreateGameObject(name, "Transform", component, nullptr));
-	}
-
-	static Transform& TransformOf(Vorlan::GameObject& go) { return *static_cast<Transform*>(go.QueryComponentImplementation(ClassID::kTransform)); }
+	MeshPixelTest() : OrthographicPixelTest(kFlatShader) {}
 
 	// The frame as the player loop runs it from the renderer updates on.
 	static void RenderFrame()
 	{
 		Renderer::UpdateAllRenderers();
 		SkinnedMeshRenderer::UpdateAllSkinnedMeshes();
-		Service<RenderLoopInterface>::Get().RenderCameras();
+		TestHook<RenderLoopInterface>::Get().RenderCameras();
 	}
 
 	// The brightness (0-255, green channel) of a pixel, from the bottom left.
@@ -103,10 +59,6 @@ protected:
 		return mesh;
 	}
 
-	TestScene m_TestScene;
-	Shader* m_Shader = nullptr;
-	Vorlan::Material* m_Material = nullptr;
-	std::vector<int> m_Owned;
 };
 
 TEST_F(MeshPixelTest, ASkinnedBarBendsWithItsBone)

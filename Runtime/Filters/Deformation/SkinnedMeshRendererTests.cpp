@@ -22,7 +22,7 @@
 #include "Runtime/GfxDevice/opengles/VBOGLES.h"
 #include "Runtime/Math/MathTestHelpers.h"
 #include "Runtime/Math/Quaternion.h"
-#include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
@@ -222,7 +222,7 @@ TEST_F(SkinnedMeshRendererTest, UpdatingOffScreenKeepsSkinningWithBoundsAndLeave
 		std::string error;
 		Vorlan::Component* animationComponent = AddComponent(*m_Go, ClassID::kAnimation, nullptr, &error);
 		ASSERT_NE(nullptr, animationComponent) << error;
-		renderer.SetDisableAnimationWhenOffscreen(PPtr<Animation>(static_cast<Animation*>(animationComponent)));
+		renderer.SetDisableAnimationWhenOffscreen(AnimationPPtr::FromInstanceID(animationComponent->GetInstanceID()));
 		renderer.SetUpdateWhenOffscreen(offScreen);
 		renderer.AwakeFromLoad(kDefaultAwakeFromLoad);
 		SkinnedMeshRenderer::UpdateAllSkinnedMeshes();

@@ -10,7 +10,6 @@
 #include "Runtime/Filters/Mesh/MeshTestSupport.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Math/MathTestHelpers.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Misc/WorldPlaying.h"
 #include "Tests/LogCapture.h"
 

@@ -10,6 +10,7 @@
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Filters/Mesh/MeshTestSupport.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Tests/LogCapture.h"
 
@@ -526,16 +527,7 @@ void WriteCorpusFile(const std::string& name, StoredMesh stored, bool swapped, b
 	std::vector<UInt8> bytes = StoredMeshBytes(stored);
 	if (swapped)
 	{
-		StoredDataVisitor swap;
-		swap.onLeaf = [](const TypeTree& leaf, UInt8* value) {
-			// A colour's four bytes are stored in the same order either way.
-			if (leaf.m_Father != nullptr && leaf.m_Father->m_Type == "ColorRGBA" && leaf.m_Father->m_ByteSize == 4)
-				return;
-			if (leaf.m_ByteSize == 2 || leaf.m_ByteSize == 4 || leaf.m_ByteSize == 8)
-				std::reverse(value, value + leaf.m_ByteSize);
-		};
-		SInt64 position = 0;
-		ASSERT_TRUE(VisitStoredData(tree, bytes.data(), static_cast<SInt64>(bytes.size()), &position, swap));
+		ASSERT_TRUE(SwapStoredBytes(tree, bytes));
 	}
 	input.insert(input.end(), bytes.begin(), bytes.end());
 	const std::filesystem::path folder = std::filesystem::path(VORLAN_SOURCE_DIR) / "Fuzz" / "corpus" / "Mesh";

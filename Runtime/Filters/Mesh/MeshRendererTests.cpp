@@ -11,7 +11,7 @@
 #include "Runtime/Filters/Mesh/MeshRendererTestSupport.h"
 #include "Runtime/Graphics/GameObjectBounds.h"
 #include "Runtime/Math/MathTestHelpers.h"
-#include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
 
@@ -112,7 +112,7 @@ TEST_F(MeshFilterTest, FiltersAndSkinnedRenderersStoredUnderTheOldNamesLoadTheir
 
 	SkinnedMeshRenderer& skinned = *Own(static_cast<SkinnedMeshRenderer*>(Object::Produce(ClassID::kSkinnedMeshRenderer)));
 	skinned.SetMesh(&mesh);
-	skinned.SetDisableAnimationWhenOffscreen(PPtr<Animation>(static_cast<Animation*>(&animation)));
+	skinned.SetDisableAnimationWhenOffscreen(AnimationPPtr::FromInstanceID(animation.GetInstanceID()));
 	GenerateTypeTree(skinned, &tree, 0);
 	RenameField(tree, "m_Mesh", "m_LodMesh", "PPtr<LodMesh>");
 	RenameField(tree, "m_DisableAnimationWhenOffscreen", "m_Animation", "PPtr<Animation>");

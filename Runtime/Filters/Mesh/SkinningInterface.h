@@ -1,8 +1,8 @@
 #pragma once
-// What the player reaches of the skinned meshes. The meshes subsystem
-// defines the default implementation (SkinningInterface.cpp); tests may
-// install another.
-#include "Runtime/Utilities/Service.h"
+// What the player reaches of the skinned meshes, through
+// TestHook<SkinningInterface>. The interface's own body is the real one
+// (SkinningInterface.cpp); tests may install another.
+#include "Runtime/Utilities/TestHook.h"
 
 class SkinningInterface
 {

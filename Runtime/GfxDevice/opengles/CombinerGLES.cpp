@@ -43,8 +43,8 @@ GLint OperandValue(unsigned operand, bool alphaForm)
 	if (alphaForm)
 		operand |= 1;
 	// The shader grammar writes operands 0 to 3 only.
-	Assert(operand < 4);
-	return kCombinerOperandTable[operand & 3];
+	AssertOrReturn(operand < 4, kCombinerOperandTable[operand & 3]);
+	return kCombinerOperandTable[operand];
 }
 
 // Argument index from the source bits and the operand bits (already shifted

@@ -35,6 +35,14 @@ int ChannelStride(const UInt16* strides, int channel)
 {
 	return strides[channel] != 0 ? strides[channel] : kChannelVertexSize[channel];
 }
+
+// What a chunk user wrote of a chunk with room for room: more than the room
+// was never written.
+unsigned WrittenCount(unsigned count, unsigned room)
+{
+	AssertOrReturn(count <= room, room);
+	return count;
+}
 }
 
 void SetupVertexInput(const DuvaveViz::ChannelAssigns& channels, void* const* channelPointers, const UInt16* strides, unsigned excludedChannels)
@@ -270,7 +278,8 @@ DynamicGLESVBO::~DynamicGLESVBO()
 
 bool DynamicGLESVBO::GetChunk(unsigned channelMask, unsigned vertexCount, unsigned indexCount, RenderMode mode, void** outVertices, void** outIndices)
 {
-	Assert(!m_LendsChunk);
+	// One chunk at a time: the one lent out stays valid.
+	AssertOrReturn(!m_LendsChunk, false);
 	m_LendsChunk = true;
 	m_LastRenderMode = mode;
 	m_LastChunkChannels = channelMask & kShaderChannelMaskAll;
@@ -328,10 +337,8 @@ void DynamicGLESVBO::ReleaseChunk(unsigned vertexCount, unsigned indexCount)
 {
 	AssertOrReturn(m_LendsChunk);
 	m_LendsChunk = false;
-	// More than the chunk had room for was never written.
-	Assert(vertexCount <= m_ChunkVertexRoom && indexCount <= m_ChunkIndexRoom);
-	m_LastChunkVertices = vertexCount <= m_ChunkVertexRoom ? vertexCount : m_ChunkVertexRoom;
-	m_LastChunkIndices = indexCount <= m_ChunkIndexRoom ? indexCount : m_ChunkIndexRoom;
+	m_LastChunkVertices = WrittenCount(vertexCount, m_ChunkVertexRoom);
+	m_LastChunkIndices = WrittenCount(indexCount, m_ChunkIndexRoom);
 	if (m_LastChunkVertices == 0 || (m_LastRenderMode == kDrawIndexedTriangles && m_LastChunkIndices == 0))
 	{
 		m_LastChunkChannels = 0;

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -368,6 +369,28 @@ TEST_F(DynamicVBOTest, SteadyDrawingReusesTheChunkMemory)
 	}
 	Chunk(DynamicVBO::kDrawIndexedTriangles, 1000, 300);
 	EXPECT_NE(m_Chunk, first);
+}
+
+// Asking for a chunk while one is lent is a programmer error: refused, and the
+// lent chunk keeps its memory and layout, so it draws what was written into
+// it.
+TEST_F(DynamicVBOTest, AChunkAskedForWhileOneIsLentIsRefused)
+{
+	void* vertices = nullptr;
+	void* indices = nullptr;
+	ASSERT_TRUE(Buffer().GetChunk(kShaderChannelMaskVertex | kShaderChannelMaskTexCoord0, 8, 0, DynamicVBO::kDrawQuads, &vertices, &indices));
+	m_Log.ExpectAssertions();
+	void* other = nullptr;
+	EXPECT_FALSE(Buffer().GetChunk(kShaderChannelMaskVertex, 100000, 0, DynamicVBO::kDrawTriangleStrip, &other, &indices));
+	EXPECT_EQ(m_Log.Count(), 1u);
+	EXPECT_TRUE(Buffer().IsChunkOpen());
+	Buffer().ReleaseChunk(8, 0);
+	m_GL.Clear();
+	Buffer().DrawChunk(TexturedPass());
+	const Calls calls = Take();
+	EXPECT_NE(std::find(calls.begin(), calls.end(), "glVertexPointer(3, GL_FLOAT, 20, ptr)"), calls.end());
+	EXPECT_EQ(m_GL.TakePointers()[0], vertices);
+	EXPECT_EQ(Stats().triangles, 4u);
 }
 
 TEST_F(DynamicVBOTest, ChunkWithoutIndexMemoryIsRefused)

@@ -44,9 +44,7 @@ void ProxyTransfer::BeginTransfer(const char* name, const char* typeName, char* 
 
 void ProxyTransfer::EndTransfer()
 {
-	Assert(m_ActiveFather != nullptr);
-	if (m_ActiveFather == nullptr)
-		return;
+	AssertOrReturn(m_ActiveFather != nullptr);
 	TypeTree* ended = m_ActiveFather;
 	m_ActiveFather = ended->m_Father;
 	if (m_ActiveFather == nullptr)

@@ -15,17 +15,14 @@ void RemapPPtrTransfer::PushMetaFlag(int flags)
 void RemapPPtrTransfer::PopMetaFlag()
 {
 	// The bottom 0 is never popped: pushes and pops are balanced per field.
-	Assert(m_MetaFlagStack.size() > 1);
-	if (m_MetaFlagStack.size() > 1)
-		m_MetaFlagStack.pop_back();
+	AssertOrReturn(m_MetaFlagStack.size() > 1);
+	m_MetaFlagStack.pop_back();
 	m_CachedMetaFlags = m_MetaFlagStack.back();
 }
 
 bool RemapPPtrTransfer::TransferInstanceID(int& instanceID, void*)
 {
-	Assert(m_GenerateIDFunctor != nullptr);
-	if (m_GenerateIDFunctor == nullptr)
-		return false;
+	AssertOrReturn(m_GenerateIDFunctor != nullptr, false);
 	instanceID = static_cast<int>(m_GenerateIDFunctor->GenerateInstanceID(instanceID, m_CachedMetaFlags));
 	return true;
 }

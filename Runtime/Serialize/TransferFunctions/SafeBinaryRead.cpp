@@ -181,7 +181,7 @@ inline void ReadStoredValue(CacheWrap& cache, SInt32 position, void* stored, siz
 		}
 		default:
 		{
-			Assert(size == 8);
+			AssertOrReturn(size == 8);
 			UInt64 value;
 			cache.Read(value, position);
 			if (swap)
@@ -243,9 +243,7 @@ void SafeBinaryRead::Init(const TypeTree& oldBase, int bytePosition, int byteSiz
 
 void SafeBinaryRead::Init(SafeBinaryRead& parent)
 {
-	Assert(parent.m_CurrentInfo != nullptr);
-	if (parent.m_CurrentInfo == nullptr)
-		return;
+	AssertOrReturn(parent.m_CurrentInfo != nullptr);
 	m_OldBaseType = parent.m_CurrentInfo->type;
 	m_ObjectStart = parent.m_CurrentInfo->position;
 	m_ObjectSize = ClampPosition(static_cast<SInt64>(parent.m_ObjectSize) - (static_cast<SInt64>(m_ObjectStart) - parent.m_ObjectStart));
@@ -374,9 +372,7 @@ int SafeBinaryRead::BeginRoot(const char* name, size_t nameLength, const char* t
 	// A failed read has been reported; nothing after it is trusted.
 	if (cache.IsOutOfBounds())
 		return 0;
-	Assert(m_OldBaseType != nullptr);
-	if (m_OldBaseType == nullptr)
-		return 0;
+	AssertOrReturn(m_OldBaseType != nullptr, 0);
 	if (!EqualsCString(m_OldBaseType->m_Name, name, nameLength))
 		ErrorString("name != m_OldBaseType->m_Name");
 	if (m_ReadCache == &m_Cache)
@@ -418,18 +414,18 @@ SafeBinaryRead::FieldResult SafeBinaryRead::ReadBasicField(const char* name, siz
 
 SafeBinaryRead::FieldResult SafeBinaryRead::ConvertBasicField(const TypeTree& child, const char* typeString, SInt32 position, void* stored, size_t size)
 {
-	ConversionFunction* converter = FindConverter(child, typeString);
-	if (converter == nullptr)
-		return kFieldSkipped;
 	// The function reads the current field and writes a value of the
 	// requested type name in its stored width (a "SInt32" as 4 bytes, even
 	// where a `long` takes 8), which this buffer holds for any of them.
 	alignas(8) unsigned char buffer[8] = {};
+	AssertOrReturn(size <= sizeof(buffer), kFieldSkipped);
+	ConversionFunction* converter = FindConverter(child, typeString);
+	if (converter == nullptr)
+		return kFieldSkipped;
 	PushInfo(child, typeString, position);
 	converter(buffer, *this);
 	EndTransfer();
-	Assert(size <= sizeof(buffer));
-	std::memcpy(stored, buffer, std::min(size, sizeof(buffer)));
+	std::memcpy(stored, buffer, size);
 	return kFieldRead;
 }
 
@@ -490,9 +486,9 @@ bool SafeBinaryRead::BeginArrayTransfer(const char* name, const char* typeString
 
 void SafeBinaryRead::EndArrayTransfer()
 {
-	Assert(!m_ArrayStack.empty());
-	if (!m_ArrayStack.empty())
-		m_ArrayStack.pop_back();
+	// Without an array begun there is no field of it to end either.
+	AssertOrReturn(!m_ArrayStack.empty());
+	m_ArrayStack.pop_back();
 	m_CurrentArrayIndex = m_ArrayStack.empty() ? nullptr : &m_ArrayStack.back().nextIndex;
 	EndTransfer();
 }
@@ -557,9 +553,9 @@ bool SafeBinaryRead::CompareVersion(int version) const
 
 const TypeTree& SafeBinaryRead::GetActiveOldTypeTree() const
 {
-	Assert(m_CurrentInfo != nullptr);
 	static const TypeTree kNoField;
-	return m_CurrentInfo != nullptr ? *m_CurrentInfo->type : kNoField;
+	AssertOrReturn(m_CurrentInfo != nullptr, kNoField);
+	return *m_CurrentInfo->type;
 }
 
 void SafeBinaryRead::RegisterConverter(const char* storedType, const char* requestedType, ConversionFunction* fn)

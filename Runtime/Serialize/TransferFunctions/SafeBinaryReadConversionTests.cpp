@@ -7,7 +7,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadTestSupport.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "Fuzz/SafeBinaryReadFuzzFixture.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Misc/Placeholders.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadTestSupport.h"

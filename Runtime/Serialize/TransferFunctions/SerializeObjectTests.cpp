@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
-#include "Runtime/Misc/Placeholders.h"
+#include "Runtime/Dynamics/PhysicsClasses.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 #include "Runtime/Serialize/TransferFunctions/TransferTestHelpers.h"
 #include "Runtime/Serialize/TransferUtility.h"

@@ -143,9 +143,11 @@ struct SerializeTraitsForBasicType
 			return data ? 1 : 0;
 		else if constexpr (sizeof(T) > sizeof(Stored))
 		{
-			// A 32-bit stored value held in a wider `long`.
-			Assert(static_cast<T>(static_cast<Stored>(data)) == data);
-			return static_cast<Stored>(data);
+			// A 32-bit stored value held in a wider `long`; a value that does
+			// not fit is a programmer error, stored truncated.
+			const Stored stored = static_cast<Stored>(data);
+			AssertOrReturn(static_cast<T>(stored) == data, stored);
+			return stored;
 		}
 		else
 			return data;
@@ -314,6 +316,22 @@ struct SerializeTraits<PPtr<T>>
 
 	template<class TransferFunction>
 	static void Transfer(PPtr<T>& data, TransferFunction& transfer)
+	{
+		int instanceID = data.GetInstanceID();
+		if (transfer.TransferInstanceID(instanceID, &data))
+			data.SetInstanceID(instanceID);
+	}
+};
+
+template<class Base, int kTargetClassID>
+struct SerializeTraits<PPtrByClassID<Base, kTargetClassID>>
+{
+	static const char* GetTypeString() { return PPtrByClassID<Base, kTargetClassID>::GetTypeString(); }
+	static bool IsBlockReadable() { return false; }
+	static bool CanHoldReferences() { return true; }
+
+	template<class TransferFunction>
+	static void Transfer(PPtrByClassID<Base, kTargetClassID>& data, TransferFunction& transfer)
 	{
 		int instanceID = data.GetInstanceID();
 		if (transfer.TransferInstanceID(instanceID, &data))

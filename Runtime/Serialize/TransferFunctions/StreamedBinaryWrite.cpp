@@ -3,6 +3,17 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Utilities/LogAssert.h"
 
+namespace
+{
+// Writes byteSize bytes of data. No data is a programmer error: nothing is
+// written, and the caller still moves past the bytes.
+void WriteTypelessBytes(CacheWrap& cache, const void* data, int byteSize)
+{
+	AssertOrReturn(data != nullptr);
+	cache.Write(data, byteSize);
+}
+}
+
 void StreamedBinaryWrite<false>::TransferTypeless(int* byteSize, int* dataPosition, const char*, int)
 {
 	const SInt32 count = *byteSize;
@@ -14,11 +25,7 @@ void StreamedBinaryWrite<false>::TransferTypelessData(int dataPosition, int offs
 {
 	m_Cache.SetPosition(dataPosition + offset);
 	if (byteSize > 0)
-	{
-		Assert(data != nullptr);
-		if (data != nullptr)
-			m_Cache.Write(data, byteSize);
-	}
+		WriteTypelessBytes(m_Cache, data, byteSize);
 	m_Cache.SetPosition(dataPosition + offset + byteSize);
 	m_Cache.Align4Write();
 }

@@ -51,7 +51,8 @@ public:
 	template<class Container>
 	void TransferSTLStyleArray(Container& data, int = 0)
 	{
-		WriteCount(data.size());
+		if (!WriteCount(data.size()))
+			return;
 		for (auto& element : data)
 			Transfer(element, "data", 0);
 	}
@@ -60,7 +61,8 @@ public:
 	template<class Container>
 	void TransferSTLStyleMap(Container& data, int = 0)
 	{
-		WriteCount(data.size());
+		if (!WriteCount(data.size()))
+			return;
 		for (auto& element : data)
 			TransferElement(element);
 	}
@@ -82,11 +84,20 @@ public:
 	CacheWrap m_Cache;
 
 private:
-	void WriteCount(size_t size)
+	// A container's count. One too long for its stored 32-bit count is a
+	// programmer error: it is written as empty (count 0, false: no elements
+	// follow), so that the stream stays readable.
+	bool WriteCount(size_t size)
 	{
-		Assert(size <= static_cast<size_t>(INT_MAX));
-		const SInt32 count = static_cast<SInt32>(size);
-		m_Cache.WriteValue(count);
+		AssertOrReturn(size <= static_cast<size_t>(INT_MAX), WriteEmptyCount());
+		m_Cache.WriteValue(static_cast<SInt32>(size));
+		return true;
+	}
+
+	bool WriteEmptyCount()
+	{
+		m_Cache.WriteValue(SInt32(0));
+		return false;
 	}
 
 	// A map element: its key is const in the container but only read here.

@@ -1,0 +1,102 @@
+#pragma once
+// Kit-internal: the Bullet world of a scene, conversions between the kit's
+// and Bullet's types, and how a Bullet collision object leads back to the
+// kit's actor and shapes.
+//
+// Every Bullet collision shape the kit makes belongs to one kit shape: its
+// user pointer is that NxShape and its user index the shape's group. A
+// collision object is either an actor's body (user index kBodyObject, user
+// pointer the NxActor; its shape one kit shape, a compound of them, or empty)
+// or a kit shape's own object (kShapeObject, user pointer the NxShape): the
+// shapes of static actors and every trigger shape.
+#include <memory>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include "External/PhysicsKit/NxFoundation.h"
+#include "External/PhysicsKit/NxActor.h"
+#include "External/PhysicsKit/NxShape.h"
+
+class NxScene;
+
+enum KitObjectKind
+{
+	kBodyObject = 1,
+	kShapeObject = 2
+};
+
+// What the broadphase filter needs of an object, kept in its proxy: the
+// proxy's filter group holds these kinds, its filter mask the group of its
+// single shape (0..31) or kFilterCompound.
+enum KitFilterKind
+{
+	kFilterStatic = 1,        // a shape of a static actor
+	kFilterKinematic = 2,     // the body of a kinematic actor
+	kFilterTrigger = 4,       // a trigger shape's own object
+	kFilterNoCollision = 8    // an empty body, or an actor that does not collide
+};
+const int kFilterCompound = 0x100;
+
+inline btVector3 ToBt(const NxVec3& v) { return btVector3(v.x, v.y, v.z); }
+inline NxVec3 FromBt(const btVector3& v) { return NxVec3(v.x(), v.y(), v.z()); }
+inline btMatrix3x3 ToBt(const NxMat33& m)
+{
+	return btMatrix3x3(m.m[0][0], m.m[0][1], m.m[0][2], m.m[1][0], m.m[1][1], m.m[1][2], m.m[2][0], m.m[2][1], m.m[2][2]);
+}
+inline NxMat33 FromBt(const btMatrix3x3& b)
+{
+	NxMat33 m;
+	for (int r = 0; r < 3; ++r)
+		for (int c = 0; c < 3; ++c)
+			m.m[r][c] = b[r][c];
+	return m;
+}
+inline btTransform ToBt(const NxMat34& p) { return btTransform(ToBt(p.M), ToBt(p.t)); }
+inline NxMat34 FromBt(const btTransform& t) { return NxMat34(FromBt(t.getBasis()), FromBt(t.getOrigin())); }
+
+inline NxActor* ActorOfObject(const btCollisionObject* object)
+{
+	if (object->getUserIndex() == kBodyObject)
+		return static_cast<NxActor*>(object->getUserPointer());
+	return &static_cast<NxShape*>(object->getUserPointer())->getActor();
+}
+
+// The kit shape of a collision object; for a compound body, its child
+// (the index Bullet reports for the part that was hit or touched).
+inline NxShape* ShapeOfObject(const btCollisionObject* object, int childIndex)
+{
+	if (object->getUserIndex() == kShapeObject)
+		return static_cast<NxShape*>(object->getUserPointer());
+	return static_cast<NxActor*>(object->getUserPointer())->shapeOfBodyChild(childIndex);
+}
+
+// The Bullet side of one scene, in the order it must be torn down.
+struct NxSceneWorld
+{
+	btDefaultCollisionConfiguration configuration;
+	btCollisionDispatcher dispatcher;
+	btDbvtBroadphase broadphase;
+	btSequentialImpulseConstraintSolver solver;
+	btDiscreteDynamicsWorld world;
+	std::unique_ptr<btOverlapFilterCallback> filter;
+
+	NxSceneWorld()
+	: dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
+	{
+	}
+};
+
+// Installs the kit's process-wide Bullet hooks (material and group callbacks,
+// the sleep delay); idempotent.
+void InstallKitBulletHooks();
+// The seconds a body must rest before it may sleep.
+const float kKitSleepDelay = 0.4f;
+
+// The part of a ray within [0, maxDist] and the box, as distances along it
+// (computed in double, so that distances up to the largest float do not
+// overflow). False for non-finite input, a zero direction, a negative or NaN
+// distance (+infinity is allowed), or a ray that misses the box.
+bool KitClipRay(const NxRay& ray, NxReal maxDist, const NxVec3& boundsMin, const NxVec3& boundsMax, double& t0, double& t1);
+// The point at distance t along the ray, clamped into the box: exact on the
+// box's faces even when the origin lies far outside.
+NxVec3 KitPointInBounds(const NxRay& ray, double t, const NxVec3& boundsMin, const NxVec3& boundsMax);

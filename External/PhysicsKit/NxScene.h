@@ -1,0 +1,148 @@
+#pragma once
+// A physics scene over one Bullet world: actors, materials, the group
+// tables, one synchronous step per simulate/fetchResults, the contact and
+// trigger reports of that step, and the scene queries.
+#include <memory>
+#include <vector>
+#include "External/PhysicsKit/NxFoundation.h"
+#include "External/PhysicsKit/NxUserReports.h"
+#include "External/PhysicsKit/NxMaterial.h"
+#include "External/PhysicsKit/NxActor.h"
+
+class NxPhysicsSDK;
+struct NxSceneWorld;
+struct NxSceneReports;
+class btVector3;
+
+// The kit's scene defaults: gravity zero, fixed steps of 1/60 s (at most 8
+// per simulate), no reports.
+class NxSceneDesc
+{
+public:
+	NxVec3 gravity;
+	NxU32 flags = NX_SF_SIMULATE_SEPARATE_THREAD;
+	NxReal maxTimestep = 1.0f / 60.0f;
+	NxU32 maxIter = 8;
+	NxTimeStepMethod timeStepMethod = NX_TIMESTEP_FIXED;
+	NxUserContactReport* userContactReport = nullptr;
+	NxUserTriggerReport* userTriggerReport = nullptr;
+	NxUserNotify* userNotify = nullptr;
+	void* userData = nullptr;
+
+	bool isValid() const;
+};
+
+class NxScene
+{
+public:
+	NxPhysicsSDK& getPhysicsSDK() const { return *m_SDK; }
+
+	void setGravity(const NxVec3& gravity);
+	void getGravity(NxVec3& gravity) const { gravity = m_Gravity; }
+	// Variable: each simulate advances by exactly the time given. Fixed:
+	// steps of maxTimestep, at most maxIter per simulate, the rest carried.
+	void setTiming(NxReal maxTimestep, NxU32 maxIter, NxTimeStepMethod method);
+	void getTiming(NxReal& maxTimestep, NxU32& maxIter, NxTimeStepMethod& method) const;
+
+	// Notify flags for pairs of actors in groups g0 and g1 (both orders).
+	void setActorGroupPairFlags(NxActorGroup g0, NxActorGroup g1, NxU32 flags);
+	NxU32 getActorGroupPairFlags(NxActorGroup g0, NxActorGroup g1) const;
+	// Whether shapes of groups g0 and g1 (0..31) collide; all do at first.
+	void setGroupCollisionFlag(NxCollisionGroup g0, NxCollisionGroup g1, bool enable);
+	bool getGroupCollisionFlag(NxCollisionGroup g0, NxCollisionGroup g1) const
+	{
+		return g0 < kGroupCount && g1 < kGroupCount && (m_GroupCollision[g0] & (1u << g1)) != 0;
+	}
+	// NX_IGNORE_PAIR: the two shapes never collide.
+	void setShapePairFlags(NxShape& s0, NxShape& s1, NxU32 flags);
+	NxU32 getShapePairFlags(NxShape& s0, NxShape& s1) const;
+
+	NxMaterial* createMaterial(const NxMaterialDesc& desc);
+	void releaseMaterial(NxMaterial& material);
+	// The material of that index, or the default material 0.
+	NxMaterial* getMaterialFromIndex(NxMaterialIndex index) const;
+	NxU32 getNbMaterials() const;
+	NxMaterialIndex getHighestMaterialIndex() const;
+
+	// Null, with an error on the output stream, for an invalid descriptor.
+	NxActor* createActor(const NxActorDesc& desc);
+	void releaseActor(NxActor& actor);
+	NxU32 getNbActors() const { return static_cast<NxU32>(m_Actors.size()); }
+	NxActor** getActors() { return m_Actors.data(); }
+	NxU32 getNbStaticShapes() const;
+	NxU32 getNbDynamicShapes() const;
+	NxU32 getNbJoints() const { return 0; }
+
+	void setUserContactReport(NxUserContactReport* report) { m_ContactReport = report; }
+	NxUserContactReport* getUserContactReport() const { return m_ContactReport; }
+	void setUserTriggerReport(NxUserTriggerReport* report) { m_TriggerReport = report; }
+	NxUserTriggerReport* getUserTriggerReport() const { return m_TriggerReport; }
+	void setUserNotify(NxUserNotify* notify) { m_Notify = notify; }
+	NxUserNotify* getUserNotify() const { return m_Notify; }
+
+	// One step: simulate runs it, fetchResults calls the reports of that step.
+	void simulate(NxReal elapsedTime);
+	bool flushStream() { return true; }
+	bool fetchResults(NxSimulationStatus status, bool block = true, NxU32* errorState = nullptr);
+
+	// Queries over the shapes whose group bit is set in `groups`. Rays need a
+	// unit direction; non-finite input or a negative distance finds nothing.
+	NxShape* raycastClosestShape(const NxRay& worldRay, NxShapesType shapeType, NxRaycastHit& hit, NxU32 groups = 0xffffffff, NxReal maxDist = NX_MAX_REAL, NxU32 hintFlags = 0xffffffff) const;
+	NxU32 raycastAllShapes(const NxRay& worldRay, NxUserRaycastReport& report, NxShapesType shapeType, NxU32 groups = 0xffffffff, NxReal maxDist = NX_MAX_REAL, NxU32 hintFlags = 0xffffffff) const;
+	bool raycastAnyShape(const NxRay& worldRay, NxShapesType shapeType, NxU32 groups = 0xffffffff, NxReal maxDist = NX_MAX_REAL) const;
+	bool checkOverlapSphere(const NxSphere& sphere, NxShapesType shapeType = NX_ALL_SHAPES, NxU32 groups = 0xffffffff) const;
+	bool checkOverlapCapsule(const NxCapsule& capsule, NxShapesType shapeType = NX_ALL_SHAPES, NxU32 groups = 0xffffffff) const;
+	// The shapes whose world bounds meet the sphere (or, accurate, whose
+	// surface or inside does): copied into `shapes` up to nbShapes, and
+	// handed to the callback in one batch. Returns their count.
+	NxU32 overlapSphereShapes(const NxSphere& sphere, NxShapesType shapeType, NxU32 nbShapes, NxShape** shapes,
+		NxUserEntityReport<NxShape*>* callback, NxU32 groups = 0xffffffff, bool accurateCollision = false) const;
+
+	void* userData = nullptr;
+
+	// Kit-internal.
+	NxSceneWorld& world() const { return *m_World; }
+	NxU32 nextShapeId() { return ++m_LastShapeId; }
+	void reportError(NxErrorCode code, const char* message) const;
+	// Whether two shapes may collide: groups and ignored pairs.
+	bool shapesMayCollide(const NxShape& a, const NxShape& b) const;
+	bool hasIgnoredPairs() const { return !m_IgnoredPairs.empty(); }
+	void forgetShape(NxShape& shape);
+	NxReal currentStep() const { return m_LastStep; }
+
+private:
+	friend class NxPhysicsSDK;
+	NxScene(NxPhysicsSDK* sdk, const NxSceneDesc& desc);
+	~NxScene();
+
+	void step(NxReal dt);
+	void collectReports();
+	void dispatchReports();
+	void forgetActorPairs(const NxActor& actor);
+	// The ray within the scene's bounds: distances and end points.
+	bool clipRay(const NxRay& ray, NxReal maxDist, double& t0, double& t1, btVector3& from, btVector3& to) const;
+
+	NxPhysicsSDK* m_SDK;
+	std::unique_ptr<NxSceneWorld> m_World;
+	std::unique_ptr<NxSceneReports> m_Reports;
+	NxVec3 m_Gravity;
+	NxReal m_MaxTimestep;
+	NxU32 m_MaxIter;
+	NxTimeStepMethod m_TimeStepMethod;
+	NxReal m_Accumulator = 0.0f;
+	NxReal m_LastStep = 0.0f;
+	bool m_Simulated = false;
+	NxUserContactReport* m_ContactReport;
+	NxUserTriggerReport* m_TriggerReport;
+	NxUserNotify* m_Notify;
+
+	std::vector<NxActor*> m_Actors;
+	std::vector<NxMaterial*> m_Materials;   // by index; released slots are null
+	NxU32 m_NextActorId = 0;
+	NxU32 m_LastShapeId = 0;
+
+	static const int kGroupCount = 32;
+	NxU32 m_GroupPairFlags[kGroupCount][kGroupCount] = {};
+	NxU32 m_GroupCollision[kGroupCount] = {};   // bit j of entry i: groups i and j collide
+	std::vector<uint64_t> m_IgnoredPairs;       // sorted keys of two shape ids
+};

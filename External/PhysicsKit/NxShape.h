@@ -1,0 +1,199 @@
+#pragma once
+// Collision shapes of an actor: boxes, spheres and capsules, each with a
+// pose local to its actor, a collision group (0..31), a material index and
+// trigger flags. A trigger shape reports overlaps and never collides.
+#include "External/PhysicsKit/NxFoundation.h"
+#include "External/PhysicsKit/NxUserReports.h"
+
+class NxActor;
+class NxScene;
+class NxBoxShape;
+class NxSphereShape;
+class NxCapsuleShape;
+class btCollisionShape;
+class btCollisionObject;
+
+class NxShapeDesc
+{
+public:
+	const NxShapeType type;
+	NxMat34 localPose;
+	NxU32 shapeFlags = 0;
+	NxCollisionGroup group = 0;
+	NxMaterialIndex materialIndex = 0;
+	NxReal skinWidth = -1.0f;   // below 0: the kit parameter NX_SKIN_WIDTH
+	void* userData = nullptr;
+	const char* name = nullptr;
+
+	virtual ~NxShapeDesc() {}
+	virtual bool isValid() const;
+
+protected:
+	explicit NxShapeDesc(NxShapeType t) : type(t) {}
+	NxShapeDesc(const NxShapeDesc&) = default;
+};
+
+// A box of half extents `dimensions`.
+class NxBoxShapeDesc : public NxShapeDesc
+{
+public:
+	NxVec3 dimensions = NxVec3(1.0f, 1.0f, 1.0f);
+	NxBoxShapeDesc() : NxShapeDesc(NX_SHAPE_BOX) {}
+	bool isValid() const override;
+};
+
+class NxSphereShapeDesc : public NxShapeDesc
+{
+public:
+	NxReal radius = 1.0f;
+	NxSphereShapeDesc() : NxShapeDesc(NX_SHAPE_SPHERE) {}
+	bool isValid() const override;
+};
+
+// A capsule along its local y axis: height is the distance between the
+// centres of its two hemispheres.
+class NxCapsuleShapeDesc : public NxShapeDesc
+{
+public:
+	NxReal radius = 1.0f;
+	NxReal height = 1.0f;
+	NxU32 flags = 0;   // NX_SWEPT_SHAPE
+	NxCapsuleShapeDesc() : NxShapeDesc(NX_SHAPE_CAPSULE) {}
+	bool isValid() const override;
+};
+
+class NxShape
+{
+public:
+	virtual ~NxShape();
+
+	NxShapeType getType() const { return m_Type; }
+	NxActor& getActor() const { return *m_Actor; }
+	NxBoxShape* isBox() { return m_Type == NX_SHAPE_BOX ? reinterpret_cast<NxBoxShape*>(this) : nullptr; }
+	NxSphereShape* isSphere() { return m_Type == NX_SHAPE_SPHERE ? reinterpret_cast<NxSphereShape*>(this) : nullptr; }
+	NxCapsuleShape* isCapsule() { return m_Type == NX_SHAPE_CAPSULE ? reinterpret_cast<NxCapsuleShape*>(this) : nullptr; }
+
+	void setLocalPose(const NxMat34& pose);
+	void setLocalPosition(const NxVec3& position);
+	void setLocalOrientation(const NxMat33& orientation);
+	NxMat34 getLocalPose() const { return m_LocalPose; }
+	NxVec3 getLocalPosition() const { return m_LocalPose.t; }
+	NxMat33 getLocalOrientation() const { return m_LocalPose.M; }
+	// The actor's pose times the local pose.
+	NxMat34 getGlobalPose() const;
+	NxVec3 getGlobalPosition() const { return getGlobalPose().t; }
+	NxMat33 getGlobalOrientation() const { return getGlobalPose().M; }
+
+	// The tight world bounds of the shape (no collision margin).
+	void getWorldBounds(NxBounds3& bounds) const;
+	// Whether the shape's surface or inside meets the sphere.
+	bool checkOverlapSphere(const NxSphere& sphere) const;
+	// The shape's own ray cast, whatever its group; the hit is filled only on true.
+	bool raycast(const NxRay& worldRay, NxReal maxDist, NxU32 hintFlags, NxRaycastHit& hit, bool firstHit) const;
+
+	void setFlag(NxShapeFlag flag, bool value);
+	bool getFlag(NxShapeFlag flag) const { return (m_Flags & flag) != 0; }
+	NxU32 getFlags() const { return m_Flags; }
+	bool isTrigger() const { return (m_Flags & NX_TRIGGER_ENABLE) != 0; }
+
+	void setGroup(NxCollisionGroup group);
+	NxCollisionGroup getGroup() const { return m_Group; }
+	void setMaterial(NxMaterialIndex index) { m_Material = index; }
+	NxMaterialIndex getMaterial() const { return m_Material; }
+	void setSkinWidth(NxReal width) { m_SkinWidth = width; }
+	NxReal getSkinWidth() const;
+	void setName(const char* name) { m_Name = name; }
+	const char* getName() const { return m_Name; }
+
+	void* userData = nullptr;
+
+	// Kit-internal.
+	btCollisionShape* bulletShape() const { return m_BulletShape; }
+	btCollisionObject* bulletObject() const { return m_Object; }
+	NxU32 id() const { return m_Id; }
+
+protected:
+	friend class NxActor;
+	friend class NxScene;
+	NxShape(NxActor* actor, const NxShapeDesc& desc);
+	// Makes m_BulletShape from the current geometry; the old one is deleted by the caller.
+	virtual btCollisionShape* makeBulletShape() const = 0;
+	// The tight bounds in the shape's own frame, as centre offset and half extents along its axes.
+	virtual void localHalfExtents(NxVec3& extents) const = 0;
+	// The distance from a point in the shape's frame to the shape (0 inside).
+	virtual NxReal localDistance(const NxVec3& p) const = 0;
+	// Volume and the diagonal inertia of unit density about the centre in the shape's frame.
+	virtual void massProperties(NxReal& volume, NxVec3& inertia) const = 0;
+	void geometryChanged();
+
+	NxShapeType m_Type;
+	NxActor* m_Actor;
+	NxMat34 m_LocalPose;
+	NxU32 m_Flags;
+	NxCollisionGroup m_Group;
+	NxMaterialIndex m_Material;
+	NxReal m_SkinWidth;
+	const char* m_Name;
+	NxU32 m_Id;
+	btCollisionShape* m_BulletShape = nullptr;
+	// Own collision object: for a shape of a static actor and for every trigger shape.
+	btCollisionObject* m_Object = nullptr;
+};
+
+class NxBoxShape : public NxShape
+{
+public:
+	void setDimensions(const NxVec3& halfExtents);
+	NxVec3 getDimensions() const { return m_Dimensions; }
+
+private:
+	friend class NxActor;
+	NxBoxShape(NxActor* actor, const NxBoxShapeDesc& desc) : NxShape(actor, desc), m_Dimensions(desc.dimensions) {}
+	btCollisionShape* makeBulletShape() const override;
+	void localHalfExtents(NxVec3& extents) const override { extents = m_Dimensions; }
+	NxReal localDistance(const NxVec3& p) const override;
+	void massProperties(NxReal& volume, NxVec3& inertia) const override;
+	NxVec3 m_Dimensions;
+};
+
+class NxSphereShape : public NxShape
+{
+public:
+	void setRadius(NxReal radius);
+	NxReal getRadius() const { return m_Radius; }
+
+private:
+	friend class NxActor;
+	NxSphereShape(NxActor* actor, const NxSphereShapeDesc& desc) : NxShape(actor, desc), m_Radius(desc.radius) {}
+	btCollisionShape* makeBulletShape() const override;
+	void localHalfExtents(NxVec3& extents) const override { extents = NxVec3(m_Radius, m_Radius, m_Radius); }
+	NxReal localDistance(const NxVec3& p) const override;
+	void massProperties(NxReal& volume, NxVec3& inertia) const override;
+	NxReal m_Radius;
+};
+
+class NxCapsuleShape : public NxShape
+{
+public:
+	void setDimensions(NxReal radius, NxReal height);
+	void setRadius(NxReal radius) { setDimensions(radius, m_Height); }
+	void setHeight(NxReal height) { setDimensions(m_Radius, height); }
+	NxReal getRadius() const { return m_Radius; }
+	NxReal getHeight() const { return m_Height; }
+	NxU32 getCapsuleFlags() const { return m_CapsuleFlags; }
+	void setCapsuleFlags(NxU32 flags) { m_CapsuleFlags = flags; }
+	// The world segment between the hemisphere centres.
+	void getWorldCapsule(NxCapsule& capsule) const;
+
+private:
+	friend class NxActor;
+	NxCapsuleShape(NxActor* actor, const NxCapsuleShapeDesc& desc)
+	: NxShape(actor, desc), m_Radius(desc.radius), m_Height(desc.height), m_CapsuleFlags(desc.flags) {}
+	btCollisionShape* makeBulletShape() const override;
+	void localHalfExtents(NxVec3& extents) const override { extents = NxVec3(m_Radius, m_Radius + m_Height * 0.5f, m_Radius); }
+	NxReal localDistance(const NxVec3& p) const override;
+	void massProperties(NxReal& volume, NxVec3& inertia) const override;
+	NxReal m_Radius;
+	NxReal m_Height;
+	NxU32 m_CapsuleFlags;
+};

@@ -1,0 +1,8 @@
+#include "Runtime/Animation/AnimationClasses.h"
+
+void RegisterAnimationSubsystemClasses()
+{
+#define VORLAN_CLASS(ID, NAME, NS, BASE, BASE_NS, ABSTRACT, HOOKS, HOME) VORLAN_REGISTER_ROW_OF_HOME(Animation, NAME, NS, HOOKS, HOME)
+#include "Runtime/BaseClasses/ClassTable.def"
+#undef VORLAN_CLASS
+}

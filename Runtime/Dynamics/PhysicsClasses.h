@@ -1,0 +1,14 @@
+#pragma once
+// The classes of home Physics in the class table: the physics manager, rigid
+// bodies, colliders, joints, materials, constant forces and character
+// controllers (stand-ins until they are built).
+#include "Runtime/BaseClasses/Behaviour.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/PlaceholderClass.h"
+
+#define VORLAN_CLASS(ID, NAME, NS, BASE, BASE_NS, ABSTRACT, HOOKS, HOME) VORLAN_PLACEHOLDER_ROW_OF_HOME(Physics, NAME, NS, BASE, BASE_NS, HOOKS, HOME)
+#include "Runtime/BaseClasses/ClassTable.def"
+#undef VORLAN_CLASS
+
+// Records the start-up hooks of every class of home Physics.
+void RegisterPhysicsSubsystemClasses();

@@ -1,8 +1,0 @@
-#include "Runtime/Misc/Placeholders.h"
-
-void RegisterPlaceholderClasses()
-{
-#define VORLAN_CLASS(ID, NAME, NS, BASE, BASE_NS, ABSTRACT, HOOKS, HOME) VORLAN_REGISTER_ROW_OF_HOME(Placeholder, NAME, NS, HOOKS, HOME)
-#include "Runtime/BaseClasses/ClassTable.def"
-#undef VORLAN_CLASS
-}

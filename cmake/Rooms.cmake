@@ -1,0 +1,226 @@
+# The engine's rooms: each room is a set of folders (and single files where a
+# folder is split between rooms) with the rooms it may include. A file may
+# include headers of its own room and of the rooms its room declares, nothing
+# else; cmake/CheckLayers.cmake checks every include of the tree against this
+# table. A room lower down reaches one higher up only through an interface the
+# higher one installs (Runtime/Utilities/Service.h).
+#
+# Each room belongs to one static library, which links only the libraries of
+# the rooms it declares. Several rooms of the runtime share VorlanRuntime:
+# they include one another today in ways no order of rooms allows, and
+# cmake/RoomTangle.txt records those includes as a ratchet (it may shrink,
+# never grow; see CheckLayers.cmake).
+#
+# Where a new file goes: into the folder of its subsystem; it then belongs to
+# that folder's room. A path belongs to the room of the longest prefix listed
+# below; prefixes without a trailing slash place single files (any extension)
+# in a room other than their folder's. Test sources beside the engine code
+# (*Tests.cpp, *TestSupport.h, *TestHelpers.h) belong to the tools room.
+#
+# vorlan_room(NAME LIBRARY <target or none> PATHS <prefixes> INCLUDES <rooms>)
+
+set(VORLAN_ROOMS)
+macro(vorlan_room name)
+  cmake_parse_arguments(VORLAN_ROOM_ARG "" "LIBRARY" "PATHS;INCLUDES" ${ARGN})
+  list(APPEND VORLAN_ROOMS ${name})
+  set(VORLAN_ROOM_LIBRARY_${name} ${VORLAN_ROOM_ARG_LIBRARY})
+  set(VORLAN_ROOM_PATHS_${name} ${VORLAN_ROOM_ARG_PATHS})
+  set(VORLAN_ROOM_INCLUDES_${name} ${VORLAN_ROOM_ARG_INCLUDES})
+endmacro()
+
+# Utilities, math and geometry.
+vorlan_room(foundation LIBRARY VorlanFoundation
+  PATHS
+    Runtime/Utilities/
+    Runtime/Math/
+    Runtime/Geometry/
+  INCLUDES)
+
+# Objects, the class table, game objects, components, messages, transforms,
+# behaviours, tags and layers, and the transfer protocol every class
+# describes its data with (transfer functions, type trees, file caches, the
+# bounded reader of stored metadata).
+vorlan_room(core LIBRARY VorlanCore
+  PATHS
+    Runtime/BaseClasses/
+    Runtime/Serialize/BoundedReader.
+    Runtime/Graphics/Transform.
+    Runtime/Graphics/GameObjectBounds.
+    Runtime/Serialize/TransferFunctions/
+    Runtime/Serialize/CacheWrap.
+    Runtime/Serialize/FileCache.
+    Runtime/Serialize/MemoryCacher.
+    Runtime/Serialize/SerializationFwd.
+    Runtime/Serialize/TypeTree.
+  INCLUDES foundation)
+
+# Serialized files, the persistent manager, transfer utilities, web streams.
+vorlan_room(serialize LIBRARY VorlanSerialize
+  PATHS
+    Runtime/Serialize/
+  INCLUDES foundation core)
+
+# The settings managers, time, delayed calls, resources, text assets, asset
+# bundles and preferences; keyframed curves (stored by scripts, evaluated by
+# animation and particles); and the seams through which the rooms below the
+# subsystems reach animation, physics, audio, the GUI and particles.
+vorlan_room(services LIBRARY VorlanRuntime
+  PATHS
+    Runtime/Misc/
+    Runtime/BaseClasses/DelayedCallManager.
+    Runtime/Animation/AnimationCurve.
+    Runtime/Animation/AnimationInterface.h
+    Runtime/Dynamics/PhysicsInterface.h
+    Runtime/Audio/AudioInterface.h
+    Runtime/GUI/GUIInterface.h
+    Runtime/Filters/Particles/ParticleInterface.h
+  INCLUDES foundation core serialize)
+
+# Touches, the accelerometer, input events, axes and the input manager.
+vorlan_room(input LIBRARY VorlanRuntime
+  PATHS
+    Runtime/Input/
+  INCLUDES foundation core serialize services)
+
+# The graphics device over OpenGL ES, its capabilities and vertex buffers,
+# and the image formats and decoders it uploads from.
+vorlan_room(device LIBRARY VorlanRuntime
+  PATHS
+    Runtime/GfxDevice/
+    External/Blitter/
+    External/PVRTC/
+    Runtime/Graphics/DXTDecompression.
+    Runtime/Graphics/Image.
+    Runtime/Graphics/ImageConversion.
+    Runtime/Graphics/JpegMemorySource.
+    Runtime/Graphics/TextureFormat.
+  INCLUDES foundation core serialize services)
+
+# Textures, cameras, culling, the render loop, lights, shaders and the
+# shader language, materials, meshes and skinning, and the render layers'
+# base class that cameras draw.
+vorlan_room(rendering LIBRARY VorlanRuntime
+  PATHS
+    Runtime/Graphics/
+    Runtime/Camera/
+    Runtime/Camera/RenderLayers/RenderLayer.
+    Runtime/Shaders/
+    External/duvaveviz/
+    Runtime/Filters/Mesh/
+    Runtime/Filters/Deformation/
+  INCLUDES foundation core serialize services device)
+
+# The script host and the script API's bindings of the rooms above, web
+# downloads and the networking stubs.
+vorlan_room(scripts LIBRARY VorlanRuntime
+  PATHS
+    Runtime/Mono/
+    Runtime/Export/
+    Runtime/Network/
+  INCLUDES foundation core serialize services input device rendering)
+
+# Animation clips, states, curve binding and blending, the Animation
+# component and its manager, and their bindings.
+vorlan_room(animation LIBRARY VorlanAnimation
+  PATHS
+    Runtime/Animation/
+    Runtime/Export/Generated/AnimationBindings.
+    Runtime/Export/Generated/AnimationCurveBindings.
+  INCLUDES foundation core serialize services device rendering scripts)
+
+# Our physics kit over Bullet: the classes, descriptors and callbacks the
+# physics integration calls. Bullet is linked here and nowhere else.
+vorlan_room(physicskit LIBRARY VorlanPhysicsKit
+  PATHS
+    External/PhysicsKit/
+  INCLUDES foundation)
+
+# Physics over the physics kit, and its bindings.
+vorlan_room(physics LIBRARY VorlanPhysics
+  PATHS
+    Runtime/Dynamics/
+    Runtime/Export/Generated/PhysicsBindings.
+  INCLUDES foundation core serialize services device rendering scripts physicskit)
+
+# Sound over OpenAL, music over our audio queue, and their bindings.
+vorlan_room(audio LIBRARY VorlanAudio
+  PATHS
+    Runtime/Audio/
+    External/AudioQueue/
+    Runtime/Export/Generated/AudioBindings.
+  INCLUDES foundation core serialize services scripts)
+
+# Fonts, text meshes, screen overlays (GUI elements and the GUI layer) and the
+# immediate-mode GUI, and their bindings.
+vorlan_room(gui LIBRARY VorlanGUI
+  PATHS
+    Runtime/GUI/
+    Runtime/Camera/RenderLayers/
+    Runtime/Filters/Misc/
+    Runtime/Export/Generated/GUIBindings.
+  INCLUDES foundation core serialize services input device rendering scripts)
+
+# Particle systems, line and trail renderers, and their bindings.
+vorlan_room(particles LIBRARY VorlanParticles
+  PATHS
+    Runtime/Filters/Particles/
+    Runtime/Filters/Misc/LineRenderer.
+    Runtime/Filters/Misc/TrailRenderer.
+    Runtime/Filters/Misc/LineBuilder.
+    Runtime/Export/Generated/ParticleBindings.
+  INCLUDES foundation core serialize services device rendering scripts physicskit physics animation)
+
+# The player: start-up and shutdown, the player loop, level loading, saving
+# and loading the data files, the class registration of every subsystem, the
+# internal calls' registration tables and the bindings of the application's
+# levels.
+vorlan_room(player LIBRARY VorlanPlayer
+  PATHS
+    Runtime/Misc/Player.
+    Runtime/Misc/PlayerLoop.
+    Runtime/Misc/LevelLoading.
+    Runtime/Misc/SaveAndLoadHelper.
+    Runtime/Misc/EngineInternalCalls.
+    Runtime/Export/Generated/ApplicationBindings.
+  INCLUDES foundation core serialize services input device rendering scripts animation physicskit physics audio gui particles)
+
+# The Linux application shell.
+vorlan_room(shell LIBRARY VorlanShell
+  PATHS
+    PlatformDependent/
+  INCLUDES foundation core serialize services input device rendering scripts animation physicskit physics audio gui particles player)
+
+# The data builder, the dump tool, the game's content; and every test,
+# benchmark and fuzz target, which may include anything.
+vorlan_room(tools LIBRARY none
+  PATHS
+    Tools/
+    Game/
+    Tests/
+    Benchmarks/
+    Fuzz/
+  INCLUDES foundation core serialize services input device rendering scripts animation physicskit physics audio gui particles player shell)
+
+# vorlan_room_of(PATH OUT): the room of a path relative to the source root,
+# or "" when it lies in no room.
+function(vorlan_room_of path out)
+  if(path MATCHES "(Tests\\.cpp|TestSupport\\.h|TestHelpers\\.h)$")
+    set(${out} tools PARENT_SCOPE)
+    return()
+  endif()
+  set(best "")
+  set(bestLength -1)
+  foreach(room IN LISTS VORLAN_ROOMS)
+    foreach(prefix IN LISTS VORLAN_ROOM_PATHS_${room})
+      string(LENGTH "${prefix}" length)
+      if(length GREATER bestLength)
+        string(SUBSTRING "${path}" 0 ${length} head)
+        if(head STREQUAL prefix)
+          set(best ${room})
+          set(bestLength ${length})
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
