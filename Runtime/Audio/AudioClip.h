@@ -165,8 +165,9 @@ class AudioClip : public NamedObject
 
 private:
 	// True when the native packets lie inside the compressed bytes and the
-	// largest packet size is positive and covers every packet; otherwise
-	// drops the native data with an error naming the clip.
+	// largest packet size is positive, covers every packet and is no larger
+	// than the bytes; otherwise drops the native data with an error naming
+	// the clip.
 	bool ValidateNativeData();
 	// Whether PCM data can go into a buffer: a positive frequency and whole
 	// frames.

@@ -246,6 +246,7 @@ TEST_F(AudioClipTest, APacketTableOutsideItsBytesDropsTheNativeData)
 		{ "a negative offset", std::numeric_limits<SInt64>::min(), 0, 0xFFFFFFFF, false },
 		{ "largest packet 0", -1, 0, 0, false },
 		{ "a packet larger than the largest", -1, 0, 5, false },
+		{ "a largest packet larger than all the bytes", -1, 0, 0xF0000000, false },
 	};
 	for (const auto& c : cases)
 	{
