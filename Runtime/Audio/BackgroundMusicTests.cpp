@@ -10,16 +10,20 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "External/AudioQueue/AudioQueue.h"
 #include "Game/Content/Music.h"
 #include "Runtime/Audio/AudioTestSupport.h"
 #include "Runtime/Audio/BackgroundTrackMgr.h"
+#include "Runtime/Audio/WavFileWriter.h"
 #include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/Word.h"
 #include "Tests/AllocationCounting.h"
+#include "Tests/SoundAnalysis.h"
+#include "Tests/TemporaryFolder.h"
 
 namespace
 {
@@ -147,20 +151,42 @@ TEST_F(BackgroundMusicTest, TheListenersPauseLeavesTheMusicPlaying)
 }
 
 // The same music started the same way gives the same mix, from a freshly
-// opened output.
+// opened output: written as the headless player writes it (the mix of each
+// 1/60 s frame, following the game clock, into a WAV file), both runs'
+// files are the same bytes.
 TEST_F(BackgroundMusicTest, TheSameMusicGivesTheSameMix)
 {
 	AudioClip& clip = Mp3Clip(523.25, 1.0);
+	TemporaryFolder folder;
+	int run = 0;
 	ExpectTheSameMixTwice(
 		[&] {
+			const std::string path = Format("%s/run%d.wav", folder.Path().c_str(), ++run);
+			WavFileWriter writer;
+			EXPECT_TRUE(writer.Open(path, kAudioMixFrequency, 2));
+			AudioMixRecorder recorder(
+				[](const SInt16* samples, int frames, void* user) { static_cast<WavFileWriter*>(user)->Append(samples, frames); }, &writer);
+			recorder.AdvanceTo(0.0);
 			AudioSource& source = PlayMusic(clip, true);
-			const StereoSound sound = RenderSeconds(2.5);
+			for (int frame = 1; frame <= 150; ++frame)
+				recorder.AdvanceTo(frame / 60.0);
 			// Gone before the output is opened anew: its source's name would
 			// not be the new output's.
 			DestroyObject(source.GetGameObjectPtr());
+			EXPECT_TRUE(writer.Close());
+			StereoSound sound;
+			std::string error;
+			EXPECT_TRUE(ReadWavFile(path, &sound, &error)) << error;
+			EXPECT_EQ(110250u, sound.Frames()) << "2.5 s of game time";
 			return sound;
 		},
 		0.1);
+	std::ifstream first(folder.Path() + "/run1.wav", std::ios::binary);
+	std::ifstream second(folder.Path() + "/run2.wav", std::ios::binary);
+	const std::vector<char> firstBytes((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>());
+	const std::vector<char> secondBytes((std::istreambuf_iterator<char>(second)), std::istreambuf_iterator<char>());
+	EXPECT_GT(firstBytes.size(), 110250u * 4);
+	EXPECT_TRUE(firstBytes == secondBytes) << "byte-identical WAV files";
 }
 
 // A format the queue cannot play: three lines, and nothing plays.

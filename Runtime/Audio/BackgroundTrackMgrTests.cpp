@@ -202,8 +202,9 @@ class BackgroundTrackMgrTest : public AudioTest
 {
 protected:
 	// A native clip of count packets of size bytes each (variable-size
-	// packets, as MP3 has), the packets' bytes numbering them.
-	AudioClip& PacketClip(int count, UInt32 size, const char* name = "music")
+	// packets, as MP3 has), the packets' bytes numbering them; a packet
+	// starts every stride bytes (back to back when stride is size).
+	AudioClip& PacketClip(int count, UInt32 size, const char* name = "music", UInt32 stride = 0)
 	{
 		AudioClip& clip = Own(static_cast<AudioClip*>(Object::Produce(ClassID::kAudioClip)));
 		clip.SetName(name);
@@ -218,6 +219,7 @@ protected:
 		{
 			packets.push_back({ static_cast<SInt64>(bytes.size()), 0, size });
 			bytes.insert(bytes.end(), size, static_cast<UInt8>(i));
+			bytes.insert(bytes.end(), std::max(stride, size) - size, 0xEE);
 		}
 		clip.SetNativeData(description, packets, size, bytes, std::vector<UInt8>());
 		return clip;
@@ -432,6 +434,18 @@ TEST_F(BackgroundTrackMgrTest, PauseStopAndStartAgain)
 	EXPECT_EQ("Start", calls.back());
 }
 
+// Packets need not lie back to back: a buffer takes the packets whose bytes
+// fit into it, however many of the largest would.
+TEST_F(BackgroundTrackMgrTest, ABufferTakesNoMoreBytesThanItHolds)
+{
+	AudioClip& clip = PacketClip(50, 100, "spread", 1000);
+	ASSERT_EQ(0, SoundEngine_LoadBackgroundMusicTrack(clip, 0));
+	const std::vector<std::string> expected = { "NewOutput 0", "Volume 1", "Allocate 16384", "Enqueue 17 packets, 16100 bytes, described, first byte 0",
+		"Allocate 16384", "Enqueue 17 packets, 16100 bytes, described, first byte 17", "Allocate 16384",
+		"Enqueue 16 packets, 15100 bytes, described, first byte 34" };
+	EXPECT_EQ(expected, m_Queues.Take());
+}
+
 // A replacing load stops the old track at once and prepares the new one,
 // unstarted, from the first track of the new list.
 TEST_F(BackgroundTrackMgrTest, AReplacingLoadStopsTheOldTrackAndPreparesTheNew)
@@ -448,6 +462,26 @@ TEST_F(BackgroundTrackMgrTest, AReplacingLoadStopsTheOldTrackAndPreparesTheNew)
 	EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "Start")) << "not started";
 	EXPECT_EQ(&game, SoundEngine_GetBackgroundMusicClip());
 	EXPECT_FALSE(SoundEngine_IsBackgroundMusicPlaying());
+}
+
+// A list of two tracks read into the second, then replaced by a load: the
+// new list is read from its first track.
+TEST_F(BackgroundTrackMgrTest, AReplacedListIsReadFromItsFirstTrack)
+{
+	AudioClip& first = PacketClip(10, 418, "first");
+	AudioClip& second = PacketClip(100, 418, "second");
+	ASSERT_EQ(0, SoundEngine_LoadBackgroundMusicTrack(first, 0));
+	ASSERT_EQ(0, SoundEngine_LoadBackgroundMusicTrack(second, 1));
+	ASSERT_EQ(&second, SoundEngine_GetBackgroundMusicClip()) << "the first track was read to its end";
+	m_Queues.Take();
+
+	AudioClip& replacement = PacketClip(200, 300, "replacement");
+	ASSERT_EQ(0, SoundEngine_LoadBackgroundMusicTrack(replacement, 0));
+	EXPECT_EQ(&replacement, SoundEngine_GetBackgroundMusicClip());
+	const std::vector<std::string> calls = m_Queues.Take();
+	ASSERT_GE(calls.size(), 5u);
+	EXPECT_EQ("Enqueue 54 packets, 16200 bytes, described, first byte 0", calls[4]);
+	EXPECT_EQ(3u, m_Queues.Enqueued());
 }
 
 // Tracks that cannot play: a queue the service refuses, and a clip whose
