@@ -115,7 +115,8 @@ void AudioClip::Transfer(TransferFunction& transfer)
 
 bool AudioClip::ValidateNativeData()
 {
-	if (m_PacketDesc.empty() && m_CompressedAudio.empty())
+	// No native data at all: no largest packet either.
+	if (m_PacketDesc.empty() && m_CompressedAudio.empty() && m_MaxPacketsize == 0)
 		return true;
 	const SInt64 total = static_cast<SInt64>(m_CompressedAudio.size());
 	// The largest packet sizes the player's buffers: it is one of the

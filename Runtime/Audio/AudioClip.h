@@ -164,10 +164,11 @@ class AudioClip : public NamedObject
 	List& GetVoices() { return m_Voices; }
 
 private:
-	// True when the native packets lie inside the compressed bytes and the
-	// largest packet size is positive, covers every packet and is no larger
-	// than the bytes; otherwise drops the native data with an error naming
-	// the clip.
+	// True when there is no native data (no packets, no bytes, largest
+	// packet 0), or when the native packets lie inside the compressed bytes
+	// and the largest packet size is positive, covers every packet and is no
+	// larger than the bytes; otherwise drops the native data with an error
+	// naming the clip.
 	bool ValidateNativeData();
 	// Whether PCM data can go into a buffer: a positive frequency and whole
 	// frames.

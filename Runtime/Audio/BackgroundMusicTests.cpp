@@ -6,6 +6,7 @@
 // reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -49,6 +50,39 @@ protected:
 		return source;
 	}
 };
+
+// The builder's MP3 music: the encoder's frames one packet each, back to
+// back over all the bytes, the Info frame first, under a stream description
+// of 1,152 frames a packet and variable-size packets.
+TEST_F(BackgroundMusicTest, AnMp3ClipHoldsItsEncodersFramesAsPackets)
+{
+	AudioClip& clip = Mp3Clip(440.0, 2.0);
+	EXPECT_TRUE(clip.IsAppleNative());
+	EXPECT_FLOAT_EQ(2.0F, clip.GetLength());
+	const AudioStreamBasicDescription format = GetStreamDescription(clip);
+	EXPECT_EQ(44100.0, format.mSampleRate);
+	EXPECT_EQ(kAudioFormatMPEGLayer3, format.mFormatID);
+	EXPECT_EQ(1152u, format.mFramesPerPacket);
+	EXPECT_EQ(0u, format.mBytesPerPacket);
+	EXPECT_EQ(2u, format.mChannelsPerFrame);
+
+	const std::vector<UInt8>& bytes = clip.GetCompressedAudio();
+	const std::vector<AudioClip::TransferableAudioStreamPacketDescription>& packets = clip.GetPacketDescriptions();
+	ASSERT_GT(packets.size(), 77u) << "2 s are more than 76 frames of 1,152";
+	SInt64 end = 0;
+	UInt32 largest = 0;
+	for (const AudioClip::TransferableAudioStreamPacketDescription& packet : packets)
+	{
+		EXPECT_EQ(end, packet.mStartOffset);
+		end = packet.mStartOffset + packet.mDataByteSize;
+		largest = std::max(largest, packet.mDataByteSize);
+	}
+	EXPECT_EQ(static_cast<SInt64>(bytes.size()), end);
+	EXPECT_EQ(largest, clip.GetMaxPacketSize());
+	const std::string first(bytes.begin(), bytes.begin() + packets[0].mDataByteSize);
+	EXPECT_TRUE(first.find("Xing") != std::string::npos || first.find("Info") != std::string::npos) << "the encoder's Info frame (Xing for VBR)";
+	EXPECT_NE(std::string::npos, first.find("LAME")) << "with its delay and padding";
+}
 
 // Every pass over a looping track is the track: no 10 ms of the mix falls
 // 40 dB below the tone, at the seams either.

@@ -504,17 +504,28 @@ TEST_F(BackgroundTrackMgrTest, TracksThatCannotPlayAreReported)
 	EXPECT_EQ(Format("Error setting up queue buffers: %d\nError preparing track: %d\n", status, status), testing::internal::GetCapturedStdout());
 }
 
-// A looping track without packets does not read for ever: a pass that
-// reads nothing ends it, and a start then has nothing to play.
-TEST_F(BackgroundTrackMgrTest, ALoopingTrackWithoutPacketsEnds)
+// A looping track without packets would read nothing for ever: a clip
+// that claims a largest packet without having any packets loses the claim
+// when it is given its data (with an error naming it), and the player then
+// refuses it at load, so nothing is read, queued or looped.
+TEST_F(BackgroundTrackMgrTest, ALoopingTrackWithoutPacketsIsRefused)
 {
 	AudioClip& clip = PacketClip(1, 418);
 	AudioClip& silent = Own(static_cast<AudioClip*>(Object::Produce(ClassID::kAudioClip)));
-	silent.SetNativeData(clip.GetAudioStreamDescription(), {}, 418, {}, {});
+	silent.SetName("silent");
+	EXPECT_FALSE(silent.SetNativeData(clip.GetAudioStreamDescription(), {}, 418, {}, {}));
+	ASSERT_EQ(1u, m_Log.Count());
+	EXPECT_NE(std::string::npos, m_Log.Messages()[0].find("'silent'"));
+	m_Log.Clear();
+	EXPECT_EQ(0u, silent.GetMaxPacketSize());
+
 	SoundEngine_SetBackgroundMusicLooping(1);
-	ASSERT_EQ(0, SoundEngine_LoadBackgroundMusicTrack(silent, 0));
+	const OSStatus status = kAudioFormatUnsupportedDataFormatError;
+	testing::internal::CaptureStdout();
+	EXPECT_EQ(status, SoundEngine_LoadBackgroundMusicTrack(silent, 0));
+	EXPECT_EQ(Format("Error setting up queue buffers: %d\nError preparing track: %d\n", status, status), testing::internal::GetCapturedStdout());
 	EXPECT_EQ(0u, m_Queues.Enqueued());
-	EXPECT_EQ(0, SoundEngine_StartBackgroundMusic());
+	EXPECT_EQ(1, SoundEngine_StartBackgroundMusic());
 	EXPECT_FALSE(SoundEngine_IsBackgroundMusicPlaying());
 }
 

@@ -95,6 +95,19 @@ private:
 	SInt32 m_InstanceID;
 };
 
+// Whether the class table lists the class ID. For static assertions:
+// comparing FindClassTableRow's pointer with null is not a constant
+// expression under GCC's undefined-behaviour sanitizer.
+constexpr bool IsInClassTable(int classID)
+{
+	for (const ClassTableRow& row : kClassTable)
+	{
+		if (row.classID == classID)
+			return true;
+	}
+	return false;
+}
+
 // A reference to an object of the class kTargetClassID, held by code that
 // cannot include that class (it lives in a room above the holder's). It is
 // stored and described exactly like PPtr<that class>: the type is "PPtr<" +
@@ -105,7 +118,7 @@ template<class Base, int kTargetClassID>
 class PPtrByClassID
 {
 public:
-	static_assert(FindClassTableRow(kTargetClassID) != nullptr, "PPtrByClassID of a class ID the class table does not list");
+	static_assert(IsInClassTable(kTargetClassID), "PPtrByClassID of a class ID the class table does not list");
 
 	PPtrByClassID() : m_InstanceID(0) {}
 
