@@ -56,6 +56,8 @@ struct Fixture
 	Texture2D* square = nullptr;
 	Texture2D* padded = nullptr;
 	GUITexture* other = nullptr; // a second element, under the first
+	Vorlan::Material* guiMaterial = nullptr;
+	Shader* guiShader = nullptr;
 };
 Fixture gFixture;
 
@@ -108,6 +110,10 @@ void InitializeOnce()
 		gFixture.other->m_PixelInset = Rectf(0.0F, 0.0F, 100.0F, 100.0F);
 		gFixture.other->SetTexture(gFixture.square);
 		static_cast<Transform*>(otherObject->QueryComponentImplementation(ClassID::kTransform))->SetLocalScale(Vector3f::zero);
+		// The overlays' own material and shader outlive every input; the
+		// fixture holds them, as it holds everything else it made.
+		gFixture.guiMaterial = GetGui2DMaterial();
+		gFixture.guiShader = GetGui2DShader();
 		return true;
 	}();
 	(void)initialized;

@@ -785,12 +785,12 @@ bool NxActor::acceptsForce(bool wakeup)
 {
 	if (!m_Body || isKinematic())
 		return false;
-	if (isSleeping())
-	{
-		if (!wakeup)
-			return false;
+	// A force with wake-up also restarts the wake counter, so that a body
+	// under a steady small force never falls asleep.
+	if (wakeup)
 		wakeUp(kKitSleepDelay);
-	}
+	else if (isSleeping())
+		return false;
 	return true;
 }
 

@@ -36,9 +36,21 @@ NxMaterial::NxMaterial(NxScene* scene, NxMaterialIndex index, const NxMaterialDe
 	loadFromDesc(desc);
 }
 
+static NxReal ValidFriction(NxReal f)
+{
+	return (NxIsFinite(f) && f > 0.0f) ? f : 0.0f;
+}
+
 void NxMaterial::loadFromDesc(const NxMaterialDesc& desc)
 {
 	m_Desc = desc;
+	m_Desc.dynamicFriction = ValidFriction(desc.dynamicFriction);
+	m_Desc.staticFriction = ValidFriction(desc.staticFriction);
+	m_Desc.dynamicFrictionV = ValidFriction(desc.dynamicFrictionV);
+	m_Desc.staticFrictionV = ValidFriction(desc.staticFrictionV);
+	m_Desc.restitution = NxIsFinite(desc.restitution) ? std::clamp(desc.restitution, 0.0f, 1.0f) : 0.0f;
+	if (!NxIsFinite(desc.dirOfAnisotropy))
+		m_Desc.dirOfAnisotropy = NxVec3(1.0f, 0.0f, 0.0f);
 	m_Desc.frictionCombineMode = ValidCombineMode(desc.frictionCombineMode);
 	m_Desc.restitutionCombineMode = ValidCombineMode(desc.restitutionCombineMode);
 }

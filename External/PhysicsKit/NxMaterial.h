@@ -31,21 +31,23 @@ public:
 	NxMaterialIndex getMaterialIndex() const { return m_Index; }
 	NxScene& getScene() const { return *m_Scene; }
 
-	// Takes every value of the descriptor; a combine mode outside 0..3 becomes average.
+	// Takes every value of the descriptor, made safe: a combine mode outside
+	// 0..3 becomes average, a non-finite or negative friction 0, restitution
+	// clamped to 0..1, a non-finite anisotropy direction (1, 0, 0).
 	void loadFromDesc(const NxMaterialDesc& desc);
 	void saveToDesc(NxMaterialDesc& desc) const { desc = m_Desc; }
 
-	void setDynamicFriction(NxReal f) { m_Desc.dynamicFriction = f; }
+	void setDynamicFriction(NxReal f) { m_Desc.dynamicFriction = NxIsFinite(f) && f > 0.0f ? f : 0.0f; }
 	NxReal getDynamicFriction() const { return m_Desc.dynamicFriction; }
-	void setStaticFriction(NxReal f) { m_Desc.staticFriction = f; }
+	void setStaticFriction(NxReal f) { m_Desc.staticFriction = NxIsFinite(f) && f > 0.0f ? f : 0.0f; }
 	NxReal getStaticFriction() const { return m_Desc.staticFriction; }
-	void setRestitution(NxReal r) { m_Desc.restitution = r; }
+	void setRestitution(NxReal r) { m_Desc.restitution = NxIsFinite(r) ? (r < 0.0f ? 0.0f : (r > 1.0f ? 1.0f : r)) : 0.0f; }
 	NxReal getRestitution() const { return m_Desc.restitution; }
-	void setDynamicFrictionV(NxReal f) { m_Desc.dynamicFrictionV = f; }
+	void setDynamicFrictionV(NxReal f) { m_Desc.dynamicFrictionV = NxIsFinite(f) && f > 0.0f ? f : 0.0f; }
 	NxReal getDynamicFrictionV() const { return m_Desc.dynamicFrictionV; }
-	void setStaticFrictionV(NxReal f) { m_Desc.staticFrictionV = f; }
+	void setStaticFrictionV(NxReal f) { m_Desc.staticFrictionV = NxIsFinite(f) && f > 0.0f ? f : 0.0f; }
 	NxReal getStaticFrictionV() const { return m_Desc.staticFrictionV; }
-	void setDirOfAnisotropy(const NxVec3& v) { m_Desc.dirOfAnisotropy = v; }
+	void setDirOfAnisotropy(const NxVec3& v) { if (NxIsFinite(v)) m_Desc.dirOfAnisotropy = v; }
 	NxVec3 getDirOfAnisotropy() const { return m_Desc.dirOfAnisotropy; }
 	void setFlags(NxU32 flags) { m_Desc.flags = flags; }
 	NxU32 getFlags() const { return m_Desc.flags; }

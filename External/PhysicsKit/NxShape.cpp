@@ -68,6 +68,11 @@ void NxShape::setLocalPose(const NxMat34& pose)
 		m_Actor->placeShapeObjects();
 }
 
+void NxShape::setGlobalPose(const NxMat34& pose)
+{
+	setLocalPose(m_Actor->getGlobalPose().inverseRT() * pose);
+}
+
 void NxShape::setLocalPosition(const NxVec3& position)
 {
 	setLocalPose(NxMat34(m_LocalPose.M, position));

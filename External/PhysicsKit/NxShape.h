@@ -76,6 +76,8 @@ public:
 	void setLocalPose(const NxMat34& pose);
 	void setLocalPosition(const NxVec3& position);
 	void setLocalOrientation(const NxMat33& orientation);
+	// Sets the local pose that puts the shape at this world pose (the actor stays).
+	void setGlobalPose(const NxMat34& pose);
 	NxMat34 getLocalPose() const { return m_LocalPose; }
 	NxVec3 getLocalPosition() const { return m_LocalPose.t; }
 	NxMat33 getLocalOrientation() const { return m_LocalPose.M; }

@@ -21,6 +21,7 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -61,6 +62,21 @@ void ConfigureManager(Object& manager)
 		settings.SetUseFog(kFirstSceneLighting.fog);
 		settings.SetFogColor(kFirstSceneLighting.fogColor);
 		settings.SetFogDensity(kFirstSceneLighting.fogDensity);
+		break;
+	}
+	case ClassID::kPhysicsManager:
+	{
+		// The world settings the game is tuned for, stated here rather than
+		// taken from the kit's defaults.
+		PhysicsManager& physics = static_cast<PhysicsManager&>(manager);
+		physics.SetGravity(Vector3f(0.0f, -9.81f, 0.0f));
+		physics.SetDefaultMaterial(nullptr);
+		physics.SetBounceThreshold(2.0f);
+		physics.SetSleepVelocity(0.15f);
+		physics.SetSleepAngularVelocity(0.14f);
+		physics.SetMaxAngularVelocity(7.0f);
+		physics.SetMinPenetrationForPenalty(0.01f);
+		physics.SetSolverIterationCount(6);
 		break;
 	}
 	case ClassID::kBuildSettings:

@@ -5,6 +5,7 @@
 #include "PlatformDependent/LinuxPlayer/GLContext.h"
 #include "PlatformDependent/LinuxPlayer/OpenURL.h"
 #include "PlatformDependent/LinuxPlayer/ShellPlayerGraphics.h"
+#include "Runtime/Dynamics/PhysicsInterface.h"
 #include "Runtime/Input/Accelerometer.h"
 #include "Runtime/Input/InputInterface.h"
 #include "Runtime/Misc/Player.h"
@@ -41,6 +42,9 @@ void VorlanInitApplication(const char* bundlePath, const char* dataPath)
 		FailInitialization("   gfx device intialization failed\n");
 	if (!PlayerInitEngineGraphics(false))
 		FailInitialization("   gfx intialization failed\n");
+	// Every later physics call needs the kit's SDK and scenes.
+	if (!Service<PhysicsInterface>::Get().IsAvailable())
+		FailInitialization("Couldn't load physics\n");
 	TestHook<InputInterface>::Get().InputInit();
 	PlayerLoadFirstLevel();
 }

@@ -31,7 +31,7 @@ class BaseBehaviourManager : public LevelGameManager
 	~BaseBehaviourManager() override;
 
 	// One pass.
-	virtual void Update() = 0;
+	void Update() override = 0;
 
 	// Requests that take effect at the start of the next pass. A removal
 	// also takes the behaviour out of a pass that is running.

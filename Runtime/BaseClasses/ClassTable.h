@@ -30,6 +30,19 @@ constexpr const ClassTableRow* FindClassTableRow(int classID)
 	return nullptr;
 }
 
+// Whether the table lists a class ID. Compile-time checks use this rather
+// than comparing FindClassTableRow with null: GCC's undefined-behaviour
+// sanitizer makes such pointer comparisons non-constant.
+constexpr bool ClassTableListsClassID(int classID)
+{
+	for (const ClassTableRow& row : kClassTable)
+	{
+		if (row.classID == classID)
+			return true;
+	}
+	return false;
+}
+
 // The C++ name of a class of the table: NS::NAME, or NAME for the global
 // namespace.
 #define VORLAN_CLASS_TYPE(NS, NAME) VORLAN_CLASS_TYPE_##NS(NAME)

@@ -62,7 +62,9 @@ class DelayedCallManager : public GlobalGameManager
 	// Runs every pending clean-up (ClearAll).
 	~DelayedCallManager() override;
 
-	// One pass with a pass mask.
+	// One pass with a pass mask. The manager's generic per-frame Update
+	// (without a mask) stays GameManager's, which does nothing.
+	using GlobalGameManager::Update;
 	virtual void Update(int mask);
 
 	// Removes, with clean-up, every call of object whose function is call

@@ -2,6 +2,14 @@
 
 #include "Runtime/Utilities/LogAssert.h"
 
+std::string MakePPtrTypeString(const char* className)
+{
+	std::string type = "PPtr<";
+	type += className;
+	type += '>';
+	return type;
+}
+
 void ReportPPtrTypeMismatch(const Object& object, int expectedClassID)
 {
 	const std::string& expected = Object::ClassIDToString(expectedClassID);

@@ -18,6 +18,8 @@
 
 // Logs that a reference to `object` was used as a reference to expectedClassID.
 void ReportPPtrTypeMismatch(const Object& object, int expectedClassID);
+// "PPtr<" + className + ">": the stored type of a reference to that class.
+std::string MakePPtrTypeString(const char* className);
 
 // The object of an instance ID: live, or loaded from its file; null for 0 or
 // an ID that nothing holds.
@@ -87,26 +89,13 @@ public:
 	// "PPtr<" + the registered class name of T + ">", built on first use.
 	static const char* GetTypeString()
 	{
-		static const std::string kTypeString = std::string("PPtr<") + T::GetClassStringStatic() + ">";
+		static const std::string kTypeString = MakePPtrTypeString(T::GetClassStringStatic());
 		return kTypeString.c_str();
 	}
 
 private:
 	SInt32 m_InstanceID;
 };
-
-// Whether the class table lists the class ID. For static assertions:
-// comparing FindClassTableRow's pointer with null is not a constant
-// expression under GCC's undefined-behaviour sanitizer.
-constexpr bool IsInClassTable(int classID)
-{
-	for (const ClassTableRow& row : kClassTable)
-	{
-		if (row.classID == classID)
-			return true;
-	}
-	return false;
-}
 
 // A reference to an object of the class kTargetClassID, held by code that
 // cannot include that class (it lives in a room above the holder's). It is
@@ -118,7 +107,7 @@ template<class Base, int kTargetClassID>
 class PPtrByClassID
 {
 public:
-	static_assert(IsInClassTable(kTargetClassID), "PPtrByClassID of a class ID the class table does not list");
+	static_assert(ClassTableListsClassID(kTargetClassID), "PPtrByClassID of a class ID the class table does not list");
 
 	PPtrByClassID() : m_InstanceID(0) {}
 
@@ -150,7 +139,7 @@ public:
 
 	static const char* GetTypeString()
 	{
-		static const std::string kTypeString = std::string("PPtr<") + FindClassTableRow(kTargetClassID)->name + ">";
+		static const std::string kTypeString = MakePPtrTypeString(FindClassTableRow(kTargetClassID)->name);
 		return kTypeString.c_str();
 	}
 

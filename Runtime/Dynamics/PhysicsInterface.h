@@ -24,4 +24,8 @@ public:
 
 	// CharacterController::UpdateControllers: once per frame after the animations.
 	virtual void UpdateControllers() {}
+
+	// False when the physics kit could not be created ("Couldn't load
+	// physics" was logged); the player does not start then.
+	virtual bool IsAvailable() { return true; }
 };

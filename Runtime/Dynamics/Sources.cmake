@@ -1,6 +1,32 @@
+# Physics: the physics manager, rigid bodies, colliders, physic materials and
+# constant forces over the physics kit (External/PhysicsKit), in the physics
+# room's library.
 list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/Dynamics/BoxCollider.cpp
+  Runtime/Dynamics/CapsuleCollider.cpp
+  Runtime/Dynamics/Collider.cpp
+  Runtime/Dynamics/ConstantForce.cpp
+  Runtime/Dynamics/PhysicMaterial.cpp
   Runtime/Dynamics/PhysicsClasses.cpp
+  Runtime/Dynamics/PhysicsManager.cpp
+  Runtime/Dynamics/PhysicsReports.cpp
+  Runtime/Dynamics/Rigidbody.cpp
+  Runtime/Dynamics/SphereCollider.cpp
 )
 list(APPEND VORLAN_PHYSICS_TEST_SOURCES
   Runtime/Dynamics/PhysicsClassesTests.cpp
 )
+# Tests that start the object model of the player (InitializeObjectModel).
+list(APPEND VORLAN_PHYSICS_ENGINE_TEST_SOURCES
+  Runtime/Dynamics/ColliderTests.cpp
+  Runtime/Dynamics/PhysicMaterialTests.cpp
+  Runtime/Dynamics/PhysicsFuzzCorpusTests.cpp
+  Runtime/Dynamics/PhysicsManagerTests.cpp
+  Runtime/Dynamics/RigidbodyTests.cpp
+)
+# The subsystem's internal calls (Runtime/Export/InternalCalls.txt, section
+# NewDynamics): listed with the other bindings, so that the generated table
+# finds their functions (cmake/InternalCalls.cmake).
+list(APPEND VORLAN_BINDINGS_SOURCES Runtime/Dynamics/DynamicsBindings.cpp)
+list(APPEND VORLAN_ENGINE_SOURCES Runtime/Dynamics/DynamicsBindings.cpp)
+set_source_files_properties(Runtime/Dynamics/DynamicsBindings.cpp PROPERTIES COMPILE_OPTIONS -Wmissing-declarations)

@@ -7,14 +7,24 @@
 #include "Runtime/Camera/RenderLayers/RenderLayer.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
+#include "Runtime/Filters/Misc/TextMeshGenerator2.h"
 #include "Runtime/GUI/GUIInterface.h"
+#include "Runtime/GUI/GUIManager.h"
 
 namespace
 {
-// What the lower rooms reach of the screen overlays.
+// What the lower rooms reach of the GUI: the GUI manager's queue,
+// dispatch and script registry, the screen overlays and the text layouts.
 class ScreenOverlays : public GUIInterface
 {
 public:
+	void QueueEvent(const InputEvent& event) override { GetGUIManager().QueueEvent(event); }
+	void SendQueuedEvents() override { GetGUIManager().SendQueuedEvents(); }
+	void Repaint() override { GetGUIManager().Repaint(); }
+	void AddGUIScript(MonoBehaviour* script) override { GetGUIManager().AddGUIScript(script); }
+	void RemoveGUIScript(MonoBehaviour* script) override { GetGUIManager().RemoveGUIScript(script); }
+	void TextMeshGeneratorFlush() override { TextMeshGenerator2::Flush(); }
+	void TextMeshGeneratorGarbageCollect() override { TextMeshGenerator2::GarbageCollect(); }
 	void GUILayerPostRender(Behaviour& layer, Shader* replacement, const std::string& replacementTag) override
 	{
 		static_cast<GUILayer&>(layer).PostRender(replacement, replacementTag);

@@ -6,6 +6,8 @@
 
 #include "External/duvaveviz/Library/ShaderTestSupport.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/Camera/RenderLayers/GUITexture.h"
+#include "Runtime/GUI/GUIStyle.h"
 
 class GUIObjectTest : public ShaderTesting::ShaderTest
 {
@@ -17,6 +19,10 @@ protected:
 		for (auto it = m_Owned.rbegin(); it != m_Owned.rend(); ++it)
 			DestroyObject(Object::IDToPointer(*it));
 		m_Owned.clear();
+		// The overlays' and styles' shaders and mask were made over this
+		// test's device.
+		GUITexture::CleanupClass();
+		CleanupGUIStyleGraphics();
 		ShaderTest::TearDown();
 	}
 

@@ -10,7 +10,12 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Filters/Misc/Font.cpp
   Runtime/Filters/Misc/TextMesh.cpp
   Runtime/Filters/Misc/TextMeshGenerator.cpp
+  Runtime/Filters/Misc/TextMeshGenerator2.cpp
+  Runtime/Filters/Misc/UTF16String.cpp
   Runtime/GUI/GUIClasses.cpp
+  Runtime/GUI/GUIClip.cpp
+  Runtime/GUI/GUIManager.cpp
+  Runtime/GUI/GUIStyle.cpp
 )
 # The internal calls of fonts, text meshes, GUI elements and screen drawing.
 set(VORLAN_GUI_BINDINGS_SOURCES
@@ -30,7 +35,12 @@ list(APPEND VORLAN_GUI_ENGINE_TEST_SOURCES
   Runtime/Camera/RenderLayers/GUITextureTests.cpp
   Runtime/Camera/RenderLayers/GUITextTests.cpp
   Runtime/Filters/Misc/FontTests.cpp
+  Runtime/Filters/Misc/TextMeshGenerator2Tests.cpp
   Runtime/Filters/Misc/TextMeshGeneratorTests.cpp
   Runtime/Filters/Misc/TextMeshTests.cpp
   Runtime/Filters/Misc/TextMeshPixelTests.cpp
+  Runtime/GUI/GUIClipTests.cpp
+  Runtime/GUI/GUIManagerTests.cpp
+  Runtime/GUI/GUIStylePixelTests.cpp
+  Runtime/GUI/GUIStyleTests.cpp
 )

@@ -42,7 +42,7 @@ class TimeManager : public GlobalGameManager
 	void AwakeFromLoad(AwakeFromLoadMode mode) override;
 
 	// Advances the frame clock by one frame.
-	virtual void Update();
+	void Update() override;
 	// Takes one fixed step when one is due and makes the fixed clock active;
 	// otherwise makes the frame clock active again and returns false.
 	bool StepFixedTime();

@@ -4,14 +4,11 @@
 #include <cstring>
 
 #include "Runtime/Serialize/BoundedReader.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
-// The stream is aligned to 4 bytes after a field carrying this meta flag; the
-// only meta bit that decides streamed compatibility.
-const SInt32 kAlignBytesFlag = 0x4000;
-
 // Limits of the stored form: the root is level 1.
 const int kMaxTypeTreeDepth = 50;
 const SInt32 kMaxTypeTreeChildren = 5000;
@@ -210,6 +207,8 @@ void WriteTypeTree(const TypeTree& tree, std::vector<UInt8>& out, int fileVersio
 		WriteTypeTree(child, out, fileVersion);
 }
 
+// The stream is aligned after a field carrying kAlignBytesFlag: the only meta
+// bit that decides streamed compatibility.
 bool IsStreamedBinaryCompatbile(const TypeTree& stored, const TypeTree& current)
 {
 	if (stored.m_ByteSize != current.m_ByteSize || stored.m_Name != current.m_Name || stored.m_Type != current.m_Type

@@ -18,6 +18,7 @@
 #include "Runtime/Misc/BuiltinResourceTable.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
@@ -28,6 +29,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Tests/LogCapture.h"
 #include "Tests/TemporaryFolder.h"
@@ -196,6 +198,35 @@ TEST_F(DataBuilderTest, MainDataHoldsTheManagersAtSlotPlusOneBeforeTheScene)
 // "mainData" holds nothing but managers, game objects and components; the
 // assets they use (and those of every later scene) lie in the shared assets'
 // file, which holds nothing else.
+// The physics manager's stored settings, read back after the kit was given
+// other values: what mainData holds, not what the kit happened to hold.
+TEST_F(DataBuilderTest, MainDataHoldsThePhysicsSettingsTheGameIsTunedFor)
+{
+	DataBuilder builder;
+	BuildAllContent(builder);
+	const int id = builder.FindFile(kMainData)->GetObjects().at(ManagerContext::kPhysicsManager + 1);
+	PhysicsManager* built = static_cast<PhysicsManager*>(Object::IDToPointer(id));
+	ASSERT_NE(built, nullptr);
+	ASSERT_EQ(built->GetClassID(), ClassID::kPhysicsManager);
+	EXPECT_EQ(built->GetDefaultMaterial(), nullptr);
+	std::vector<UInt8> bytes;
+	WriteObjectToVector(*built, &bytes, 0);
+
+	NxPhysicsSDK* kit = GetDynamicsSDK();
+	for (NxParameter p : { NX_BOUNCE_THRESHOLD, NX_DEFAULT_SLEEP_LIN_VEL_SQUARED, NX_DEFAULT_SLEEP_ANG_VEL_SQUARED, NX_MAX_ANGULAR_VELOCITY, NX_SKIN_WIDTH })
+		kit->setParameter(p, 0.5f);
+	PhysicsManager* read = static_cast<PhysicsManager*>(Object::Produce(ClassID::kPhysicsManager));
+	EXPECT_FALSE(StreamedReadObject(*read, bytes));
+	EXPECT_EQ(read->GetGravity().y, -9.81f);
+	EXPECT_FLOAT_EQ(read->GetBounceThreshold(), 2.0f);
+	EXPECT_FLOAT_EQ(read->GetSleepVelocity(), 0.15f);
+	EXPECT_FLOAT_EQ(read->GetSleepAngularVelocity(), 0.14f);
+	EXPECT_FLOAT_EQ(read->GetMaxAngularVelocity(), 7.0f);
+	EXPECT_FLOAT_EQ(read->GetMinPenetrationForPenalty(), 0.01f);
+	EXPECT_EQ(read->GetSolverIterationCount(), 6);
+	DestroyObject(read);
+}
+
 TEST_F(DataBuilderTest, TheScenesAssetsLieInAFileOfTheirOwn)
 {
 	std::map<std::string, std::vector<UInt8>> files = BuildContent();

@@ -264,7 +264,8 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
 		material = GetGui2DMaterial();
 	if (material == nullptr)
 		return;
-	material->BuildProperties();
+	if (!material->HasBuiltProperties())
+		material->BuildProperties();
 	HandleTexture(&material->GetProperties(), texture);
 	ResetFirstPassState();
 	DynamicVBO& vbo = GetGfxDevice().GetDynamicVBO();
@@ -300,6 +301,13 @@ GUITexture::~GUITexture()
 
 void GUITexture::CleanupClass()
 {
+	// The materials and shaders the overlays made for themselves are
+	// destroyed with the class (at shutdown every object is already gone).
+	for (int id : { gGui2DMaterialID, gGuiRectMaterialID, gGui2DShaderID, gGuiRectShaderID })
+	{
+		if (Object* object = Object::IDToPointer(id))
+			DestroyObject(object);
+	}
 	gGui2DMaterialID = 0;
 	gGui2DShaderID = 0;
 	gGuiRectShaderID = 0;

@@ -14,6 +14,7 @@
 #include "Runtime/Camera/CameraPixelTestSupport.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
 #include "Runtime/Camera/RenderLoopTestSupport.h"
+#include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tools/DataBuilder/DataBuilder.h"
@@ -61,6 +62,8 @@ protected:
 			for (long id : loaded)
 				DestroyObject(Object::IDToPointer(static_cast<int>(id)));
 		}
+		// The overlays' own shaders were made over this test's device.
+		GUITexture::CleanupClass();
 		HeadlessCameraTest::TearDown();
 		m_Resources.reset();
 		m_TestScene.Remove();

@@ -10,10 +10,9 @@
 
 namespace
 {
-// The render-texture formats image effects and shadows render into.
+// The render-texture formats image effects render into.
 const int kImageEffectFormatA = 6;
 const int kImageEffectFormatB = 4;
-const int kShadowMapFormat = 1;
 
 // Whether the capabilities support the render-texture format. A format the
 // capability table has no entry for is not supported: a script's number

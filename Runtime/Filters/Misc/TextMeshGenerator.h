@@ -36,7 +36,7 @@ public:
 
 	// The most code units a text can lay out: four vertices each stay
 	// below 65536.
-	static const int kMaxCodeUnits = 16383;
+	static constexpr int kMaxCodeUnits = 16383;
 
 	TextMeshGenerator();
 

@@ -236,6 +236,16 @@ TEST_F(TextMeshTest, StoredTextMeshesRoundTripInBothByteOrders)
 	}
 }
 
+TEST_F(TextMeshTest, ALongTextShowsItsFirstCodeUnitsAndWarns)
+{
+	TextMesh& textMesh = MakeTextMesh(true);
+	textMesh.SetText(std::string(20000, 'A'));
+	EXPECT_EQ(16383 * 4, textMesh.GetMesh()->GetVertexCount());
+	EXPECT_EQ(16383u * 6, textMesh.GetMesh()->GetSubMesh(0).indexCount);
+	ASSERT_EQ(1u, m_Log.Count());
+	EXPECT_EQ("The text of a text mesh has more than 16383 characters: only the first 16383 are shown", m_Log.Messages()[0]);
+}
+
 TEST_F(TextMeshTest, WithoutAnyFontTheMeshIsEmptyAndTheFaultLogged)
 {
 	TextMesh& textMesh = MakeTextMesh(true);

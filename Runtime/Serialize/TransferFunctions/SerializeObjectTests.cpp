@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
-#include "Runtime/Dynamics/PhysicsClasses.h"
+#include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 #include "Runtime/Serialize/TransferFunctions/TransferTestHelpers.h"
 #include "Runtime/Serialize/TransferUtility.h"
@@ -90,8 +90,8 @@ TEST_F(SerializeObjectTest, EveryRegisteredClassIsDescribedWrittenAndRead)
 
 TEST_F(SerializeObjectTest, NamedObjectStoresItsNameAfterItsBases)
 {
-	PhysicMaterial* source = static_cast<PhysicMaterial*>(Object::Produce(PhysicMaterial::kClassID));
-	PhysicMaterial* target = static_cast<PhysicMaterial*>(Object::Produce(PhysicMaterial::kClassID));
+	Flare* source = static_cast<Flare*>(Object::Produce(Flare::kClassID));
+	Flare* target = static_cast<Flare*>(Object::Produce(Flare::kClassID));
 	source->SetName("hello");
 	std::vector<UInt8> bytes = WriteObject(*source);
 	EXPECT_EQ((std::vector<UInt8>{ 5, 0, 0, 0, 'h', 'e', 'l', 'l', 'o', 0, 0, 0 }), bytes);
@@ -100,7 +100,7 @@ TEST_F(SerializeObjectTest, NamedObjectStoresItsNameAfterItsBases)
 
 	std::vector<UInt8> swapped = bytes;
 	std::swap(swapped[0], swapped[3]);
-	PhysicMaterial* swappedTarget = static_cast<PhysicMaterial*>(Object::Produce(PhysicMaterial::kClassID));
+	Flare* swappedTarget = static_cast<Flare*>(Object::Produce(Flare::kClassID));
 	ReadObject<true>(*swappedTarget, swapped);
 	EXPECT_EQ("hello", swappedTarget->GetName());
 
@@ -108,7 +108,7 @@ TEST_F(SerializeObjectTest, NamedObjectStoresItsNameAfterItsBases)
 	tree.m_Children.push_back(TypeTree()); // replaced whole
 	GenerateTypeTree(*source, &tree, 0);
 	EXPECT_EQ(
-		"PhysicMaterial Base // ByteSize{-1}, Index{0}, IsArray{0}, Version{1}, MetaFlag{8000}\n"
+		"Flare Base // ByteSize{-1}, Index{0}, IsArray{0}, Version{1}, MetaFlag{8000}\n"
 		"\tstring m_Name // ByteSize{-1}, Index{1}, IsArray{0}, Version{1}, MetaFlag{8001}\n"
 		"\t\tArray Array // ByteSize{-1}, Index{2}, IsArray{1}, Version{1}, MetaFlag{4001}\n"
 		"\t\t\tSInt32 size // ByteSize{4}, Index{3}, IsArray{0}, Version{1}, MetaFlag{1}\n"
@@ -118,7 +118,7 @@ TEST_F(SerializeObjectTest, NamedObjectStoresItsNameAfterItsBases)
 	ASSERT_TRUE(name != nullptr);
 	const char* base = reinterpret_cast<const char*>(source);
 	EXPECT_EQ(reinterpret_cast<const char*>(&source->GetName()) - base, name->m_ByteOffset);
-	EXPECT_LT(name->m_ByteOffset, Object::ClassIDToRTTI(PhysicMaterial::kClassID)->size);
+	EXPECT_LT(name->m_ByteOffset, Object::ClassIDToRTTI(Flare::kClassID)->size);
 
 	DestroyObject(source);
 	DestroyObject(target);

@@ -1,0 +1,156 @@
+// One stored object of a physics class (chosen by the first byte: the
+// physics manager, Rigidbody, PhysicMaterial or ConstantForce; bit 2 picks
+// the type-tree reader over the streamed one) read from the remaining bytes,
+// then woken in a scene as a loaded object is and stepped 10 times with
+// interpolation. Whatever the bytes, nothing may be read or written outside
+// the objects' memory, and no value the file holds (NaN or infinite masses,
+// drags, frictions, combine modes, gravity) may crash the kit.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Fuzz/PhysicsComponentFuzzInput.h"
+#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/BaseClasses/BehaviourManager.h"
+#include "Runtime/Dynamics/ConstantForce.h"
+#include "Runtime/Dynamics/PhysicMaterial.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Serialize/StoredObjectTestSupport.h"
+
+namespace
+{
+PhysicsManager* gManager = nullptr;
+
+void InitializeOnce()
+{
+	static const bool initialized = [] {
+		InitializeObjectModelForTests();
+		ManagerContext& context = GetManagerContext();
+		TimeManager* time = static_cast<TimeManager*>(Object::Produce(ClassID::kTimeManager));
+		time->SetCaptureFramerate(60);
+		context.m_Managers[ManagerContext::kTimeManager] = time;
+		context.m_Managers[ManagerContext::kFixedBehaviourManager] = Object::Produce(ClassID::kFixedBehaviourManager);
+		gManager = static_cast<PhysicsManager*>(Object::Produce(ClassID::kPhysicsManager));
+		context.m_Managers[ManagerContext::kPhysicsManager] = gManager;
+		gManager->AwakeFromLoad(kDefaultAwakeFromLoad);
+		GeneratedTypeTree<ClassID::kPhysicsManager>();
+		GeneratedTypeTree<ClassID::kRigidbody>();
+		GeneratedTypeTree<ClassID::kPhysicMaterial>();
+		GeneratedTypeTree<ClassID::kConstantForce>();
+		return true;
+	}();
+	(void)initialized;
+}
+
+template<int kClassID>
+void Read(Object& object, std::vector<UInt8>& bytes, bool typeTree)
+{
+	if (typeTree)
+		SafeReadObject(object, GeneratedTypeTree<kClassID>(), bytes);
+	else
+		StreamedReadObject(object, bytes);
+}
+
+void Step()
+{
+	TimeManager* time = GetTimeManager();
+	for (int i = 0; i < 10; ++i)
+	{
+		time->Update();
+		while (time->StepFixedTime())
+		{
+			GetFixedBehaviourManager()->Update();
+			gManager->FixedUpdate();
+		}
+		gManager->DynamicUpdate();
+	}
+}
+
+Vorlan::GameObject& MakeGameObject(std::vector<int>& owned)
+{
+	Vorlan::GameObject& go = ProduceTestGameObject("fuzzed", true, owned);
+	static_cast<Transform*>(go.QueryComponentImplementation(ClassID::kTransform))->SetPosition(Vector3f(0, 5, 0));
+	return go;
+}
+
+Rigidbody& AddBody(Vorlan::GameObject& go)
+{
+	Rigidbody* body = static_cast<Rigidbody*>(Object::Produce(ClassID::kRigidbody));
+	body->Reset();
+	go.AddComponent(body);
+	body->AwakeFromLoad(kDefaultAwakeFromLoad);
+	return *body;
+}
+
+template<class T>
+T& AddLoaded(Vorlan::GameObject& go, std::vector<UInt8>& bytes, bool typeTree)
+{
+	T* component = static_cast<T*>(Object::Produce(T::kClassID));
+	Read<T::kClassID>(*component, bytes, typeTree);
+	// The stored owner is the seed's game object, not this one.
+	component->SetGameObject(nullptr);
+	go.AddComponent(component);
+	component->AwakeFromLoad(kDidLoadFromDisk);
+	return *component;
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	InitializeOnce();
+	if (size < 1 || size > (1u << 12))
+		return 0;
+	const int options = data[0];
+	const bool typeTree = (options & kPhysicsFuzzTypeTreeReader) != 0;
+	std::vector<UInt8> bytes(data + 1, data + size);
+	std::vector<int> owned;
+
+	switch (options & kPhysicsFuzzClassMask)
+	{
+	case kPhysicsFuzzManager:
+	{
+		PhysicsManager* manager = static_cast<PhysicsManager*>(Object::Produce(ClassID::kPhysicsManager));
+		Read<ClassID::kPhysicsManager>(*manager, bytes, typeTree);
+		manager->AwakeFromLoad(kDidLoadFromDisk);
+		DestroyObject(manager);
+		AddBody(MakeGameObject(owned));
+		Step();
+		break;
+	}
+	case kPhysicsFuzzRigidbody:
+	{
+		Rigidbody& body = AddLoaded<Rigidbody>(MakeGameObject(owned), bytes, typeTree);
+		Step();
+		body.AddForce(Vector3f(1, 2, 3), NX_IMPULSE);
+		body.AddExplosionForce(10.0f, Vector3f(0, 0, 0), 5.0f, 1.0f, NX_FORCE);
+		Step();
+		break;
+	}
+	case kPhysicsFuzzMaterial:
+	{
+		PhysicMaterial* material = static_cast<PhysicMaterial*>(Object::Produce(ClassID::kPhysicMaterial));
+		owned.push_back(material->GetInstanceID());
+		Read<ClassID::kPhysicMaterial>(*material, bytes, typeTree);
+		material->AwakeFromLoad(kDidLoadFromDisk);
+		gManager->SetDefaultMaterial(material);
+		AddBody(MakeGameObject(owned));
+		Step();
+		gManager->SetDefaultMaterial(nullptr);
+		break;
+	}
+	case kPhysicsFuzzConstantForce:
+	{
+		Vorlan::GameObject& go = MakeGameObject(owned);
+		AddBody(go);
+		AddLoaded<ConstantForce>(go, bytes, typeTree);
+		Step();
+		break;
+	}
+	}
+	for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+		DestroyObject(Object::IDToPointer(*it));
+	return 0;
+}

@@ -1,0 +1,135 @@
+#include "Runtime/Dynamics/CapsuleCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/Graphics/GameObjectBounds.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
+
+namespace
+{
+	const float kMinSize = 0.00001f;
+	const float kPi = 3.14159265358979f;
+
+	// At least kMinSize; NaN counts as below it.
+	float AtLeastMinSize(float value)
+	{
+		return value > kMinSize ? value : kMinSize;
+	}
+}
+
+void CapsuleCollider::InitializeClass()
+{
+	RegisterColliderTransformHandler(ClassID::kCapsuleCollider);
+}
+
+void CapsuleCollider::Reset()
+{
+	Super::Reset();
+	AABB bounds;
+	if (GetGameObjectPtr() && CalculateLocalAABB(*GetGameObject(), &bounds))
+	{
+		const Vector3f e = bounds.m_Extent;
+		SetRadius(std::max(e.x, e.z));
+		SetHeight(e.y * 2.0f);
+		m_Center = bounds.m_Center;
+	}
+	else
+	{
+		SetRadius(0.5f);
+		SetHeight(1.0f);
+		m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+	}
+	m_Direction = 1;
+	RePlace();
+}
+
+Vector2f CapsuleCollider::GetGlobalExtents() const
+{
+	const Vector3f s = GetTransformComponent().GetWorldScaleLossy();
+	// A negative radius counts by its size: it must not lengthen the kit height.
+	const float r = std::fabs(m_Radius * std::max(std::fabs(s.x), std::fabs(s.z)));
+	const float h = AtLeastMinSize(std::fabs(m_Height * s.y));
+	return Vector2f(AtLeastMinSize(r), AtLeastMinSize(h - 2.0f * r));
+}
+
+Matrix4x4f CapsuleCollider::CalculateTransform() const
+{
+	const Transform& transform = GetTransformComponent();
+	Quaternionf turn;
+	switch (m_Direction)
+	{
+	case 2: turn = AxisAngleToQuaternion(Vector3f(1, 0, 0), kPi * 0.5f); break;
+	case 0: turn = AxisAngleToQuaternion(Vector3f(0, 0, 1), kPi * 0.5f); break;
+	default: turn = AxisAngleToQuaternion(Vector3f(1, 0, 0), kPi); break;
+	}
+	Matrix4x4f m;
+	m.SetTR(transform.TransformPoint(m_Center), transform.GetRotation() * turn);
+	return m;
+}
+
+void CapsuleCollider::Create()
+{
+	if (m_Shape)
+		Cleanup();
+	const Vector2f extents = GetGlobalExtents();
+	NxCapsuleShapeDesc desc;
+	desc.radius = extents.x;
+	desc.height = extents.y;
+	FinalizeCreate(desc, false);
+}
+
+void CapsuleCollider::ScaleChanged()
+{
+	if (!m_Shape)
+		return;
+	const Vector2f extents = GetGlobalExtents();
+	static_cast<NxCapsuleShape*>(m_Shape)->setDimensions(extents.x, extents.y);
+}
+
+bool CapsuleCollider::GetRelativeToParentPositionAndRotation(Transform&, Transform& parent, Matrix4x4f& out)
+{
+	out = parent.GetWorldToLocalMatrixNoScale();
+	out *= CalculateTransform();
+	return CheckFinitePose(out, "Runtime/Dynamics/CapsuleCollider");
+}
+
+// A static capsule moves its own actor.
+void CapsuleCollider::FetchPoseFromTransform()
+{
+	if (!m_Shape)
+		return;
+	const NxMat34 pose = ToKitPose(CalculateTransform());
+	if (!pose.isFinite())
+		return;
+	m_Shape->getActor().setGlobalPose(pose);
+}
+
+void CapsuleCollider::SetRadius(float radius)
+{
+	SetDirty();
+	m_Radius = radius;
+	ScaleChanged();
+}
+
+void CapsuleCollider::SetHeight(float height)
+{
+	SetDirty();
+	m_Height = height;
+	ScaleChanged();
+}
+
+void CapsuleCollider::SetDirection(int direction)
+{
+	m_Direction = direction;
+	TransformChanged(0);
+}
+
+void CapsuleCollider::SetCenter(const Vector3f& center)
+{
+	m_Center = center;
+	RePlace();
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(CapsuleCollider)

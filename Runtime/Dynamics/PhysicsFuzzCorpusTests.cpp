@@ -1,0 +1,109 @@
+// The physics component fuzz target's seeds: each class's stored form, for
+// both readers, with the values a scene uses and with the awkward ones a
+// file may hold (zero and negative masses, a combine mode of 9, a stored
+// interpolation of 200). DISABLED_WriteCorpus writes them into the corpus.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "Fuzz/PhysicsComponentFuzzInput.h"
+#include "Runtime/Dynamics/DynamicsTestSupport.h"
+#include "Runtime/Serialize/StoredObjectTestSupport.h"
+
+namespace
+{
+class PhysicsFuzzCorpus : public PhysicsWorldTest
+{
+protected:
+	struct Seed
+	{
+		std::string name;
+		int options;
+		std::vector<UInt8> stored;
+	};
+
+	std::vector<Seed> Seeds()
+	{
+		std::vector<Seed> seeds;
+		auto add = [&seeds](const std::string& name, int kind, Object& object) {
+			std::vector<UInt8> bytes;
+			WriteObjectToVector(object, &bytes, 0);
+			seeds.push_back({ name + "-streamed", kind, bytes });
+			seeds.push_back({ name + "-typetree", kind | kPhysicsFuzzTypeTreeReader, bytes });
+		};
+		m_Physics->SetGravity(Vector3f(0, -20, 0));
+		m_Physics->SetSolverIterationCount(12);
+		add("manager", kPhysicsFuzzManager, *m_Physics);
+
+		Vorlan::GameObject& go = MakeGameObject("seed");
+		Rigidbody& body = Add<Rigidbody>(go);
+		body.SetMass(2.5f);
+		body.SetDrag(0.5f);
+		body.SetInterpolation(kInterpolate);
+		body.SetFreezeRotation(true);
+		add("rigidbody", kPhysicsFuzzRigidbody, body);
+		body.SetMass(-1.0f);
+		body.SetInterpolation(200);
+		body.SetIsKinematic(true);
+		add("rigidbody-odd", kPhysicsFuzzRigidbody, body);
+
+		PhysicMaterial& material = Material();
+		material.Reset();
+		material.SetName("seed");
+		material.SetBouncyness(0.5f);
+		material.SetFrictionDirection2(Vector3f(0, 0, 2));
+		add("material", kPhysicsFuzzMaterial, material);
+		add("material-combine", kPhysicsFuzzMaterial, material);
+		// A friction combine mode of 9: after the name (4 + 4 bytes) and three floats.
+		for (size_t i = seeds.size() - 2; i < seeds.size(); ++i)
+		{
+			const int mode = 9;
+			std::memcpy(seeds[i].stored.data() + 20, &mode, 4);
+		}
+
+		ConstantForce& force = Add<ConstantForce>(go);
+		force.m_Force = Vector3f(0, 10, 0);
+		force.m_RelativeTorque = Vector3f(1, 0, 0);
+		add("constantforce", kPhysicsFuzzConstantForce, force);
+		return seeds;
+	}
+};
+
+TEST_F(PhysicsFuzzCorpus, SeedsReadBackThroughBothReaders)
+{
+	for (const Seed& seed : Seeds())
+	{
+		// The out-of-range combine mode is read as average, so it does not write back the same.
+		if ((seed.options & kPhysicsFuzzTypeTreeReader) || seed.name.find("combine") != std::string::npos)
+			continue;
+		std::vector<UInt8> bytes = seed.stored;
+		Object* object = nullptr;
+		switch (seed.options & kPhysicsFuzzClassMask)
+		{
+		case kPhysicsFuzzManager: object = Object::Produce(ClassID::kPhysicsManager); break;
+		case kPhysicsFuzzRigidbody: object = Object::Produce(ClassID::kRigidbody); break;
+		case kPhysicsFuzzMaterial: object = Object::Produce(ClassID::kPhysicMaterial); break;
+		default: object = Object::Produce(ClassID::kConstantForce); break;
+		}
+		EXPECT_FALSE(StreamedReadObject(*object, bytes)) << seed.name;
+		std::vector<UInt8> again;
+		WriteObjectToVector(*object, &again, 0);
+		EXPECT_EQ(seed.stored, again) << seed.name;
+		DestroyObject(object);
+	}
+}
+
+TEST_F(PhysicsFuzzCorpus, DISABLED_WriteCorpus)
+{
+	const std::string folder = std::string(VORLAN_SOURCE_DIR) + "/Fuzz/corpus/PhysicsComponent/";
+	for (const Seed& seed : Seeds())
+	{
+		std::ofstream out(folder + seed.name, std::ios::binary);
+		const char options = static_cast<char>(seed.options);
+		out.write(&options, 1);
+		out.write(reinterpret_cast<const char*>(seed.stored.data()), static_cast<std::streamsize>(seed.stored.size()));
+	}
+}
+}

@@ -1,0 +1,217 @@
+#include "Runtime/GUI/GUIManager.h"
+
+#include <algorithm>
+
+#include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+
+namespace
+{
+GUIScriptCaller gScriptHost;
+
+MonoBehaviour* Resolve(int instanceID)
+{
+	Object* object = Object::IDToPointer(instanceID);
+	return object != nullptr && object->IsDerivedFrom(ClassID::kMonoBehaviour) ? static_cast<MonoBehaviour*>(object) : nullptr;
+}
+}
+
+bool GUIScriptCaller::GetUseGUILayout(MonoBehaviour& script)
+{
+	return script.GetUseGUILayout();
+}
+
+bool GUIScriptCaller::DoGUI(MonoBehaviour& script, InputEvent& event, bool useGUILayout, bool layoutPass, bool endWindows, int skinMode)
+{
+	return script.DoGUI(event, useGUILayout, layoutPass, endWindows, skinMode);
+}
+
+bool GUIScriptCaller::BeginWindows(InputEvent&, int)
+{
+	return false;
+}
+
+GUIManager& GetGUIManager()
+{
+	static GUIManager* manager = new GUIManager();
+	return *manager;
+}
+
+GUIManager::GUIManager()
+	: m_Caller(&gScriptHost)
+{
+}
+
+void GUIManager::SetScriptCaller(GUIScriptCaller* caller)
+{
+	m_Caller = caller != nullptr ? caller : &gScriptHost;
+}
+
+void GUIManager::AddGUIScript(MonoBehaviour* script)
+{
+	m_GUIScripts.add_delayed(PPtr<MonoBehaviour>(script));
+}
+
+void GUIManager::RemoveGUIScript(MonoBehaviour* script)
+{
+	m_GUIScripts.remove_delayed(PPtr<MonoBehaviour>(script));
+}
+
+void GUIManager::QueueEvent(const InputEvent& event)
+{
+	if (event.type == InputEvent::ignore)
+		return;
+	if (event.type == InputEvent::mouseDown || event.type == InputEvent::mouseUp || event.type == InputEvent::keyDown)
+	{
+		TimeManager* time = GetTimeManager();
+		m_CursorFlashTime = time != nullptr ? static_cast<float>(time->GetRealtime()) : 0.0F;
+	}
+	m_LastEvent = event;
+	m_Queue.push_back(event);
+}
+
+void GUIManager::SendQueuedEvents()
+{
+	while (!m_Queue.empty())
+	{
+		DoGUIEvent(m_Queue.front(), true);
+		m_Queue.pop_front();
+	}
+}
+
+void GUIManager::Repaint()
+{
+	InputEvent repaint = m_LastEvent;
+	repaint.type = InputEvent::repaint;
+	DoGUIEvent(repaint, false);
+}
+
+bool GUIManager::CurrentScriptHasKeyboardFocus() const
+{
+	return m_CurrentScript != nullptr && m_CurrentScript->GetInstanceID() == m_KeyboardScript;
+}
+
+bool GUIManager::CallGUI(MonoBehaviour& script, InputEvent& event, bool endWindows)
+{
+	m_CurrentScript = &script;
+	const bool used = m_Caller->DoGUI(script, event, true, true, endWindows, 0);
+	m_CurrentScript = nullptr;
+	return used;
+}
+
+void GUIManager::MoveKeyboardFocusBetweenScripts(size_t entry)
+{
+	if (m_KeyboardDirection == 0 || m_SortedScripts.empty())
+		return;
+	const size_t count = m_SortedScripts.size();
+	size_t at = entry;
+	do
+	{
+		at = m_KeyboardDirection == 1 ? (at + 1) % count : (at + count - 1) % count;
+	} while (at != entry && !m_SortedScripts[at].hasKeyboardControl);
+	m_KeyboardScript = m_SortedScripts[at].scriptID;
+}
+
+void GUIManager::DoGUIEvent(InputEvent& event, bool frontToBack)
+{
+	m_GUIScripts.apply_delayed();
+	if (m_GUIScripts.empty())
+	{
+		m_MouseUsed = false;
+		return;
+	}
+	const int type = event.type;
+
+	// Scripts without automatic layout get the event at once, unchanged.
+	m_LayoutScripts.clear();
+	for (const PPtr<MonoBehaviour>& reference : m_GUIScripts)
+		m_LayoutScripts.push_back(reference.GetInstanceID());
+	size_t kept = 0;
+	for (int id : m_LayoutScripts)
+	{
+		MonoBehaviour* script = Resolve(id);
+		if (script == nullptr)
+			continue;
+		if (m_Caller->GetUseGUILayout(*script))
+		{
+			m_LayoutScripts[kept++] = id;
+			continue;
+		}
+		m_CurrentDepth = 1;
+		m_HasKeyboardControl = false;
+		m_Caller->DoGUI(*script, event, false, false, false, 0);
+	}
+	m_LayoutScripts.resize(kept);
+	if (m_LayoutScripts.empty())
+		return;
+
+	// The layout pass: each script's depth and keyboard capability.
+	event.type = InputEvent::layout;
+	m_Caller->BeginWindows(event, 0);
+	m_SortedScripts.clear();
+	for (size_t i = 0; i < m_LayoutScripts.size(); ++i)
+	{
+		MonoBehaviour* script = Resolve(m_LayoutScripts[i]);
+		if (script == nullptr)
+			continue;
+		m_HasKeyboardControl = false;
+		m_CurrentDepth = 1;
+		m_Caller->DoGUI(*script, event, true, true, i + 1 == m_LayoutScripts.size(), 0);
+		m_SortedScripts.push_back(SortedScript { m_CurrentDepth, m_LayoutScripts[i], m_HasKeyboardControl });
+	}
+	std::stable_sort(m_SortedScripts.begin(), m_SortedScripts.end(), [](const SortedScript& a, const SortedScript& b) { return a.depth < b.depth; });
+	const bool keyboardScriptSorted = std::any_of(m_SortedScripts.begin(), m_SortedScripts.end(), [&](const SortedScript& s) { return s.scriptID == m_KeyboardScript; });
+	if (!keyboardScriptSorted)
+		m_KeyboardScript = m_SortedScripts.empty() ? 0 : m_SortedScripts.front().scriptID;
+	event.type = type;
+
+	const size_t count = m_SortedScripts.size();
+	if (frontToBack)
+	{
+		const bool mouseButton = type == InputEvent::mouseDown || type == InputEvent::mouseUp;
+		if (mouseButton)
+			m_MouseUsed = false;
+		bool used = false, windowsDone = false;
+		for (size_t i = 0; i < count && !used; ++i)
+		{
+			const SortedScript entry = m_SortedScripts[i];
+			bool endWindows = false;
+			if (!windowsDone && (entry.depth > 0 || i + 1 == count))
+			{
+				windowsDone = true;
+				m_DidGUIWindowsEatLastEvent = false;
+				if (m_Caller->BeginWindows(event, 0))
+				{
+					used = true;
+					break;
+				}
+				endWindows = true;
+			}
+			MonoBehaviour* script = Resolve(entry.scriptID);
+			if (script == nullptr)
+				continue;
+			used = CallGUI(*script, event, endWindows);
+			MoveKeyboardFocusBetweenScripts(i);
+		}
+		if (mouseButton && used)
+			m_MouseUsed = true;
+		return;
+	}
+
+	m_MouseUsed = false;
+	m_DidGUIWindowsEatLastEvent = false;
+	m_Caller->BeginWindows(event, 0);
+	bool windowsEnded = false;
+	for (size_t i = count; i-- > 0;)
+	{
+		const SortedScript entry = m_SortedScripts[i];
+		bool endWindows = false;
+		if (!windowsEnded && (i == 0 || m_SortedScripts[i - 1].depth <= 0))
+		{
+			windowsEnded = true;
+			endWindows = true;
+		}
+		if (MonoBehaviour* script = Resolve(entry.scriptID))
+			CallGUI(*script, event, endWindows);
+	}
+}
