@@ -18,7 +18,7 @@
 #include <mpg123.h>
 
 #include "External/AudioQueue/AudioQueue.h"
-#include "Game/Content/Music.h"
+#include "Tools/DataBuilder/Music.h"
 #include "Runtime/Audio/BackgroundTrackMgr.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 

@@ -1,12 +1,18 @@
 #pragma once
 // The first byte of a physics component fuzz input: which class the rest
-// of the bytes are a stored object of, and which reader reads them.
+// of the bytes are a stored object of, which reader reads them, and whether
+// a collider is added to a rigid body's game object.
 enum PhysicsComponentFuzzOptions
 {
-	kPhysicsFuzzClassMask = 3,
+	kPhysicsFuzzClassMask = 7,
 	kPhysicsFuzzManager = 0,
 	kPhysicsFuzzRigidbody = 1,
 	kPhysicsFuzzMaterial = 2,
 	kPhysicsFuzzConstantForce = 3,
-	kPhysicsFuzzTypeTreeReader = 4
+	kPhysicsFuzzBoxCollider = 4,
+	kPhysicsFuzzSphereCollider = 5,
+	kPhysicsFuzzCapsuleCollider = 6,
+	kPhysicsFuzzRaycastCollider = 7,
+	kPhysicsFuzzTypeTreeReader = 8,
+	kPhysicsFuzzOnBody = 16
 };

@@ -1,10 +1,14 @@
 // One stored object of a physics class (chosen by the first byte: the
-// physics manager, Rigidbody, PhysicMaterial or ConstantForce; bit 2 picks
-// the type-tree reader over the streamed one) read from the remaining bytes,
-// then woken in a scene as a loaded object is and stepped 10 times with
-// interpolation. Whatever the bytes, nothing may be read or written outside
-// the objects' memory, and no value the file holds (NaN or infinite masses,
-// drags, frictions, combine modes, gravity) may crash the kit.
+// physics manager, Rigidbody, PhysicMaterial, ConstantForce or one of the
+// box, sphere, capsule and raycast colliders; bit 3 picks the type-tree
+// reader over the streamed one, bit 4 puts a collider on a rigid body) read
+// from the remaining bytes, then woken in a scene as a loaded object is and
+// stepped 10 times with interpolation; a collider then falls onto a floor
+// (its contacts recorded and dispatched), is cast at, overlapped, rescaled
+// to odd scales and stepped again. Whatever the bytes, nothing may be read
+// or written outside the objects' memory, and no value the file holds (NaN
+// or infinite masses, drags, frictions, combine modes, gravity, sizes,
+// centres, radii, directions) may crash the kit.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -12,10 +16,14 @@
 #include "Fuzz/PhysicsComponentFuzzInput.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/BehaviourManager.h"
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/RaycastCollider.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Serialize/StoredObjectTestSupport.h"
@@ -40,6 +48,10 @@ void InitializeOnce()
 		GeneratedTypeTree<ClassID::kRigidbody>();
 		GeneratedTypeTree<ClassID::kPhysicMaterial>();
 		GeneratedTypeTree<ClassID::kConstantForce>();
+		GeneratedTypeTree<ClassID::kBoxCollider>();
+		GeneratedTypeTree<ClassID::kSphereCollider>();
+		GeneratedTypeTree<ClassID::kCapsuleCollider>();
+		GeneratedTypeTree<ClassID::kRaycastCollider>();
 		return true;
 	}();
 	(void)initialized;
@@ -98,6 +110,37 @@ T& AddLoaded(Vorlan::GameObject& go, std::vector<UInt8>& bytes, bool typeTree)
 }
 }
 
+// A loaded collider on its own or on a body, over a floor: stepped, cast
+// at, overlapped, rescaled and stepped again.
+template<class T>
+void ExerciseCollider(std::vector<UInt8>& bytes, bool typeTree, bool onBody, std::vector<int>& owned)
+{
+	Vorlan::GameObject& floor = ProduceTestGameObject("floor", true, owned);
+	BoxCollider* ground = static_cast<BoxCollider*>(Object::Produce(ClassID::kBoxCollider));
+	ground->Reset();
+	floor.AddComponent(ground);
+	ground->SetSize(Vector3f(20, 1, 20));
+
+	Vorlan::GameObject& go = MakeGameObject(owned);
+	if (onBody)
+		AddBody(go);
+	T& collider = AddLoaded<T>(go, bytes, typeTree);
+	Step();
+	RaycastHit hit;
+	gManager->Raycast(Ray(Vector3f(0, 20, 0), Vector3f(0, -1, 0)), 100.0f, hit, -1);
+	gManager->RaycastAll(Ray(Vector3f(-10, 5, 0), Vector3f(1, 0, 0)), 100.0f, -1);
+	gManager->OverlapSphere(Vector3f(0, 5, 0), 2.0f, -1);
+	gManager->SphereTest(Vector3f(0, 5, 0), 1.0f, -1);
+	collider.Raycast(Ray(Vector3f(0, 5, -10), Vector3f(0, 0, 1)), 100.0f, hit);
+	collider.GetBounds();
+	Transform& transform = *static_cast<Transform*>(go.QueryComponentImplementation(ClassID::kTransform));
+	transform.SetLocalScale(Vector3f(2, 0, -1));
+	Step();
+	transform.SetLocalScale(Vector3f(1e30f, 3, 1));
+	collider.SetIsTrigger(!collider.GetIsTrigger());
+	Step();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	InitializeOnce();
@@ -105,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		return 0;
 	const int options = data[0];
 	const bool typeTree = (options & kPhysicsFuzzTypeTreeReader) != 0;
+	const bool onBody = (options & kPhysicsFuzzOnBody) != 0;
 	std::vector<UInt8> bytes(data + 1, data + size);
 	std::vector<int> owned;
 
@@ -149,6 +193,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		Step();
 		break;
 	}
+	case kPhysicsFuzzBoxCollider: ExerciseCollider<BoxCollider>(bytes, typeTree, onBody, owned); break;
+	case kPhysicsFuzzSphereCollider: ExerciseCollider<SphereCollider>(bytes, typeTree, onBody, owned); break;
+	case kPhysicsFuzzCapsuleCollider: ExerciseCollider<CapsuleCollider>(bytes, typeTree, onBody, owned); break;
+	case kPhysicsFuzzRaycastCollider: ExerciseCollider<RaycastCollider>(bytes, typeTree, onBody, owned); break;
 	}
 	for (auto it = owned.rbegin(); it != owned.rend(); ++it)
 		DestroyObject(Object::IDToPointer(*it));

@@ -39,7 +39,9 @@ endfunction()
 # The engine's managed API, with the declarations of every internal call
 # generated from Runtime/Export/InternalCalls.txt (cmake/InternalCalls.cmake).
 vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
+  Managed/VorlanEngine/Animation.cs
   Managed/VorlanEngine/AnimationCurve.cs
+  Managed/VorlanEngine/AnimationEvent.cs
   Managed/VorlanEngine/AssemblyInfo.cs
   Managed/VorlanEngine/Application.cs
   Managed/VorlanEngine/AssetBundle.cs
@@ -70,6 +72,7 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/Networking.cs
   Managed/VorlanEngine/Object.cs
   Managed/VorlanEngine/Particles.cs
+  Managed/VorlanEngine/Physics.cs
   Managed/VorlanEngine/Plane.cs
   Managed/VorlanEngine/PlayerPrefs.cs
   Managed/VorlanEngine/Quaternion.cs
@@ -118,6 +121,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Framework/Assert.cs
   Managed/Tests/Framework/Native.cs
   Managed/Tests/Framework/TestScene.cs
+  Managed/Tests/Fixtures/AnimationScripts.cs
   Managed/Tests/Fixtures/AudioScripts.cs
   Managed/Tests/Fixtures/BehaviourScripts.cs
   Managed/Tests/Fixtures/BenchmarkTarget.cs
@@ -125,6 +129,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/CallTarget.cs
   Managed/Tests/Fixtures/CoroutineScripts.cs
   Managed/Tests/Fixtures/DownloadScripts.cs
+  Managed/Tests/Fixtures/PhysicsScripts.cs
   Managed/Tests/Fixtures/RenderingScripts.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
   Managed/Tests/Fixtures/ScriptFieldScripts.cs
@@ -132,6 +137,8 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/ShaderTexts.cs
   Managed/Tests/Fixtures/Vector3Benchmark.cs
   Managed/Tests/AnimationCurveBindingTests.cs
+  Managed/Tests/AnimationComponentTests.cs
+  Managed/Tests/AnimationStateBindingTests.cs
   Managed/Tests/ApplicationBindingTests.cs
   Managed/Tests/AttributeHelperEngineTests.cs
   Managed/Tests/AudioBindingTests.cs
@@ -142,6 +149,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/CoroutineTests.cs
   Managed/Tests/EngineObjectApiTests.cs
   Managed/Tests/FinalizerTests.cs
+  Managed/Tests/FirstSceneAnimationTests.cs
   Managed/Tests/FirstScenePixelTests.cs
   Managed/Tests/GameObjectBindingTests.cs
   Managed/Tests/GUIElementBindingTests.cs
@@ -159,6 +167,8 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/ObjectBindingTests.cs
   Managed/Tests/ParticleBindingTests.cs
   Managed/Tests/PhysicsBindingTests.cs
+  Managed/Tests/PhysicsMessageTests.cs
+  Managed/Tests/PhysicsQueryBindingTests.cs
   Managed/Tests/PlayerPrefsBindingTests.cs
   Managed/Tests/ProjectorTests.cs
   Managed/Tests/RandomBindingTests.cs

@@ -416,6 +416,14 @@ def write_header(path, calls):
                     forward.append(f'namespace Vorlan {{ class {name[8:]}; }}')
                 elif '::' not in name:
                     forward.append(f'class {name};')
+        # A value type that a subsystem defines under the managed name and
+        # that an out parameter fills: declared, as the pointer needs no more.
+        if call.native_signature.count('(') == 1:
+            _, native_parameters = parse_native_signature(call)
+            for parameter, native in zip([p for p in call.parameters], native_parameters[-len(call.parameters):] if call.parameters else []):
+                if parameter.modifier == 'out' and parameter.type[:1].isupper() and native.replace(' ', '') == parameter.type + '*' and parameter.type not in declared:
+                    declared.add(parameter.type)
+                    forward.append(f'struct {parameter.type};')
     lines += sorted(forward)
     if forward:
         lines.append('')

@@ -234,7 +234,7 @@ void NxActor::rebuildCollision()
 				solid.push_back(shape);
 		if (solid.empty())
 			m_BodyShape = new btEmptyShape();
-		else if (solid.size() == 1 && SamePose(solid[0]->m_LocalPose, m_MassLocal))
+		else if (solid.size() == 1 && SamePose(solid[0]->geometryLocalPose(), m_MassLocal))
 		{
 			// A single shape in the mass frame needs no compound.
 			m_BodyShape = solid[0]->m_BulletShape;
@@ -245,7 +245,7 @@ void NxActor::rebuildCollision()
 			btCompoundShape* compound = new btCompoundShape(solid.size() > 8);
 			const NxMat34 toMassFrame = m_MassLocal.inverseRT();
 			for (NxShape* shape : solid)
-				compound->addChildShape(ToBt(toMassFrame * shape->m_LocalPose), shape->m_BulletShape);
+				compound->addChildShape(ToBt(toMassFrame * shape->geometryLocalPose()), shape->m_BulletShape);
 			m_BodyShape = compound;
 		}
 		m_Body->setCollisionShape(m_BodyShape);
@@ -320,7 +320,7 @@ void NxActor::placeShapeObjects()
 		btCollisionObject* object = shape->m_Object;
 		if (!object)
 			continue;
-		const btTransform t = ToBt(pose * shape->m_LocalPose);
+		const btTransform t = ToBt(pose * shape->geometryLocalPose());
 		object->setWorldTransform(t);
 		object->setInterpolationWorldTransform(t);
 		if (object->getBroadphaseHandle())
@@ -506,7 +506,7 @@ bool NxActor::computeMassFromShapes(NxReal density, NxReal totalMass, NxReal& ma
 		NxVec3 unused;
 		shape->massProperties(v, unused);
 		volume += v;
-		weightedCentre += shape->m_LocalPose.t * v;
+		weightedCentre += shape->geometryLocalPose().t * v;
 	}
 	if (volume <= 0.0f || !NxIsFinite(volume))
 		return false;
@@ -522,10 +522,11 @@ bool NxActor::computeMassFromShapes(NxReal density, NxReal totalMass, NxReal& ma
 		NxReal v;
 		NxVec3 unitInertia;
 		shape->massProperties(v, unitInertia);
-		const btMatrix3x3 rotation = ToBt(shape->m_LocalPose.M);
+		const NxMat34 geometry = shape->geometryLocalPose();
+		const btMatrix3x3 rotation = ToBt(geometry.M);
 		const btMatrix3x3 local = btMatrix3x3(unitInertia.x * d, 0, 0, 0, unitInertia.y * d, 0, 0, 0, unitInertia.z * d);
 		btMatrix3x3 rotated = rotation * local * rotation.transpose();
-		const btVector3 r = ToBt(shape->m_LocalPose.t - centre);
+		const btVector3 r = ToBt(geometry.t - centre);
 		const float m = v * d;
 		const float rr = r.dot(r);
 		for (int i = 0; i < 3; ++i)

@@ -207,3 +207,28 @@ TEST_F(PhysicsKitTest, AShapeCastsRaysAgainstItselfWhateverItsGroup)
 	EXPECT_FALSE(box->getShapes()[0]->raycast(NxRay(NxVec3(0, 0, 0), NxVec3(0, 0, 1)), 3.5f, 0xffffffff, hit, false));
 	EXPECT_FALSE(box->getShapes()[0]->raycast(NxRay(NxVec3(0, 0, 0), NxVec3(0, 1, 0)), NX_MAX_REAL, 0xffffffff, hit, false));
 }
+
+// A swept capsule's segment starts at its pose and runs along its local -y.
+TEST_F(PhysicsKitTest, ASweptCapsuleRunsFromItsPoseAlongMinusY)
+{
+	NxCapsuleShapeDesc capsule;
+	capsule.radius = 0.1f;
+	capsule.height = 2.0f;
+	capsule.flags = NX_SWEPT_SHAPE;
+	NxActorDesc desc;
+	desc.globalPose.t = NxVec3(0, 5, 0);
+	desc.shapes.push_back(&capsule);
+	NxShape* shape = scene->createActor(desc)->getShapes()[0];
+	NxBounds3 b;
+	shape->getWorldBounds(b);
+	EXPECT_NEAR(b.max.y, 5.1f, 0.001f);
+	EXPECT_NEAR(b.min.y, 2.9f, 0.001f);
+	NxRaycastHit hit;
+	ASSERT_TRUE(scene->raycastClosestShape(NxRay(NxVec3(-5, 3.5f, 0), NxVec3(1, 0, 0)), NX_ALL_SHAPES, hit));
+	EXPECT_NEAR(hit.distance, 4.9f, 2e-3f);
+	EXPECT_FALSE(scene->raycastAnyShape(NxRay(NxVec3(-5, 6, 0), NxVec3(1, 0, 0)), NX_ALL_SHAPES));
+	EXPECT_TRUE(shape->checkOverlapSphere(NxSphere(NxVec3(0, 3.05f, 0.1f), 0.05f)));
+	NxCapsule world;
+	static_cast<NxCapsuleShape*>(shape)->getWorldCapsule(world);
+	EXPECT_NEAR(world.p0.y + world.p1.y, 8.0f, 1e-4f);
+}

@@ -83,9 +83,22 @@ void NxShape::setLocalOrientation(const NxMat33& orientation)
 	setLocalPose(NxMat34(orientation, m_LocalPose.t));
 }
 
+NxMat34 NxShape::geometryLocalPose() const
+{
+	const NxVec3 offset = geometryOffset();
+	if (offset.x == 0.0f && offset.y == 0.0f && offset.z == 0.0f)
+		return m_LocalPose;
+	return m_LocalPose * NxMat34(NxMat33(), offset);
+}
+
+NxMat34 NxShape::geometryGlobalPose() const
+{
+	return m_Actor->getGlobalPose() * geometryLocalPose();
+}
+
 void NxShape::getWorldBounds(NxBounds3& bounds) const
 {
-	const NxMat34 pose = getGlobalPose();
+	const NxMat34 pose = geometryGlobalPose();
 	NxVec3 e;
 	localHalfExtents(e);
 	NxVec3 world;
@@ -99,7 +112,7 @@ bool NxShape::checkOverlapSphere(const NxSphere& sphere) const
 {
 	if (!NxIsFinite(sphere.center) || !NxIsFinite(sphere.radius) || sphere.radius < 0.0f)
 		return false;
-	const NxVec3 local = getGlobalPose().inverseRT() * sphere.center;
+	const NxVec3 local = geometryGlobalPose().inverseRT() * sphere.center;
 	return localDistance(local) <= sphere.radius;
 }
 
@@ -116,7 +129,7 @@ bool NxShape::raycast(const NxRay& worldRay, NxReal maxDist, NxU32, NxRaycastHit
 	const btVector3 to = ToBt(KitPointInBounds(worldRay, t1, bounds.min - slack, bounds.max + slack));
 	btCollisionObject probe;
 	probe.setCollisionShape(m_BulletShape);
-	const btTransform pose = ToBt(getGlobalPose());
+	const btTransform pose = ToBt(geometryGlobalPose());
 	probe.setWorldTransform(pose);
 	btCollisionWorld::ClosestRayResultCallback result(from, to);
 	btCollisionWorld::rayTestSingle(btTransform(btMatrix3x3::getIdentity(), from), btTransform(btMatrix3x3::getIdentity(), to),
@@ -265,9 +278,20 @@ void NxCapsuleShape::setDimensions(NxReal radius, NxReal height)
 	geometryChanged();
 }
 
+NxVec3 NxCapsuleShape::geometryOffset() const
+{
+	return (m_CapsuleFlags & NX_SWEPT_SHAPE) ? NxVec3(0.0f, -0.5f * m_Height, 0.0f) : NxVec3(0.0f, 0.0f, 0.0f);
+}
+
+void NxCapsuleShape::setCapsuleFlags(NxU32 flags)
+{
+	m_CapsuleFlags = flags;
+	geometryChanged();
+}
+
 void NxCapsuleShape::getWorldCapsule(NxCapsule& capsule) const
 {
-	const NxMat34 pose = getGlobalPose();
+	const NxMat34 pose = geometryGlobalPose();
 	const NxVec3 axis = pose.M.getColumn(1) * (m_Height * 0.5f);
 	capsule = NxCapsule(NxSegment(pose.t - axis, pose.t + axis), m_Radius);
 }

@@ -51,7 +51,9 @@ public:
 };
 
 // A capsule along its local y axis: height is the distance between the
-// centres of its two hemispheres.
+// centres of its two hemispheres. A capsule centred on its pose; a swept
+// one (NX_SWEPT_SHAPE) instead runs from its pose along its local -y, so
+// that its pose is one end of the segment.
 class NxCapsuleShapeDesc : public NxShapeDesc
 {
 public:
@@ -83,6 +85,10 @@ public:
 	NxMat33 getLocalOrientation() const { return m_LocalPose.M; }
 	// The actor's pose times the local pose.
 	NxMat34 getGlobalPose() const;
+	// Where the geometry's centre is: the local (or global) pose moved by the
+	// shape's own offset (nonzero only for a swept capsule).
+	NxMat34 geometryLocalPose() const;
+	NxMat34 geometryGlobalPose() const;
 	NxVec3 getGlobalPosition() const { return getGlobalPose().t; }
 	NxMat33 getGlobalOrientation() const { return getGlobalPose().M; }
 
@@ -120,6 +126,8 @@ protected:
 	NxShape(NxActor* actor, const NxShapeDesc& desc);
 	// Makes m_BulletShape from the current geometry; the old one is deleted by the caller.
 	virtual btCollisionShape* makeBulletShape() const = 0;
+	// The geometry's centre in the shape's own frame.
+	virtual NxVec3 geometryOffset() const { return NxVec3(0.0f, 0.0f, 0.0f); }
 	// The tight bounds in the shape's own frame, as centre offset and half extents along its axes.
 	virtual void localHalfExtents(NxVec3& extents) const = 0;
 	// The distance from a point in the shape's frame to the shape (0 inside).
@@ -183,7 +191,7 @@ public:
 	NxReal getRadius() const { return m_Radius; }
 	NxReal getHeight() const { return m_Height; }
 	NxU32 getCapsuleFlags() const { return m_CapsuleFlags; }
-	void setCapsuleFlags(NxU32 flags) { m_CapsuleFlags = flags; }
+	void setCapsuleFlags(NxU32 flags);
 	// The world segment between the hemisphere centres.
 	void getWorldCapsule(NxCapsule& capsule) const;
 
@@ -192,6 +200,7 @@ private:
 	NxCapsuleShape(NxActor* actor, const NxCapsuleShapeDesc& desc)
 	: NxShape(actor, desc), m_Radius(desc.radius), m_Height(desc.height), m_CapsuleFlags(desc.flags) {}
 	btCollisionShape* makeBulletShape() const override;
+	NxVec3 geometryOffset() const override;
 	void localHalfExtents(NxVec3& extents) const override { extents = NxVec3(m_Radius, m_Radius + m_Height * 0.5f, m_Radius); }
 	NxReal localDistance(const NxVec3& p) const override;
 	void massProperties(NxReal& volume, NxVec3& inertia) const override;

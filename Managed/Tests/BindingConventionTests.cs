@@ -56,14 +56,16 @@ namespace VorlanTests
 				delegate { Matrix4x4 unused = Gizmos.matrix; },
 				delegate { int unused = GUI.depth; },
 				delegate { GUIUtility.INTERNAL_CALL_Internal_LoadSkin(0, typeof(VorlanEngine.Object)); },
-				delegate { Physics.INTERNAL_CALL_CheckSphere(ref point, 1.0f, -1); },
+				delegate { GUIUtility.INTERNAL_CALL_GetMouseUsed(); },
+				delegate { Vector2 flat = new Vector2(point.x, point.y); GUIClip.INTERNAL_CALL_Unclip(ref flat); },
 			};
 			string[] names = {
 				"VorlanEngine.Gizmos::get_color",
 				"VorlanEngine.Gizmos::get_matrix",
 				"VorlanEngine.GUI::get_depth",
 				"VorlanEngine.GUIUtility::INTERNAL_CALL_Internal_LoadSkin",
-				"VorlanEngine.Physics::INTERNAL_CALL_CheckSphere",
+				"VorlanEngine.GUIUtility::INTERNAL_CALL_GetMouseUsed",
+				"VorlanEngine.GUIClip::INTERNAL_CALL_Unclip",
 			};
 			for (int i = 0; i < calls.Length; ++i)
 			{

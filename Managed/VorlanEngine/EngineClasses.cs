@@ -17,10 +17,6 @@ namespace VorlanEngine
 #pragma warning restore 169
 	}
 
-	public class Collision
-	{
-	}
-
 	public class ControllerColliderHit
 	{
 	}

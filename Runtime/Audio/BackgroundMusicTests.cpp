@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "External/AudioQueue/AudioQueue.h"
-#include "Game/Content/Music.h"
+#include "Tools/DataBuilder/Music.h"
 #include "Runtime/Audio/AudioTestSupport.h"
 #include "Runtime/Audio/BackgroundTrackMgr.h"
 #include "Runtime/Audio/WavFileWriter.h"

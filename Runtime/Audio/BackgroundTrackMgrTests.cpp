@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Game/Content/Music.h"
+#include "Tools/DataBuilder/Music.h"
 #include "Runtime/Audio/AudioTestSupport.h"
 #include "Runtime/Audio/BackgroundTrackMgr.h"
 #include "Runtime/Utilities/Word.h"

@@ -90,20 +90,13 @@ void CapsuleCollider::ScaleChanged()
 
 bool CapsuleCollider::GetRelativeToParentPositionAndRotation(Transform&, Transform& parent, Matrix4x4f& out)
 {
-	out = parent.GetWorldToLocalMatrixNoScale();
-	out *= CalculateTransform();
-	return CheckFinitePose(out, "Runtime/Dynamics/CapsuleCollider");
+	return GetRelativeToParentPoseOfWorldPose(parent, CalculateTransform(), "Runtime/Dynamics/CapsuleCollider", out);
 }
 
 // A static capsule moves its own actor.
 void CapsuleCollider::FetchPoseFromTransform()
 {
-	if (!m_Shape)
-		return;
-	const NxMat34 pose = ToKitPose(CalculateTransform());
-	if (!pose.isFinite())
-		return;
-	m_Shape->getActor().setGlobalPose(pose);
+	MoveStaticActorTo(CalculateTransform());
 }
 
 void CapsuleCollider::SetRadius(float radius)

@@ -211,6 +211,23 @@ void Collider::FetchPoseFromTransformUtility(const Vector3f& center)
 	m_Shape->setGlobalPose(NxMat34(NxMat33(transform.GetRotation()), transform.TransformPoint(center)));
 }
 
+bool Collider::GetRelativeToParentPoseOfWorldPose(Transform& parent, const Matrix4x4f& world, const char* source, Matrix4x4f& out)
+{
+	out = parent.GetWorldToLocalMatrixNoScale();
+	out *= world;
+	return CheckFinitePose(out, source);
+}
+
+void Collider::MoveStaticActorTo(const Matrix4x4f& world)
+{
+	if (!m_Shape)
+		return;
+	const NxMat34 pose = ToKitPose(world);
+	if (!pose.isFinite())
+		return;
+	m_Shape->getActor().setGlobalPose(pose);
+}
+
 void Collider::RePlace()
 {
 	SetDirty();

@@ -72,6 +72,11 @@ protected:
 	void FinalizeCreate(NxShapeDesc& desc, bool keepMaterialIndex);
 	bool GetRelativeToParentPositionAndRotationUtility(Transform& transform, Transform& parent, const Vector3f& center, Matrix4x4f& out);
 	void FetchPoseFromTransformUtility(const Vector3f& center);
+	// For shapes posed by a world matrix of their own (a turned axis, an
+	// end point): the pose relative to the body's unscaled frame, checked
+	// as above, and the move of a static actor to that world pose.
+	static bool GetRelativeToParentPoseOfWorldPose(Transform& parent, const Matrix4x4f& world, const char* source, Matrix4x4f& out);
+	void MoveStaticActorTo(const Matrix4x4f& world);
 	// Logs the error of a non-finite relative pose from the given source; false when any element is not finite.
 	static bool CheckFinitePose(const Matrix4x4f& m, const char* source);
 	Transform& GetTransformComponent() const;

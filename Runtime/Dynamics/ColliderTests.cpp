@@ -8,7 +8,9 @@
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/DynamicsTestSupport.h"
+#include "Runtime/Dynamics/RaycastCollider.h"
 #include "Runtime/Dynamics/RaycastHit.h"
+#include "Runtime/Graphics/GameObjectBounds.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Serialize/StoredObjectTestSupport.h"
 
@@ -23,6 +25,32 @@ protected:
 		TransformOf(go).SetLocalScale(scale);
 		return go;
 	}
+
+	// As AddComponent at run time does it: reset, added (and activated), reset again on its game object.
+	template<class T>
+	T& AddAtRunTime(Vorlan::GameObject& go)
+	{
+		T* component = static_cast<T*>(Object::Produce(T::kClassID));
+		component->Reset();
+		go.AddComponent(component);
+		component->Reset();
+		return *component;
+	}
+};
+
+// Mesh bounds as a mesh filter would give them, for the colliders' Reset.
+class FixedMeshBounds : public GameObjectBoundsInterface
+{
+public:
+	explicit FixedMeshBounds(const AABB& bounds) : m_Bounds(bounds) {}
+	bool GetMeshFilterLocalAABB(Vorlan::Component&, AABB& out) override
+	{
+		out = m_Bounds;
+		return true;
+	}
+
+private:
+	AABB m_Bounds;
 };
 
 TEST_F(ColliderTest, PrimitiveWorldSizesFollowTheScale)
@@ -82,6 +110,65 @@ TEST_F(ColliderTest, PrimitiveWorldSizesFollowTheScale)
 	EXPECT_NEAR(std::fabs(live.GetShape()->getGlobalPose().M.getColumn(1).x), 1.0f, 1e-5f);
 }
 
+TEST_F(ColliderTest, RaycastCollidersAreThinSweptCapsulesAlongY)
+{
+	struct LengthCase
+	{
+		Vector3f scale;
+		float kitHeight;
+	};
+	for (const LengthCase& c : { LengthCase{ Vector3f(5, 3, 5), 6.0f }, LengthCase{ Vector3f(1, 0, 1), 0.00001f } })
+	{
+		RaycastCollider& ray = Add<RaycastCollider>(Scaled(c.scale));
+		ray.SetLength(2.0f);
+		NxCapsuleShape* shape = static_cast<NxCapsuleShape*>(ray.GetShape());
+		ASSERT_NE(shape, nullptr);
+		EXPECT_FLOAT_EQ(shape->getHeight(), c.kitHeight);
+		EXPECT_FLOAT_EQ(shape->getRadius(), 0.00001f);
+		EXPECT_EQ(shape->getCapsuleFlags(), NxU32(NX_SWEPT_SHAPE));
+	}
+
+	// The kit pose sits at the segment's lower end, its axis turned half about X.
+	RaycastCollider& placed = Add<RaycastCollider>(MakeGameObject("placed"));
+	placed.SetLength(2.0f);
+	placed.SetCenter(Vector3f(0, 1, 0));
+	const NxMat34 pose = placed.GetShape()->getGlobalPose();
+	EXPECT_NEAR(Magnitude(pose.t), 0.0f, 1e-5f);
+	EXPECT_NEAR(pose.M.getColumn(1).y, -1.0f, 1e-5f);
+
+	// A trigger's radius is chosen when the shape is made.
+	placed.SetIsTrigger(true);
+	EXPECT_FLOAT_EQ(static_cast<NxCapsuleShape*>(placed.GetShape())->getRadius(), 0.00001f);
+	placed.Create();
+	EXPECT_FLOAT_EQ(static_cast<NxCapsuleShape*>(placed.GetShape())->getRadius(), 0.05f);
+
+	// On a body the same pose is relative to the body's unscaled frame.
+	Vorlan::GameObject& carried = MakeGameObject("carried", Vector3f(0, 5, 0));
+	Add<Rigidbody>(carried);
+	RaycastCollider& onBody = Add<RaycastCollider>(carried);
+	onBody.SetLength(2.0f);
+	EXPECT_NEAR(onBody.GetShape()->getLocalPosition().y, -1.0f, 1e-5f);
+}
+
+TEST_F(ColliderTest, ResetTakesTheMeshBounds)
+{
+	FixedMeshBounds meshBounds(AABB(Vector3f(0, 1, 0), Vector3f(1, 1, 1)));
+	ScopedService<GameObjectBoundsInterface> installed(&meshBounds);
+	Vorlan::GameObject& go = MakeGameObject("meshed");
+	go.AddComponent(static_cast<Vorlan::Component*>(Object::Produce(ClassID::kMeshFilter)));
+	BoxCollider& box = AddAtRunTime<BoxCollider>(go);
+	EXPECT_EQ(box.GetSize(), Vector3f(2, 2, 2));
+	EXPECT_EQ(box.GetCenter(), Vector3f(0, 1, 0));
+	ASSERT_NE(box.GetShape(), nullptr);
+	EXPECT_NEAR(box.GetShape()->getGlobalPosition().y, 1.0f, 1e-5f);
+	EXPECT_EQ(static_cast<NxBoxShape*>(box.GetShape())->getDimensions(), Vector3f(1, 1, 1));
+
+	FixedMeshBounds tall(AABB(Vector3f(0, 0, 0), Vector3f(1, 2, 1)));
+	ScopedService<GameObjectBoundsInterface> installedTall(&tall);
+	// Half the bounds' height, not all of it.
+	EXPECT_FLOAT_EQ(AddAtRunTime<RaycastCollider>(go).GetLength(), 2.0f);
+}
+
 TEST_F(ColliderTest, AChildsColliderLivesOnItsParentsBodyAndComesBackAfterDeactivation)
 {
 	Vorlan::GameObject& parent = MakeGameObject("parent", Vector3f(0, 5, 0));
@@ -129,8 +216,8 @@ TEST_F(ColliderTest, DestroyingTheBodysGameObjectLeavesChildCollidersShapeless)
 	// The box goes with its game object, a child of the destroyed one; on the
 	// way it never became a static collider.
 	const NxU32 staticBefore = GetDynamicsScene()->getNbStaticShapes();
-	DestroyObject(&parent);
 	m_Owned.erase(std::find(m_Owned.begin(), m_Owned.end(), parent.GetInstanceID()));
+	DestroyObject(&parent);
 	EXPECT_EQ(Object::IDToPointer(boxID), nullptr);
 	EXPECT_EQ(GetDynamicsScene()->getNbStaticShapes(), staticBefore);
 }
@@ -185,6 +272,9 @@ TEST_F(ColliderTest, StoredFormsPadTheBoxNotTheSphereAndReadOldExtents)
 	// After the component's game object (4 bytes), the material (12) and the trigger byte.
 	EXPECT_EQ(sphereBytes.size(), 4u + 12u + 1u + 4u + 12u);
 	EXPECT_EQ(boxBytes.size(), 4u + 12u + 1u + 3u + 12u + 12u);
+	std::vector<UInt8> rayBytes;
+	WriteObjectToVector(Add<RaycastCollider>(go), &rayBytes, 0);
+	EXPECT_EQ(rayBytes.size(), 4u + 12u + 1u + 3u + 12u + 4u);
 
 	// Version 1: "m_Extents" holds half the size.
 	TypeTree tree;

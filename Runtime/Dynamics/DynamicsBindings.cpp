@@ -1,13 +1,25 @@
 // The native side of the internal calls of VorlanEngine.Physics (the world
-// settings), Rigidbody, ConstantForce and PhysicMaterial. A call on a
-// destroyed object raises NullReferenceException (Reference<T>); getters
-// then answer zero.
+// settings and the scene queries), Rigidbody, ConstantForce, the colliders
+// and PhysicMaterial, and the conversion of collision messages for scripts.
+// A call on a destroyed object raises NullReferenceException (Reference<T>);
+// getters then answer zero.
 #include "Runtime/Export/Generated/InternalCallDeclarations.h"
 
+#include <cmath>
+
+#include <mono/metadata/appdomain.h>
+
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/PhysicsReports.h"
+#include "Runtime/Dynamics/RaycastCollider.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Dynamics/ScriptPhysicsRecords.h"
+#include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoUtility.h"
 
 namespace
@@ -178,3 +190,266 @@ int PhysicMaterial_GetFrictionCombine(Reference<PhysicMaterial> self) { return G
 void PhysicMaterial_SetFrictionCombine(Reference<PhysicMaterial> self, int value) { Set(self, [&](PhysicMaterial& m) { m.SetFrictionCombine(value); }); }
 int PhysicMaterial_GetBounceCombine(Reference<PhysicMaterial> self) { return Get(self, [](PhysicMaterial& m) { return m.GetBounceCombine(); }); }
 void PhysicMaterial_SetBounceCombine(Reference<PhysicMaterial> self, int value) { Set(self, [&](PhysicMaterial& m) { m.SetBounceCombine(value); }); }
+
+// ---------------------------------------------------------------------------
+// Physics: scene queries.
+
+namespace
+{
+// The ray of a script's origin and direction: false (and no query) when the
+// direction is not longer than 0.00001 or not finite; the kit needs unit
+// directions.
+bool MakeUnitRay(const Vector3f& origin, const Vector3f& direction, Ray& ray)
+{
+	const float length = Magnitude(direction);
+	if (!(length > Vector3f::epsilon))
+		return false;
+	ray = Ray(origin, direction / length);
+	return true;
+}
+
+// Replaces the hit's native collider by its wrapper, through the write
+// barrier (the hit may lie in the managed heap).
+void StoreColliderWrapper(RaycastHit& hit, MonoObject* wrapper)
+{
+	static_assert(sizeof(hit.collider) == sizeof(MonoObject*));
+	mono_gc_wbarrier_generic_store(&hit.collider, wrapper);
+}
+
+void ClearCollider(RaycastHit* hit)
+{
+	if (hit)
+		mono_gc_wbarrier_generic_store(&hit->collider, nullptr);
+}
+}
+
+MonoBoolean Physics_CUSTOM_CheckSphere(const Vector3f& position, float radius, int layerMask)
+{
+	return GetPhysicsManager().SphereTest(position, radius, layerMask);
+}
+
+MonoBoolean Physics_CUSTOM_CheckCapsule(const Vector3f& start, const Vector3f& end, float radius, int layermask)
+{
+	return GetPhysicsManager().CapsuleTest(start, end, radius, layermask);
+}
+
+MonoBoolean Physics_CUSTOM_Internal_Raycast(const Vector3f& origin, const Vector3f& direction, RaycastHit* hitInfo, float distance, int layermask)
+{
+	ClearCollider(hitInfo);
+	Ray ray;
+	if (!hitInfo || !MakeUnitRay(origin, direction, ray))
+		return false;
+	RaycastHit hit = *hitInfo;
+	if (!GetPhysicsManager().Raycast(ray, distance, hit, layermask))
+		return false;
+	MonoObject* wrapper = ObjectToMonoObjectImpl(hit.collider);
+	hit.collider = nullptr;
+	*hitInfo = hit;
+	StoreColliderWrapper(*hitInfo, wrapper);
+	return true;
+}
+
+MonoBoolean Physics_CUSTOM_Internal_RaycastTest(const Vector3f& origin, const Vector3f& direction, float distance, int layermask)
+{
+	Ray ray;
+	return MakeUnitRay(origin, direction, ray) && GetPhysicsManager().RaycastTest(ray, distance, layermask);
+}
+
+MonoArray* Physics_CUSTOM_RaycastAll(const Vector3f& origin, const Vector3f& direction, float distance, int layermask)
+{
+	MonoClass* hitClass = GetMonoManager().GetCommonClasses().raycastHit;
+	Ray ray;
+	if (!MakeUnitRay(origin, direction, ray))
+		return CreateStructArray(nullptr, 0, hitClass);
+	const std::vector<RaycastHit>& hits = GetPhysicsManager().RaycastAll(ray, distance, layermask);
+	MonoArray* array = mono_array_new(mono_domain_get(), hitClass, hits.size());
+	for (size_t i = 0; i < hits.size(); ++i)
+	{
+		RaycastHit copy = hits[i];
+		copy.collider = nullptr;
+		RaycastHit* element = reinterpret_cast<RaycastHit*>(mono_array_addr_with_size(array, sizeof(RaycastHit), i));
+		*element = copy;
+		StoreColliderWrapper(*element, ObjectToMonoObjectImpl(hits[i].collider));
+	}
+	return array;
+}
+
+MonoArray* Physics_CUSTOM_OverlapSphere(const Vector3f& position, float radius, int layerMask)
+{
+	return ContainerToMonoObjectArray(GetPhysicsManager().OverlapSphere(position, radius, layerMask), ClassID::kCollider);
+}
+
+void Physics_CUSTOM_IgnoreCollision(Reference<Collider> collider1, Reference<Collider> collider2, MonoBoolean ignore)
+{
+	Collider* first = collider1.GetReference();
+	if (!first)
+		return;
+	Collider* second = collider2.GetReference();
+	if (!second)
+		return;
+	GetPhysicsManager().IgnoreCollision(*first, *second, ignore != 0);
+}
+
+// The ray is normalised here as the scene queries do: a script's Ray may
+// carry any direction, a default one none at all.
+MonoBoolean Collider_CUSTOM_Internal_Raycast(Reference<Collider> col, const Ray& ray, RaycastHit* hitInfo, float distance)
+{
+	ClearCollider(hitInfo);
+	Collider* collider = col.GetReference();
+	Ray unit;
+	if (!collider || !hitInfo || !MakeUnitRay(ray.GetOrigin(), ray.GetDirection(), unit))
+		return false;
+	RaycastHit hit = *hitInfo;
+	hit.collider = nullptr;
+	if (!collider->Raycast(unit, distance, hit))
+		return false;
+	hit.collider = nullptr;
+	*hitInfo = hit;
+	StoreColliderWrapper(*hitInfo, col.GetWrapper());
+	return true;
+}
+
+// The texture coordinate at a hit: only mesh colliders have triangles, so
+// every other collider (and none) gives (0, 0).
+Vector2f CalculateRaycastTexcoord(Collider* collider, const Vector2f& uv, const Vector3f& point, unsigned long face, int textureCoordinateSet)
+{
+	(void)collider;
+	(void)uv;
+	(void)point;
+	(void)face;
+	(void)textureCoordinateSet;
+	return Vector2f::zero;
+}
+
+void RaycastHit_CUSTOM_CalculateRaycastTexCoord(Vector2f* output, MonoObject* col, const Vector2f& uv, const Vector3f& point, int face, int index)
+{
+	Collider* collider = nullptr;
+	if (col)
+	{
+		Object* object = InstanceIDToObject(GetWrapperInstanceID(col));
+		if (object && object->IsDerivedFrom(ClassID::kCollider))
+			collider = static_cast<Collider*>(object);
+	}
+	if (output)
+		*output = CalculateRaycastTexcoord(collider, uv, point, static_cast<unsigned long>(static_cast<UInt32>(face)), index);
+}
+
+// ---------------------------------------------------------------------------
+// Collision messages: the managed Collision each receiving script method
+// gets.
+
+MonoObject* ConvertContactToMono(const Collision& collision)
+{
+	const CommonMonoClasses& classes = GetMonoManager().GetCommonClasses();
+	if (!classes.collision || !classes.contactPoint)
+		return nullptr;
+	MonoObject* result = mono_object_new(mono_domain_get(), classes.collision);
+	MonoCollisionFields* fields = reinterpret_cast<MonoCollisionFields*>(reinterpret_cast<char*>(result) + sizeof(MonoObject));
+	const int self = collision.reversed ? 1 : 0;
+	const int other = 1 - self;
+	fields->relativeVelocity = collision.reversed ? collision.relativeVelocity : -collision.relativeVelocity;
+	mono_gc_wbarrier_set_field(result, &fields->rigidbody, ObjectToMonoObjectImpl(collision.rigidbodies[other]));
+	mono_gc_wbarrier_set_field(result, &fields->collider, ObjectToMonoObjectImpl(collision.colliders[other]));
+
+	MonoArray* contacts = mono_array_new(mono_domain_get(), classes.contactPoint, collision.contacts.size());
+	mono_gc_wbarrier_set_field(result, &fields->contacts, reinterpret_cast<MonoObject*>(contacts));
+	for (size_t i = 0; i < collision.contacts.size(); ++i)
+	{
+		const ContactPoint& contact = collision.contacts[i];
+		MonoContactPoint* element = reinterpret_cast<MonoContactPoint*>(mono_array_addr_with_size(contacts, sizeof(MonoContactPoint), i));
+		element->point = contact.point;
+		element->normal = collision.reversed ? -contact.normal : contact.normal;
+		mono_gc_wbarrier_generic_store(&element->thisCollider, ObjectToMonoObjectImpl(contact.colliders[self]));
+		mono_gc_wbarrier_generic_store(&element->otherCollider, ObjectToMonoObjectImpl(contact.colliders[other]));
+	}
+	return result;
+}
+
+namespace
+{
+class PhysicsContactMessageConverter : public ContactMessageConverter
+{
+public:
+	PhysicsContactMessageConverter() { Service<ContactMessageConverter>::Install(this); }
+	MonoObject* ConvertContactToMono(MessageData& data) override
+	{
+		Collision* collision = data.GetData<Collision*>();
+		return collision ? ::ConvertContactToMono(*collision) : nullptr;
+	}
+};
+
+// Installed before any script runs, and for good.
+PhysicsContactMessageConverter gContactMessageConverter;
+}
+
+// ---------------------------------------------------------------------------
+// Collider
+
+MonoObject* Collider_GetRigidbody(Reference<Collider> self)
+{
+	return Get(self, [](Collider& c) { return ObjectToMonoObjectImpl(c.GetRigidbody()); });
+}
+
+MonoBoolean Collider_GetIsTrigger(Reference<Collider> self) { return Get(self, [](Collider& c) { return MonoBoolean(c.GetIsTrigger()); }); }
+void Collider_SetIsTrigger(Reference<Collider> self, MonoBoolean value) { Set(self, [&](Collider& c) { c.SetIsTrigger(value != 0); }); }
+
+MonoObject* Collider_Get_Custom_PropSharedMaterial(Reference<Collider> self)
+{
+	return Get(self, [](Collider& c) { return ObjectToMonoObjectImpl(static_cast<PhysicMaterial*>(c.GetMaterial())); });
+}
+
+// The argument is not resolved: its instance ID reaches the collider as it is.
+void Collider_Set_Custom_PropSharedMaterial(Reference<Collider> self, MonoObject* value)
+{
+	Set(self, [&](Collider& c) { c.SetMaterial(PPtr<PhysicMaterial>::FromInstanceID(WrapperInstanceIDOrZero(value))); });
+}
+
+// The collider's own copy of its material, made (and assigned) on the first read.
+MonoObject* Collider_Get_Custom_PropMaterial(Reference<Collider> self)
+{
+	return Get(self, [](Collider& c) {
+		PhysicMaterial* shared = c.GetMaterial();
+		PhysicMaterial* instance = PhysicMaterial::GetInstantiatedMaterial(shared, c);
+		if (instance != shared)
+			c.SetMaterial(instance);
+		return ObjectToMonoObjectImpl(instance);
+	});
+}
+
+void Collider_Set_Custom_PropMaterial(Reference<Collider> self, MonoObject* value) { Collider_Set_Custom_PropSharedMaterial(self, value); }
+
+AABB Collider_GetBounds(Reference<Collider> self) { return Get(self, [](Collider& c) { return c.GetBounds(); }); }
+
+Vector3f Collider_CUSTOM_ClosestPointOnBounds(Reference<Collider> self, const Vector3f& position)
+{
+	return Get(self, [&](Collider& c) {
+		Vector3f closest;
+		float squaredDistance;
+		c.ClosestPointOnBounds(position, closest, squaredDistance);
+		return closest;
+	});
+}
+
+Vector3f BoxCollider_GetCenter(Reference<BoxCollider> self) { return Get(self, [](BoxCollider& c) { return c.GetCenter(); }); }
+void BoxCollider_SetCenter(Reference<BoxCollider> self, Vector3f value) { Set(self, [&](BoxCollider& c) { c.SetCenter(value); }); }
+Vector3f BoxCollider_GetSize(Reference<BoxCollider> self) { return Get(self, [](BoxCollider& c) { return c.GetSize(); }); }
+void BoxCollider_SetSize(Reference<BoxCollider> self, Vector3f value) { Set(self, [&](BoxCollider& c) { c.SetSize(value); }); }
+
+Vector3f SphereCollider_GetCenter(Reference<SphereCollider> self) { return Get(self, [](SphereCollider& c) { return c.GetCenter(); }); }
+void SphereCollider_SetCenter(Reference<SphereCollider> self, Vector3f value) { Set(self, [&](SphereCollider& c) { c.SetCenter(value); }); }
+float SphereCollider_GetRadius(Reference<SphereCollider> self) { return Get(self, [](SphereCollider& c) { return c.GetRadius(); }); }
+void SphereCollider_SetRadius(Reference<SphereCollider> self, float value) { Set(self, [&](SphereCollider& c) { c.SetRadius(value); }); }
+
+Vector3f CapsuleCollider_GetCenter(Reference<CapsuleCollider> self) { return Get(self, [](CapsuleCollider& c) { return c.GetCenter(); }); }
+void CapsuleCollider_SetCenter(Reference<CapsuleCollider> self, Vector3f value) { Set(self, [&](CapsuleCollider& c) { c.SetCenter(value); }); }
+float CapsuleCollider_GetRadius(Reference<CapsuleCollider> self) { return Get(self, [](CapsuleCollider& c) { return c.GetRadius(); }); }
+void CapsuleCollider_SetRadius(Reference<CapsuleCollider> self, float value) { Set(self, [&](CapsuleCollider& c) { c.SetRadius(value); }); }
+float CapsuleCollider_GetHeight(Reference<CapsuleCollider> self) { return Get(self, [](CapsuleCollider& c) { return c.GetHeight(); }); }
+void CapsuleCollider_SetHeight(Reference<CapsuleCollider> self, float value) { Set(self, [&](CapsuleCollider& c) { c.SetHeight(value); }); }
+int CapsuleCollider_GetDirection(Reference<CapsuleCollider> self) { return Get(self, [](CapsuleCollider& c) { return c.GetDirection(); }); }
+void CapsuleCollider_SetDirection(Reference<CapsuleCollider> self, int value) { Set(self, [&](CapsuleCollider& c) { c.SetDirection(value); }); }
+
+Vector3f RaycastCollider_GetCenter(Reference<RaycastCollider> self) { return Get(self, [](RaycastCollider& c) { return c.GetCenter(); }); }
+void RaycastCollider_SetCenter(Reference<RaycastCollider> self, Vector3f value) { Set(self, [&](RaycastCollider& c) { c.SetCenter(value); }); }
+float RaycastCollider_GetLength(Reference<RaycastCollider> self) { return Get(self, [](RaycastCollider& c) { return c.GetLength(); }); }
+void RaycastCollider_SetLength(Reference<RaycastCollider> self, float value) { Set(self, [&](RaycastCollider& c) { c.SetLength(value); }); }

@@ -1,7 +1,8 @@
 // The physics component fuzz target's seeds: each class's stored form, for
 // both readers, with the values a scene uses and with the awkward ones a
 // file may hold (zero and negative masses, a combine mode of 9, a stored
-// interpolation of 200). DISABLED_WriteCorpus writes them into the corpus.
+// interpolation of 200, negative radii, flat boxes, a capsule direction of
+// 5). DISABLED_WriteCorpus writes them into the corpus.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +10,11 @@
 #include <string>
 
 #include "Fuzz/PhysicsComponentFuzzInput.h"
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/DynamicsTestSupport.h"
+#include "Runtime/Dynamics/RaycastCollider.h"
+#include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Serialize/StoredObjectTestSupport.h"
 
 namespace
@@ -67,6 +72,37 @@ protected:
 		force.m_Force = Vector3f(0, 10, 0);
 		force.m_RelativeTorque = Vector3f(1, 0, 0);
 		add("constantforce", kPhysicsFuzzConstantForce, force);
+
+		// Colliders with the values a scene uses, on their own and on a body,
+		// and with awkward ones: a negative radius, a zero size, a capsule
+		// direction of 5, a trigger.
+		Vorlan::GameObject& shapes = MakeGameObject("shapes");
+		BoxCollider& box = Add<BoxCollider>(shapes);
+		box.SetSize(Vector3f(1, 2, 3));
+		box.SetCenter(Vector3f(0, 0.5f, 0));
+		add("box", kPhysicsFuzzBoxCollider, box);
+		add("box-body", kPhysicsFuzzBoxCollider | kPhysicsFuzzOnBody, box);
+		box.SetSize(Vector3f(0, -1, 2));
+		box.SetIsTrigger(true);
+		add("box-flat-trigger", kPhysicsFuzzBoxCollider, box);
+		SphereCollider& sphere = Add<SphereCollider>(shapes);
+		sphere.SetRadius(0.5f);
+		add("sphere", kPhysicsFuzzSphereCollider | kPhysicsFuzzOnBody, sphere);
+		sphere.SetRadius(-2.0f);
+		add("sphere-negative", kPhysicsFuzzSphereCollider, sphere);
+		CapsuleCollider& capsule = Add<CapsuleCollider>(shapes);
+		capsule.SetRadius(0.5f);
+		capsule.SetHeight(2.0f);
+		add("capsule", kPhysicsFuzzCapsuleCollider | kPhysicsFuzzOnBody, capsule);
+		capsule.SetDirection(5);
+		capsule.SetRadius(-0.25f);
+		add("capsule-odd", kPhysicsFuzzCapsuleCollider, capsule);
+		RaycastCollider& segment = Add<RaycastCollider>(shapes);
+		segment.SetLength(2.0f);
+		segment.SetCenter(Vector3f(0, 1, 0));
+		add("raycast", kPhysicsFuzzRaycastCollider | kPhysicsFuzzOnBody, segment);
+		segment.SetIsTrigger(true);
+		add("raycast-trigger", kPhysicsFuzzRaycastCollider, segment);
 		return seeds;
 	}
 };
@@ -85,7 +121,11 @@ TEST_F(PhysicsFuzzCorpus, SeedsReadBackThroughBothReaders)
 		case kPhysicsFuzzManager: object = Object::Produce(ClassID::kPhysicsManager); break;
 		case kPhysicsFuzzRigidbody: object = Object::Produce(ClassID::kRigidbody); break;
 		case kPhysicsFuzzMaterial: object = Object::Produce(ClassID::kPhysicMaterial); break;
-		default: object = Object::Produce(ClassID::kConstantForce); break;
+		case kPhysicsFuzzConstantForce: object = Object::Produce(ClassID::kConstantForce); break;
+		case kPhysicsFuzzBoxCollider: object = Object::Produce(ClassID::kBoxCollider); break;
+		case kPhysicsFuzzSphereCollider: object = Object::Produce(ClassID::kSphereCollider); break;
+		case kPhysicsFuzzCapsuleCollider: object = Object::Produce(ClassID::kCapsuleCollider); break;
+		default: object = Object::Produce(ClassID::kRaycastCollider); break;
 		}
 		EXPECT_FALSE(StreamedReadObject(*object, bytes)) << seed.name;
 		std::vector<UInt8> again;

@@ -10,6 +10,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Dynamics/PhysicsClasses.cpp
   Runtime/Dynamics/PhysicsManager.cpp
   Runtime/Dynamics/PhysicsReports.cpp
+  Runtime/Dynamics/RaycastCollider.cpp
   Runtime/Dynamics/Rigidbody.cpp
   Runtime/Dynamics/SphereCollider.cpp
 )
@@ -23,6 +24,11 @@ list(APPEND VORLAN_PHYSICS_ENGINE_TEST_SOURCES
   Runtime/Dynamics/PhysicsFuzzCorpusTests.cpp
   Runtime/Dynamics/PhysicsManagerTests.cpp
   Runtime/Dynamics/RigidbodyTests.cpp
+)
+# The managed records the bindings fill, checked against the script host's
+# assemblies.
+list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
+  Runtime/Dynamics/PhysicsRecordLayoutTests.cpp
 )
 # The subsystem's internal calls (Runtime/Export/InternalCalls.txt, section
 # NewDynamics): listed with the other bindings, so that the generated table

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/Dynamics/RaycastHit.h"
+#include "Runtime/Dynamics/ScriptPhysicsRecords.h"
+#include "Runtime/Mono/MonoTestSupport.h"
+
+// The physics records that native code writes into managed memory: a hit
+// record is copied whole, contact points and collisions field by field
+// through their native mirrors. Every field must sit where the engine
+// writes it.
+namespace
+{
+class PhysicsRecordLayoutTest : public ScriptHostTest
+{
+protected:
+	static int FieldOffset(MonoClass* klass, const char* field)
+	{
+		MonoClassField* found = mono_class_get_field_from_name(klass, field);
+		EXPECT_NE(nullptr, found) << field;
+		return found != nullptr ? static_cast<int>(mono_field_get_offset(found)) : -1;
+	}
+
+	struct Field
+	{
+		const char* managed;
+		size_t nativeOffset;
+	};
+
+	// Offsets of managed fields counted from the object header's end.
+	void ExpectFields(const char* type, std::initializer_list<Field> fields)
+	{
+		MonoClass* klass = EngineClass(type);
+		ASSERT_NE(nullptr, klass) << type;
+		for (const Field& field : fields)
+			EXPECT_EQ(static_cast<int>(sizeof(MonoObject) + field.nativeOffset), FieldOffset(klass, field.managed)) << type << "." << field.managed;
+	}
+};
+
+TEST_F(PhysicsRecordLayoutTest, ManagedRecordsMatchWhatTheEngineWrites)
+{
+	ExpectFields("RaycastHit", {{"m_Point", offsetof(RaycastHit, point)}, {"m_Normal", offsetof(RaycastHit, normal)}, {"m_FaceID", offsetof(RaycastHit, faceID)},
+		{"m_Distance", offsetof(RaycastHit, distance)}, {"m_UV", offsetof(RaycastHit, uv)}, {"m_Collider", offsetof(RaycastHit, collider)}});
+	ExpectFields("ContactPoint", {{"m_Point", offsetof(MonoContactPoint, point)}, {"m_Normal", offsetof(MonoContactPoint, normal)},
+		{"m_ThisCollider", offsetof(MonoContactPoint, thisCollider)}, {"m_OtherCollider", offsetof(MonoContactPoint, otherCollider)}});
+	ExpectFields("Collision", {{"m_RelativeVelocity", offsetof(MonoCollisionFields, relativeVelocity)}, {"m_Rigidbody", offsetof(MonoCollisionFields, rigidbody)},
+		{"m_Collider", offsetof(MonoCollisionFields, collider)}, {"m_Contacts", offsetof(MonoCollisionFields, contacts)}});
+
+	// Whole elements are copied and addressed by the native size.
+	for (const auto& [type, size] : {std::pair{"RaycastHit", sizeof(RaycastHit)}, std::pair{"ContactPoint", sizeof(MonoContactPoint)}})
+	{
+		MonoClass* klass = EngineClass(type);
+		ASSERT_NE(nullptr, klass);
+		EXPECT_TRUE(mono_class_is_valuetype(klass)) << type;
+		EXPECT_EQ(static_cast<int>(size), mono_class_value_size(klass, nullptr)) << type;
+		EXPECT_EQ(static_cast<int>(size), mono_class_array_element_size(klass)) << type;
+	}
+}
+}
