@@ -3,14 +3,16 @@
 // same data): the game's data files with the first scene as level 0, whose
 // data lists the test assembly "VorlanTests.dll" as a script assembly after
 // the game's own, with a second level of the build for the level-loading
-// tests, the audio tests' clips, the prefab tests' prefab, a loadable clip
-// with events and a box in front of the left house for the touch test. With
-// --game, the game's tests: the game's data files with "VorlanGameTests.dll"
-// listed after the game's own assembly. The assemblies themselves are copied in by
-// the build. Exit status as vorlan-build's.
+// tests, the audio, skybox and lens-flare tests' resources, the prefab
+// tests' prefab, a loadable clip with events and a box in front of the left
+// house for the touch test. With --game, the game's tests: the game's data
+// files with "VorlanGameTests.dll" listed after the game's own assembly. The
+// assemblies themselves are copied in by the build. Exit status as
+// vorlan-build's.
 #include <cstdio>
 #include <string>
 
+#include "External/duvaveviz/Library/FastPropertyName.h"
 #include "Game/Content/Clips.h"
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
@@ -18,10 +20,12 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -34,6 +38,7 @@
 #include "Tools/DataBuilder/BuiltinMeshes.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/Music.h"
 #include "Tools/DataBuilder/ShaderAssets.h"
 #include "Tools/DataBuilder/Sounds.h"
 
@@ -59,9 +64,12 @@ T* FindManager(const ContentFile& file)
 }
 
 // The clips of the audio tests, as loadable resources: a 0.2 s tone of
-// 440 Hz (mono) and a short stereo clip (a 300 Hz tone left, noise right).
+// 440 Hz (mono), a short stereo clip (a 300 Hz tone left, noise right), and
+// two MP3 music clips of one second, the title's and the game's.
 const char* const kToneClipPath = "tone440";
 const char* const kStereoClipPath = "stereoblip";
+const char* const kTitleMusicPath = "music/title";
+const char* const kGameMusicPath = "music/game";
 
 bool AddTestClips(DataBuilder& builder, ContentFile& mainData)
 {
@@ -82,6 +90,22 @@ bool AddTestClips(DataBuilder& builder, ContentFile& mainData)
 		clip->SetName(c.path);
 		FillClipWithSignal(*clip, c.signal);
 		Content::AddResource(*resources, *clip, c.path, &mainData);
+	}
+	const struct
+	{
+		const char* path;
+		Synth::Signal signal;
+	} music[] = {
+		{ kTitleMusicPath, Synth::Stereo(Synth::Sine(440.0, 1.0, 0.3), Synth::Sine(660.0, 1.0, 0.3)) },
+		{ kGameMusicPath, Synth::Stereo(Synth::Square(110.0, 1.0, 0.2), Synth::Sine(330.0, 1.0, 0.3)) },
+	};
+	for (const auto& m : music)
+	{
+		AudioClip* clip = builder.Create<AudioClip>();
+		clip->SetName(m.path);
+		if (!FillClipWithMp3(*clip, m.signal))
+			return false;
+		Content::AddResource(*resources, *clip, m.path, &mainData);
 	}
 	return true;
 }
@@ -167,6 +191,100 @@ void AddRaycastBlocker(DataBuilder& builder, ContentFile& mainData)
 	mainData.AddHierarchy(blocker);
 }
 
+// The skybox of the skybox tests, as a loadable resource: a material of the
+// game's six-sided skybox shader with a 2 x 2 texture of one colour a face
+// (+Z red, -Z green, +X blue, -X yellow, +Y magenta, -Y cyan). The textures
+// lie in the resources' file beside it.
+const char* const kSkyboxMaterialPath = "testskybox";
+
+bool AddTestSkybox(DataBuilder& builder, ContentFile& mainData)
+{
+	ContentFile* resources = builder.FindFile(kResourcesFileName);
+	Shader* shader = FindSharedShader(builder, "Skybox/Six Faces");
+	if (resources == nullptr || shader == nullptr)
+		return false;
+	Vorlan::Material* material = CreateMaterialAsset(builder, *shader, kSkyboxMaterialPath);
+	if (material == nullptr)
+		return false;
+	const struct
+	{
+		const char* property;
+		ColorRGBAf colour;
+	} faces[] = {
+		{ "_FrontTex", ColorRGBAf(1, 0, 0, 1) },
+		{ "_BackTex", ColorRGBAf(0, 1, 0, 1) },
+		{ "_RightTex", ColorRGBAf(0, 0, 1, 1) },
+		{ "_LeftTex", ColorRGBAf(1, 1, 0, 1) },
+		{ "_UpTex", ColorRGBAf(1, 0, 1, 1) },
+		{ "_DownTex", ColorRGBAf(0, 1, 1, 1) },
+	};
+	for (const auto& face : faces)
+	{
+		Texture2D* texture = builder.Create<Texture2D>();
+		texture->SetName(std::string(kSkyboxMaterialPath) + face.property);
+		if (!texture->InitTexture(2, 2, kTexFormatARGB32, 0, 1))
+			return false;
+		const ColorRGBAf pixels[4] = { face.colour, face.colour, face.colour, face.colour };
+		texture->SetPixels(0, 0, 2, 2, 4, pixels, 0);
+		texture->SetWrapMode(kTexWrapClamp);
+		texture->UpdateImageData();
+		resources->Add(*texture);
+		material->SetTexture(DuvaveViz::FastPropertyName(face.property), texture);
+	}
+	Content::AddResource(*resources, *material, kSkyboxMaterialPath, &mainData);
+	return true;
+}
+
+// The flare of the lens-flare tests, as a loadable resource: a texture of
+// four images (layout 3, a 2 x 2 grid of 4 x 4 texels each: white, red,
+// green, blue row by row from the top left of the picture, where the
+// layouts start counting; texel rows are stored bottom row first) and three elements without fog, image 0
+// at the screen centre in the flare's colour, image 1 halfway, image 3
+// mirrored through the centre.
+const char* const kFlarePath = "testflare";
+
+bool AddTestFlare(DataBuilder& builder, ContentFile& mainData)
+{
+	ContentFile* resources = builder.FindFile(kResourcesFileName);
+	if (resources == nullptr)
+		return false;
+	Texture2D* texture = builder.Create<Texture2D>();
+	texture->SetName(std::string(kFlarePath) + "Texture");
+	if (!texture->InitTexture(8, 8, kTexFormatARGB32, 0, 1))
+		return false;
+	const ColorRGBAf images[4] = { ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 0, 0, 1), ColorRGBAf(0, 1, 0, 1), ColorRGBAf(0, 0, 1, 1) };
+	for (int y = 0; y < 8; ++y)
+	{
+		for (int x = 0; x < 8; ++x)
+			texture->SetPixel(0, x, y, images[((7 - y) / 4) * 2 + x / 4]);
+	}
+	texture->SetWrapMode(kTexWrapClamp);
+	texture->UpdateImageData();
+	resources->Add(*texture);
+
+	Flare* flare = builder.Create<Flare>();
+	flare->SetName(kFlarePath);
+	flare->SetTexture(texture);
+	flare->SetTextureLayout(3);
+	flare->SetUseFog(false);
+	std::vector<Flare::FlareElement>& elements = flare->GetElements();
+	elements.assign(3, Flare::FlareElement());
+	const struct
+	{
+		unsigned image;
+		float position;
+	} placed[3] = { { 0, 1.0F }, { 1, 0.5F }, { 3, 2.0F } };
+	for (int i = 0; i < 3; ++i)
+	{
+		elements[i].m_ImageIndex = placed[i].image;
+		elements[i].m_Position = placed[i].position;
+		elements[i].m_Size = 2.0F;
+		elements[i].m_Color = ColorRGBAf(1, 1, 1, 1);
+	}
+	Content::AddResource(*resources, *flare, kFlarePath, &mainData);
+	return true;
+}
+
 bool AddTestLevel(DataBuilder& builder, ContentFile& mainData)
 {
 	BuildSettings* settings = FindManager<BuildSettings>(mainData);
@@ -231,6 +349,16 @@ int main(int argc, char** argv)
 	}
 	if (!game)
 		AddRaycastBlocker(builder, *mainData);
+	if (!game && !AddTestSkybox(builder, *mainData))
+	{
+		std::fprintf(stderr, "vorlan-script-test-data: the data holds no skybox shader\n");
+		return 1;
+	}
+	if (!game && !AddTestFlare(builder, *mainData))
+	{
+		std::fprintf(stderr, "vorlan-script-test-data: the flare could not be made\n");
+		return 1;
+	}
 	if (!game && !AddTestLevel(builder, *mainData))
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the main data holds no build settings\n");

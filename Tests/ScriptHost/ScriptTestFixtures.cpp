@@ -48,6 +48,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/LoopbackHttpServer.h"
 #include "Tests/ScriptHost/AnimationTestFixtures.h"
+#include "Tests/ScriptHost/GUITestFixtures.h"
 #include "Tests/ScriptHost/RenderingTestFixtures.h"
 
 namespace
@@ -950,6 +951,7 @@ void RegisterScriptTestFixtures()
 	Add("ReachedAssetIDs", reinterpret_cast<const void*>(&ReachedAssetIDs));
 	RegisterRenderingTestFixtures();
 	RegisterAnimationTestFixtures();
+	RegisterGUITestFixtures();
 }
 
 void SetScriptTestAssembly(const std::string& assembly)

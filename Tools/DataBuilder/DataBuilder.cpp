@@ -54,6 +54,16 @@ int ContentFile::Add(Object& object, int fileID)
 	return fileID;
 }
 
+bool ContentFile::Refer(Object& object, int fileID)
+{
+	if (!m_Builder.Place(object.GetInstanceID(), *this, fileID))
+	{
+		AssertString(Format("The %s object is placed twice", object.GetClassName().c_str()));
+		return false;
+	}
+	return true;
+}
+
 void ContentFile::AddHierarchy(Vorlan::GameObject& go)
 {
 	Add(go);
@@ -172,6 +182,14 @@ Object* DataBuilder::Create(int classID)
 	}
 	m_Created.push_back(object->GetInstanceID());
 	object->Reset();
+	// A new script host manager (one stored in a file) puts its own empty
+	// class maps in force as it is made; the build's manager, once loaded,
+	// takes them back, so engine objects keep their managed classes.
+	if (classID == ClassID::kMonoManager && m_ScriptsLoaded)
+	{
+		if (MonoManager* scripts = static_cast<MonoManager*>(Object::IDToPointer(m_ScriptManager)))
+			scripts->RebuildClassIDToMonoClass(scripts->GetScriptImage(0), scripts->GetScriptImage(1));
+	}
 	return object;
 }
 
