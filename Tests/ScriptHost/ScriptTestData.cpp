@@ -24,6 +24,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/Music.h"
 #include "Tools/DataBuilder/ShaderAssets.h"
 #include "Tools/DataBuilder/Sounds.h"
 
@@ -49,9 +50,12 @@ T* FindManager(const ContentFile& file)
 }
 
 // The clips of the audio tests, as loadable resources: a 0.2 s tone of
-// 440 Hz (mono) and a short stereo clip (a 300 Hz tone left, noise right).
+// 440 Hz (mono), a short stereo clip (a 300 Hz tone left, noise right), and
+// two MP3 music clips of one second, the title's and the game's.
 const char* const kToneClipPath = "tone440";
 const char* const kStereoClipPath = "stereoblip";
+const char* const kTitleMusicPath = "music/title";
+const char* const kGameMusicPath = "music/game";
 
 bool AddTestClips(DataBuilder& builder, ContentFile& mainData)
 {
@@ -72,6 +76,22 @@ bool AddTestClips(DataBuilder& builder, ContentFile& mainData)
 		clip->SetName(c.path);
 		FillClipWithSignal(*clip, c.signal);
 		Content::AddResource(*resources, *clip, c.path, &mainData);
+	}
+	const struct
+	{
+		const char* path;
+		Synth::Signal signal;
+	} music[] = {
+		{ kTitleMusicPath, Synth::Stereo(Synth::Sine(440.0, 1.0, 0.3), Synth::Sine(660.0, 1.0, 0.3)) },
+		{ kGameMusicPath, Synth::Stereo(Synth::Square(110.0, 1.0, 0.2), Synth::Sine(330.0, 1.0, 0.3)) },
+	};
+	for (const auto& m : music)
+	{
+		AudioClip* clip = builder.Create<AudioClip>();
+		clip->SetName(m.path);
+		if (!FillClipWithMp3(*clip, m.signal))
+			return false;
+		Content::AddResource(*resources, *clip, m.path, &mainData);
 	}
 	return true;
 }
