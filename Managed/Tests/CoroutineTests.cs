@@ -422,7 +422,7 @@ namespace VorlanTests
 				script.StartCoroutine_Auto(script.Failing());
 				Native.BeginConsoleCapture();
 				Native.RunFrames(2);
-				string console = Native.WithoutSpinnerReports(Native.EndConsoleCapture());
+				string console = ConsoleText.EndCapture();
 
 				// The exception's frames, innermost first, each ending in its
 				// location (the frames of the test that ran the frames follow);

@@ -161,26 +161,6 @@ namespace VorlanTests
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static string EndConsoleCapture();
 
-		// The console without the reports of the first scene's turning lamp
-		// (every quarter turn, at whatever frame the tests before reached),
-		// each with the empty line that may follow it.
-		public static string WithoutSpinnerReports(string console)
-		{
-			System.Collections.Generic.List<string> kept = new System.Collections.Generic.List<string>();
-			string[] lines = console.Split('\n');
-			for (int i = 0; i < lines.Length; ++i)
-			{
-				if (lines[i].StartsWith("Spinner: "))
-				{
-					if (i + 1 < lines.Length - 1 && lines[i + 1] == "")
-						++i;
-					continue;
-				}
-				kept.Add(lines[i]);
-			}
-			return string.Join("\n", kept.ToArray());
-		}
-
 		// Gives the game object of that instance ID a tag number, registered
 		// or not.
 		[MethodImpl(MethodImplOptions.InternalCall)]
