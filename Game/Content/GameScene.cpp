@@ -31,6 +31,7 @@
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/SceneAssets.h"
+#include "Game/Content/Sounds/GameSounds.h"
 #include "Game/Content/StreetArt.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -183,6 +184,8 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 	Place(streetCamera, kStreetCameraPosition, HalfTurn());
 	AddCamera(streetCamera, Camera::kClearSolidColor, ~hudMask, 0.0F);
 	AddComponent<AudioListener>(streetCamera);
+	// The game's sounds, at the listener.
+	GameSounds::AddSoundsObject(builder, streetCamera, GameSounds::MakeClips(assets));
 
 	Vorlan::GameObject& hudCamera = builder.CreateGameObject(kHudCameraObject, &GetTransform(streetCamera));
 	hudCamera.SetLayer(hudLayer);
