@@ -12,6 +12,14 @@
 #include "Runtime/Audio/BackgroundTrackMgr.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Game/Content/SceneAssets.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Tests/LogCapture.h"
+#include "Tools/DataBuilder/ContentHelpers.h"
+#include "Tools/DataBuilder/DataBuilder.h"
 #include "Tools/DataBuilder/Music.h"
 
 namespace
@@ -177,6 +185,55 @@ TEST(GameSoundsTest, TheTracksStreamToTheirLengthAndLoopWithoutAGap)
 		EXPECT_EQ(0, AudioQueueDispose(queue, true));
 		DestroyObject(clip);
 	}
+}
+
+// The sources as the game's player script takes them: the "Sounds" object
+// at the listener's place holds a source for each of Playercontrol's sound
+// fields, none playing on awake, and every field is set by its name; the
+// player's own footstep source waits likewise.
+class GameSoundSourcesTest : public LogCaptureTest
+{
+protected:
+	void SetUp() override
+	{
+		InitializeObjectModelForTests();
+		m_File = &m_Builder.AddFile("scene", "scene");
+		ASSERT_TRUE(m_Builder.LoadScriptAssemblies({ "VorlanGame.dll" }));
+	}
+
+	DataBuilder m_Builder;
+	ContentFile* m_File = nullptr;
+};
+
+TEST_F(GameSoundSourcesTest, EveryFieldOfThePlayersScriptGetsItsSource)
+{
+	Vorlan::GameObject& listener = m_Builder.CreateGameObject("Listener", nullptr);
+	Vorlan::GameObject& player = m_Builder.CreateGameObject("Player", nullptr);
+	MonoScript* script = m_Builder.Create<MonoScript>();
+	script->Init("", 0, "Playercontrol", "VorlanGame.dll", false);
+	script->SetName("Playercontrol");
+	m_File->Add(*script);
+	Vorlan::Component* playercontrol = Content::AddScript(m_Builder, player, *script);
+	ASSERT_NE(nullptr, playercontrol);
+	const std::map<std::string, Shader*> noShaders;
+	SceneAssets assets(*m_File, noShaders);
+	const std::map<std::string, AudioClip*> clips = MakeClips(assets);
+	EXPECT_EQ(Effects().size() + Tracks().size(), clips.size());
+
+	const std::map<std::string, AudioSource*> sources = AddSoundsObject(m_Builder, listener, clips);
+	ASSERT_EQ(kScriptSourceCount, sources.size());
+	for (const auto& source : sources)
+	{
+		EXPECT_EQ(clips.at(source.first), source.second->GetAudioClip()) << source.first;
+		EXPECT_FALSE(source.second->GetPlayOnAwake()) << source.first;
+		EXPECT_EQ(&Content::GetTransform(listener), Content::GetTransform(*source.second->GetGameObject()).GetParent()) << source.first;
+	}
+	EXPECT_TRUE(SetSoundFields(*playercontrol, sources));
+
+	AudioSource* footstep = AddFootstepSource(player, clips);
+	ASSERT_NE(nullptr, footstep);
+	EXPECT_EQ(clips.at(kFootstepSound), footstep->GetAudioClip());
+	EXPECT_FALSE(footstep->GetPlayOnAwake());
 }
 
 // The synthesiser's parts: filters pass and stop what they should, pink
