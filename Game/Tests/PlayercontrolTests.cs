@@ -265,9 +265,16 @@ public static class PlayercontrolTests
 			using (PlayerFixture f = new PlayerFixture())
 			{
 				Write(saved);
+				string file = Native.SyncedPreferencesFile();
+				Assert.IsTrue(file.Length != 0, "the preferences are a file");
+				byte[] before = System.IO.File.ReadAllBytes(file);
 				f.player.isDemo = true;
 				f.player.skinTexture1 = f.skins[0];
 				string log = GameTest.Captured(f.player.StartGame);
+				GameTest.Frames(3);
+				Native.SyncedPreferencesFile();
+				byte[] after = System.IO.File.ReadAllBytes(file);
+				Assert.AreEqual(BitConverter.ToString(before), BitConverter.ToString(after));
 				Playercontrol p = f.player;
 				Assert.IsTrue(p.isPlaying && p.autoPilot && !p.walkingIn, "run flags");
 				Assert.AreEqual(100, p.health);
