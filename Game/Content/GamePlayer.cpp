@@ -25,8 +25,10 @@
 #include "Game/Content/SceneAssets.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -452,6 +454,54 @@ void SetReference(Vorlan::Component& script, const char* field, Object* value)
 }
 }
 
+namespace
+{
+// The figure: the skeleton under figure, unturned at rest except the hips,
+// which face ahead; the gun in the right hand, pointing ahead, its muzzle
+// point at its end; the skinned body, dressed in skin. The gun's muzzle
+// point and the bones by index come back in gunPoint and bones.
+void MakeFigure(DataBuilder& builder, SceneAssets& assets, Vorlan::GameObject& figure, Texture2D* skin, std::vector<Vorlan::GameObject*>& bones,
+	Vorlan::GameObject*& gunPoint)
+{
+	bones.assign(kBoneCount, nullptr);
+	for (int i = 0; i < kBoneCount; ++i)
+	{
+		const SkeletonBone& bone = kSkeleton[i];
+		Vorlan::GameObject& parent = bone.parent < 0 ? figure : *bones[static_cast<size_t>(bone.parent)];
+		const Vector3f parentPosition = bone.parent < 0 ? Vector3f::zero : kSkeleton[bone.parent].position;
+		Vorlan::GameObject& go = builder.CreateGameObject(bone.name, &GetTransform(parent));
+		Place(go, bone.position - parentPosition, i == kHips ? Turn(Vector3f::yAxis, kFacingDegrees) : Quaternionf::identity());
+		bones[static_cast<size_t>(i)] = &go;
+	}
+
+	Vorlan::Material* gunMetal = assets.MakeMaterial("Diffuse", kGunBodyObject, ColorRGBAf(0.18F, 0.18F, 0.2F, 1.0F), nullptr);
+	Mesh* box = assets.MakeMesh("Player Gun", &BuildCube);
+	MakePart(builder, kGunBodyObject, bones[kGun], Vector3f(0.0F, -0.02F, 0.2F), Vector3f(0.06F, 0.1F, 0.45F), box, gunMetal);
+	gunPoint = &builder.CreateGameObject(kGunPointObject, &GetTransform(*bones[kGun]));
+	Place(*gunPoint, Vector3f(0.0F, 0.0F, 0.45F));
+
+	Vorlan::GameObject& body = builder.CreateGameObject(GameNames::Get("PlayerBodyName").c_str(), &GetTransform(figure));
+	std::vector<PPtr<Transform>> meshBones;
+	for (int bone : kMeshBones)
+		meshBones.push_back(&GetTransform(*bones[static_cast<size_t>(bone)]));
+	if (SkinnedMeshRenderer* renderer = AddComponent<SkinnedMeshRenderer>(body))
+	{
+		renderer->SetMesh(assets.MakeMesh("Player Figure", &BuildFigure));
+		renderer->SetBones(meshBones);
+		renderer->SetMaterial(assets.MakeMaterial("Diffuse", "Player Body", ColorRGBAf(1.0F, 1.0F, 1.0F, 1.0F), skin), 0);
+	}
+}
+
+// The skins, in the table's order.
+std::vector<Texture2D*> MakeSkins(SceneAssets& assets)
+{
+	std::vector<Texture2D*> skins;
+	for (const SkinLook& look : kSkins)
+		skins.push_back(assets.MakeTexture(look.texture, &MakeSkinImage));
+	return skins;
+}
+}
+
 void AddGamePlayer(ContentFile& file, SceneAssets& assets, const GamePlayerReferences& references)
 {
 	DataBuilder& builder = file.GetBuilder();
@@ -459,17 +509,10 @@ void AddGamePlayer(ContentFile& file, SceneAssets& assets, const GamePlayerRefer
 	Tag(player, GameNames::Get("TagPlayer").c_str(), ContentNames::kLayerDefault);
 	Place(player, kPlayerPosition);
 
-	// The skeleton, unturned at rest, except the hips, which face ahead.
-	std::vector<Vorlan::GameObject*> bones(kBoneCount);
-	for (int i = 0; i < kBoneCount; ++i)
-	{
-		const SkeletonBone& bone = kSkeleton[i];
-		Vorlan::GameObject& parent = bone.parent < 0 ? player : *bones[static_cast<size_t>(bone.parent)];
-		const Vector3f parentPosition = bone.parent < 0 ? Vector3f::zero : kSkeleton[bone.parent].position;
-		Vorlan::GameObject& go = builder.CreateGameObject(bone.name, &GetTransform(parent));
-		Place(go, bone.position - parentPosition, i == kHips ? Turn(Vector3f::yAxis, kFacingDegrees) : Quaternionf::identity());
-		bones[static_cast<size_t>(i)] = &go;
-	}
+	const std::vector<Texture2D*> skins = MakeSkins(assets);
+	std::vector<Vorlan::GameObject*> bones;
+	Vorlan::GameObject* gunPoint = nullptr;
+	MakeFigure(builder, assets, player, skins.front(), bones, gunPoint);
 	for (const char* mix : { "MixBoneA", "MixBoneB" })
 	{
 		bool found = false;
@@ -479,58 +522,28 @@ void AddGamePlayer(ContentFile& file, SceneAssets& assets, const GamePlayerRefer
 			ErrorString(std::string("The player's skeleton has no bone at ") + mix + "'s path '" + GameNames::Get(mix) + "'");
 	}
 
-	// The gun in the right hand, pointing ahead, the muzzle at its end.
-	Vorlan::Material* gunMetal = assets.MakeMaterial("Diffuse", kGunBodyObject, ColorRGBAf(0.18F, 0.18F, 0.2F, 1.0F), nullptr);
-	Mesh* box = assets.MakeMesh("Player Gun", &BuildCube);
-	MakePart(builder, kGunBodyObject, bones[kGun], Vector3f(0.0F, -0.02F, 0.2F), Vector3f(0.06F, 0.1F, 0.45F), box, gunMetal);
-	Vorlan::GameObject& gunPoint = builder.CreateGameObject(kGunPointObject, &GetTransform(*bones[kGun]));
-	Place(gunPoint, Vector3f(0.0F, 0.0F, 0.45F));
-
-	// The clips.
 	const std::vector<AnimationClip*> clips = MakeClips(assets);
-	Animation* animation = AddComponent<Animation>(player);
-	if (animation != nullptr)
+	if (Animation* animation = AddComponent<Animation>(player))
 	{
 		for (AnimationClip* clip : clips)
 			animation->GetAnimations().push_back(PPtr<AnimationClip>(clip));
 		animation->SetClip(PPtr<AnimationClip>(clips.front()));
 		animation->SetPlayAutomatically(false);
 	}
-
-	// The body.
-	std::vector<Texture2D*> skins;
-	for (const SkinLook& look : kSkins)
-		skins.push_back(assets.MakeTexture(look.texture, &MakeSkinImage));
-	Vorlan::GameObject& body = builder.CreateGameObject(GameNames::Get("PlayerBodyName").c_str(), &GetTransform(player));
-	std::vector<PPtr<Transform>> meshBones;
-	for (int bone : kMeshBones)
-		meshBones.push_back(&GetTransform(*bones[static_cast<size_t>(bone)]));
-	if (SkinnedMeshRenderer* renderer = AddComponent<SkinnedMeshRenderer>(body))
-	{
-		renderer->SetMesh(assets.MakeMesh("Player Figure", &BuildFigure));
-		renderer->SetBones(meshBones);
-		renderer->SetMaterial(assets.MakeMaterial("Diffuse", "Player Body", ColorRGBAf(1.0F, 1.0F, 1.0F, 1.0F), skins.front()), 0);
-	}
-
 	AddComponent<AudioSource>(player);
 
 	MonoScript* script = FindScript(file, kPlayerScript);
-	if (script == nullptr)
-	{
-		ErrorString("The player script is missing");
-		file.AddHierarchy(player);
-		return;
-	}
-	Vorlan::Component* added = AddScript(builder, player, *script);
+	Vorlan::Component* added = script != nullptr ? AddScript(builder, player, *script) : nullptr;
 	if (added == nullptr)
 	{
+		ErrorString("The player script could not be added");
 		file.AddHierarchy(player);
 		return;
 	}
 	Vorlan::Component& control = *added;
 	for (size_t i = 0; i < skins.size(); ++i)
 		SetReference(control, kSkins[i].field, skins[i]);
-	SetReference(control, "gunPoint", &GetTransform(gunPoint));
+	SetReference(control, "gunPoint", &GetTransform(*gunPoint));
 	SetReference(control, "screenFade", references.screenFade);
 	SetReference(control, "dayEndSign", &GetTransform(*references.dayEndSign));
 	SetReference(control, "background1", &GetTransform(*references.background1));
@@ -541,4 +554,59 @@ void AddGamePlayer(ContentFile& file, SceneAssets& assets, const GamePlayerRefer
 	SetReference(control, "cameraTransform", &GetTransform(*references.streetCamera));
 	SetReference(control, "touchCamera", references.touchCamera);
 	file.AddHierarchy(player);
+}
+
+void AddPlayerGallery(ContentFile& file, ContentFile& assetFile, const std::map<std::string, Shader*>& shaders)
+{
+	DataBuilder& builder = file.GetBuilder();
+	SceneAssets assets(assetFile, shaders);
+	const std::vector<Texture2D*> skins = MakeSkins(assets);
+	const std::vector<AnimationClip*> clips = MakeClips(assets);
+
+	// Row by row from the top: the families in the clips' order (the death
+	// alone in the last row), one column per weapon; each copy held at the
+	// middle of its clip. The camera looks toward -z, so the first column,
+	// at the highest x, is at the screen's left.
+	const float kColumnStep = 1.0F;
+	const float kRowStep = 2.0F;
+	const int kColumns = 6;
+	const int kRows = 7;
+	for (size_t i = 0; i < clips.size(); ++i)
+	{
+		const int row = static_cast<int>(i) / kColumns;
+		const int column = static_cast<int>(i) % kColumns;
+		Vorlan::GameObject& figure = builder.CreateGameObject(clips[i]->GetName(), nullptr);
+		Place(figure, Vector3f((kColumns - 1) * 0.5F * kColumnStep - column * kColumnStep, (kRows - 1) * 0.5F * kRowStep - row * kRowStep - 0.9F, 0.0F));
+		std::vector<Vorlan::GameObject*> bones;
+		Vorlan::GameObject* gunPoint = nullptr;
+		MakeFigure(builder, assets, figure, skins[static_cast<size_t>(column) * 3 % skins.size()], bones, gunPoint);
+		const std::pair<float, float> range = clips[i]->GetRange();
+		SampleAnimation(figure, *clips[i], (range.first + range.second) * 0.5F, kWrapModeClampForever);
+		file.AddHierarchy(figure);
+	}
+
+	// The camera, on the +z side, the whole grid in its view; a light from
+	// over its shoulder.
+	Vorlan::GameObject& camera = builder.CreateGameObject("Gallery Camera", nullptr);
+	Tag(camera, ContentNames::kTagMainCamera, ContentNames::kLayerDefault);
+	Place(camera, Vector3f(0.0F, 0.0F, 30.0F), Turn(Vector3f::yAxis, 180.0F));
+	if (Camera* view = AddComponent<Camera>(camera))
+	{
+		view->SetClearFlags(Camera::kClearSolidColor);
+		view->SetBackgroundColor(ColorRGBAf(0.3F, 0.32F, 0.36F, 1.0F));
+		view->SetFov(28.0F);
+		view->SetNear(1.0F);
+		view->SetFar(60.0F);
+	}
+	Vorlan::GameObject& light = builder.CreateGameObject("Gallery Light", nullptr);
+	Place(light, Vector3f(0.0F, 10.0F, 30.0F), Turn(Vector3f::yAxis, 150.0F) * Turn(Vector3f::xAxis, 25.0F));
+	if (Light* sun = AddComponent<Light>(light))
+	{
+		sun->SetType(kLightDirectional);
+		sun->SetColor(ColorRGBAf(1.0F, 0.97F, 0.92F, 1.0F));
+		sun->SetIntensity(0.9F);
+	}
+	file.AddHierarchy(camera);
+	file.AddHierarchy(light);
+	assets.AddToFile();
 }
