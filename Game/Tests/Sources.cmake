@@ -3,6 +3,7 @@
 # run inside the engine host on the game's data (Game.CSharpTests,
 # Tests/CMakeLists.txt).
 set(VORLAN_GAME_TESTS
+  Game/Tests/CameraFollowTests.cs
   Game/Tests/FadeOverlayTests.cs
   Game/Tests/GameNamesTests.cs
   Game/Tests/GameSceneTests.cs
