@@ -8,6 +8,7 @@ set(VORLAN_GAME_TESTS
   Game/Tests/GameNamesTests.cs
   Game/Tests/GameSceneTests.cs
   Game/Tests/GameTest.cs
+  Game/Tests/HouseSearchTests.cs
   Game/Tests/PlayerFigureTests.cs
   Game/Tests/PlayercontrolTests.cs
   Game/Tests/SceneNames.cs
