@@ -261,6 +261,9 @@ endfunction()
 # The data folder the C# tests run on (written by Tests/CMakeLists.txt); the
 # native script-host tests and benchmarks load the assemblies from it too.
 set(VORLAN_SCRIPT_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/ScriptHostBundle/Data)
+# The gallery of the player's clips (written by Tests/CMakeLists.txt), which
+# the player draws for a golden picture.
+set(VORLAN_GALLERY_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/GalleryBundle/Data)
 
 # What a test that starts the managed runtime runs with: under the
 # sanitizers the runtime's own allocations still held at exit are not

@@ -9,6 +9,23 @@
 #include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
+namespace
+{
+void (*MainDataContent(MainScene scene))(ContentFile&)
+{
+	switch (scene)
+	{
+	case MainScene::kFirstScene:
+		return &BuildFirstSceneMainData;
+	case MainScene::kPlayerGallery:
+		return &BuildPlayerGalleryMainData;
+	case MainScene::kGameStreet:
+		break;
+	}
+	return &BuildMainData;
+}
+}
+
 std::vector<ContentFileRecipe> GetContentFileRecipes(MainScene scene)
 {
 	// The player reads "mainData" from the data folder and knows the built-in
@@ -19,7 +36,7 @@ std::vector<ContentFileRecipe> GetContentFileRecipes(MainScene scene)
 	return {
 		{ kResourcePath, kDefaultResourceFileName, &BuildBuiltinResources },
 		{ kSharedAssetsFileName, kSharedAssetsFileName, nullptr },
-		{ kMainData, kMainData, scene == MainScene::kFirstScene ? &BuildFirstSceneMainData : &BuildMainData },
+		{ kMainData, kMainData, MainDataContent(scene) },
 		{ kResourcesFileName, kResourcesFileName, &BuildResources },
 	};
 }

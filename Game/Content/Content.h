@@ -37,10 +37,16 @@ inline constexpr const char* kSharedAssetsFileName = "sharedassets.assets";
 // first scene's lamp).
 void BuildMainData(ContentFile& file);
 void BuildFirstSceneMainData(ContentFile& file);
+// The game's data with the gallery of the player's clips as level 0.
+void BuildPlayerGalleryMainData(ContentFile& file);
 // The game's street scene, stored in file, then the assets it uses (meshes,
 // textures, materials of the game's shaders, found by the names their texts
 // give), stored in assets.
 void AddGameScene(ContentFile& file, ContentFile& assets, const std::map<std::string, Shader*>& shaders);
+// The gallery of the player's clips: a copy of the player's figure held at
+// the middle of each clip, in a grid seen by one camera; stored in file, the
+// assets in assets.
+void AddPlayerGallery(ContentFile& file, ContentFile& assets, const std::map<std::string, Shader*>& shaders);
 // The first scene's game objects, stored in file, then the assets they use,
 // stored in assets.
 void AddFirstScene(ContentFile& file, ContentFile& assets, const std::map<std::string, Shader*>& shaders);
@@ -94,6 +100,7 @@ enum class MainScene
 {
 	kGameStreet, // the game's street: the game's data
 	kFirstScene, // the engine's first scene: the data the engine's tests run on
+	kPlayerGallery, // the player's clips side by side: a test's golden picture
 };
 
 // Every data file of the game, with the scene of level 0.

@@ -22,7 +22,8 @@
 // switched on.
 //
 // A scene object carries the device set-up, which turns the screen to
-// landscape as the scene starts.
+// landscape as the scene starts. The player (GamePlayer.cpp) stands on the
+// pavement ahead of the street's limit.
 #include <cmath>
 #include <map>
 #include <string>
@@ -30,6 +31,7 @@
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/GameNames.h"
+#include "Game/Content/GamePlayer.h"
 #include "Game/Content/SceneAssets.h"
 #include "Game/Content/Sounds/GameSounds.h"
 #include "Game/Content/StreetArt.h"
@@ -182,10 +184,11 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 	Vorlan::GameObject& streetCamera = builder.CreateGameObject(kStreetCameraObject, nullptr);
 	Tag(streetCamera, kTagMainCamera, kLayerDefault);
 	Place(streetCamera, kStreetCameraPosition, HalfTurn());
-	AddCamera(streetCamera, Camera::kClearSolidColor, ~hudMask, 0.0F);
+	Camera* streetView = AddCamera(streetCamera, Camera::kClearSolidColor, ~hudMask, 0.0F);
 	AddComponent<AudioListener>(streetCamera);
 	// The game's sounds, at the listener.
-	GameSounds::AddSoundsObject(builder, streetCamera, GameSounds::MakeClips(assets));
+	const std::map<std::string, AudioClip*> soundClips = GameSounds::MakeClips(assets);
+	const std::map<std::string, AudioSource*> soundSources = GameSounds::AddSoundsObject(builder, streetCamera, soundClips);
 
 	Vorlan::GameObject& hudCamera = builder.CreateGameObject(kHudCameraObject, &GetTransform(streetCamera));
 	hudCamera.SetLayer(hudLayer);
@@ -217,6 +220,10 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 	// The device set-up.
 	Vorlan::GameObject& deviceSetup = builder.CreateGameObject(kDeviceSetupObject, nullptr);
 	AddScriptIfFound(builder, file, deviceSetup, kDeviceSetupScript);
+
+	// The player.
+	const GamePlayerReferences references = { &screenFade, &sign, &background1, &background2, &streetLimit, &dayEndMarker, &hudRoot, &streetCamera, streetView, &soundSources, &soundClips };
+	AddGamePlayer(file, assets, references);
 
 	for (Vorlan::GameObject* root : { &street, &background1, &background2, &streetLimit, &dayEndMarker, &sun, &streetCamera, &deviceSetup })
 		file.AddHierarchy(*root);

@@ -198,7 +198,10 @@ ContentFile& SharedAssets(ContentFile& file)
 }
 }
 
-void BuildMainData(ContentFile& file)
+namespace
+{
+// The game's data, with level 0 made by addScene.
+void BuildGameMainData(ContentFile& file, void (*addScene)(ContentFile&, ContentFile&, const std::map<std::string, Shader*>&))
 {
 	ContentFile& assets = SharedAssets(file);
 	// The game's scripts first: the table of names is read from them.
@@ -208,8 +211,19 @@ void BuildMainData(ContentFile& file)
 	AddManagers(file, setup);
 	Content::AddGameScripts(file, &assets);
 	const std::map<std::string, Shader*> shaders = CreateShaders(file);
-	AddGameScene(file, assets, shaders);
+	addScene(file, assets, shaders);
 	AddShaders(file, assets, shaders);
+}
+}
+
+void BuildMainData(ContentFile& file)
+{
+	BuildGameMainData(file, &AddGameScene);
+}
+
+void BuildPlayerGalleryMainData(ContentFile& file)
+{
+	BuildGameMainData(file, &AddPlayerGallery);
 }
 
 void BuildFirstSceneMainData(ContentFile& file)

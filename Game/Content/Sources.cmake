@@ -18,6 +18,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/FirstSceneMeshes.cpp
   Game/Content/FirstSceneTextures.cpp
   Game/Content/GameNames.cpp
+  Game/Content/GamePlayer.cpp
   Game/Content/GameScene.cpp
   Game/Content/MainData.cpp
   Game/Content/Resources.cpp
@@ -33,6 +34,7 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/FirstSceneMeshes.h
   Game/Content/FirstSceneTextures.h
   Game/Content/GameNames.h
+  Game/Content/GamePlayer.h
   Game/Content/SceneAssets.h
   Game/Content/Shaders.h
   Game/Content/Sounds/GameSounds.h

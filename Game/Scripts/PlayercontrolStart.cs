@@ -7,22 +7,60 @@ using VorlanEngine;
 // the demonstration) are called here and do nothing yet.
 public partial class Playercontrol
 {
-	// Caches the player's own components once, when the scene loads: its
-	// transform, its animation and the renderer of its body. (The clips'
-	// layers, wrap and blend modes and mixing bones are set once the engine
-	// has its animation component.)
+	// Caches the player's own components once, when the scene loads (its
+	// transform, its animation and the renderer of its body) and sets up its
+	// clips: the firing clips above the walk and stand loops, the hit
+	// flinches added on top, the reappearance above those and the death,
+	// held at its end, above everything. Firing while walking moves the
+	// upper body from the spine up, firing while standing only the gun arm.
 	public void Awake()
 	{
 		myTransform = transform;
 		myAnimation = animation;
 		myRenderer = transform.Find(GameNames.PlayerBodyName).renderer;
+		for (int k = 1; k <= 6; ++k)
+			animation[GameNames.ClipWalkFirePrefix + k].layer = 2;
+		for (int k = 1; k <= 6; ++k)
+			animation[GameNames.ClipFirePrefix + k].layer = 2;
+		for (int k = 1; k <= 6; ++k)
+		{
+			animation[GameNames.ClipWalkPrefix + k].layer = 1;
+			animation[GameNames.ClipWalkPrefix + k].wrapMode = WrapModeLoop;
+		}
+		for (int k = 1; k <= 6; ++k)
+		{
+			animation[GameNames.ClipStandPrefix + k].layer = 1;
+			animation[GameNames.ClipStandPrefix + k].wrapMode = WrapModeLoop;
+		}
+		for (int k = 1; k <= 6; ++k)
+		{
+			animation[GameNames.ClipHitPrefix + k].layer = 3;
+			animation[GameNames.ClipHitPrefix + k].blendMode = BlendModeAdditive;
+		}
+		Transform spine = transform.Find(GameNames.MixBoneA);
+		for (int k = 1; k <= 6; ++k)
+			animation[GameNames.ClipWalkFirePrefix + k].AddMixingTransform(spine);
+		Transform gunArm = transform.Find(GameNames.MixBoneB);
+		for (int k = 1; k <= 6; ++k)
+			animation[GameNames.ClipFirePrefix + k].AddMixingTransform(gunArm);
+		for (int k = 1; k <= 6; ++k)
+			animation[GameNames.ClipReappearPrefix + k].layer = 4;
+		animation[GameNames.ClipDeath].layer = 5;
+		animation[GameNames.ClipDeath].wrapMode = WrapModeClampForever;
 	}
+
+	// The engine's wrap and blend modes the set-up uses.
+	const int WrapModeLoop = 2;
+	const int WrapModeClampForever = 8;
+	const int BlendModeAdditive = 1;
 
 	// Starts a run after the title screen: a normal run from the saved
 	// progress (or the new game's values when nothing is saved), or the
 	// demonstration with its fixed values, which loads and saves nothing.
 	public void StartGame()
 	{
+		// A death clip held at its end after the last run lets go.
+		animation[GameNames.ClipDeath].enabled = false;
 		if (!isDemo)
 		{
 			if (PlayerPrefs.GetInt(GameNames.SaveKeyDay) != 0)

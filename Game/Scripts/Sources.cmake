@@ -20,6 +20,8 @@ set(VORLAN_GAME_SCRIPTS
 )
 set(VORLAN_GAME_SCRIPT_SOURCES
   Game/Scripts/GameNames.cs
+  Game/Scripts/PlayercontrolCamera.cs
+  Game/Scripts/PlayercontrolHouses.cs
   Game/Scripts/PlayercontrolStart.cs
   Game/Scripts/SavedProgress.cs
 )

@@ -56,6 +56,28 @@ public static class GameSoundsTests
 		}
 	}
 
+	// Playercontrol holds each source in the field of its name; the player's
+	// own source plays the footstep and waits to be played.
+	[Test]
+	public static void ThePlayersScriptHoldsEverySourceByName()
+	{
+		GameTest.Begin();
+		GameObject player = GameTest.Object("player");
+		Playercontrol control = (Playercontrol)player.GetComponent(typeof(Playercontrol));
+		Assert.IsNotNull(control);
+		foreach (string name in kSources)
+		{
+			AudioSource source = (AudioSource)typeof(Playercontrol).GetField(name).GetValue(control);
+			Assert.IsNotNull(source);
+			Assert.AreSame(Source(name), source);
+		}
+		AudioSource own = (AudioSource)player.GetComponent(typeof(AudioSource));
+		Assert.IsNotNull(own);
+		Assert.IsNotNull(own.clip);
+		Assert.AreEqual("footstepSound", own.clip.name);
+		Assert.IsFalse(own.playOnAwake, "the footstep plays on awake");
+	}
+
 	[Test]
 	public static void ASoundPlaysForItsLengthAtItsPitch()
 	{

@@ -4,24 +4,30 @@ using VorlanEngine;
 using VorlanTests;
 
 // The player script's record, its saved progress and the start of a run,
-// each case on a player of its own (a body child with a renderer) over the
-// freshly loaded scene with emptied preferences.
+// each case on the scene's player of the freshly loaded scene with emptied
+// preferences.
 public static class PlayercontrolTests
 {
+	public static Playercontrol ScenePlayer()
+	{
+		GameObject go = GameObject.FindWithTag(GameNames.TagPlayer);
+		Assert.IsNotNull(go);
+		Playercontrol player = (Playercontrol)go.GetComponent(typeof(Playercontrol));
+		Assert.IsNotNull(player);
+		return player;
+	}
+
 	sealed class PlayerFixture : IDisposable
 	{
 		public readonly TestScene scene = new TestScene();
 		public readonly Playercontrol player;
 		public readonly Texture2D[] skins = new Texture2D[3];
 
+		// The scene's own player, set up by its Awake as the level loaded;
+		// its first three skins replaced by textures of the test's.
 		public PlayerFixture()
 		{
-			GameObject go = scene.Create("player");
-			GameObject body = scene.Create(GameNames.PlayerBodyName);
-			Native.SetParent(body, go);
-			Assert.IsNotNull(Native.AddComponent(body, "MeshRenderer"));
-			body.renderer.material = new Material(GameTest.Object(SceneNames.ScreenFade).renderer.material);
-			player = scene.Add<Playercontrol>(go);
+			player = ScenePlayer();
 			for (int i = 0; i < skins.Length; ++i)
 				skins[i] = new Texture2D(4, 4);
 			player.skinTexture1 = skins[0];
@@ -259,9 +265,16 @@ public static class PlayercontrolTests
 			using (PlayerFixture f = new PlayerFixture())
 			{
 				Write(saved);
+				string file = Native.SyncedPreferencesFile();
+				Assert.IsTrue(file.Length != 0, "the preferences are a file");
+				byte[] before = System.IO.File.ReadAllBytes(file);
 				f.player.isDemo = true;
 				f.player.skinTexture1 = f.skins[0];
 				string log = GameTest.Captured(f.player.StartGame);
+				GameTest.Frames(3);
+				Native.SyncedPreferencesFile();
+				byte[] after = System.IO.File.ReadAllBytes(file);
+				Assert.AreEqual(BitConverter.ToString(before), BitConverter.ToString(after));
 				Playercontrol p = f.player;
 				Assert.IsTrue(p.isPlaying && p.autoPilot && !p.walkingIn, "run flags");
 				Assert.AreEqual(100, p.health);

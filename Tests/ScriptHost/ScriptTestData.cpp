@@ -1,13 +1,14 @@
-// vorlan-script-test-data [--game] DATA_FOLDER: writes the data folder the
-// C# tests run on. The engine's tests (and the player's, which run on the
+// vorlan-script-test-data [--game | --gallery] DATA_FOLDER: writes the data
+// folder the C# tests run on. The engine's tests (and the player's, which run on the
 // same data): the game's data files with the first scene as level 0, whose
 // data lists the test assembly "VorlanTests.dll" as a script assembly after
 // the game's own, with a second level of the build for the level-loading
 // tests, the audio, skybox and lens-flare tests' resources, the prefab
 // tests' prefab, a loadable clip with events and a box in front of the left
 // house for the touch test. With --game, the game's tests: the game's data
-// files with "VorlanGameTests.dll" listed after the game's own assembly. The
-// assemblies themselves are copied in by the build. Exit status as
+// files with "VorlanGameTests.dll" listed after the game's own assembly. With
+// --gallery, the game's data files with the gallery of the player's clips as
+// level 0, for the player's golden picture of it. The assemblies themselves are copied in by the build. Exit status as
 // vorlan-build's.
 #include <cstdio>
 #include <string>
@@ -316,9 +317,10 @@ bool AddTestClip(DataBuilder& builder, ContentFile& mainData)
 int main(int argc, char** argv)
 {
 	const bool game = argc == 3 && std::string(argv[1]) == "--game";
-	if (argc != 2 && !game)
+	const bool gallery = argc == 3 && std::string(argv[1]) == "--gallery";
+	if (argc != 2 && !game && !gallery)
 	{
-		std::fprintf(stderr, "usage: vorlan-script-test-data [--game] DATA_FOLDER\n");
+		std::fprintf(stderr, "usage: vorlan-script-test-data [--game | --gallery] DATA_FOLDER\n");
 		return 2;
 	}
 	const char* const dataFolder = argv[argc - 1];
@@ -327,7 +329,11 @@ int main(int argc, char** argv)
 	DataBuilder builder;
 	// The engine's tests run on the first scene, whose data lists the tests'
 	// assembly after the game's; the game's tests on the game's street.
-	BuildAllContent(builder, game ? MainScene::kGameStreet : MainScene::kFirstScene);
+	// The gallery of the player's clips is the game's data with the gallery
+	// as level 0, nothing added.
+	BuildAllContent(builder, gallery ? MainScene::kPlayerGallery : game ? MainScene::kGameStreet : MainScene::kFirstScene);
+	if (gallery)
+		return errors.GetCount() == 0 && builder.WriteAll(dataFolder) && errors.GetCount() == 0 ? 0 : 1;
 	ContentFile* mainData = builder.FindFile(kMainData);
 	MonoManager* manager = mainData != nullptr ? FindManager<MonoManager>(*mainData) : nullptr;
 	if (manager == nullptr)

@@ -16,6 +16,7 @@
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
 #include "PlatformDependent/LinuxPlayer/InputScript.h"
 #include "PlatformDependent/LinuxPlayer/ShellTouches.h"
+#include "PlatformDependent/LinuxPlayer/PreferencesFile.h"
 #include "Runtime/Audio/AudioOutput.h"
 #include "Runtime/Export/Generated/BindingConventions.h"
 #include "Runtime/Export/WWW.h"
@@ -30,6 +31,7 @@
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PreferencesStore.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Misc/TimeManager.h"
@@ -642,6 +644,16 @@ MonoString* KeyName(int key)
 	return MonoStringNew(KeyToString(key));
 }
 
+// Writes every change of the preferences store to its file, waiting for the
+// writer; the file's path (empty when the store is not a file).
+MonoString* SyncedPreferencesFile()
+{
+	PreferencesStore& store = Service<PreferencesStore>::Get();
+	store.Sync();
+	const PreferencesFile* file = dynamic_cast<const PreferencesFile*>(&store);
+	return MonoStringNew(file != nullptr ? file->GetPath() : std::string());
+}
+
 // Loads a touch script and an accelerometer script (either path may be null
 // or empty) with the shell's reader; the following RunFrames deliver them,
 // tick by tick. Raises VorlanException with the reader's error for a script
@@ -934,6 +946,7 @@ void RegisterScriptTestFixtures()
 	Add("UnloadBundle", reinterpret_cast<const void*>(&UnloadBundle));
 	Add("SetTagNumber", reinterpret_cast<const void*>(&SetTagNumber));
 	Add("KeyName", reinterpret_cast<const void*>(&KeyName));
+	Add("SyncedPreferencesFile", reinterpret_cast<const void*>(&SyncedPreferencesFile));
 	Add("PlayInputScripts", reinterpret_cast<const void*>(&PlayInputScripts));
 	Add("StopInputScripts", reinterpret_cast<const void*>(&StopInputScripts));
 	Add("TouchLandscape", reinterpret_cast<const void*>(&TouchLandscape));

@@ -166,6 +166,11 @@ namespace VorlanTests
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static void SetTagNumber(int instanceID, int tag);
 
+		// Writes every change of the preferences to their file and gives
+		// its path (empty when the preferences are kept elsewhere).
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static string SyncedPreferencesFile();
+
 		// The key-name table's name of a key code ("" for none).
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static string KeyName(int key);
