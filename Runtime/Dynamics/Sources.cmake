@@ -6,6 +6,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Dynamics/CapsuleCollider.cpp
   Runtime/Dynamics/Collider.cpp
   Runtime/Dynamics/ConstantForce.cpp
+  Runtime/Dynamics/MemoryStream.cpp
   Runtime/Dynamics/PhysicMaterial.cpp
   Runtime/Dynamics/PhysicsClasses.cpp
   Runtime/Dynamics/PhysicsManager.cpp
@@ -15,6 +16,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Dynamics/SphereCollider.cpp
 )
 list(APPEND VORLAN_PHYSICS_TEST_SOURCES
+  Runtime/Dynamics/MemoryStreamTests.cpp
   Runtime/Dynamics/PhysicsClassesTests.cpp
 )
 # Tests that start the object model of the player (InitializeObjectModel).
