@@ -374,6 +374,9 @@ namespace VorlanTests
 						Assert.IsTrue(Physics.Raycast(ray, out hit, 100, -1), "every layer");
 						Assert.AreSame(blocker.transform, hit.transform);
 					}
+					// The finger lifts before the script stops.
+					Native.RunFrames(2);
+					Assert.AreEqual(0, iPhoneInput.touchCount);
 				}
 				finally
 				{
