@@ -15,7 +15,6 @@
 
 #include <AL/al.h>
 
-#include "Game/Content/Sounds.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -25,6 +24,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Misc/TimeManager.h"
+#include "Tools/DataBuilder/Sounds.h"
 
 namespace
 {

@@ -11,10 +11,7 @@
 
 #include "External/duvaveviz/Library/DuvaveViz.h"
 #include "Fuzz/MaterialFuzzInput.h"
-#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/opengles/GLESFunctions.h"
+#include "Fuzz/NullDeviceFuzzSupport.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Runtime/Shaders/Material.h"
@@ -25,13 +22,12 @@ namespace
 void InitializeOnce()
 {
 	static const bool initialized = [] {
-		InitializeObjectModelForTests();
-		gGraphicsCaps.InitGLES();
-		SetGfxDevice(new GfxDevice(GetNullGLESFunctions()));
+		InitializeObjectModelOverNullDevice();
 		DuvaveViz::InitDuvaveViz();
-		Shader* shader = static_cast<Shader*>(Object::Produce(ClassID::kShader, kMaterialFuzzShaderID));
+		// Both live as long as the process, held here: inputs reference
+		// them, and no input may be the last holder of either.
+		static Shader* const shader = static_cast<Shader*>(Object::Produce(ClassID::kShader, kMaterialFuzzShaderID));
 		shader->SetScript(kMaterialFuzzShaderText);
-		// Lives as long as the process, like the shader: inputs reference both.
 		static Texture2D* const texture = static_cast<Texture2D*>(Object::Produce(ClassID::kTexture2D, kMaterialFuzzTextureID));
 		texture->InitTexture(2, 2, kTexFormatARGB32);
 		GeneratedTypeTree<ClassID::kMaterial>();

@@ -11,15 +11,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "Fuzz/NullDeviceFuzzSupport.h"
 #include "Fuzz/SkinnedMeshFuzzInput.h"
-#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Filters/Mesh/MeshTestSupport.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/StoredObjectTestSupport.h"
@@ -32,9 +29,7 @@ ChannelShaders gShaders;
 void InitializeOnce()
 {
 	static const bool initialized = [] {
-		InitializeObjectModelForTests();
-		gGraphicsCaps.InitGLES();
-		SetGfxDevice(new GfxDevice(GetNullGLESFunctions()));
+		InitializeObjectModelOverNullDevice();
 		// Lives as long as the process: every draw names it.
 		gShaders.shader = static_cast<Shader*>(Object::Produce(ClassID::kShader));
 		Service<ShaderInterface>::Install(&gShaders);

@@ -39,7 +39,9 @@ endfunction()
 # The engine's managed API, with the declarations of every internal call
 # generated from Runtime/Export/InternalCalls.txt (cmake/InternalCalls.cmake).
 vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
+  Managed/VorlanEngine/Animation.cs
   Managed/VorlanEngine/AnimationCurve.cs
+  Managed/VorlanEngine/AnimationEvent.cs
   Managed/VorlanEngine/AssemblyInfo.cs
   Managed/VorlanEngine/Application.cs
   Managed/VorlanEngine/AssetBundle.cs
@@ -119,6 +121,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Framework/Assert.cs
   Managed/Tests/Framework/Native.cs
   Managed/Tests/Framework/TestScene.cs
+  Managed/Tests/Fixtures/AnimationScripts.cs
   Managed/Tests/Fixtures/AudioScripts.cs
   Managed/Tests/Fixtures/BehaviourScripts.cs
   Managed/Tests/Fixtures/BenchmarkTarget.cs
@@ -134,6 +137,8 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/ShaderTexts.cs
   Managed/Tests/Fixtures/Vector3Benchmark.cs
   Managed/Tests/AnimationCurveBindingTests.cs
+  Managed/Tests/AnimationComponentTests.cs
+  Managed/Tests/AnimationStateBindingTests.cs
   Managed/Tests/ApplicationBindingTests.cs
   Managed/Tests/AttributeHelperEngineTests.cs
   Managed/Tests/AudioBindingTests.cs
@@ -144,6 +149,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/CoroutineTests.cs
   Managed/Tests/EngineObjectApiTests.cs
   Managed/Tests/FinalizerTests.cs
+  Managed/Tests/FirstSceneAnimationTests.cs
   Managed/Tests/FirstScenePixelTests.cs
   Managed/Tests/GameObjectBindingTests.cs
   Managed/Tests/GUIElementBindingTests.cs

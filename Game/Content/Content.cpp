@@ -1,7 +1,11 @@
 #include "Game/Content/Content.h"
 
+#include "Game/Content/ContentNames.h"
+#include "Game/Content/GameScripts.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Tools/DataBuilder/BuiltinResources.h"
+#include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
 std::vector<ContentFileRecipe> GetContentFileRecipes()
@@ -30,4 +34,9 @@ void BuildAllContent(DataBuilder& builder)
 		if (recipe.build != nullptr)
 			recipe.build(file);
 	}
+}
+
+void Content::AddGameScripts(ContentFile& file, ContentFile* storing)
+{
+	Content::AddScripts(file, ContentNames::kGameAssemblyIndex, ContentNames::kGameAssembly, kGameScriptFiles, storing);
 }

@@ -63,8 +63,6 @@ struct FirstSceneLighting
 	float lampRange;
 };
 extern const FirstSceneLighting kFirstSceneLighting;
-// The built-in resources at their fixed file IDs.
-void BuildBuiltinResources(ContentFile& file);
 // The file of the loadable resources. They lie in a file of their own, not in
 // a scene: loading a level turns the objects of the scene files into
 // run-time objects that the next level load destroys, while the resources
@@ -73,6 +71,15 @@ inline constexpr const char* kResourcesFileName = "resources.assets";
 // The loadable resources, each listed in the resource manager of "mainData"
 // (built before this file).
 void BuildResources(ContentFile& file);
+
+// Stores a script asset for each of the game's script files
+// (Game/Scripts/Sources.cmake) in the storing file (by default the file
+// itself) and lists them with the game's script assembly in the file's
+// script host manager (Content::AddScripts).
+namespace Content
+{
+void AddGameScripts(ContentFile& file, ContentFile* storing = nullptr);
+}
 
 // Every data file of the game.
 std::vector<ContentFileRecipe> GetContentFileRecipes();

@@ -18,7 +18,6 @@ inline constexpr int kGameAssemblyIndex = 2;
 // The scripts the content puts on game objects, by class name (each the
 // name of its file in Game/Scripts).
 inline constexpr const char* kSpinnerScript = "Spinner";
-inline constexpr const char* kSwingScript = "Swing";
 
 // The build's levels, in build order: level 0 is the scene stored in
 // "mainData".
@@ -77,6 +76,9 @@ inline constexpr const char* kBoneRightLeg = "Right Leg";
 
 // The first scene's sounds.
 inline constexpr const char* kLampHumClip = "Lamp Hum";
+
+// The first scene's animation clips: the player's raised right arm waving.
+inline constexpr const char* kWaveClip = "Wave";
 
 // The first scene's generated assets: textures, meshes and materials.
 inline constexpr const char* kAsphaltTexture = "Asphalt";

@@ -9,21 +9,24 @@
 // Everything is drawn from meshes and textures made here, with the game's
 // shaders: the boxes of the houses, doors and lamp arms are one unit box
 // scaled by their transforms, so their renderers draw scaled copies. The
-// player is a skinned figure (Meshes.h) whose bones are game objects under
-// it; its right arm waves, moved by the Swing script on its bone. One street
+// player is a skinned figure (FirstSceneMeshes.h) whose bones are game
+// objects under it; its right arm waves, animated by a looping clip that plays
+// while the figure is on screen. One street
 // lamp turns, moved by the Spinner script, and hums: a looping sound that
 // starts when the scene wakes, heard by the main camera.
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "Game/Content/Clips.h"
 #include "Game/Content/Content.h"
-#include "Game/Content/ContentHelpers.h"
 #include "Game/Content/ContentNames.h"
-#include "Game/Content/Meshes.h"
+#include "Game/Content/FirstSceneMeshes.h"
+#include "Game/Content/FirstSceneTextures.h"
 #include "Game/Content/Shaders.h"
-#include "Game/Content/Sounds.h"
-#include "Game/Content/Textures.h"
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -42,7 +45,11 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/DataBuilder/BuiltinMeshes.h"
+#include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/ShaderAssets.h"
+#include "Tools/DataBuilder/Sounds.h"
 
 namespace
 {
@@ -102,6 +109,13 @@ public:
 		FillClipWithSignal(*clip, signal);
 		m_Assets.push_back(clip);
 		return clip;
+	}
+
+	AnimationClip* MakeClip(const char* name, const std::vector<Content::ClipChannel>& channels)
+	{
+		AnimationClip& clip = Content::AuthorClip(Builder(), name, channels);
+		m_Assets.push_back(&clip);
+		return &clip;
 	}
 
 	Mesh* MakePlane(const char* name, float width, float depth, float uRepeat, float vRepeat)
@@ -210,10 +224,28 @@ Vorlan::GameObject& MakeLampPrefab(DataBuilder& builder, SceneAssets& assets, Me
 	return lamp;
 }
 
+// The raised right arm's wave: 35 degrees either way about its rest turn
+// (about z) every 1.5 s, keyed every 1/16 of the period.
+std::vector<Content::ClipChannel> WaveChannels(float restDegrees)
+{
+	const float kAmplitude = 35.0F;
+	const float kPeriod = 1.5F;
+	const int kKeys = 16;
+	Content::ClipChannel wave = { std::string(kBoneHips) + "/" + kBoneSpine + "/" + kBoneRightArm, Content::ClipChannel::kRotation, {} };
+	for (int i = 0; i <= kKeys; ++i)
+	{
+		const float phase = static_cast<float>(i) / kKeys;
+		const float degrees = restDegrees + kAmplitude * std::sin(phase * 2.0F * 3.14159265F);
+		wave.keys.push_back({ phase * kPeriod, Vector3f(0.0F, 0.0F, degrees) });
+	}
+	return { wave };
+}
+
 // The player: the skinned figure on the player object, its bones under it
 // at rest, then posed: the right arm raised to wave, the left hanging a
-// little away from the body.
-void MakePlayer(DataBuilder& builder, SceneAssets& assets, ContentFile& file, Vorlan::GameObject& street)
+// little away from the body. Its Animation plays the wave in a loop while
+// the figure is on screen.
+void MakePlayer(DataBuilder& builder, SceneAssets& assets, Vorlan::GameObject& street)
 {
 	Vorlan::GameObject& player = builder.CreateGameObject(kPlayerObject, &GetTransform(street));
 	Tag(player, kTagPlayer, kLayerCharacters);
@@ -233,21 +265,13 @@ void MakePlayer(DataBuilder& builder, SceneAssets& assets, ContentFile& file, Vo
 		boneReferences.push_back(&GetTransform(go));
 	}
 
-	Mesh* figure = assets.MakeMesh(kFigureMesh, &BuildFigure);
-	Vorlan::Material* clothes = assets.MakeMaterial("Diffuse", kFigureObject, ColorRGBAf(0.6F, 0.6F, 0.6F, 1.0F), assets.MakeTexture(kFigureTexture));
-	if (SkinnedMeshRenderer* renderer = AddComponent<SkinnedMeshRenderer>(player))
-	{
-		renderer->SetMesh(figure);
-		renderer->SetBones(boneReferences);
-		renderer->SetMaterial(clothes, 0);
-	}
-
 	// The pose: turns about z, positive toward +x.
+	const float kRightArmDegrees = 105.0F;
 	const struct
 	{
 		const char* bone;
 		float degrees;
-	} pose[] = { { kBoneRightArm, 105.0F }, { kBoneRightForearm, 35.0F }, { kBoneLeftArm, -8.0F } };
+	} pose[] = { { kBoneRightArm, kRightArmDegrees }, { kBoneRightForearm, 35.0F }, { kBoneLeftArm, -8.0F } };
 	for (Vorlan::GameObject* bone : bones)
 	{
 		for (const auto& turn : pose)
@@ -255,12 +279,27 @@ void MakePlayer(DataBuilder& builder, SceneAssets& assets, ContentFile& file, Vo
 			if (bone->GetName() == turn.bone)
 				GetTransform(*bone).SetLocalRotationSafe(Turn(Vector3f::zAxis, turn.degrees));
 		}
-		// The raised arm waves.
-		if (bone->GetName() == kBoneRightArm)
-		{
-			if (MonoScript* swing = FindScript(file, kSwingScript))
-				AddScript(builder, *bone, *swing);
-		}
+	}
+
+	AnimationClip* wave = assets.MakeClip(kWaveClip, WaveChannels(kRightArmDegrees));
+	Animation* animation = AddComponent<Animation>(player);
+	if (animation != nullptr)
+	{
+		animation->SetClip(PPtr<AnimationClip>(wave));
+		animation->GetAnimations().push_back(PPtr<AnimationClip>(wave));
+		animation->SetPlayAutomatically(true);
+		animation->SetWrapModeField(kWrapModeLoop);
+	}
+
+	Mesh* figure = assets.MakeMesh(kFigureMesh, &BuildFigure);
+	Vorlan::Material* clothes = assets.MakeMaterial("Diffuse", kFigureObject, ColorRGBAf(0.6F, 0.6F, 0.6F, 1.0F), assets.MakeTexture(kFigureTexture));
+	if (SkinnedMeshRenderer* renderer = AddComponent<SkinnedMeshRenderer>(player))
+	{
+		renderer->SetMesh(figure);
+		renderer->SetBones(boneReferences);
+		renderer->SetMaterial(clothes, 0);
+		if (animation != nullptr)
+			renderer->SetDisableAnimationWhenOffscreen(AnimationPPtr::FromInstanceID(animation->GetInstanceID()));
 	}
 }
 }
@@ -312,7 +351,7 @@ void AddFirstScene(ContentFile& file, ContentFile& assetFile, const std::map<std
 	}
 	Instantiate(builder, lamp, kStreetLampObject, &GetTransform(street), Vector3f(2.6F, 0.0F, 1.4F), Turn(Vector3f::yAxis, 90.0F));
 
-	MakePlayer(builder, assets, file, street);
+	MakePlayer(builder, assets, street);
 
 	// The main camera, above the road, looking along the street a little
 	// downward.

@@ -13,7 +13,6 @@
 #include <string>
 
 #include "Game/Content/Content.h"
-#include "Game/Content/ContentHelpers.h"
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/Shaders.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -27,7 +26,9 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/ShaderAssets.h"
 
 namespace
 {
@@ -117,7 +118,7 @@ std::map<std::string, Shader*> CreateShaders(ContentFile& file)
 	std::map<std::string, Shader*> shaders;
 	for (const GameShaderFile& source : GetGameShaderFiles())
 	{
-		if (Shader* shader = CreateShaderAsset(file.GetBuilder(), source.fileName))
+		if (Shader* shader = CreateShaderAsset(file.GetBuilder(), GetGameShaderPath(source)))
 			shaders[shader->GetName()] = shader;
 	}
 	return shaders;

@@ -1,61 +1,27 @@
 #include "Game/Content/Shaders.h"
 
-#include <fstream>
-#include <sstream>
-
-#include "Game/Content/ContentHelpers.h"
-#include "Runtime/Utilities/LogAssert.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
-#include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/ShaderAssets.h"
 
 const std::vector<GameShaderFile>& GetGameShaderFiles()
 {
 	static const std::vector<GameShaderFile> kFiles = {
-		{"Normal-Diffuse.shader", "Diffuse"},
-		{"Normal-VertexLit.shader", "VertexLit"},
-		{"Alpha-Diffuse.shader", "Transparent/Diffuse"},
-		{"Particle-Additive.shader", "Particles/Additive"},
-		{"GUI-Texture.shader", "Hidden/Internal-GUITexture"},
-		{"Font.shader", "GUI/Text Shader"},
-		{"Projector-Multiply.shader", "Projector/Multiply"},
+		{"Normal-Diffuse.shader", "Diffuse", true},
+		{"Normal-VertexLit.shader", "VertexLit", true},
+		{"Alpha-Diffuse.shader", "Transparent/Diffuse", true},
+		{"Particle-Additive.shader", "Particles/Additive", true},
+		{"GUI-Texture.shader", "Hidden/Internal-GUITexture", false},
+		{"Font.shader", "GUI/Text Shader", true},
+		{"Projector-Multiply.shader", "Projector/Multiply", false},
 	};
 	return kFiles;
 }
 
-std::string GetShaderTextFolder()
+std::string GetGameShaderFolder()
 {
 	return std::string(VORLAN_CONTENT_DIR) + "/Shaders";
 }
 
-std::string ReadShaderText(const std::string& fileName)
+std::string GetGameShaderPath(const GameShaderFile& file)
 {
-	const std::string path = GetShaderTextFolder() + "/" + fileName;
-	std::ifstream in(path, std::ios::binary);
-	if (!in)
-	{
-		ErrorString("Could not read the shader text " + path);
-		return std::string();
-	}
-	std::ostringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
-
-Shader* CreateShaderAsset(DataBuilder& builder, const std::string& fileName)
-{
-	Shader* shader = Content::CreateAsset<Shader>(builder, fileName);
-	if (shader == nullptr)
-		return nullptr;
-	if (!shader->SetScript(ReadShaderText(fileName)))
-		ErrorString("The shader text " + fileName + " does not parse");
-	return shader;
-}
-
-Vorlan::Material* CreateMaterialAsset(DataBuilder& builder, Shader& shader, const std::string& sourcePath)
-{
-	Vorlan::Material* material = Content::CreateAsset<Vorlan::Material>(builder, sourcePath);
-	if (material != nullptr)
-		material->SetShader(&shader);
-	return material;
+	return (file.builtin ? GetBuiltinShaderFolder() : GetGameShaderFolder()) + "/" + file.fileName;
 }

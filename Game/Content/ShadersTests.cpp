@@ -1,25 +1,14 @@
-// The game's shaders and the built-in materials as the builder writes them.
+// The game's shader texts.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <set>
 #include <string>
-#include <vector>
 
-#include "Game/Content/Content.h"
 #include "Game/Content/Shaders.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
-#include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Misc/BuiltinResourceTable.h"
-#include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Serialize/PersistentManagerTestSupport.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/LogCapture.h"
-#include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/ShaderAssets.h"
 
 namespace
 {
@@ -31,7 +20,6 @@ protected:
 		InitializeObjectModelForTests();
 		gGraphicsCaps.InitGLES();
 	}
-	void TearDown() override { RegisterDefaultTagsAndLayerMasks(); }
 };
 
 // Every shader text of the game parses on this device and carries the name
@@ -42,48 +30,11 @@ TEST_F(GameShadersTest, EveryTextParsesUnderItsName)
 	{
 		SCOPED_TRACE(source.fileName);
 		Shader* shader = static_cast<Shader*>(Object::Produce(ClassID::kShader));
-		EXPECT_TRUE(shader->SetScript(ReadShaderText(source.fileName)));
+		EXPECT_TRUE(shader->SetScript(ReadShaderText(GetGameShaderPath(source))));
 		EXPECT_EQ(source.shaderName, shader->GetName());
 		EXPECT_LE(shader->GetPassCount(), 2);
 		DestroyObject(shader);
 	}
-	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
-}
-
-// "Default-Diffuse.mat" as the builder writes it reads back from the
-// built-in resource file with its shader ("Diffuse", from the same file)
-// and its saved colour; the built file's shaders all parse.
-TEST_F(GameShadersTest, BuiltinDefaultDiffuseMaterialRoundTrips)
-{
-	std::map<std::string, std::vector<UInt8>> files;
-	{
-		DataBuilder builder;
-		BuildAllContent(builder);
-		for (const std::unique_ptr<ContentFile>& file : builder.GetFiles())
-			EXPECT_TRUE(builder.Write(*file, &files[file->GetFileName()])) << file->GetFileName();
-	}
-	std::vector<UInt8>& builtins = files[kDefaultResourceFileName];
-	PathNamePersistentManager manager(0, 2);
-	manager.LoadMemoryStream(kResourcePath, builtins.data(), static_cast<int>(builtins.size()));
-	BuiltinResourceManager table;
-	table.InitializeResources();
-
-	Vorlan::Material* material = static_cast<Vorlan::Material*>(table.GetResource(ClassID::kMaterial, "Default-Diffuse.mat", 0));
-	ASSERT_NE(nullptr, material);
-	Shader* shader = material->GetShaderPtr();
-	ASSERT_NE(nullptr, shader);
-	EXPECT_TRUE(shader->IsSupported());
-	EXPECT_EQ("Diffuse", shader->GetName());
-	const DuvaveViz::FastPropertyName color("_Color");
-	ASSERT_EQ(1u, material->GetSavedProperties().m_Colors.count(color));
-	EXPECT_FLOAT_EQ(1.0F, material->GetSavedProperties().m_Colors[color].r);
-	EXPECT_FLOAT_EQ(1.0F, material->GetColor(color).a);
-	EXPECT_EQ(1, material->GetPassCount());
-
-	std::set<long> loaded;
-	manager.GetLoadedObjectIDsAtPath(kResourcePath, &loaded);
-	for (long id : loaded)
-		DestroyObject(Object::IDToPointer(static_cast<int>(id)));
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
 }
 }

@@ -1,55 +1,39 @@
-# The game's content: everything the game's data files are made from. The data
-# folder is rebuilt whenever any file listed here changes (Tools/CMakeLists.txt),
-# and a test fails when a file of Game/Content is listed nowhere.
+# The game's content: the data files of the game and the content functions
+# that fill them, built with the data builder's helpers and the engine's own
+# content (Tools/DataBuilder/Sources.cmake). The data folder is rebuilt
+# whenever any file listed here changes (Tools/CMakeLists.txt), and a test
+# fails when a file of Game/Content is listed nowhere.
 #
-# VORLAN_CONTENT_SOURCES: the content functions, compiled into the data
-#   builder.
-# VORLAN_CONTENT_HEADERS: the headers they share (names, helpers).
-# VORLAN_CONTENT_INPUTS: files the builder reads while it runs (shader texts,
-#   images, fonts, script assemblies, ...): not compiled, so listed here for
-#   the data to depend on them. Paths from the project root, or absolute for
-#   files made by the build.
+# VORLAN_CONTENT_SOURCES: the content functions, compiled into the library
+#   VorlanGameContent, which only the builders link.
+# VORLAN_CONTENT_HEADERS: the headers they share (names, file list).
+# VORLAN_CONTENT_INPUTS: files the builder reads while it runs (the game's
+#   own shader texts, ...): not compiled, so listed here for the data to
+#   depend on them. Paths from the project root, or absolute for files made
+#   by the build.
 set(VORLAN_CONTENT_SOURCES
-  Game/Content/BuiltinFont.cpp
-  Game/Content/BuiltinResources.cpp
+  Game/Content/Clips.cpp
   Game/Content/Content.cpp
-  Game/Content/ContentHelpers.cpp
   Game/Content/FirstScene.cpp
+  Game/Content/FirstSceneMeshes.cpp
+  Game/Content/FirstSceneTextures.cpp
   Game/Content/MainData.cpp
-  Game/Content/Meshes.cpp
   Game/Content/Resources.cpp
-  Game/Content/ScriptFields.cpp
   Game/Content/Shaders.cpp
-  Game/Content/Sounds.cpp
-  Game/Content/Textures.cpp
 )
 set(VORLAN_CONTENT_HEADERS
-  Game/Content/BuiltinFont.h
+  Game/Content/Clips.h
   Game/Content/Content.h
-  Game/Content/ContentHelpers.h
   Game/Content/ContentNames.h
-  Game/Content/Meshes.h
-  Game/Content/ScriptFields.h
+  Game/Content/FirstSceneMeshes.h
+  Game/Content/FirstSceneTextures.h
   Game/Content/Shaders.h
-  Game/Content/Sounds.h
-  Game/Content/Textures.h
 )
 set(VORLAN_CONTENT_INPUTS
-  Game/Content/Shaders/Alpha-Diffuse.shader
-  Game/Content/Shaders/Font.shader
   Game/Content/Shaders/GUI-Texture.shader
-  Game/Content/Shaders/Normal-Diffuse.shader
-  Game/Content/Shaders/Normal-VertexLit.shader
-  Game/Content/Shaders/Particle-Additive.shader
   Game/Content/Shaders/Projector-Multiply.shader
 )
 list(APPEND VORLAN_TOOLS_TEST_SOURCES
-  Game/Content/ContentHelpersTests.cpp
-  Game/Content/MeshesTests.cpp
-  Game/Content/ScriptFieldsTests.cpp
+  Game/Content/ClipsTests.cpp
   Game/Content/ShadersTests.cpp
-)
-# Drawn on the headless surface: with the shader library's tests.
-list(APPEND VORLAN_SHADER_TEST_SOURCES
-  Game/Content/ShadersPixelTests.cpp
 )

@@ -4,5 +4,4 @@
 # class has its file's name.
 set(VORLAN_GAME_SCRIPTS
   Game/Scripts/Spinner.cs
-  Game/Scripts/Swing.cs
 )

@@ -13,7 +13,7 @@ namespace VorlanTests
 		const string kMarker = "Script Test Level Marker";
 		const string kFirstSceneRoot = "Street";
 		const string kStreetLamp = "Street Lamp"; // carries the Spinner script
-		const string kRightArm = "Right Arm"; // the figure's bone that carries the Swing script
+		const string kPlayer = "Player"; // the figure, which carries the Animation playing its wave
 
 		static string Logged(Action action)
 		{
@@ -116,7 +116,7 @@ namespace VorlanTests
 			int[] assets = Native.ReachedAssetIDs(GameObject.Find(kFirstSceneRoot));
 			int liveShaders = Native.FindObjectsOfType(typeof(Shader), 2).Length;
 			Assert.IsTrue(shaders.Length >= 6, "the game's shaders are named");
-			Assert.IsTrue(scripts.Length >= 2, "the game's scripts are listed");
+			Assert.IsTrue(scripts.Length >= 1, "the game's scripts are listed");
 			Assert.IsTrue(assets.Length > 10, "the first scene uses assets");
 			Assert.IsFalse(Array.IndexOf(shaders, 0) >= 0 || Array.IndexOf(scripts, 0) >= 0, "every shader and script resolves");
 			Assert.IsFalse(found.Contains(" 0"), found);
@@ -137,9 +137,13 @@ namespace VorlanTests
 			Assert.AreEqual(IDs("scripts", scripts), IDs("scripts", Native.StoredScriptIDs()));
 			Assert.AreEqual(liveShaders, Native.FindObjectsOfType(typeof(Shader), 2).Length);
 			Assert.AreEqual(IDs("scene assets", assets), IDs("scene assets", Native.ReachedAssetIDs(GameObject.Find(kFirstSceneRoot))));
-			// The scene's script components found their scripts' classes.
+			// The scene's script components found their scripts' classes, and
+			// the figure's Animation its clip.
 			Assert.IsNotNull(Native.GetComponentByName(GameObject.Find(kStreetLamp), "Spinner"));
-			Assert.IsNotNull(Native.GetComponentByName(GameObject.Find(kRightArm), "Swing"));
+			Animation animation = (Animation)Native.GetComponentByName(GameObject.Find(kPlayer), "Animation");
+			Assert.IsNotNull(animation);
+			Assert.AreEqual("Wave", animation.clip.name);
+			Assert.IsTrue(animation.isPlaying, "the wave plays");
 		}
 
 		[Test]

@@ -54,6 +54,14 @@ namespace VorlanTests
 			Assert.AreEqual("", go.name);
 			go.layer = 8;
 			Assert.AreEqual(8, go.layer);
+			// A layer outside 0-31 is refused with an error; the layer stays.
+			foreach (int outside in new int[] { 32, -1, 0x40000000 })
+			{
+				Native.BeginConsoleCapture();
+				go.layer = outside;
+				Assert.Contains("A game object can only be in one layer. The layer needs to be in the range [0...32]", Native.EndConsoleCapture());
+				Assert.AreEqual(8, go.layer);
+			}
 			go.hideFlags = 5;
 			Assert.AreEqual(5, go.hideFlags);
 			DestroyNow(go);

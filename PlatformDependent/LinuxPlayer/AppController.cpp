@@ -144,6 +144,18 @@ int PrepareApplication(const ShellOptions& options, InputScript& script, std::st
 		if (!error->empty())
 			return 1;
 	}
+	std::error_code failure;
+	const std::filesystem::file_status data = std::filesystem::status(options.dataPath, failure);
+	if (!std::filesystem::is_directory(data))
+	{
+		if (data.type() == std::filesystem::file_type::not_found)
+			*error = "No mainData file was found: the data folder " + options.dataPath + " does not exist";
+		else if (failure)
+			*error = "No mainData file was found: the data folder " + options.dataPath + " cannot be read: " + failure.message();
+		else
+			*error = "No mainData file was found: " + options.dataPath + " is not a folder";
+		return 1;
+	}
 	return 0;
 }
 

@@ -24,8 +24,10 @@ struct ShellOptions
 // What is checked before anything starts: the input scripts are read into
 // script (a script that cannot be played: exit status 2), the folders the
 // screenshots go to are made (one that cannot be: exit status 2), the mix's
-// file can be written (exit status 2), and a
-// window must have a display to show it on (none: exit status 1). Returns 0
+// file can be written (exit status 2), a window must have a display to show
+// it on (none: exit status 1), and the data folder must be a folder (a
+// missing one, or a file: exit status 1, before the managed runtime is given
+// it as its search path). Returns 0
 // when the player can start, else that exit status with the reason in
 // *error.
 int PrepareApplication(const ShellOptions& options, InputScript& script, std::string* error);

@@ -6,6 +6,7 @@
 #include "PlatformDependent/LinuxPlayer/OpenURL.h"
 #include "PlatformDependent/LinuxPlayer/ShellPlayerGraphics.h"
 #include "Runtime/Dynamics/PhysicsInterface.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/Accelerometer.h"
 #include "Runtime/Input/InputInterface.h"
 #include "Runtime/Misc/Player.h"
@@ -17,10 +18,19 @@ namespace
 {
 std::string gApplicationPath;
 
-// A failed start-up step: its text, then the process ends.
-[[noreturn]] void FailInitialization(const char* text)
+// A failed start-up step: its text, then the process ends with status 1.
+// Once the managed runtime runs, what start-up made so far goes first, as at
+// termination (the objects and managers, the built-in textures and scripts,
+// the runtime, the screen): a refused start leaves nothing behind.
+[[noreturn]] void FailInitialization(const char* text, bool cleanUp)
 {
 	printf_console("%s", text);
+	if (cleanUp)
+	{
+		VorlanCleanup();
+		CloseShellContext();
+		DestroyGfxDevice();
+	}
 	exit(1);
 }
 }
@@ -35,16 +45,16 @@ void VorlanInitApplication(const char* bundlePath, const char* dataPath)
 	Service<OpenURLInterface>::Install(&GetShellURLOpener());
 	const char* monoArguments[] = {""};
 	if (!InitializeMonoFromMain(data, data, 0, monoArguments))
-		FailInitialization("   mono intialization failed\n");
+		FailInitialization("   mono intialization failed\n", false);
 	if (!PlayerInitEngineNoGraphics(data, bundlePath))
-		FailInitialization("   engine intialization failed\n");
+		FailInitialization("   engine intialization failed\n", true);
 	if (!InitializeGfxDevice())
-		FailInitialization("   gfx device intialization failed\n");
+		FailInitialization("   gfx device intialization failed\n", true);
 	if (!PlayerInitEngineGraphics(false))
-		FailInitialization("   gfx intialization failed\n");
+		FailInitialization("   gfx intialization failed\n", true);
 	// Every later physics call needs the kit's SDK and scenes.
 	if (!Service<PhysicsInterface>::Get().IsAvailable())
-		FailInitialization("Couldn't load physics\n");
+		FailInitialization("Couldn't load physics\n", true);
 	TestHook<InputInterface>::Get().InputInit();
 	PlayerLoadFirstLevel();
 }

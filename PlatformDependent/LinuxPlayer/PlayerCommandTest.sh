@@ -2,10 +2,23 @@
 # Runs vorlan-player end to end, headless, and checks what it prints and how
 # it exits.
 #   PlayerCommandTest.sh no-main-data PLAYER WORKDIR  an empty data folder: the
-#       two failure texts, exit status 1
+#       two failure texts, exit status 1; a data folder that does not exist or
+#       is a file: the player's text naming it, exit status 1, before start-up
 #   PlayerCommandTest.sh damaged-main-data PLAYER DATADIR WORKDIR  the built
-#       mainData with a header version of 0: the reader's reason, then the
-#       two failure texts, exit status 1
+#       mainData with a header version of 0, and one that cannot be opened
+#       (no read permission): the reader's reason, then the two failure texts,
+#       exit status 1
+#   PlayerCommandTest.sh damaged-asset-files PLAYER DATADIR WORKDIR  the built
+#       data with sharedassets.assets or the built-in resources missing,
+#       empty, truncated or with a header version of 0: the file's name and
+#       the reader's reason; without the shared assets the player stops with
+#       exit status 1, without the built-in resources it runs (status 0)
+#   PlayerCommandTest.sh damaged-object-table PLAYER DATADIR WORKDIR  the built
+#       data with the time manager's entry in mainData's object table
+#       damaged (its byte start, byte size or type ID set to 0x7fffffff,
+#       0xffffffff or 0x80000000): the manager that cannot be read, the
+#       graphics start-up's failure, exit status 1 (and, in a sanitizer build,
+#       nothing left unfreed)
 #   PlayerCommandTest.sh built-data PLAYER DATADIR    the built data, a fake
 #       clock of 0.02 s: the start-up lines in order, the first scene loaded,
 #       its script turning the street lamp a quarter turn every 50 frames,
@@ -48,6 +61,13 @@ expect_in_order() {
 	done
 }
 
+# A sanitizer build reports what it finds (leaks at exit included) on the
+# output: a refused start-up must leave nothing behind either.
+no_sanitizer_report() {
+	grep -q -F "Sanitizer" "$out" && fail "$1: a sanitizer report"
+	return 0
+}
+
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 
@@ -61,6 +81,21 @@ no-main-data)
 	expect_in_order "-> registered vorlan classes" "-> applicationDidFinishLaunching()" \
 		"No mainData file was found, quitting player!" "   engine intialization failed"
 	grep -q -F "frames run" "$out" && fail "a frame ran after a failed start-up"
+	no_sanitizer_report "an empty data folder"
+	# A data folder that is missing, or a file, is refused before the
+	# managed runtime starts, with the player's own text.
+	printf 'not a folder' >"$folder/EmptyData/mainData"
+	for data in "$folder/EmptyData/missing" "$folder/EmptyData/mainData"; do
+		"$player" --data "$data" --frames 5 >"$out" 2>&1
+		status=$?
+		[ "$status" -eq 1 ] || fail "--data $data: exit status $status, expected 1"
+		case "$data" in
+		*/missing) expect_in_order "vorlan-player: No mainData file was found: the data folder $data does not exist" ;;
+		*) expect_in_order "vorlan-player: No mainData file was found: $data is not a folder" ;;
+		esac
+		grep -q -F "MONO_PATH" "$out" && fail "--data $data: the managed runtime was given the folder"
+		grep -q -F "registered" "$out" && fail "--data $data: the player started"
+	done
 	;;
 damaged-main-data)
 	work=$4
@@ -74,6 +109,88 @@ damaged-main-data)
 	[ "$status" -eq 1 ] || fail "exit status $status, expected 1"
 	expect_in_order "mainData cannot be read: format version 0 is not one that can be read" \
 		"PlayerInitEngineNoGraphics settings: Could not preload global game manager #0" "   engine intialization failed"
+	no_sanitizer_report "mainData of version 0"
+	# Unreadable: its reason, not a length of 0. Root reads any file unless it
+	# gives up the capabilities that override the permission bits.
+	cp "$folder/mainData" "$work/DamagedData/mainData"
+	chmod 000 "$work/DamagedData/mainData"
+	refused=()
+	[ "$(id -u)" -eq 0 ] && refused=(setpriv --bounding-set=-dac_override,-dac_read_search)
+	"${refused[@]}" "$player" --data "$work/DamagedData" --frames 5 >"$out" 2>&1
+	status=$?
+	chmod 644 "$work/DamagedData/mainData"
+	[ "$status" -eq 1 ] || fail "unreadable mainData: exit status $status, expected 1"
+	expect_in_order "mainData cannot be read: Permission denied" \
+		"PlayerInitEngineNoGraphics settings: Could not preload global game manager #0" "   engine intialization failed"
+	no_sanitizer_report "unreadable mainData"
+	;;
+damaged-asset-files)
+	work=$4
+	for file in sharedassets.assets "vorlan default resources"; do
+		for damage in missing empty truncated version-0; do
+			rm -rf "$work/DamagedAssets"
+			mkdir -p "$work/DamagedAssets"
+			cp "$folder"/* "$work/DamagedAssets/"
+			damaged="$work/DamagedAssets/$file"
+			size=$(stat -c %s "$damaged")
+			case "$damage" in
+			missing) rm "$damaged"; reason="No such file or directory" ;;
+			empty) : >"$damaged"; reason="the file has 0 bytes, fewer than the 12-byte header" ;;
+			truncated) truncate -s 100 "$damaged"; reason="the header gives a file size of $size bytes, but the file has 100" ;;
+			version-0)
+				printf '\x00\x00\x00\x00' | dd of="$damaged" bs=1 seek=8 conv=notrunc status=none
+				reason="format version 0 is not one that can be read" ;;
+			esac
+			"$player" --data "$work/DamagedAssets" --frames 5 --fixed-dt 0.02 >"$out" 2>&1
+			status=$?
+			expect_in_order "-> applicationDidFinishLaunching()" "$file cannot be read: $reason"
+			if [ "$file" = sharedassets.assets ]; then
+				[ "$status" -eq 1 ] || fail "$file $damage: exit status $status, expected 1"
+				expect_in_order "$file cannot be read: $reason" "   engine intialization failed"
+				grep -q -F "frames run" "$out" && fail "$file $damage: a frame ran without the shared assets"
+				no_sanitizer_report "$file $damage"
+			else
+				[ "$status" -eq 0 ] || fail "$file $damage: exit status $status, expected 0"
+				expect_in_order "$file cannot be read: $reason" "End Load File completely" \
+					"Spinner: Street Lamp starts turning" "-> 5 frames run"
+				no_sanitizer_report "$file $damage"
+			fi
+		done
+	done
+	rm -rf "$work/DamagedAssets"
+	;;
+damaged-object-table)
+	work=$4
+	rm -rf "$work/DamagedTable"
+	mkdir -p "$work/DamagedTable"
+	cp "$folder"/* "$work/DamagedTable/"
+	for field in 1 2 3; do
+		for value in 0x7fffffff 0xffffffff 0x80000000; do
+			cp "$folder/mainData" "$work/DamagedTable/mainData"
+			# An entry is the file ID, byte start, byte size and type ID (4
+			# bytes each), the class ID and the destroyed flag (2 bytes each);
+			# the time manager (class 5) has file ID 8, between 7 and 9.
+			python3 - "$work/DamagedTable/mainData" "$field" "$value" <<-'EOF' || fail "no object table entry of the time manager in mainData"
+				import struct, sys
+				path, field, value = sys.argv[1], int(sys.argv[2]), int(sys.argv[3], 0)
+				data = bytearray(open(path, "rb").read())
+				def entry(at, fileID):
+				    return at >= 0 and struct.unpack_from("<i", data, at)[0] == fileID
+				at = next(i for i in range(20, len(data) - 40) if entry(i, 8) and entry(i - 20, 7) and entry(i + 20, 9)
+				          and struct.unpack_from("<H", data, i + 16)[0] == 5)
+				struct.pack_into("<I", data, at + 4 * field, value)
+				open(path, "wb").write(data)
+			EOF
+			"$player" --data "$work/DamagedTable" --frames 5 >"$out" 2>&1
+			status=$?
+			[ "$status" -eq 1 ] || fail "field $field set to $value: exit status $status, expected 1"
+			expect_in_order "-> applicationDidFinishLaunching()" "The object with file ID 8 cannot be read" \
+				"PlayerInitEngineGraphics: Could not load global game manager #7" "   gfx intialization failed"
+			grep -q -F "frames run" "$out" && fail "field $field set to $value: a frame ran after a failed start-up"
+			no_sanitizer_report "field $field set to $value"
+		done
+	done
+	rm -rf "$work/DamagedTable"
 	;;
 built-data)
 	[ -f "$folder/mainData" ] || fail "no built data at $folder/mainData"
@@ -104,7 +221,7 @@ no-engine-assembly)
 	work=$4
 	rm -rf "$work/NoEngineAssembly"
 	mkdir -p "$work/NoEngineAssembly/Data"
-	cp "$folder/mainData" "$folder/sharedassets.assets" "$folder/vorlan default resources" "$work/NoEngineAssembly/Data/"
+	cp "$folder/mainData" "$folder/sharedassets.assets" "$folder/resources.assets" "$folder/vorlan default resources" "$work/NoEngineAssembly/Data/"
 	"$player" --data "$work/NoEngineAssembly/Data" --frames 10 --fixed-dt 0.02 >"$out" 2>&1
 	status=$?
 	[ "$status" -eq 0 ] || fail "exit status $status, expected 0"

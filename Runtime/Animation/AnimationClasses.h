@@ -1,7 +1,6 @@
 #pragma once
-// The classes of home Animation in the class table: the animation manager,
-// clips and the Animation component (stand-ins until they are built).
-#include "Runtime/BaseClasses/Behaviour.h"
+// The classes of home Animation in the class table: clips, the Animation
+// component and the animation manager.
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PlaceholderClass.h"
 
@@ -9,5 +8,6 @@
 #include "Runtime/BaseClasses/ClassTable.def"
 #undef VORLAN_CLASS
 
-// Records the start-up hooks of every class of home Animation.
+// Records the start-up hooks of every class of home Animation and installs
+// what the subsystem offers the rest of the engine.
 void RegisterAnimationSubsystemClasses();

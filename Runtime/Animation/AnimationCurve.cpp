@@ -8,7 +8,10 @@ float Repeat(float t, float length)
 {
 	// Whole periods counted in double precision, and the result kept inside
 	// the period where rounding (huge times, tiny lengths) would step out of
-	// it.
+	// it. An infinite period (twice a range near the float limit) holds any
+	// time as it is.
+	if (std::isinf(length))
+		return t;
 	const double period = static_cast<double>(length);
 	const float repeated = static_cast<float>(static_cast<double>(t) - std::floor(static_cast<double>(t) / period) * period);
 	if (length > 0.0f)

@@ -12,7 +12,6 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#include "Game/Content/Sounds.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioClipTestSupport.h"
 #include "Runtime/Audio/AudioListener.h"
@@ -26,6 +25,7 @@
 #include "Runtime/Misc/TimeManager.h"
 #include "Tests/LogCapture.h"
 #include "Tests/SoundAnalysis.h"
+#include "Tools/DataBuilder/Sounds.h"
 
 class AudioTest : public LogCaptureTest
 {

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace Vorlan
 {
@@ -51,10 +52,23 @@ PendingLinkChecks gUncheckedComponentLinks;
 // Game objects that list a component owned by another: the entries go when
 // the component is destroyed, so that no list keeps a pointer to it.
 PendingLinkChecks gStaleComponentEntries;
+// Components woken from a file before the game object they name as their
+// owner was in memory: checked when it is loaded.
+PendingLinkChecks gUncheckedOwners;
 
 std::string FailedToLoadComponent(const std::string& className)
 {
 	return "Failed to load component (" + className + ")! Removing it!";
+}
+
+// A component that names owner as its game object but is not listed there
+// (the entry was damaged, and dropped when the game object was checked) is
+// not part of it: the game object is destroyed without it, so the component
+// lets go of it instead of keeping a pointer to freed memory.
+void LetGoOfOwnerThatDoesNotListIt(Component& component, const GameObject& owner)
+{
+	if (component.GetGameObjectInstanceID() == owner.GetInstanceID() && !owner.ListsComponent(component.GetInstanceID()))
+		component.SetGameObject(nullptr);
 }
 }
 
@@ -118,7 +132,17 @@ void GameObject::AwakeFromLoad(AwakeFromLoadMode mode)
 	// here loads nothing and keeps a broken component entry from ever
 	// reaching dispatch.
 	if ((mode & kDidLoadFromDisk) != 0)
+	{
 		CheckComponentsWithoutLoading();
+		std::vector<int> claimants;
+		gUncheckedOwners.Take(GetInstanceID(), claimants);
+		for (int componentID : claimants)
+		{
+			Object* component = Object::IDToPointer(componentID);
+			if (component != nullptr && component->IsDerivedFrom(ClassID::kComponent))
+				LetGoOfOwnerThatDoesNotListIt(*static_cast<Component*>(component), *this);
+		}
+	}
 	SetSupportedMessagesDirty();
 	UpdateActiveGONode();
 }
@@ -184,6 +208,16 @@ bool GameObject::EraseComponentEntries(int componentID)
 	if (erased)
 		m_SupportedMessages = -1;
 	return erased;
+}
+
+bool GameObject::ListsComponent(int componentID) const
+{
+	for (const ComponentPair& entry : m_Component)
+	{
+		if (entry.second.GetInstanceID() == componentID)
+			return true;
+	}
+	return false;
 }
 
 void GameObject::CheckConsistency()
@@ -467,6 +501,14 @@ void GameObject::SetLayer(int layer)
 	SendMessageAny(kLayerChanged, none);
 }
 
+void GameObject::RefuseStoredLayerOutOfRange()
+{
+	if (m_Layer < static_cast<unsigned long>(kLayerCount))
+		return;
+	ErrorStringObject(Format("The game object '%s' is stored in layer %lu, outside 0-31: it is put in layer %d.", m_Name.c_str(), m_Layer, GetDefaultLayer()), this);
+	m_Layer = static_cast<unsigned long>(GetDefaultLayer());
+}
+
 void GameObject::SetTag(unsigned long tag)
 {
 	m_Tag = static_cast<UInt16>(tag & 0xFFFF);
@@ -628,6 +670,11 @@ void Component::AwakeFromLoad(AwakeFromLoadMode mode)
 		ErrorStringObject(FailedToLoadComponent(GetClassName()), holder);
 		SetHideFlags(13);
 	}
+	const int ownerID = GetGameObjectInstanceID();
+	if (const GameObject* owner = GameObjectInMemory(ownerID))
+		LetGoOfOwnerThatDoesNotListIt(*this, *owner);
+	else if (ownerID != 0)
+		gUncheckedOwners.Add(ownerID, GetInstanceID());
 }
 
 const std::string& Component::GetName() const

@@ -138,6 +138,9 @@ class GameObject : public EditorExtension
 	// resolving nothing; true when there was one. The supported messages are
 	// recomputed when next asked for.
 	bool EraseComponentEntries(int componentID);
+	// Whether an entry names the component, comparing instance IDs and
+	// resolving nothing.
+	bool ListsComponent(int componentID) const;
 
 private:
 	friend void ClearActiveBitHack(GameObject& go);
@@ -149,6 +152,10 @@ private:
 	// CheckConsistency; entries of components not loaded yet are checked
 	// when those are.
 	void CheckComponentsWithoutLoading();
+	// A layer read from outside 0-31 is refused: logged with the object's
+	// name, and the object is put in the default layer, so that no layer
+	// mask is ever shifted by it.
+	void RefuseStoredLayerOutOfRange();
 
 	Container m_Component;
 	// Stored as "UInt32".
@@ -172,6 +179,8 @@ void GameObject::Transfer(TransferFunction& transfer)
 	transfer.Transfer(m_Tag, "m_Tag", 0);
 	// The 2-byte tag and the 1-byte flag come last; no alignment follows.
 	transfer.Transfer(m_IsActive, "m_IsActive", 1);
+	if (transfer.IsReading())
+		RefuseStoredLayerOutOfRange();
 }
 
 // Sets the active flag false without deactivating any component and
@@ -198,7 +207,10 @@ class Component : public EditorExtension
 	~Component() override;
 	// From a file (mode bit 1): game objects that listed this component
 	// before it was loaded, other than its own, are reported; they drop it
-	// when it is destroyed.
+	// when it is destroyed. A component whose own game object does not list
+	// it (its entry was damaged and dropped) lets go of that game object, now
+	// or when the game object is loaded, so that the game object's
+	// destruction leaves no link to freed memory behind.
 	void AwakeFromLoad(AwakeFromLoadMode mode) override;
 
 	// The game object's name; the class name without a game object.

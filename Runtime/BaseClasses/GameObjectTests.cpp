@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
+#include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/TransferTestHelpers.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -366,6 +368,57 @@ TEST_F(GameObjectTest, LayersOutsideTheRangeAreRefused)
 		EXPECT_EQ(go.GetLayer(), c.stored) << c.layer;
 		EXPECT_EQ(Events(), c.accepted ? Calls{"A.OnLayersChanged()"} : Calls{}) << c.layer;
 		EXPECT_EQ(m_Log.Messages(), c.accepted ? Calls{} : Calls{"A game object can only be in one layer. The layer needs to be in the range [0...32]"}) << c.layer;
+	}
+}
+
+// A stored layer outside 0-31 (damaged data) is refused by both readers: the
+// game object loads in the default layer and the message names it. Layer
+// masks are made by shifting by the layer.
+TEST_F(GameObjectTest, StoredLayersOutsideTheRangeAreRefusedAtLoad)
+{
+	GameObject& source = MakeGameObject("Lamp");
+	source.SetLayer(27);
+	std::vector<unsigned char> stored;
+	WriteObjectToVector(source, &stored, 0);
+	// The layer is stored just before the name.
+	const UInt32 layer = 27;
+	const UInt32 nameLength = 4;
+	std::vector<unsigned char> pattern(8);
+	std::memcpy(pattern.data(), &layer, 4);
+	std::memcpy(pattern.data() + 4, &nameLength, 4);
+	pattern.insert(pattern.end(), {'L', 'a', 'm', 'p'});
+	const auto found = std::search(stored.begin(), stored.end(), pattern.begin(), pattern.end());
+	ASSERT_NE(found, stored.end());
+	const size_t layerOffset = static_cast<size_t>(found - stored.begin());
+
+	struct Case
+	{
+		UInt32 stored;
+		int loaded;
+		const char* message;
+	};
+	const Case cases[] = {
+		{31, 31, nullptr},
+		{32, 0, "The game object 'Lamp' is stored in layer 32, outside 0-31: it is put in layer 0."},
+		{0x40000000, 0, "The game object 'Lamp' is stored in layer 1073741824, outside 0-31: it is put in layer 0."},
+		{0xFFFFFFFF, 0, "The game object 'Lamp' is stored in layer 4294967295, outside 0-31: it is put in layer 0."},
+	};
+	for (const Case& c : cases)
+	{
+		for (bool typeTree : {false, true})
+		{
+			SCOPED_TRACE(std::to_string(c.stored) + (typeTree ? " type tree" : " streamed"));
+			std::vector<unsigned char> bytes = stored;
+			std::memcpy(bytes.data() + layerOffset, &c.stored, 4);
+			GameObject& loaded = MakeGameObject("");
+			m_Log.Clear();
+			if (typeTree)
+				EXPECT_FALSE(SafeReadObject(loaded, GeneratedTypeTree<ClassID::kGameObject>(), bytes));
+			else
+				ReadObjectFromVector(&loaded, bytes, 0);
+			EXPECT_EQ(loaded.GetLayer(), c.loaded);
+			EXPECT_EQ(m_Log.Messages(), c.message != nullptr ? Calls{c.message} : Calls{});
+		}
 	}
 }
 

@@ -216,8 +216,8 @@ TEST_F(ColliderTest, DestroyingTheBodysGameObjectLeavesChildCollidersShapeless)
 	// The box goes with its game object, a child of the destroyed one; on the
 	// way it never became a static collider.
 	const NxU32 staticBefore = GetDynamicsScene()->getNbStaticShapes();
-	DestroyObject(&parent);
 	m_Owned.erase(std::find(m_Owned.begin(), m_Owned.end(), parent.GetInstanceID()));
+	DestroyObject(&parent);
 	EXPECT_EQ(Object::IDToPointer(boxID), nullptr);
 	EXPECT_EQ(GetDynamicsScene()->getNbStaticShapes(), staticBefore);
 }

@@ -105,6 +105,16 @@ public:
 	// to requests created afterwards; at most 2^31 - 1 - 64 KiB.
 	static void SetMaxDownloadSize(size_t bytes);
 	static size_t GetMaxDownloadSize();
+	// The default stall limit (see SetStallTimeout), in seconds.
+	static constexpr double kDefaultStallTimeout = 30.0;
+	// An attempt during which no byte arrives (and none is sent) for this
+	// many seconds ends with the error "Download stalled: no data received
+	// for N seconds." and is tried again like any failed transfer; a server
+	// that accepts the connection and never answers, or stops in the middle
+	// of a body, cannot keep a download from ending. Applies to requests
+	// created afterwards; tests shorten it.
+	static void SetStallTimeout(double seconds);
+	static double GetStallTimeout();
 	// Before a second attempt whose first one received nothing, the worker
 	// opens a TCP connection to this host and port, to wake a sleeping mobile
 	// data link. An empty host turns the wake-up off (tests do). Applies to

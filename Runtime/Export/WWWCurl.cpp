@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -31,6 +32,7 @@ const double kWakeUpPollInterval = 0.5;
 const size_t kLargestMaxDownloadSize = size_t(0x7FFFFFFF) - (size_t(64) << 10);
 
 size_t gMaxDownloadSize = WWW::kDefaultMaxDownloadSize;
+double gStallTimeout = WWW::kDefaultStallTimeout;
 std::string gWakeUpHost = "www.example.com";
 int gWakeUpPort = 80;
 
@@ -73,10 +75,18 @@ struct WWWCurlCallbacks
 		if (request->ShouldAbort())
 			return 0; // any count but the one given fails the transfer
 		const size_t n = size * count;
+		request->m_LastActivity = MonotonicNanoseconds();
 		if (!request->AppendBytes(bytes, n))
 			return 0;
 		request->FeedVorlanWebStream(false);
 		return n;
+	}
+
+	static size_t Header(char* line, size_t size, size_t count, void* data)
+	{
+		WWWCurl* request = static_cast<WWWCurl*>(data);
+		request->ReceiveHeaderLine(line, size * count);
+		return size * count;
 	}
 
 	static size_t Read(char* buffer, size_t size, size_t count, void* data)
@@ -88,13 +98,13 @@ struct WWWCurlCallbacks
 	}
 
 	// libcurl calls this at least about once a second, also while nothing
-	// arrives, so an abort stops a stalled transfer too.
+	// arrives, so an abort and the stall limit stop a stalled transfer too.
 	static int Progress(void* data, curl_off_t totalDownload, curl_off_t downloaded, curl_off_t totalUpload, curl_off_t uploaded)
 	{
 		WWWCurl* request = static_cast<WWWCurl*>(data);
 		request->UpdateProgress(static_cast<double>(totalDownload), static_cast<double>(downloaded),
 			static_cast<double>(totalUpload), static_cast<double>(uploaded));
-		return request->ShouldAbort() ? 1 : 0;
+		return request->ShouldAbort() || request->CheckStalled(static_cast<double>(uploaded)) ? 1 : 0;
 	}
 };
 
@@ -120,6 +130,16 @@ size_t WWW::GetMaxDownloadSize()
 	return gMaxDownloadSize;
 }
 
+void WWW::SetStallTimeout(double seconds)
+{
+	gStallTimeout = seconds > 0.0 ? seconds : kDefaultStallTimeout;
+}
+
+double WWW::GetStallTimeout()
+{
+	return gStallTimeout;
+}
+
 void WWW::SetWakeUpHost(const std::string& host, int port)
 {
 	gWakeUpHost = host;
@@ -133,6 +153,11 @@ WWWCurl::WWWCurl(const std::string& url, const UInt8* postData, int postLength, 
 	, m_MaxSize(gMaxDownloadSize)
 	, m_TooLarge(false)
 	, m_OutOfMemory(false)
+	, m_Stalled(false)
+	, m_HeaderBlockOpen(false)
+	, m_LastUploaded(0.0)
+	, m_LastActivity(0)
+	, m_StallTimeout(static_cast<long long>(gStallTimeout * 1e9))
 	, m_Abort(false)
 	, m_Progress(0.0F)
 	, m_UploadProgress(0.0F)
@@ -314,6 +339,8 @@ void WWWCurl::RunWorker()
 				SetErrorText("Download exceeds the maximum size of " + std::to_string(m_MaxSize) + " bytes.");
 			else if (m_OutOfMemory)
 				SetErrorText("Download failed because of insufficient memory.");
+			else if (m_Stalled)
+				SetErrorText(Format("Download stalled: no data received for %g seconds.", static_cast<double>(m_StallTimeout) * 1e-9));
 			else if (result == 1 && m_CurlError[0] == '\0')
 				SetErrorText("");
 			else
@@ -372,6 +399,7 @@ void WWWCurl::ResetForRetry()
 	}
 	m_TooLarge = false;
 	m_OutOfMemory = false;
+	m_Stalled = false;
 	m_Progress = 0.0F;
 	m_UploadProgress = 0.0F;
 	m_ETA = std::numeric_limits<double>::infinity();
@@ -442,6 +470,8 @@ int WWWCurl::GetURL()
 		curl_easy_setopt(curl, CURLOPT_URL, m_Url.c_str());
 		curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
 		curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WWWCurlCallbacks::Write);
+		curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+		curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &WWWCurlCallbacks::Header);
 		// Certificates are verified (libcurl's default, stated here so that
 		// it stays so).
 		curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -469,7 +499,18 @@ int WWWCurl::GetURL()
 		curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_CurlError);
 		curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
 
+		m_Stalled = false;
+		m_HeaderBlockOpen = false;
+		m_LastUploaded = 0.0;
+		m_LastActivity = MonotonicNanoseconds();
 		result = curl_easy_perform(curl);
+		// libcurl counts a response that ends inside its header block as a
+		// transfer of 0 bytes; it is a failed one.
+		if (result == CURLE_OK && m_HeaderBlockOpen)
+		{
+			result = CURLE_PARTIAL_FILE;
+			snprintf(m_CurlError, sizeof(m_CurlError), "%s", "The response ended before the end of its header block.");
+		}
 		curl_easy_cleanup(curl);
 	}
 	m_Progress = 1.0F;
@@ -517,6 +558,30 @@ size_t WWWCurl::PostBytes(char* buffer, size_t count)
 		memcpy(buffer, m_PostData.data() + m_PostSent, n);
 	m_PostSent += n;
 	return n;
+}
+
+void WWWCurl::ReceiveHeaderLine(const char* line, size_t length)
+{
+	m_LastActivity = MonotonicNanoseconds();
+	// Every response (an interim one, a redirect, the final one) begins with
+	// its status line and ends its header block with an empty line.
+	if (length >= 5 && memcmp(line, "HTTP/", 5) == 0)
+		m_HeaderBlockOpen = true;
+	else if ((length == 2 && line[0] == '\r' && line[1] == '\n') || (length == 1 && line[0] == '\n'))
+		m_HeaderBlockOpen = false;
+}
+
+bool WWWCurl::CheckStalled(double uploaded)
+{
+	const long long now = MonotonicNanoseconds();
+	if (uploaded > m_LastUploaded)
+	{
+		m_LastUploaded = uploaded;
+		m_LastActivity = now;
+	}
+	if (now - m_LastActivity > m_StallTimeout)
+		m_Stalled = true;
+	return m_Stalled;
 }
 
 void WWWCurl::UpdateProgress(double totalDownload, double downloaded, double totalUpload, double uploaded)

@@ -66,7 +66,13 @@ private:
 	// False when the bytes would pass the size cap or no memory is left.
 	bool AppendBytes(const char* bytes, size_t count);
 	size_t PostBytes(char* buffer, size_t count);
+	// One header line of the response (with its line end): tracks whether
+	// the header block of the last response was closed by its blank line.
+	void ReceiveHeaderLine(const char* line, size_t length);
 	void UpdateProgress(double totalDownload, double downloaded, double totalUpload, double uploaded);
+	// Whether nothing has arrived or been sent for longer than the stall
+	// limit; marks the attempt stalled when so.
+	bool CheckStalled(double uploaded);
 	bool ShouldAbort() const { return m_Abort.load(); }
 
 	// Data: grown by the worker under the partial-data lock; bytes are
@@ -80,6 +86,15 @@ private:
 	// Set by the worker when the body passed the cap or memory ran out.
 	bool m_TooLarge;
 	bool m_OutOfMemory;
+	// Worker only, per attempt: the attempt ended because nothing moved for
+	// m_StallTimeout; a status line of a response arrived and its header
+	// block has not been closed yet; the bytes sent at the last check, and
+	// when a byte last moved either way (monotonic nanoseconds).
+	bool m_Stalled;
+	bool m_HeaderBlockOpen;
+	double m_LastUploaded;
+	long long m_LastActivity;
+	long long m_StallTimeout; // nanoseconds
 
 	// The error reported to the main thread, written by both threads under
 	// its own lock. libcurl writes only m_CurlError, on the worker.

@@ -111,6 +111,7 @@ protected:
 		// worker frees them after an abort.
 		EXPECT_TRUE(Eventually([&] { return WWW::GetLiveRequestCount() == m_LiveBefore; }));
 		WWW::SetMaxDownloadSize(WWW::kDefaultMaxDownloadSize);
+		WWW::SetStallTimeout(WWW::kDefaultStallTimeout);
 		BehaviourFixture::TearDown();
 	}
 
@@ -349,6 +350,8 @@ TEST_F(WWWTest, MisbehavingServersEndInAnError)
 	m_Server.Handle("/truncated", [](const Request&, Connection& c) { c.Send(Head(ContentLength(100)) + std::string(40, 't')); });
 	m_Server.Handle("/longer", [](const Request&, Connection& c) { c.Send(Head(ContentLength(1000000)) + std::string(1000, 'l')); });
 	m_Server.Handle("/silent", [](const Request&, Connection&) {});
+	// The connection closes in the middle of the header block.
+	m_Server.Handle("/cut-head", [](const Request&, Connection& c) { c.Send("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Le"); });
 	m_Server.Handle("/loop", [&](const Request&, Connection& c) {
 		c.Send(LoopbackHttpServer::Response(302, "", "Location: " + m_Server.Url("/loop") + "\r\n"));
 	});
@@ -362,6 +365,7 @@ TEST_F(WWWTest, MisbehavingServersEndInAnError)
 		{ "/truncated", "transfer closed with 60 bytes remaining to read", 2 },
 		{ "/longer", "transfer closed with 999000 bytes remaining to read", 2 },
 		{ "/silent", "Empty reply from server", 2 },
+		{ "/cut-head", "The response ended before the end of its header block.", 2 },
 		{ "/loop", "Maximum (30) redirects followed", 62 },
 	};
 	for (const Case& c : cases)
@@ -377,6 +381,64 @@ TEST_F(WWWTest, MisbehavingServersEndInAnError)
 		EXPECT_EQ(c.requests, m_Server.CountRequests(c.path)) << c.path;
 	}
 	m_Log.Clear();
+}
+
+// A transfer during which nothing arrives for the stall limit ends with its
+// own error, after a second attempt that stalls too: a server that accepts
+// and never answers, one that stops in the middle of a body, and one that
+// announces a huge body and sends none of it. A slow body whose bytes keep
+// coming, longer in all than the limit, is not stopped.
+TEST_F(WWWTest, StalledTransfersEndWithTheirOwnError)
+{
+	WWW::SetStallTimeout(0.5);
+	auto silence = [](Connection& c) { c.WaitUntil([] { return false; }); };
+	m_Server.Handle("/mute", [&](const Request&, Connection& c) { silence(c); });
+	m_Server.Handle("/stops-in-the-body", [&](const Request&, Connection& c) {
+		if (c.Send(Head(ContentLength(100)) + "part"))
+			silence(c);
+	});
+	m_Server.Handle("/huge-and-silent", [&](const Request&, Connection& c) {
+		if (c.Send(Head(ContentLength(size_t(1) << 40))))
+			silence(c);
+	});
+	const std::string slowBody(20, 's');
+	m_Server.Handle("/slow", [&](const Request&, Connection& c) {
+		if (!c.Send(Head(ContentLength(slowBody.size()))))
+			return;
+		for (char byte : slowBody)
+		{
+			if (!c.Sleep(0.1) || !c.Send(std::string(1, byte)))
+				return;
+		}
+	});
+	struct Case
+	{
+		const char* path;
+		std::optional<std::string> error;
+		int requests;
+	};
+	const std::string stalled = "Download stalled: no data received for 0.5 seconds.";
+	const Case cases[] = {
+		{ "/mute", stalled, 2 },
+		{ "/stops-in-the-body", stalled, 2 },
+		{ "/huge-and-silent", stalled, 2 },
+		{ "/slow", std::nullopt, 1 },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.path);
+		WWW& request = Start(m_Server.Url(c.path));
+		ASSERT_TRUE(WaitDone(request));
+		EXPECT_EQ(c.error, request.GetError());
+		EXPECT_EQ(1.0F, request.GetProgress());
+		EXPECT_EQ(0.0, request.GetETA());
+		if (!c.error)
+		{
+			EXPECT_EQ(slowBody, Text(request));
+		}
+		request.Release();
+		EXPECT_EQ(c.requests, m_Server.CountRequests(c.path));
+	}
 }
 
 // A body without end stops at the byte cap: the download fails with its own

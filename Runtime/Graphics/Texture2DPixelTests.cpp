@@ -9,16 +9,17 @@
 #include "External/duvaveviz/Library/DuvaveViz.h"
 #include "External/duvaveviz/Library/GlobalPropertySheet.h"
 #include "External/duvaveviz/Library/TextureBinding.h"
-#include "Game/Content/Content.h"
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
 #include "PlatformDependent/LinuxPlayer/GLContext.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tests/LogCapture.h"
 #include "Tests/TemporaryFolder.h"
+#include "Tools/DataBuilder/BuiltinResources.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
 namespace
@@ -103,13 +104,16 @@ protected:
 
 TEST_F(Texture2DPixelTest, ABuiltTextureLoadedByThePlayerShowsItsTexels)
 {
-	// The builder makes and writes the data files; no device exists yet.
+	// The builder makes and writes the built-in resource file; no device
+	// exists yet.
 	TemporaryFolder folder;
 	DataBuilder builder;
-	BuildAllContent(builder);
+	// Shader texts are parsed for the device the data is made for.
+	gGraphicsCaps.InitGLES();
+	ContentFile& file = builder.AddFile(kResourcePath, kDefaultResourceFileName);
+	BuildBuiltinResources(file);
 	ASSERT_TRUE(builder.WriteAll(folder.Path()));
-	const ContentFile* resources = builder.FindFile(kResourcePath);
-	ASSERT_TRUE(resources != nullptr);
+	const ContentFile* resources = &file;
 	const Texture2D* built = static_cast<const Texture2D*>(Object::IDToPointer(resources->GetObjects().at(kHintBackFileID)));
 	ASSERT_TRUE(built != nullptr && built->IsDerivedFrom(ClassID::kTexture2D));
 	ASSERT_EQ(128, built->GetDataWidth());

@@ -57,6 +57,9 @@ PendingLinkChecks gUncheckedChildLinks;
 // Transforms that list a child whose parent is another: the entries go when
 // the child is destroyed, so that no list keeps a pointer to it.
 PendingLinkChecks gStaleChildEntries;
+// Parent links of loaded transforms to parents not loaded yet: checked when
+// the parent is.
+PendingLinkChecks gUncheckedParentLinks;
 
 // The live transform of an instance ID; never loads it.
 Transform* LiveTransform(int instanceID)
@@ -65,12 +68,17 @@ Transform* LiveTransform(int instanceID)
 	return object != nullptr && object->IsDerivedFrom(ClassID::kTransform) ? static_cast<Transform*>(object) : nullptr;
 }
 
-// The position of child in list, or list.size().
+// The position of child in list, or list.size(). Loads nothing: an entry not
+// resolved yet is compared by what its ID names in memory, so that no other
+// transform is woken (and adds itself to the list, moving it) while the list
+// is walked. child itself is only compared, never read.
 size_t FindChild(const Transform::TransformComList& list, const Transform* child)
 {
 	for (size_t i = 0; i < list.size(); ++i)
 	{
-		if (static_cast<Transform*>(list[i]) == child)
+		const ImmediatePtr<Transform>& entry = list[i];
+		const Transform* listed = entry.IsUnresolved() ? LiveTransform(entry.GetInstanceID()) : static_cast<Transform*>(entry);
+		if (listed == child)
 			return i;
 	}
 	return list.size();
@@ -184,7 +192,15 @@ void Transform::CheckConsistency()
 
 	for (size_t i = 0; i < m_Children.size();)
 	{
-		Transform* child = m_Children[i];
+		// Loading a child may wake transforms that add themselves to this
+		// list (damaged data can link them so), which moves it: the entry is
+		// not resolved in place while the load runs, only given its result
+		// after it, when it still names the same child.
+		const int childID = m_Children[i].GetInstanceID();
+		Transform* child = PPtr<Transform>::FromInstanceID(childID);
+		if (i >= m_Children.size() || m_Children[i].GetInstanceID() != childID)
+			continue;
+		m_Children[i] = child;
 		if (child == nullptr)
 		{
 			ErrorStringObject(kChildCantBeLoaded, this);
@@ -291,12 +307,29 @@ void Transform::CheckLinksWithoutLoading()
 	}
 
 	// The live parent lists this transform. (A parent resolving its own
-	// entry for it lists it already.)
+	// entry for it lists it already.) A parent loaded later checks that
+	// itself: its destruction must detach every child that names it.
 	Transform* parent = LiveTransform(m_Father.GetInstanceID());
 	if (parent != nullptr && !parent->HasChildEntry(selfID))
 	{
 		parent->m_Children.push_back(this);
 		++gChildListChanges;
+	}
+	else if (parent == nullptr && m_Father.GetInstanceID() != 0)
+		gUncheckedParentLinks.Add(m_Father.GetInstanceID(), selfID);
+
+	// Children loaded before this transform that name it as their parent
+	// are listed.
+	std::vector<int> children;
+	gUncheckedParentLinks.Take(selfID, children);
+	for (int childID : children)
+	{
+		Transform* child = LiveTransform(childID);
+		if (child != nullptr && child->m_Father.GetInstanceID() == selfID && !HasChildEntry(childID))
+		{
+			m_Children.push_back(child);
+			++gChildListChanges;
+		}
 	}
 }
 

@@ -89,6 +89,12 @@ class Transform : public Vorlan::Component
 	void SetLocalRotationSafe(const Quaternionf& rotation);
 	void SetLocalScale(const Vector3f& scale);
 	void RecalculateTransformType();
+	// The local values themselves, for animation, which writes them with
+	// no message and then sends one change message per animated sub-tree
+	// (and recomputes the scale kind after writing a scale).
+	Vector3f& GetLocalPositionRef() { return m_LocalPosition; }
+	Quaternionf& GetLocalRotationRef() { return m_LocalRotation; }
+	Vector3f& GetLocalScaleRef() { return m_LocalScale; }
 
 	// World values; each walks the parent chain.
 	Vector3f GetPosition() const;

@@ -749,6 +749,31 @@ TEST_F(TransformLoadTest, LoadedLinksAreRepaired)
 	EXPECT_EQ(ChildNames(strangersParent), Calls{"stranger"});
 }
 
+// A child woken before its parent is in memory (damaged data can order them
+// so) and which the parent's stored list leaves out: the parent lists it when
+// it is woken, so that destroying the parent takes the child with it instead
+// of leaving it a link to a freed parent.
+TEST_F(TransformLoadTest, AParentLoadedAfterItsChildListsIt)
+{
+	const int kParentID = 6000;
+	Transform& child = MakeNode("child");
+	const int childGameObjectID = child.GetGameObjectPtr()->GetInstanceID();
+	StoredTransform childStored;
+	childStored.father = PPtr<Transform>::FromInstanceID(kParentID);
+	Load(child, childStored);
+	child.AwakeFromLoad(kDidLoadFromDisk);
+
+	Transform* parent = static_cast<Transform*>(Object::Produce(ClassID::kTransform, kParentID));
+	Load(*parent, StoredTransform());
+	parent->AwakeFromLoad(kDidLoadFromDisk);
+	EXPECT_EQ(ChildNames(*parent), Calls{"child"});
+	EXPECT_EQ(child.GetParent(), parent);
+	EXPECT_EQ(m_Log.Count(), 0u);
+
+	DestroyObject(parent);
+	EXPECT_EQ(Object::IDToPointer(childGameObjectID), nullptr);
+}
+
 TEST_F(TransformLoadTest, ACycleOfParentsIsBrokenOnLoad)
 {
 	Transform& a = MakeNode("A");

@@ -1,6 +1,7 @@
 #include "Runtime/Misc/Player.h"
 
 #include <typeinfo>
+#include <vector>
 
 #include "Runtime/Audio/AudioInterface.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
@@ -29,6 +30,24 @@ bool gPlayerPause = false;
 // The path under which the built-in resources are referenced, mapped onto the
 // file in the application bundle.
 const char* const kBuiltinResourceReferencePath = "library/vorlan default resources";
+
+// Opens the data file of path; when it cannot be read, prints why, naming
+// the file, and returns false.
+bool ReportUnreadableDataFile(const std::string& path)
+{
+	PersistentManager& persistent = GetPersistentManager();
+	if (persistent.GetSerializedFileInternal(path) != nullptr)
+		return true;
+	const std::string absolute = persistent.RemapToAbsolutePath(path);
+	std::string reason = persistent.GetReadError(path);
+	// No reader ran: there is no regular file to read.
+	if (reason.empty())
+		GetFileLength(absolute, &reason);
+	if (reason.empty())
+		reason = "it is not a regular file";
+	printf_console("%s cannot be read: %s\n", GetLastPathNameComponent(absolute).c_str(), reason.c_str());
+	return false;
+}
 }
 
 bool PlayerInitEngineNoGraphics(const std::string& dataPath, const std::string& contentsPath)
@@ -61,7 +80,20 @@ bool PlayerInitEngineNoGraphics(const std::string& dataPath, const std::string& 
 		printf_console("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
 		return false;
 	}
-	return true;
+
+	// The files mainData refers to hold what its managers and its scene use
+	// (the scenes' scripts, shaders, materials, meshes and textures, the
+	// resources scripts load): the game cannot run without one of them. The
+	// built-in resources are loaded on demand, and the game runs without
+	// them: a file that cannot be read is only reported.
+	bool readable = true;
+	std::vector<FileIdentifier> referenced;
+	if (const SerializedFile* main = GetPersistentManager().GetSerializedFileInternal(kMainData))
+		referenced = main->GetExternalRefs();
+	for (const FileIdentifier& file : referenced)
+		readable = ReportUnreadableDataFile(file.pathName) && readable;
+	ReportUnreadableDataFile(kBuiltinResourceReferencePath);
+	return readable;
 }
 
 bool PlayerInitEngineGraphics(bool flag)

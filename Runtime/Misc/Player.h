@@ -18,7 +18,10 @@ extern std::string gApplicationContentsFolderPath;
 // the data folder (every data file is opened from there; the current
 // directory is left alone), maps the built-in resource path onto
 // "vorlan default resources" in the data folder, registers the engine and
-// loads the early settings managers. contentsPath is only recorded.
+// loads the early settings managers. Every file mainData refers to must be
+// readable (one that is not is printed as "<file> cannot be read: <reason>"
+// and start-up fails); the built-in resources are checked and reported the
+// same way, but the game starts without them. contentsPath is only recorded.
 bool PlayerInitEngineNoGraphics(const std::string& dataPath, const std::string& contentsPath);
 // Initialises the graphics-dependent engine, registers the built-in scripts
 // and loads the global managers. The flag is passed on (the shell passes

@@ -92,11 +92,15 @@ inline void InstallProbeHandlers()
 
 // A scene file made from live objects: each object is given a file ID, and
 // references between the file's objects are stored as references into the
-// file; references to anything else are stored as null.
+// file, references to objects placed in other files (AddElsewhere) as
+// references into those; references to anything else are stored as null.
 class SceneFile
 {
 public:
 	void Add(Object& object, int fileID) { m_FileIDs[object.GetInstanceID()] = fileID; }
+	// The object lies at fileID of the data file path (written by the test
+	// itself): references to it go there. It is not written or deleted here.
+	void AddElsewhere(Object& object, const std::string& path, int fileID) { m_Elsewhere[object.GetInstanceID()] = {path, fileID}; }
 
 	// Writes the file under the name where the persistent manager will open
 	// it (the name inside its data folder), then deletes the live objects (so
@@ -106,10 +110,17 @@ public:
 		SerializedFileWriter writer(name);
 		writer.SetReferenceResolver([this, name](int instanceID, std::string* path, int* fileID) {
 			std::map<int, int>::const_iterator found = m_FileIDs.find(instanceID);
-			if (found == m_FileIDs.end())
+			if (found != m_FileIDs.end())
+			{
+				*path = name;
+				*fileID = found->second;
+				return true;
+			}
+			std::map<int, std::pair<std::string, int>>::const_iterator elsewhere = m_Elsewhere.find(instanceID);
+			if (elsewhere == m_Elsewhere.end())
 				return false;
-			*path = name;
-			*fileID = found->second;
+			*path = elsewhere->second.first;
+			*fileID = elsewhere->second.second;
 			return true;
 		});
 		for (std::map<int, int>::const_iterator it = m_FileIDs.begin(); it != m_FileIDs.end(); ++it)
@@ -126,10 +137,12 @@ public:
 		for (std::map<int, int>::const_iterator it = m_FileIDs.begin(); it != m_FileIDs.end(); ++it)
 			delete Object::IDToPointer(it->first);
 		m_FileIDs.clear();
+		m_Elsewhere.clear();
 	}
 
 private:
 	std::map<int, int> m_FileIDs; // instance ID -> file ID
+	std::map<int, std::pair<std::string, int>> m_Elsewhere; // instance ID -> (path, file ID)
 };
 
 // The global managers of a main data file, at file ID slot + 1; the slots

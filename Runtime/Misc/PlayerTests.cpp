@@ -1,12 +1,20 @@
 #include "Runtime/Misc/Player.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
 #include "Runtime/Audio/AudioInterface.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PlayerTestSupport.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/Word.h"
+#include "Tests/WithoutFileAccessOverride.h"
 
 using namespace PlayerTesting;
 
@@ -76,6 +84,35 @@ protected:
 		file.Add(TransformOf(go), 101);
 		file.WriteAndForget(kMainData);
 		delete writing;
+	}
+
+	// Replaces the one occurrence of the words `from` in the file by the
+	// words `to` (as stored: little-endian); false when they do not occur
+	// exactly once.
+	static bool PatchWords(const std::string& path, const std::vector<UInt32>& from, const std::vector<UInt32>& to)
+	{
+		std::string bytes;
+		if (!ReadStringFromFile(&bytes, path) || from.size() != to.size())
+			return false;
+		const std::string pattern(reinterpret_cast<const char*>(from.data()), from.size() * 4);
+		const size_t at = bytes.find(pattern);
+		if (at == std::string::npos || bytes.find(pattern, at + 1) != std::string::npos)
+			return false;
+		bytes.replace(at, pattern.size(), reinterpret_cast<const char*>(to.data()), to.size() * 4);
+		std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+		return true;
+	}
+
+	static Vorlan::GameObject* LiveGameObject(const std::string& name)
+	{
+		std::vector<Object*> objects;
+		Object::FindObjectsOfType(ClassID::kGameObject, &objects);
+		for (Object* object : objects)
+		{
+			if (object->GetName() == name)
+				return static_cast<Vorlan::GameObject*>(object);
+		}
+		return nullptr;
 	}
 
 	// Runs the call with the standard output captured; returns what it printed.
@@ -225,5 +262,149 @@ TEST_F(PlayerStartupTest, AScriptMayCancelAQuitUnlessItIsForced)
 	EXPECT_TRUE(PlayerCleanup(false, true));
 	EXPECT_EQ(nullptr, GetPersistentManagerPtr());
 	EXPECT_EQ((std::vector<std::string>{"Script.OnApplicationQuit()", "Script.OnApplicationQuit()"}), Received());
+}
+
+// A damaged component entry in the first scene: the lamp's game object
+// drops its entry for its transform, and the transform, which still names
+// the lamp as its game object, lets go of it. Destroying the two game objects
+// in either order (the parent's transform walks its children) then reaches no
+// freed game object, and the scene runs on.
+TEST_F(PlayerStartupTest, AComponentWhoseEntryIsDamagedLetsGoOfItsGameObject)
+{
+	for (bool lampFirst : {true, false})
+	{
+		SCOPED_TRACE(lampFirst ? "the lamp destroyed first" : "the street destroyed first");
+		PathNamePersistentManager* writing = new PathNamePersistentManager(0, 2, m_Data.Path());
+		SceneFile file;
+		AddGlobalManagers(file);
+		Vorlan::GameObject& street = MakeSceneObject("Street");
+		Vorlan::GameObject& lamp = MakeSceneObject("Lamp", &street);
+		file.Add(street, 100);
+		file.Add(TransformOf(street), 101);
+		file.Add(lamp, 102);
+		file.Add(TransformOf(lamp), 103);
+		file.WriteAndForget(kMainData);
+		delete writing;
+		// The lamp's entry: class Transform, this file, file ID 103.
+		ASSERT_TRUE(PatchWords(m_Data.Path(kMainData), {ClassID::kTransform, 0, 103}, {ClassID::kTransform, 0, 0x7FFFFFFF}));
+
+		ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Data.Path(), m_Bundle.Path()));
+		ASSERT_TRUE(PlayerInitEngineGraphics(false));
+		m_Log.Clear();
+		PlayerLoadFirstLevel();
+		EXPECT_EQ((std::vector<std::string>{"Component could not be loaded. Cleaning up!"}), m_Log.Messages());
+		Vorlan::GameObject* streetObject = LiveGameObject("Street");
+		Vorlan::GameObject* lampObject = LiveGameObject("Lamp");
+		ASSERT_TRUE(streetObject != nullptr && lampObject != nullptr);
+		EXPECT_EQ(0, lampObject->GetComponentCount());
+		Transform& streetTransform = TransformOf(*streetObject);
+		ASSERT_EQ(1, streetTransform.GetChildrenCount());
+		Transform& lampTransform = streetTransform.GetChild(0);
+		EXPECT_EQ(nullptr, lampTransform.GetGameObjectPtr());
+		EXPECT_EQ(0, lampTransform.GetGameObjectInstanceID());
+		const int lampTransformID = lampTransform.GetInstanceID();
+
+		DestroyObject(lampFirst ? lampObject : streetObject);
+		DestroyObject(lampFirst ? streetObject : lampObject);
+		// The transform outlives both, let go by its parent.
+		Transform* left = dynamic_cast<Transform*>(Object::IDToPointer(lampTransformID));
+		ASSERT_NE(nullptr, left);
+		EXPECT_EQ(nullptr, left->GetParent());
+		CleanupAllObjects(false);
+		delete GetPersistentManagerPtr();
+	}
+}
+
+// The files mainData refers to must be readable: a missing, empty, truncated,
+// header-damaged or unreadable one is reported with the file's name and the
+// reader's reason, and the engine does not start. The built-in resources are
+// reported the same way, but the engine starts without them. mainData itself
+// says why it cannot be read too.
+TEST_F(PlayerStartupTest, DataFilesThatCannotBeReadAreReportedByName)
+{
+	enum Damage
+	{
+		kIntact,
+		kMissing,
+		kEmpty,
+		kTruncated,
+		kVersionZero,
+		kUnreadable,
+	};
+	struct Case
+	{
+		const char* file;
+		Damage damage;
+		bool starts;
+		const char* reason; // "%d": the file's size
+	};
+	const char* const kShared = "shared.assets";
+	const Case cases[] = {
+		{kShared, kIntact, true, nullptr},
+		{kShared, kMissing, false, "No such file or directory"},
+		{kShared, kEmpty, false, "the file has 0 bytes, fewer than the 12-byte header"},
+		{kShared, kTruncated, false, "the header gives a file size of %d bytes, but the file has 16"},
+		{kShared, kVersionZero, false, "format version 0 is not one that can be read"},
+		{kShared, kUnreadable, false, "Permission denied"},
+		{kDefaultResourceFileName, kMissing, true, "No such file or directory"},
+		{kDefaultResourceFileName, kVersionZero, true, "format version 0 is not one that can be read"},
+		{kMainData, kUnreadable, false, "Permission denied"},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(std::string(c.file) + " damage " + std::to_string(c.damage));
+		// mainData's scene holds a mesh filter whose mesh lies in the shared
+		// assets' file; the built-in resources hold a mesh too.
+		PathNamePersistentManager* writing = new PathNamePersistentManager(0, 2, m_Data.Path());
+		Object* mesh = Object::Produce(ClassID::kMesh);
+		mesh->Reset();
+		SerializedFileWriter shared(kShared);
+		ASSERT_TRUE(shared.AddObject(*mesh, 1));
+		ASSERT_TRUE(shared.WriteToFile(m_Data.Path(kShared)));
+		SerializedFileWriter builtins(kResourcePath);
+		ASSERT_TRUE(builtins.AddObject(*mesh, 10202));
+		ASSERT_TRUE(builtins.WriteToFile(m_Data.Path(kDefaultResourceFileName)));
+		SceneFile file;
+		AddGlobalManagers(file);
+		Vorlan::GameObject* road = CreateGameObject("Road", "Transform", "MeshFilter", nullptr);
+		MeshFilter* filter = static_cast<MeshFilter*>(road->QueryComponentImplementation(ClassID::kMeshFilter));
+		filter->SetSharedMesh(PPtr<Mesh>(static_cast<Mesh*>(mesh)));
+		file.Add(*road, 100);
+		file.Add(TransformOf(*road), 101);
+		file.Add(*filter, 102);
+		file.AddElsewhere(*mesh, kShared, 1);
+		file.WriteAndForget(kMainData);
+		DestroyObject(mesh);
+		delete writing;
+
+		const std::string path = m_Data.Path(c.file);
+		const int size = GetFileLength(path);
+		switch (c.damage)
+		{
+		case kIntact: break;
+		case kMissing: ASSERT_EQ(0, std::remove(path.c_str())); break;
+		case kEmpty: std::ofstream(path, std::ios::trunc); break;
+		case kTruncated: std::filesystem::resize_file(path, 16); break;
+		// The header's version, big-endian at offset 8.
+		case kVersionZero: std::fstream(path, std::ios::binary | std::ios::in | std::ios::out).seekp(8).write("\0\0\0\0", 4); break;
+		case kUnreadable: std::filesystem::permissions(path, std::filesystem::perms::none); break;
+		}
+
+		bool started = false;
+		std::string printed;
+		{
+			WithoutFileAccessOverride refused;
+			printed = Printed([&] { started = PlayerInitEngineNoGraphics(m_Data.Path(), m_Bundle.Path()); });
+		}
+		EXPECT_EQ(c.starts, started);
+		if (c.reason != nullptr)
+			EXPECT_NE(std::string::npos, printed.find(std::string(c.file) + " cannot be read: " + Format(c.reason, size) + "\n")) << printed;
+		else
+			EXPECT_EQ(std::string::npos, printed.find("cannot be read")) << printed;
+		if (std::filesystem::exists(path))
+			std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+		CleanupAllObjects(false);
+		delete GetPersistentManagerPtr();
+	}
 }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -25,6 +26,23 @@ protected:
 		m_Manager->m_Scripts.insert(PPtr<MonoScript>(script));
 		script->Rebuild(*m_Manager);
 		return *script;
+	}
+
+	// The game object lists the component as its file would: the entry is
+	// added to its stored form, which it reads back (nothing is resolved or
+	// woken).
+	static void ListAsStored(Vorlan::GameObject& go, int classID, int componentID)
+	{
+		std::vector<unsigned char> bytes;
+		WriteObjectToVector(go, &bytes, 0);
+		SInt32 count = 0;
+		std::memcpy(&count, bytes.data(), sizeof(count));
+		const SInt32 entry[3] = {classID, componentID, 0};
+		const unsigned char* entryBytes = reinterpret_cast<const unsigned char*>(entry);
+		bytes.insert(bytes.begin() + 4 + 12 * count, entryBytes, entryBytes + sizeof(entry));
+		++count;
+		std::memcpy(bytes.data(), &count, sizeof(count));
+		ReadObjectFromVector(&go, bytes, 0);
 	}
 };
 
@@ -171,6 +189,7 @@ TEST_F(MonoBehaviourTest, ALoadedScriptWakesWhileLoadingAndStartsInTheFirstDelay
 
 		ClearStaticList(c.className, "calls");
 		MonoBehaviour* loaded = static_cast<MonoBehaviour*>(Object::Produce(ClassID::kMonoBehaviour));
+		ListAsStored(go, ClassID::kMonoBehaviour, loaded->GetInstanceID());
 		ReadObjectFromVector(loaded, stored, 0);
 		ASSERT_TRUE(loaded->HasInstance());
 		EXPECT_EQ(&script, loaded->GetScript());
@@ -180,9 +199,8 @@ TEST_F(MonoBehaviourTest, ALoadedScriptWakesWhileLoadingAndStartsInTheFirstDelay
 		EXPECT_EQ(c.afterLoad, StaticList(c.className, "calls"));
 		GetDelayedCallManager()->Update(DelayedCallManager::kPassAfterInput);
 		EXPECT_EQ(c.afterPass, StaticList(c.className, "calls"));
-		// It was never listed by the game object.
-		loaded->SetGameObject(nullptr);
 		DestroyObject(loaded);
+		EXPECT_EQ(1, go.GetComponentCount());
 	}
 	EXPECT_EQ(0u, m_Log.Count()) << m_Log.Messages()[0];
 }

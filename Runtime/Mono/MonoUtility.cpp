@@ -11,6 +11,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/RefCounted.h"
 
 namespace
 {
@@ -293,4 +294,14 @@ bool IsScriptAssetPath(const std::string& path)
 	if (!current.empty() && path.compare(0, current.size(), current) == 0)
 		return true;
 	return !path.empty() && path[0] != '/';
+}
+
+MonoObject* RefCountedToMonoObjectImpl(RefCounted* record, MonoClass* klass)
+{
+	if (record == nullptr)
+		return nullptr;
+	MonoObject* handle = mono_object_new(mono_domain_get(), klass);
+	SetHandleNativePointer(handle, record);
+	record->RetainMonoReference();
+	return handle;
 }

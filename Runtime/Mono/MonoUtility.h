@@ -15,6 +15,7 @@
 #include <mono/metadata/object.h>
 
 class Object;
+class RefCounted;
 
 // The managed wrapper of an engine object: right after the object header,
 // the engine object's instance ID (int) and its native pointer (zero once
@@ -39,6 +40,11 @@ T* GetHandleNativePointer(MonoObject* handle)
 {
 	return static_cast<T*>(GetHandleNativePointer(handle));
 }
+
+// A new handle of the managed class (its constructor not run) over a
+// reference-counted record, whose script-side count it raises; null for a
+// null record. Every call makes a new handle.
+MonoObject* RefCountedToMonoObjectImpl(RefCounted* record, MonoClass* klass);
 
 // Stores the object's instance ID and native pointer into the wrapper and
 // caches the wrapper in the object (held there by a GC handle), under the

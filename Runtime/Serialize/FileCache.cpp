@@ -60,7 +60,7 @@ void OpenFilesCache::Forget(File* file)
 
 FileCacherRead::FileCacherRead(const std::string& path, int blockSize, int maxBlocks)
 	: m_Path(PathToAbsolutePath(path))
-	, m_FileSize(::GetFileLength(m_Path))
+	, m_FileSize(::GetFileLength(m_Path, &m_OpenError))
 	, m_BlockSize(UsableBlockSize(blockSize))
 	, m_MaxBlocks(maxBlocks)
 {

@@ -89,6 +89,10 @@ public:
 	int GetCacheSize() const override { return m_BlockSize; }
 	std::string GetPathName() const override { return m_Path; }
 
+	// Why the file's length could not be told (it cannot be opened, e.g.
+	// "Permission denied"), or empty. A store with a reason reads as empty.
+	const std::string& GetOpenError() const { return m_OpenError; }
+
 	// Number of blocks held in memory, pinned or not.
 	size_t GetCachedBlockCount() const { return m_Blocks.size(); }
 	bool IsBlockCached(int block) const { return m_Blocks.count(block) != 0; }
@@ -111,6 +115,7 @@ private:
 
 	std::string m_Path; // absolute
 	File m_File;        // opened lazily through gOpenFilesCache
+	std::string m_OpenError;
 	int m_FileSize;
 	int m_BlockSize;
 	int m_MaxBlocks;

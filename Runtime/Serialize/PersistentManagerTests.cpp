@@ -373,6 +373,38 @@ TEST_F(PersistentManagerTest, LoadFileCompletely)
 	EXPECT_EQ(0u, m_Log.Count());
 }
 
+// Damaged links: the root A lists B, and B lists C, whose parent is A. With
+// the consistency checks, waking A loads B, which loads C, which adds itself
+// to A's list while A is still resolving its entry for B: A's list moves
+// under it, and the entry must not be written into the freed list (a
+// sanitizer build reports the write).
+TEST_F(PersistentManagerTest, AChildListThatGrowsWhileAnEntryLoadsIsNotWrittenToAfterItMoved)
+{
+	DestroyPersistentManager(m_Manager);
+	m_Manager.reset(new PathNamePersistentManager(kCheckConsistencyWhenLoading, 2));
+	const std::string path = m_Folder.Path("scene");
+	SerializedFileWriter writer(path);
+	StoredTransform a;
+	a.m_Children = { StoredPPtr<Transform>(0, 2) };
+	AddStoredLayout(writer, 1, ClassID::kTransform, a);
+	StoredTransform b;
+	b.m_Father = StoredPPtr<Transform>(0, 1);
+	b.m_Children = { StoredPPtr<Transform>(0, 3) };
+	AddStoredLayout(writer, 2, ClassID::kTransform, b);
+	StoredTransform c;
+	c.m_Father = StoredPPtr<Transform>(0, 1);
+	AddStoredLayout(writer, 3, ClassID::kTransform, c);
+	ASSERT_TRUE(writer.WriteToFile(path));
+
+	Transform* root = PPtr<Transform>::FromInstanceID(InstanceID(path, 1));
+	ASSERT_TRUE(root != nullptr);
+	ASSERT_EQ(2, root->GetChildrenCount());
+	EXPECT_EQ(InstanceID(path, 2), root->GetChild(0).GetInstanceID());
+	EXPECT_EQ(InstanceID(path, 3), root->GetChild(1).GetInstanceID());
+	EXPECT_EQ(0, root->GetChild(0).GetChildrenCount());
+	EXPECT_EQ(std::vector<std::string>{ "CheckConsistency: Transform child has another father" }, m_Log.Messages());
+}
+
 // What the queries tell about the objects of a file.
 TEST_F(PersistentManagerTest, ObjectQueries)
 {

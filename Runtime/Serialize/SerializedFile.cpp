@@ -64,11 +64,20 @@ SerializedFile::~SerializedFile()
 
 bool SerializedFile::Initialize(const std::string& path, int cacheBlockSize, int cacheBlockCount, bool read, int options)
 {
+	std::string openError;
 	if (read)
-		m_ReadCache.reset(new FileCacherRead(path, cacheBlockSize, cacheBlockCount));
+	{
+		FileCacherRead* cache = new FileCacherRead(path, cacheBlockSize, cacheBlockCount);
+		openError = cache->GetOpenError();
+		m_ReadCache.reset(cache);
+	}
 	else
 		DebugStringToFile("Write serialize not supported", 0, kSerializedFileSource, 37, kError);
-	return FinalizeInit(options);
+	const bool initialized = FinalizeInit(options);
+	// A file that cannot be opened reads as empty: its reason is the real one.
+	if (!openError.empty())
+		return Refuse(openError);
+	return initialized;
 }
 
 bool SerializedFile::InitializeMemory(const std::string&, unsigned char* data, int size, int options)

@@ -134,15 +134,24 @@ bool IsFileCreated(const std::string& path)
 	return stat(PathToAbsolutePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-int GetFileLength(const std::string& path)
+int GetFileLength(const std::string& path, std::string* error)
 {
+	auto fail = [error](const std::string& reason) {
+		if (error != nullptr)
+			*error = reason;
+		return 0;
+	};
+	if (error != nullptr)
+		error->clear();
 	FILE* file = OpenFileWithPath(path, File::kReadPermission);
 	if (file == nullptr)
-		return 0;
+		return fail(std::strerror(errno));
 	const long length = RegularFileLength(file);
 	fclose(file);
-	if (length < 0 || length > INT_MAX)
-		return 0;
+	if (length < 0)
+		return fail("it is not a regular file");
+	if (length > INT_MAX)
+		return fail("it is larger than " + std::to_string(INT_MAX) + " bytes");
 	return static_cast<int>(length);
 }
 

@@ -62,9 +62,11 @@ std::string PathToAbsolutePath(const std::string& path);
 FILE* OpenFileWithPath(const std::string& path, File::Permission permission);
 // True only when path exists and is a regular file.
 bool IsFileCreated(const std::string& path);
-// The length of the file in bytes; 0 when it cannot be opened or is not a
-// regular file.
-int GetFileLength(const std::string& path);
+// The length of the file in bytes; 0 when it cannot be opened, is not a
+// regular file or is longer than INT_MAX bytes, with the reason in *error
+// when given (the system's text, e.g. "Permission denied"; left empty when
+// the length could be told).
+int GetFileLength(const std::string& path, std::string* error = nullptr);
 // Reads the whole file into out and returns true. Returns false with out
 // untouched when the file cannot be opened or its length cannot be told, and
 // false with out emptied when fewer bytes than its length could be read.

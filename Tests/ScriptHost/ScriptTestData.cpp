@@ -1,13 +1,13 @@
 // vorlan-script-test-data DATA_FOLDER: writes the data folder the C# tests
 // run on: the game's data files, with the test assembly "VorlanTests.dll"
-// listed as a script assembly after the game's own, and a second level of
-// the build for the level-loading tests. The assemblies themselves are
-// copied in by the build. Exit status as vorlan-build's.
+// listed as a script assembly after the game's own, a second level of the
+// build for the level-loading tests, and a loadable clip with events. The
+// assemblies themselves are copied in by the build. Exit status as vorlan-build's.
 #include <cstdio>
 
+#include "Game/Content/Clips.h"
 #include "Game/Content/Content.h"
-#include "Game/Content/ContentHelpers.h"
-#include "Game/Content/Sounds.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Dynamics/BoxCollider.h"
@@ -16,7 +16,9 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/Sounds.h"
 
 namespace
 {
@@ -91,6 +93,22 @@ bool AddTestLevel(DataBuilder& builder, ContentFile& mainData)
 	level.AddHierarchy(builder.CreateGameObject(kTestLevelMarker, nullptr));
 	return true;
 }
+
+// The clip of the animation tests, loadable as kTestClipResource: a second
+// of "Arm" turning 90 degrees about z, with events at 0.25 ("Step", "left")
+// and 0.75 ("Step", "right").
+const char* const kTestClipResource = "Animation/TestClipWithEvents";
+
+bool AddTestClip(DataBuilder& builder, ContentFile& mainData)
+{
+	ContentFile* resources = builder.FindFile(kResourcesFileName);
+	if (resources == nullptr)
+		return false;
+	Content::ClipChannel arm = { "Arm", Content::ClipChannel::kRotation, { { 0.0f, Vector3f(0, 0, 0) }, { 1.0f, Vector3f(0, 0, 90) } } };
+	AnimationClip& clip = Content::AuthorClip(builder, "TestClipWithEvents", { arm }, { { 0.25f, "Step", "left" }, { 0.75f, "Step", "right" } });
+	Content::AddResource(*resources, clip, kTestClipResource, &mainData);
+	return true;
+}
 }
 
 int main(int argc, char** argv)
@@ -121,6 +139,11 @@ int main(int argc, char** argv)
 	if (!AddTestLevel(builder, *mainData))
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the main data holds no build settings\n");
+		return 1;
+	}
+	if (!AddTestClip(builder, *mainData))
+	{
+		std::fprintf(stderr, "vorlan-script-test-data: the build has no resources file\n");
 		return 1;
 	}
 	if (errors.GetCount() != 0 || !builder.WriteAll(argv[1]) || errors.GetCount() != 0)

@@ -46,6 +46,7 @@
 #include "Runtime/Serialize/VorlanWebStreamWriter.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/LoopbackHttpServer.h"
+#include "Tests/ScriptHost/AnimationTestFixtures.h"
 #include "Tests/ScriptHost/RenderingTestFixtures.h"
 
 namespace
@@ -892,12 +893,14 @@ void RegisterScriptTestFixtures()
 	Add("StoredScriptIDs", reinterpret_cast<const void*>(&StoredScriptIDs));
 	Add("ReachedAssetIDs", reinterpret_cast<const void*>(&ReachedAssetIDs));
 	RegisterRenderingTestFixtures();
+	RegisterAnimationTestFixtures();
 }
 
 void ShutdownScriptTestFixtures()
 {
 	gInputScript.reset();
 	ShutdownRenderingTestFixtures();
+	ShutdownAnimationTestFixtures();
 	gResponsesHeld = false;
 	gServer.reset();
 	WWW::SetMaxDownloadSize(WWW::kDefaultMaxDownloadSize);

@@ -1,5 +1,6 @@
 #pragma once
-// The data builder's framework. Content functions (Game/Content) create live
+// The data builder's framework. Content functions (the engine's own beside
+// it in Tools/DataBuilder, the game's in Game/Content) create live
 // engine objects through the engine's own API, give each one a file ID in one
 // of the files being built, and the builder writes every file with the
 // serialized-file writer, so each object is stored by its class's own

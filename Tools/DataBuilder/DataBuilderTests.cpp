@@ -244,9 +244,9 @@ TEST_F(DataBuilderTest, TheScenesAssetsLieInAFileOfTheirOwn)
 		++assets[info.classID];
 	EXPECT_EQ(static_cast<int>(std::size(kGameScriptFiles)), assets[ClassID::kMonoScript]);
 	EXPECT_EQ(static_cast<int>(GetGameShaderFiles().size()), assets[ClassID::kShader]);
-	for (int classID : { ClassID::kMaterial, ClassID::kTexture2D, ClassID::kMesh, ClassID::kAudioClip })
+	for (int classID : { ClassID::kMaterial, ClassID::kTexture2D, ClassID::kMesh, ClassID::kAudioClip, ClassID::kAnimationClip })
 		EXPECT_GT(assets[classID], 0) << Object::ClassIDToString(classID);
-	EXPECT_EQ(6u, assets.size());
+	EXPECT_EQ(7u, assets.size());
 	EXPECT_TRUE(shared.file.GetExternalRefs().empty());
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
 }

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <functional>
 
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/SwapEndianBytes.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Utilities/Word.h"
@@ -390,6 +392,32 @@ void DumpTypeTree(const TypeTree& tree, std::string& out)
 		start = end + 1;
 	}
 }
+
+// A clip's curves (kind, path, key count) and events, read by the engine's
+// own reader from the object's bytes; nothing when they cannot be read.
+void DescribeClip(const TypeTree& tree, const UInt8* data, SInt64 size, bool swapped, std::string& text)
+{
+	Object* object = Object::Produce(ClassID::kAnimationClip);
+	if (object == nullptr)
+		return;
+	AnimationClip& clip = *static_cast<AnimationClip*>(object);
+	std::vector<UInt8> bytes(data, data + size);
+	if (!SafeReadObject(clip, tree, bytes, swapped))
+	{
+		text += Format("  clip: sample rate %g\n", clip.GetSampleRate());
+		for (const AnimationClip::QuaternionCurve& record : clip.GetRotationCurves())
+			text += Format("    rotation curve %s: %d keys\n", Quote(record.path).c_str(), record.curve.GetKeyCount());
+		for (const AnimationClip::Vector3Curve& record : clip.GetPositionCurves())
+			text += Format("    position curve %s: %d keys\n", Quote(record.path).c_str(), record.curve.GetKeyCount());
+		for (const AnimationClip::Vector3Curve& record : clip.GetScaleCurves())
+			text += Format("    scale curve %s: %d keys\n", Quote(record.path).c_str(), record.curve.GetKeyCount());
+		for (const AnimationClip::FloatCurve& record : clip.GetFloatCurves())
+			text += Format("    float curve %s %s (class %d): %d keys\n", Quote(record.path).c_str(), Quote(record.attribute).c_str(), record.classID, record.curve.GetKeyCount());
+		for (const AnimationEvent& event : clip.GetEvents())
+			text += Format("    event at %g: %s (data %s)\n", event.time, Quote(event.functionName).c_str(), Quote(event.data).c_str());
+	}
+	DestroyObject(object);
+}
 }
 
 bool DumpSerializedFile(const std::vector<UInt8>& bytes, std::string* out, std::string* error)
@@ -498,6 +526,8 @@ bool DumpSerializedFile(const std::vector<UInt8>& bytes, std::string* out, std::
 			damage(fileID, Format("its %d bytes end inside the padding after its last field", info.byteSize));
 		else if (printer.GetPosition() != info.byteSize)
 			damage(fileID, Format("%lld of its %d bytes follow the last field", static_cast<long long>(info.byteSize - printer.GetPosition()), info.byteSize));
+		else if (classID == ClassID::kAnimationClip)
+			DescribeClip(*type->second.oldType, bytes.data() + info.byteStart, info.byteSize, file.IsFileBigEndian(), text);
 	}
 
 	if (!firstDamage.empty())

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "Game/Content/Clips.h"
 #include "Game/Content/Content.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -255,6 +257,32 @@ TEST_F(SerializedFileDumpTest, AnyBrokenByteGivesADescriptionOrAReason)
 			const DumpResult dump = Dump(damaged);
 			EXPECT_TRUE(dump.sound || !dump.error.empty()) << at;
 		}
+	}
+}
+}
+
+namespace
+{
+// A clip is summed up after its fields: its curves by kind, path and key
+// count, and its events; in either byte order.
+TEST_F(SerializedFileDumpTest, SumsUpAClipsCurvesAndEvents)
+{
+	for (bool bigEndian : { false, true })
+	{
+		DataBuilder builder;
+		Content::ClipChannel arm = { "Hips/Arm", Content::ClipChannel::kRotation, { { 0.0f, Vector3f(0, 0, 0) }, { 0.5f, Vector3f(0, 0, 45) }, { 1.0f, Vector3f(0, 0, 0) } } };
+		Content::ClipChannel hips = { "Hips", Content::ClipChannel::kPosition, { { 0.0f, Vector3f(0, 0, 0) }, { 1.0f, Vector3f(0, 1, 0) } } };
+		AnimationClip& clip = Content::AuthorClip(builder, "Wave", { arm, hips }, { { 0.5f, "Step", "left" } });
+		SerializedFileWriter writer("clips", SerializedFile::kCurrentFileVersion, bigEndian);
+		ASSERT_TRUE(writer.AddObject(clip, 1));
+		std::string text;
+		std::string error;
+		ASSERT_TRUE(DumpSerializedFile(WriteFileBytes(writer), &text, &error)) << error;
+		EXPECT_NE(std::string::npos, text.find("  clip: sample rate 60\n"
+											   "    rotation curve \"Hips/Arm\": 3 keys\n"
+											   "    position curve \"Hips\": 2 keys\n"
+											   "    event at 0.5: \"Step\" (data \"left\")\n"))
+			<< text;
 	}
 }
 }

@@ -249,5 +249,24 @@ namespace VorlanTests
 		public extern static int EnabledGLLights();
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static Color GLAmbient();
+	
+		// Animation (Tests/ScriptHost/AnimationTestFixtures.cpp).
+		// A new enabled state of the clip at time start, owned by the game
+		// object (which needs a Transform), updated once without moving (only
+		// events exactly at start fire) and once by step seconds; its wrapped
+		// time. The fixture holds a reference on it until ReleasePlayedStates.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static float PlayClip(GameObject go, AnimationClip clip, int wrapMode, float speed, float start, float step);
+		// A new handle of the index-th state PlayClip made.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static AnimationState PlayedState(int index);
+		// The number of live handles of the index-th state.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int PlayedStateHandles(int index);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void ReleasePlayedStates();
+		// The Animation component's synced layers, ascending.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int[] SyncedLayers(Animation animation);
 	}
 }

@@ -10,13 +10,13 @@
 #include <set>
 #include <vector>
 
-#include "Game/Content/Content.h"
 #include "Runtime/Camera/CameraPixelTestSupport.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
 #include "Runtime/Camera/RenderLoopTestSupport.h"
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Tools/DataBuilder/BuiltinResources.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
 // The built-in resource file's bytes, built once for the program.
