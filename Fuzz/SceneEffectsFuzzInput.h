@@ -7,13 +7,20 @@
 //   byte 1    the scene: bits 0-1 the layer of the component's game object,
 //             bits 2-3 the layer of the second and third receivers (the
 //             first is on layer 0), bit 4 the camera is orthographic, bit 5
-//             the camera does not render layer 2
+//             the camera does not render layer 2, bit 6 the camera's clear
+//             mode is skybox, bit 7 a skybox record gets the six-sided
+//             skybox material
 //   then      with the type-tree reader, the stored type tree in the
 //             serialized-file form of version 6 (WriteTypeTree, in the
 //             machine's byte order); then the record's stored bytes.
 // References are stored as instance IDs; the target points any that is not
 // 0 at the object of its own scene that the field names (a projector's
-// material: the target's cookie material).
+// material: the target's cookie material); a skybox's stored material is
+// replaced as bit 7 of the scene byte says, and so are a flare's texture
+// (the target's white texture) and a lens flare's flare (the target's flare
+// asset of three elements). A halo manager's record stores nothing of its own: its bytes
+// are also read as halos, 20 bytes each (position, size, colour as stored
+// in memory), whatever their values.
 #include <vector>
 
 #include "Runtime/Serialize/TypeTree.h"
@@ -31,6 +38,12 @@ enum SceneEffectsFuzzOptions
 enum SceneEffectsFuzzKind
 {
 	kSceneEffectsFuzzProjector = 0,
+	kSceneEffectsFuzzSkybox,
+	kSceneEffectsFuzzHalo,
+	kSceneEffectsFuzzHaloLayer,
+	kSceneEffectsFuzzHaloManager,
+	kSceneEffectsFuzzFlare,
+	kSceneEffectsFuzzLensFlare,
 	kSceneEffectsFuzzKindCount
 };
 

@@ -7,8 +7,8 @@
 //                      tree, or the script's own), kScriptFieldFuzzStreamed,
 //                      kScriptFieldFuzzStreamedSwapped, kScriptFieldFuzzSafeSwapped
 //   options bit 2      a stored tree precedes the bytes
-//   options bits 4-6   the script of the component that reads the bytes, an
-//                      index into kScriptFieldFuzzScripts
+//   options bits 4-7   the script of the component that reads the bytes, an
+//                      index into kScriptFieldFuzzScripts (modulo its size)
 //
 // The target holds a script asset for each script and a game object with a
 // transform at fixed instance IDs, so that the stored script reference and
@@ -35,10 +35,13 @@ enum ScriptFieldFuzzOptions
 inline constexpr int kScriptFieldFuzzTreeVersion = 6;
 
 // Script classes of the test assembly (Managed/Tests/Fixtures/
-// ScriptFieldScripts.cs).
+// ScriptFieldScripts.cs), then the engine's built-in GUISkin, whose stored
+// styles the target also draws.
 inline constexpr const char* kScriptFieldFuzzScripts[] = {
 	"FieldKinds", "FieldArrayLayout", "FieldTreeScript", "FieldCycleScript", "FieldDerived", "FieldVersionTwo", "FieldLinkScript", "FieldThrowingScript",
+	"GUISkin",
 };
+inline constexpr int kScriptFieldFuzzSkinScript = 8;
 inline constexpr int kScriptFieldFuzzScriptCount = static_cast<int>(sizeof(kScriptFieldFuzzScripts) / sizeof(kScriptFieldFuzzScripts[0]));
 
 // Script i has instance ID kScriptFieldFuzzScriptID + 2 i.
@@ -60,7 +63,7 @@ inline std::vector<Object*> ProduceScriptFieldFuzzObjects(MonoManager& manager)
 	for (int i = 0; i < kScriptFieldFuzzScriptCount; ++i)
 	{
 		MonoScript* script = static_cast<MonoScript*>(Object::Produce(ClassID::kMonoScript, ScriptFieldFuzzScriptID(i)));
-		script->Init("", 0, kScriptFieldFuzzScripts[i], "VorlanTests.dll", false);
+		script->Init("", 0, kScriptFieldFuzzScripts[i], i == kScriptFieldFuzzSkinScript ? "Vorlan Engine Special" : "VorlanTests.dll", false);
 		script->SetName(kScriptFieldFuzzScripts[i]);
 		manager.m_Scripts.insert(PPtr<MonoScript>(script));
 		script->Rebuild(manager);

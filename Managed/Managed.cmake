@@ -59,7 +59,15 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/FloatBits.cs
   Managed/VorlanEngine/Font.cs
   Managed/VorlanEngine/GameObject.cs
+  Managed/VorlanEngine/Event.cs
+  Managed/VorlanEngine/GUI.cs
+  Managed/VorlanEngine/GUIClip.cs
+  Managed/VorlanEngine/GUIContent.cs
+  Managed/VorlanEngine/GUIControls.cs
   Managed/VorlanEngine/GUIElements.cs
+  Managed/VorlanEngine/GUISkin.cs
+  Managed/VorlanEngine/GUIStyle.cs
+  Managed/VorlanEngine/GUIUtility.cs
   Managed/VorlanEngine/Input.cs
   Managed/VorlanEngine/KeyCode.cs
   Managed/VorlanEngine/LightmapPack.cs
@@ -129,6 +137,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/CallTarget.cs
   Managed/Tests/Fixtures/CoroutineScripts.cs
   Managed/Tests/Fixtures/DownloadScripts.cs
+  Managed/Tests/Fixtures/GUIScripts.cs
   Managed/Tests/Fixtures/PhysicsScripts.cs
   Managed/Tests/Fixtures/RenderingScripts.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
@@ -152,7 +161,10 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/FirstSceneAnimationTests.cs
   Managed/Tests/FirstScenePixelTests.cs
   Managed/Tests/GameObjectBindingTests.cs
+  Managed/Tests/GUIControlTests.cs
+  Managed/Tests/GUIDrawingTests.cs
   Managed/Tests/GUIElementBindingTests.cs
+  Managed/Tests/GUIPassTests.cs
   Managed/Tests/GraphicsBindingTests.cs
   Managed/Tests/InputBindingTests.cs
   Managed/Tests/LightBindingTests.cs
@@ -176,7 +188,9 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/ResourceBindingTests.cs
   Managed/Tests/ScriptBehaviourTests.cs
   Managed/Tests/ScriptFieldTests.cs
+  Managed/Tests/LensFlareTests.cs
   Managed/Tests/ScriptPassTests.cs
+  Managed/Tests/SkyboxTests.cs
   Managed/Tests/SetupCoroutineTests.cs
   Managed/Tests/StackTraceUtilityTests.cs
   Managed/Tests/SystemInfoBindingTests.cs

@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tools/DataBuilder/BuiltinResources.h"
+#include "Tools/DataBuilder/BuiltinSkin.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
@@ -34,6 +35,10 @@ void BuildAllContent(DataBuilder& builder)
 		if (recipe.build != nullptr)
 			recipe.build(file);
 	}
+	// The built-in GUI skin, once the game's scripts are loaded with the
+	// engine's.
+	if (ContentFile* resources = builder.FindFile(kResourcePath))
+		BuildBuiltinSkin(*resources);
 }
 
 void Content::AddGameScripts(ContentFile& file, ContentFile* storing)

@@ -12,6 +12,7 @@ const std::vector<GameShaderFile>& GetGameShaderFiles()
 		{"GUI-Texture.shader", "Hidden/Internal-GUITexture", false},
 		{"Font.shader", "GUI/Text Shader", true},
 		{"Projector-Multiply.shader", "Projector/Multiply", false},
+		{"Skybox-SixFaces.shader", "Skybox/Six Faces", false},
 	};
 	return kFiles;
 }

@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "External/duvaveviz/Library/IntShader.h"
+#include "External/duvaveviz/Library/Pass.h"
+#include "External/duvaveviz/Library/SubShader.h"
 #include "Game/Content/Shaders.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -32,7 +35,10 @@ TEST_F(GameShadersTest, EveryTextParsesUnderItsName)
 		Shader* shader = static_cast<Shader*>(Object::Produce(ClassID::kShader));
 		EXPECT_TRUE(shader->SetScript(ReadShaderText(GetGameShaderPath(source))));
 		EXPECT_EQ(source.shaderName, shader->GetName());
-		EXPECT_LE(shader->GetPassCount(), 2);
+		// At most two texture stages a pass: the device's units.
+		const DuvaveViz::SubShader& subShader = *shader->GetIntShader()->GetSubShaders()[0];
+		for (int pass = 0; pass < subShader.GetPassCount(); ++pass)
+			EXPECT_LE(subShader.GetPass(pass)->GetTextureBindings().size(), 2U) << pass;
 		DestroyObject(shader);
 	}
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");

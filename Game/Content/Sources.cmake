@@ -32,6 +32,7 @@ set(VORLAN_CONTENT_HEADERS
 set(VORLAN_CONTENT_INPUTS
   Game/Content/Shaders/GUI-Texture.shader
   Game/Content/Shaders/Projector-Multiply.shader
+  Game/Content/Shaders/Skybox-SixFaces.shader
 )
 list(APPEND VORLAN_TOOLS_TEST_SOURCES
   Game/Content/ClipsTests.cpp

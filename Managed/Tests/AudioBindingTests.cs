@@ -203,5 +203,52 @@ namespace VorlanTests
 			Assert.AreEqual("WWW class has already been disposed.", Assert.Throws<NullReferenceException>(delegate { object clip = www.audioClip; }).Message);
 			Assert.AreEqual("WWW class has already been disposed.", Assert.Throws<NullReferenceException>(delegate { object clip = www.oggVorbis; }).Message);
 		}
+
+		// The title's music and the game's, as the title screen and the
+		// game switch tracks: each source acts on the music only while its
+		// clip is the track.
+		[Test]
+		public static void TwoMusicClipsTakeTurns()
+		{
+			using (TestScene scene = new TestScene())
+			{
+				AudioClip titleClip = Resources.Load("music/title") as AudioClip;
+				AudioClip gameClip = Resources.Load("music/game") as AudioClip;
+				Assert.IsNotNull(titleClip);
+				Assert.IsNotNull(gameClip);
+				Assert.AreEqual(1.0f, (float)Math.Round(titleClip.length, 3));
+				AudioSource title = MakeSource(scene, "Title music", titleClip);
+				AudioSource game = MakeSource(scene, "Game music", gameClip);
+				title.loop = true;
+				game.loop = true;
+				try
+				{
+					title.Play();
+					Native.RunFrames(2);
+					Assert.IsTrue(title.isPlaying, "the title's music");
+					title.volume = 0.5f;
+					title.INTERNAL_CALL_Pause();
+					Native.RunFrames(2);
+					Assert.IsTrue(title.isPlaying, "paused counts as playing");
+					title.Play();
+					Assert.IsTrue(title.isPlaying, "goes on");
+
+					game.Play();
+					Native.RunFrames(2);
+					Assert.IsTrue(game.isPlaying, "the game's music");
+					Assert.IsFalse(title.isPlaying, "the title's music gave way");
+					title.Stop();
+					Assert.IsTrue(game.isPlaying, "stopping the title leaves the game's music");
+					Native.RunFrames(90);
+					Assert.IsTrue(game.isPlaying, "looping past its second");
+					game.Stop();
+					Assert.IsFalse(game.isPlaying, "stopped");
+				}
+				finally
+				{
+					game.Stop();
+				}
+			}
+		}
 	}
 }

@@ -49,23 +49,25 @@ namespace VorlanTests
 		{
 			Transform transform = (Transform)Native.WrapperOf(Native.CreateEngineObject("Transform"));
 			Vector3 point = new Vector3(1, 2, 3);
-			// Results of every kind: a struct in registers, a struct returned
-			// through memory, a bool, a reference; a value type by reference.
+			int controllerID = Native.CreateEngineObject("CharacterController");
+			CharacterController controller = (CharacterController)Native.WrapperOf(controllerID);
+			int jointID = Native.CreateEngineObject("HingeJoint");
+			Joint joint = (Joint)Native.WrapperOf(jointID);
+			// Results of every kind still unbuilt: a struct in registers, an
+			// int, a bool, a reference; a value type by reference.
 			Action[] calls = {
-				delegate { Color unused = Gizmos.color; },
-				delegate { Matrix4x4 unused = Gizmos.matrix; },
-				delegate { int unused = GUI.depth; },
-				delegate { GUIUtility.INTERNAL_CALL_Internal_LoadSkin(0, typeof(VorlanEngine.Object)); },
-				delegate { GUIUtility.INTERNAL_CALL_GetMouseUsed(); },
-				delegate { Vector2 flat = new Vector2(point.x, point.y); GUIClip.INTERNAL_CALL_Unclip(ref flat); },
+				delegate { Vector3 unused = controller.velocity; },
+				delegate { int unused = controller.collisionFlags; },
+				delegate { bool unused = controller.isGrounded; },
+				delegate { Rigidbody unused = joint.connectedBody; },
+				delegate { controller.INTERNAL_CALL_Move(ref point); },
 			};
 			string[] names = {
-				"VorlanEngine.Gizmos::get_color",
-				"VorlanEngine.Gizmos::get_matrix",
-				"VorlanEngine.GUI::get_depth",
-				"VorlanEngine.GUIUtility::INTERNAL_CALL_Internal_LoadSkin",
-				"VorlanEngine.GUIUtility::INTERNAL_CALL_GetMouseUsed",
-				"VorlanEngine.GUIClip::INTERNAL_CALL_Unclip",
+				"VorlanEngine.CharacterController::get_velocity",
+				"VorlanEngine.CharacterController::get_collisionFlags",
+				"VorlanEngine.CharacterController::get_isGrounded",
+				"VorlanEngine.Joint::get_connectedBody",
+				"VorlanEngine.CharacterController::INTERNAL_CALL_Move",
 			};
 			for (int i = 0; i < calls.Length; ++i)
 			{
@@ -75,6 +77,8 @@ namespace VorlanTests
 			// The script goes on: a built call after them works.
 			Assert.AreEqual(0.0f, transform.position.z);
 			Native.DestroyEngineObject(transform.GetHashCode());
+			Native.DestroyEngineObject(controllerID);
+			Native.DestroyEngineObject(jointID);
 		}
 	}
 }

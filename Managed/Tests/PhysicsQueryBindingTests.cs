@@ -374,7 +374,8 @@ namespace VorlanTests
 						Assert.IsTrue(Physics.Raycast(ray, out hit, 100, -1), "every layer");
 						Assert.AreSame(blocker.transform, hit.transform);
 					}
-					// The finger lifts before the script stops.
+					// The finger leaves at the script's own end, so the next
+					// test starts with no touch down.
 					Native.RunFrames(2);
 					Assert.AreEqual(0, iPhoneInput.touchCount);
 				}

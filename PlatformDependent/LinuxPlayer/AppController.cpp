@@ -16,6 +16,7 @@
 #include "PlatformDependent/LinuxPlayer/OpenURL.h"
 #include "PlatformDependent/LinuxPlayer/PreferencesFile.h"
 #include "PlatformDependent/LinuxPlayer/TickSchedule.h"
+#include "External/AudioQueue/AudioQueue.h"
 #include "PlatformDependent/LinuxPlayer/WindowTouchInput.h"
 #include "Runtime/Audio/AudioOutput.h"
 #include "Runtime/Audio/WavFileWriter.h"
@@ -228,6 +229,9 @@ int RunApplication(const ShellOptions& options, InputScript& script)
 		// The sound of the game time the frame moved on.
 		if (!options.windowed && GetTimeManager() != nullptr)
 			mix.AdvanceTo(GetTimeManager()->GetCurTime());
+		// The music's played buffers come back between frames, also while
+		// the player is paused.
+		RunAudioQueueRunLoop(CFRunLoopGetCurrent());
 		if (!screenshot.empty() && IsFileCreated(screenshot))
 			++counts.screenshots;
 		SetShellScreenSaverAllowed(iphone::IsIdleTimerEnabled());

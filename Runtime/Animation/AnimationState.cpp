@@ -21,6 +21,10 @@ double CurrentGlobalTime()
 
 float PingPong(float t, float start, float length)
 {
+	// A range wider than the float limit (its length overflows to +inf) is
+	// never run through: the time is still in its first pass.
+	if (!std::isfinite(length))
+		return t;
 	return start + (length - std::fabs(Repeat(t - start, 2.0f * length) - length));
 }
 }

@@ -89,6 +89,18 @@ TEST_F(AnimationStateTest, WrapTimeByMode)
 	EXPECT_FALSE(std::isnan(WrapTime(1.0f, std::make_pair(-1.7e38f, 0.0f), kWrapModePingPong)));
 }
 
+// A range wider than the float limit: its length overflows to +inf, and
+// ping-pong keeps the time of the first pass instead of turning it into NaN.
+TEST_F(AnimationStateTest, PingPongOverARangeWiderThanTheFloatLimit)
+{
+	AnimationClip& wide = NewClip(-1.7e38f, 2.66e38f);
+	AnimationState& state = Play(wide, kWrapModePingPong, 1.0f, 0.0f);
+	state.UpdateAnimationState(0.0, Owner());
+	EXPECT_EQ(0.0f, state.GetWrappedTime());
+	state.UpdateAnimationState(0.5, Owner());
+	EXPECT_EQ(0.5f, state.GetWrappedTime());
+}
+
 TEST_F(AnimationStateTest, LoopWrapsForwardAndBackward)
 {
 	AnimationClip& clip = NewClip(0.0f, 2.0f);

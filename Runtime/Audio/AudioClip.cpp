@@ -115,10 +115,13 @@ void AudioClip::Transfer(TransferFunction& transfer)
 
 bool AudioClip::ValidateNativeData()
 {
-	if (m_PacketDesc.empty() && m_CompressedAudio.empty())
+	// No native data at all: no largest packet either.
+	if (m_PacketDesc.empty() && m_CompressedAudio.empty() && m_MaxPacketsize == 0)
 		return true;
 	const SInt64 total = static_cast<SInt64>(m_CompressedAudio.size());
-	bool valid = m_MaxPacketsize > 0;
+	// The largest packet sizes the player's buffers: it is one of the
+	// packets, so it lies within the bytes.
+	bool valid = m_MaxPacketsize > 0 && static_cast<SInt64>(m_MaxPacketsize) <= total;
 	for (const TransferableAudioStreamPacketDescription& packet : m_PacketDesc)
 	{
 		if (!valid)

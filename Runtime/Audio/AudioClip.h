@@ -151,13 +151,24 @@ class AudioClip : public NamedObject
 	bool SetNativeData(const TransferableAudioStreamBasicDescription& description, const std::vector<TransferableAudioStreamPacketDescription>& packets,
 		UInt32 maxPacketSize, const std::vector<UInt8>& compressed, const std::vector<UInt8>& magicCookie);
 
+	// The length in seconds and the rate of a clip whose data was given
+	// another way (native audio).
+	void SetLength(float length, int frequency)
+	{
+		m_Length = length;
+		m_Frequency = frequency;
+		SetDirty();
+	}
+
 	// The voices set up with the clip (PlayingSource::m_ClipNode).
 	List& GetVoices() { return m_Voices; }
 
 private:
-	// True when the native packets lie inside the compressed bytes and the
-	// largest packet size is positive and covers every packet; otherwise
-	// drops the native data with an error naming the clip.
+	// True when there is no native data (no packets, no bytes, largest
+	// packet 0), or when the native packets lie inside the compressed bytes
+	// and the largest packet size is positive, covers every packet and is no
+	// larger than the bytes; otherwise drops the native data with an error
+	// naming the clip.
 	bool ValidateNativeData();
 	// Whether PCM data can go into a buffer: a positive frequency and whole
 	// frames.

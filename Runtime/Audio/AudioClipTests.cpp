@@ -239,6 +239,7 @@ TEST_F(AudioClipTest, APacketTableOutsideItsBytesDropsTheNativeData)
 		UInt32 size;        // of the last packet; 0 keeps it
 		UInt32 maxPacket;   // 0xFFFFFFFF keeps the largest packet
 		bool valid;
+		int packets = 3;
 	} cases[] = {
 		{ "as written", -1, 0, 0xFFFFFFFF, true },
 		{ "a packet past the end", 1000, 0, 0xFFFFFFFF, false },
@@ -246,12 +247,15 @@ TEST_F(AudioClipTest, APacketTableOutsideItsBytesDropsTheNativeData)
 		{ "a negative offset", std::numeric_limits<SInt64>::min(), 0, 0xFFFFFFFF, false },
 		{ "largest packet 0", -1, 0, 0, false },
 		{ "a packet larger than the largest", -1, 0, 5, false },
+		{ "a largest packet larger than all the bytes", -1, 0, 0xF0000000, false },
+		{ "no packets, no bytes, no largest packet", -1, 0, 0xFFFFFFFF, true, 0 },
+		{ "a largest packet without packets or bytes", -1, 0, 0x95959595, false, 0 },
 	};
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.what);
 		m_Log.Clear();
-		StoredClip stored = StoredClip::Native(3);
+		StoredClip stored = StoredClip::Native(c.packets);
 		if (c.offset != -1)
 			stored.packets.back().mStartOffset = c.offset;
 		if (c.size != 0)
@@ -263,7 +267,7 @@ TEST_F(AudioClipTest, APacketTableOutsideItsBytesDropsTheNativeData)
 		if (c.valid)
 		{
 			EXPECT_EQ(0u, m_Log.Count());
-			EXPECT_EQ(3u, clip.GetPacketDescriptions().size());
+			EXPECT_EQ(static_cast<size_t>(c.packets), clip.GetPacketDescriptions().size());
 			continue;
 		}
 		ASSERT_EQ(1u, m_Log.Count());

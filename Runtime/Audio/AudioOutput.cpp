@@ -15,6 +15,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include "External/AudioQueue/AudioQueue.h"
 #include "Runtime/Audio/PlayingSource.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -117,9 +118,9 @@ ALCdevice* OpenDevice()
 	return alcLoopbackOpenDeviceSOFT(nullptr);
 }
 
-ALCcontext* CreateContext(ALCdevice* device)
+ALCcontext* CreateContext(ALCdevice* device, bool loopback)
 {
-	if (gOutputKind == kAudioOutputDefaultDevice)
+	if (!loopback)
 		return alcCreateContext(device, nullptr);
 	// The loopback device mixes float stereo at the engine's rate, without
 	// HRTF and with the limiter that keeps loud mixes inside [-1, 1].
@@ -173,7 +174,7 @@ bool OpenAudioOutput()
 		printf_console("Failed OpenAL device initialization\n");
 		return false;
 	}
-	ALCcontext* context = CreateContext(device);
+	ALCcontext* context = CreateContext(device, gOutputKind == kAudioOutputLoopback);
 	if (context == nullptr)
 	{
 		printf_console("Failed OpenAL context initialization\n");
@@ -226,6 +227,11 @@ ALCdevice* GetAudioOutputDevice()
 	return impl_AlutDone ? gDevice : nullptr;
 }
 
+ALCcontext* CreateAudioOutputContext()
+{
+	return impl_AlutDone ? CreateContext(gDevice, gLoopback) : nullptr;
+}
+
 bool IsAudioMixRendered()
 {
 	return impl_AlutDone && gLoopback;
@@ -245,6 +251,7 @@ void RenderAudioMix(SInt16* out, int frames)
 	while (frames > 0)
 	{
 		PlayingSource::UpdateStreamsLocked();
+		RunAudioQueueRunLoop(CFRunLoopGetCurrent());
 		const int count = std::min(frames, kAudioMixPieceFrames);
 		alcRenderSamplesSOFT(gDevice, piece, count);
 		for (int i = 0; i < count * kAudioMixChannels; ++i)
@@ -252,6 +259,7 @@ void RenderAudioMix(SInt16* out, int frames)
 		frames -= count;
 	}
 	PlayingSource::UpdateStreamsLocked();
+	RunAudioQueueRunLoop(CFRunLoopGetCurrent());
 }
 
 int AudioMixRecorder::AdvanceTo(double gameTime)

@@ -46,6 +46,11 @@ void CloseAudioOutput();
 // The open context and its device; null when none is open.
 ALCcontext* GetAudioOutputContext();
 ALCdevice* GetAudioOutputDevice();
+// A further context on the open device, made like the engine's own and not
+// made current (the music queues play through contexts of their own, which
+// the engine's pause leaves alone; all of them mix into the one output).
+// Null without an open output. The caller destroys it.
+ALCcontext* CreateAudioOutputContext();
 // True while the loopback device is open: the mix is rendered by
 // RenderAudioMix.
 bool IsAudioMixRendered();
@@ -56,7 +61,9 @@ bool IsAudioMixRendered();
 // are refilled before every piece of at most kAudioMixPieceFrames frames and
 // after the last one, with the streaming thread held off, so a stream runs
 // dry only when its reader gives too little data, never because of timing.
-// Without a loopback device out is filled with silence.
+// The music queues' run loop is run before every piece as well, so their
+// buffers come back and are refilled in time. Without a loopback device out
+// is filled with silence.
 void RenderAudioMix(SInt16* out, int frames);
 inline constexpr int kAudioMixPieceFrames = 256;
 

@@ -94,33 +94,26 @@ TEST_F(AudioOutputTest, TheRecorderRendersTheFramesOfTheGameTimeThatPassed)
 // freshly opened output.
 TEST_F(AudioOutputTest, TheSameInputsGiveTheSameSamples)
 {
-	auto run = [this] {
-		AudioManager::CleanupClass();
-		AudioManager::InitializeClass();
-		AudioManager& manager = Own(static_cast<AudioManager*>(CreateManager(ClassID::kAudioManager)));
-		GetManagerContext().m_Managers[ManagerContext::kAudioManager] = &manager;
-		AudioClip& tone = ToneClip(440.0, 0.3);
-		AudioClip& noise = SignalClip(Synth::Stereo(Synth::Noise(0.2, 0.3, 7), Synth::Sweep(200.0, 900.0, 0.2, 0.4)));
-		AudioSource& left = MakeSource(&tone, Vector3f(-2.0F, 0.0F, 1.0F), "left");
-		AudioSource& right = MakeSource(&noise, Vector3f(3.0F, 1.0F, -2.0F), "right");
-		left.SetPitch(1.37F);
-		left.SetLoop(true);
-		left.Play();
-		StereoSound sound = Render(kFrameSamples * 5);
-		right.Play();
-		right.PlayOneShot(tone, 0.5F);
-		for (int frame = 0; frame < 20; ++frame)
-			sound.Append(Render(kFrameSamples).samples.data(), kFrameSamples);
-		left.Stop();
-		right.Stop();
-		right.StopOneShots();
-		GetManagerContext().m_Managers[ManagerContext::kAudioManager] = m_Manager;
-		return sound;
-	};
-	const StereoSound first = run();
-	const StereoSound second = run();
-	EXPECT_GT(ChannelRms(first, 0, 0, first.Frames()), 0.05);
-	EXPECT_TRUE(first.samples == second.samples);
+	ExpectTheSameMixTwice(
+		[this] {
+			AudioClip& tone = ToneClip(440.0, 0.3);
+			AudioClip& noise = SignalClip(Synth::Stereo(Synth::Noise(0.2, 0.3, 7), Synth::Sweep(200.0, 900.0, 0.2, 0.4)));
+			AudioSource& left = MakeSource(&tone, Vector3f(-2.0F, 0.0F, 1.0F), "left");
+			AudioSource& right = MakeSource(&noise, Vector3f(3.0F, 1.0F, -2.0F), "right");
+			left.SetPitch(1.37F);
+			left.SetLoop(true);
+			left.Play();
+			StereoSound sound = Render(kFrameSamples * 5);
+			right.Play();
+			right.PlayOneShot(tone, 0.5F);
+			for (int frame = 0; frame < 20; ++frame)
+				sound.Append(Render(kFrameSamples).samples.data(), kFrameSamples);
+			left.Stop();
+			right.Stop();
+			right.StopOneShots();
+			return sound;
+		},
+		0.05);
 }
 
 TEST_F(AudioOutputTest, TheWavFileHoldsTheMixAsSixteenBitStereo)

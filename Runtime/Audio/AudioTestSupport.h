@@ -18,6 +18,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioOutput.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/BackgroundTrackMgr.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -64,6 +65,10 @@ protected:
 
 	void TearDown() override
 	{
+		// The music player goes with its settings.
+		SoundEngine_Teardown();
+		SoundEngine_SetMasterVolume(1.0F);
+		SoundEngine_SetBackgroundMusicLooping(0);
 		for (std::vector<int>::reverse_iterator it = m_Owned.rbegin(); it != m_Owned.rend(); ++it)
 			DestroyObject(Object::IDToPointer(*it));
 		m_Owned.clear();
@@ -76,6 +81,9 @@ protected:
 		// A test that paused the context leaves it processing.
 		if (GetAudioOutputContext() != nullptr)
 			alcProcessContext(GetAudioOutputContext());
+		// OpenAL fades the voices stopped above out over the next samples:
+		// they end here, not in the next test's mix.
+		Render(kFrameSamples);
 	}
 
 	Object* InstallManager(int slot, int classID)
@@ -184,6 +192,42 @@ protected:
 		source.PlayOneShot(clip, oneShotScale);
 		EXPECT_EQ(1u, source.GetOneShots().size());
 		return source;
+	}
+
+	// The mix that run() makes (it starts sounds, renders and returns what
+	// it rendered, its sounds gone or stopped), twice, each time from a
+	// freshly opened output with a new audio manager: the two are expected
+	// the same sample for sample, and louder than minimumRms.
+	template<class Run>
+	void ExpectTheSameMixTwice(Run run, double minimumRms)
+	{
+		StereoSound mixes[2];
+		for (StereoSound& mix : mixes)
+		{
+			SoundEngine_Teardown();
+			AudioManager::CleanupClass();
+			AudioManager::InitializeClass();
+			AudioManager& manager = Own(static_cast<AudioManager*>(CreateManager(ClassID::kAudioManager)));
+			GetManagerContext().m_Managers[ManagerContext::kAudioManager] = &manager;
+			mix = run();
+			GetManagerContext().m_Managers[ManagerContext::kAudioManager] = m_Manager;
+		}
+		EXPECT_GT(ChannelRms(mixes[0], 0, 0, mixes[0].Frames()), minimumRms);
+		EXPECT_TRUE(mixes[0].samples == mixes[1].samples);
+	}
+
+	// A native clip of a format the audio queue cannot play.
+	AudioClip& Ima4Clip()
+	{
+		AudioClip& clip = Own(static_cast<AudioClip*>(Object::Produce(ClassID::kAudioClip)));
+		AudioClip::TransferableAudioStreamBasicDescription description;
+		description.mSampleRate = 44100.0;
+		description.mFormatID = FourCharCode("ima4");
+		description.mFramesPerPacket = 64;
+		description.mBytesPerPacket = 34;
+		description.mChannelsPerFrame = 1;
+		clip.SetNativeData(description, { { 0, 0, 34 }, { 34, 0, 34 } }, 34, std::vector<UInt8>(68, 7), { 1, 2 });
+		return clip;
 	}
 
 	// The next frames of the loopback mix.

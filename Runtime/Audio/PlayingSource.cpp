@@ -164,9 +164,11 @@ void PlayingSource::Play()
 	AudioClip* clip = ResolveClip();
 	if (IsNativeClip(clip))
 	{
+		// The loop wish first: the load prepares the track's first buffers,
+		// and a short track is read to its end while they are filled.
+		SoundEngine_SetBackgroundMusicLooping(m_Loop.load() ? 1 : 0);
 		if (SoundEngine_GetBackgroundMusicClip() != clip)
 			SoundEngine_LoadBackgroundMusicTrack(*clip, 0);
-		SoundEngine_SetBackgroundMusicLooping(m_Loop.load() ? 1 : 0);
 		SoundEngine_StartBackgroundMusic();
 		return;
 	}
@@ -177,9 +179,17 @@ void PlayingSource::Play()
 	}
 }
 
+bool PlayingSource::IsCurrentMusic(const AudioClip* clip) const
+{
+	return IsNativeClip(clip) && SoundEngine_GetBackgroundMusicClip() == clip;
+}
+
+// A native clip's voice acts on the music only while its clip is the
+// player's: stopping or pausing the title's voice leaves the game's music
+// alone, and it does not count as playing.
 void PlayingSource::Pause()
 {
-	if (IsNativeClip(ResolveClip()))
+	if (IsCurrentMusic(ResolveClip()))
 		SoundEngine_PauseBackgroundMusic();
 	if (m_Source != 0)
 		alSourcePause(m_Source);
@@ -187,7 +197,7 @@ void PlayingSource::Pause()
 
 void PlayingSource::Stop()
 {
-	if (IsNativeClip(ResolveClip()))
+	if (IsCurrentMusic(ResolveClip()))
 		SoundEngine_StopBackgroundMusic(0);
 	if (m_Source != 0)
 		Cleanup();
@@ -195,8 +205,9 @@ void PlayingSource::Stop()
 
 bool PlayingSource::IsPlaying() const
 {
-	if (IsNativeClip(ResolveClip()))
-		return SoundEngine_IsBackgroundMusicPlaying();
+	const AudioClip* clip = ResolveClip();
+	if (IsNativeClip(clip))
+		return IsCurrentMusic(clip) && SoundEngine_IsBackgroundMusicPlaying();
 	if (m_Source == 0)
 		return false;
 	ALint state = AL_INITIAL;
@@ -274,8 +285,7 @@ bool PlayingSource::CleanupIfStopped()
 
 void PlayingSource::SetVolume(float volume)
 {
-	const AudioClip* clip = ResolveClip();
-	if (IsNativeClip(clip) && SoundEngine_GetBackgroundMusicClip() == clip)
+	if (IsCurrentMusic(ResolveClip()))
 		SoundEngine_SetMasterVolume(volume);
 }
 

@@ -49,15 +49,19 @@ public:
 	// download clip; true for a native clip, which holds a source with
 	// nothing attached.
 	bool Setup(AudioClip* clip, bool loop);
-	// A native clip: loads it into the background-music player unless it is
-	// the current track there, sets its looping and starts it. Otherwise the
-	// source plays (a paused source resumes, a playing one restarts).
+	// A native clip: sets the music's looping, loads the clip into the
+	// background-music player unless it is the current track there and
+	// starts it (a paused track goes on). Otherwise the source plays (a
+	// paused source resumes, a playing one restarts).
 	void Play();
+	// Pauses the music when the voice's native clip is the current track.
 	void Pause();
-	// Stops a native clip's music; cleans the voice up.
+	// Stops the music when the voice's native clip is the current track;
+	// cleans the voice up.
 	void Stop();
-	// A native clip: whether the music plays. Otherwise whether the source
-	// plays, or has stopped with stream data still to come.
+	// A native clip: whether it is the current track and the music plays.
+	// Otherwise whether the source plays, or has stopped with stream data
+	// still to come.
 	bool IsPlaying() const;
 	// Stops the voice and gives its source and streaming buffers back; the
 	// voice is idle afterwards. Nothing for an idle voice.
@@ -123,6 +127,8 @@ private:
 	// The clip, when it is still alive.
 	AudioClip* ResolveClip() const;
 	bool IsNativeClip(const AudioClip* clip) const;
+	// A native clip that is the background-music player's current track.
+	bool IsCurrentMusic(const AudioClip* clip) const;
 };
 
 // Holds the streaming lock (recursive) for a scope: the streaming thread

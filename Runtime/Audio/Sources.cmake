@@ -1,6 +1,8 @@
 # Audio: the audio manager and the OpenAL output, clips, voices and the
-# streaming thread, sources and the listener, the background-music player.
+# streaming thread, sources and the listener, the background-music player
+# and our audio-queue layer (External/AudioQueue) that it streams through.
 list(APPEND VORLAN_ENGINE_SOURCES
+  External/AudioQueue/AudioQueue.cpp
   Runtime/Audio/AudioClasses.cpp
   Runtime/Audio/AudioClip.cpp
   Runtime/Audio/AudioListener.cpp
@@ -22,6 +24,8 @@ list(APPEND VORLAN_AUDIO_ENGINE_TEST_SOURCES
   Runtime/Audio/AudioManagerTests.cpp
   Runtime/Audio/AudioOutputTests.cpp
   Runtime/Audio/AudioSourceTests.cpp
+  Runtime/Audio/BackgroundMusicTests.cpp
+  Runtime/Audio/BackgroundTrackMgrTests.cpp
   Runtime/Audio/PlayingSourceTests.cpp
 )
 # The internal calls of the audio classes and of the WWW members that make

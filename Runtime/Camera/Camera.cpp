@@ -751,9 +751,13 @@ void Camera::ClearForMode(int mode, Vorlan::Material* skybox, Shader* replacemen
 	const bool clearBeforeSkybox = gGraphicsCaps.clearBeforeSkybox || gGraphicsCaps.clearColorWithSkybox;
 	if (mode == kClearSkybox && skybox != nullptr)
 	{
-		if (clearBeforeSkybox)
+		// A skybox this device cannot draw over the whole background (one
+		// pass: immediate mode draws nothing here) would leave the previous
+		// frame's pixels behind it: the background colour clears first.
+		const bool covers = rendering.SkyboxCoversBackground(*skybox, replacement, replacementTag);
+		if (clearBeforeSkybox || !covers)
 		{
-			DoClear(gGraphicsCaps.clearColorWithSkybox, true);
+			DoClear(gGraphicsCaps.clearColorWithSkybox || !covers, true);
 			rendering.RenderSkybox(*skybox, false, replacement, replacementTag);
 		}
 		else

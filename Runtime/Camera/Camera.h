@@ -196,6 +196,8 @@ class Camera : public Behaviour
 	Matrix4x4f GetCameraToWorldMatrix() const;
 	// The projection the settings give, whether or not one was set.
 	void GetImplicitProjectionMatrix(Matrix4x4f& out) const;
+	// False while a projection set by SetProjectionMatrix is in use.
+	bool IsImplicitProjection() const { return m_ImplicitProjection; }
 	// A set matrix stays until its reset.
 	void SetProjectionMatrix(const Matrix4x4f& matrix);
 	void SetWorldToCameraMatrix(const Matrix4x4f& matrix);

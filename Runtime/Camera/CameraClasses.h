@@ -1,8 +1,7 @@
 #pragma once
 // The classes of home Camera in the class table: the cameras, the render
-// manager, the renderers, the scene, lights and render settings, and the
-// stand-ins of the camera classes not built yet (the render layers' base,
-// skyboxes, projectors, flares and halos).
+// manager, the renderers, the scene, lights and render settings, projectors,
+// skyboxes, halos and lens flares.
 #include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PlaceholderClass.h"

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/CameraRenderData.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
 
 namespace
 {
@@ -120,4 +121,19 @@ Vorlan::Material* CameraRenderingInterface::GetRenderSettingsSkyboxMaterial()
 {
 	RenderSettings* settings = GetRenderSettings();
 	return settings != nullptr ? settings->GetSkyboxMaterial() : nullptr;
+}
+
+Vorlan::Material* CameraRenderingInterface::GetSkyboxComponentMaterial(Behaviour& skybox)
+{
+	return skybox.IsDerivedFrom(ClassID::kSkybox) ? static_cast<Skybox&>(skybox).GetMaterial() : nullptr;
+}
+
+bool CameraRenderingInterface::SkyboxCoversBackground(Vorlan::Material& material, Shader* replacement, const std::string& replacementTag)
+{
+	return Skybox::CoversBackground(&material, replacement, replacementTag);
+}
+
+void CameraRenderingInterface::RenderSkybox(Vorlan::Material& material, bool clearBuffers, Shader* replacement, const std::string& replacementTag)
+{
+	Skybox::RenderSkybox(&material, clearBuffers, replacement, replacementTag);
 }

@@ -49,17 +49,13 @@ public:
 	virtual void ClearIntermediateRendererList(Camera& camera);
 
 	// Skybox::GetMaterial of a Skybox component; null for none.
-	virtual Vorlan::Material* GetSkyboxComponentMaterial(Behaviour& skybox)
-	{
-		(void)skybox;
-		return nullptr;
-	}
+	virtual Vorlan::Material* GetSkyboxComponentMaterial(Behaviour& skybox);
 	// RenderSettings::GetSkyboxMaterial: the scene's skybox; null for none.
 	virtual Vorlan::Material* GetRenderSettingsSkyboxMaterial();
+	// Skybox::CoversBackground: whether the skybox draws over the whole
+	// background on this device.
+	virtual bool SkyboxCoversBackground(Vorlan::Material& material, Shader* replacement, const std::string& replacementTag);
 	// Skybox::RenderSkybox: draws the skybox; with clearBuffers it overwrites
 	// colour and depth itself.
-	virtual void RenderSkybox(Vorlan::Material& material, bool clearBuffers, Shader* replacement, const std::string& replacementTag)
-	{
-		(void)material, (void)clearBuffers, (void)replacement, (void)replacementTag;
-	}
+	virtual void RenderSkybox(Vorlan::Material& material, bool clearBuffers, Shader* replacement, const std::string& replacementTag);
 };

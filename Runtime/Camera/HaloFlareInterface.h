@@ -1,8 +1,9 @@
 #pragma once
 // What lights reach of the halo and flare managers: an entry per light that
 // draws a halo or a lens flare, made, updated and deleted as the light
-// changes. The halo and flare subsystem installs its implementation; until
-// then no entry is ever made (handle 0) and nothing is drawn.
+// changes. The camera classes' registration installs the implementation (the
+// scene's halo manager, the flare manager); until then no entry is ever made
+// (handle 0) and nothing is drawn.
 #include "Runtime/Geometry/Color.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Utilities/Service.h"

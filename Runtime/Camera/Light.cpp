@@ -16,6 +16,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Camera/CameraClasses.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 #include "Runtime/Utilities/LogAssert.h"
 

@@ -33,6 +33,7 @@ public:
 			onCull(camera);
 	}
 	Vorlan::Material* GetRenderSettingsSkyboxMaterial() override { return skybox; }
+	bool SkyboxCoversBackground(Vorlan::Material&, Shader*, const std::string&) override { return skyboxCovers; }
 	void RenderSkybox(Vorlan::Material&, bool clearBuffers, Shader*, const std::string&) override
 	{
 		events.push_back(clearBuffers ? "skybox clearing" : "skybox");
@@ -41,6 +42,7 @@ public:
 	std::function<void(Camera&)> onDraw;
 	std::function<void(Camera&)> onCull;
 	Vorlan::Material* skybox = nullptr;
+	bool skyboxCovers = true;
 };
 
 class RenderManagerTest : public RecordedCameraTest
@@ -215,6 +217,7 @@ TEST_F(RenderManagerTest, EachClearModeClearsWhatItSays)
 		bool withSkybox;
 		Strings clears;
 		Strings events;
+		bool skyboxCovers = true;
 	} cases[] = {
 		{"solid colour", Camera::kClearSolidColor, true, {"glClear(GL_COLOR_BUFFER_BIT|GL_DEPTH_BUFFER_BIT)"}, {"cull Camera", "draw Camera"}},
 		{"depth only", Camera::kClearDepthOnly, true, {"glClear(GL_DEPTH_BUFFER_BIT)"}, {"cull Camera", "draw Camera"}},
@@ -224,6 +227,9 @@ TEST_F(RenderManagerTest, EachClearModeClearsWhatItSays)
 		// This device clears depth before the skybox and lets it draw the
 		// colour.
 		{"skybox", Camera::kClearSkybox, true, {"glClear(GL_DEPTH_BUFFER_BIT)"}, {"cull Camera", "skybox", "draw Camera"}},
+		// A skybox that cannot cover the background: the colour clears too.
+		{"skybox drawing nothing here", Camera::kClearSkybox, true, {"glClear(GL_COLOR_BUFFER_BIT|GL_DEPTH_BUFFER_BIT)"},
+			{"cull Camera", "skybox", "draw Camera"}, false},
 	};
 	gGraphicsCaps.InitGLES();
 	Camera& camera = MakeCamera("Camera");
@@ -233,6 +239,7 @@ TEST_F(RenderManagerTest, EachClearModeClearsWhatItSays)
 		SCOPED_TRACE(c.name);
 		camera.SetClearFlags(c.mode);
 		m_Rendering.skybox = c.withSkybox ? skybox : nullptr;
+		m_Rendering.skyboxCovers = c.skyboxCovers;
 		m_Rendering.events.clear();
 		m_GL.Clear();
 		m_Manager->RenderCameras();

@@ -1,7 +1,7 @@
 #pragma once
 // Test data and set-up shared by the scene-effect tests, benchmarks and fuzz
-// targets: the game's projected-cookie shader text, a cookie texture with a
-// dark cross, a quad mesh, and the managers the cameras render with, over a
+// targets: the game's shader texts, a cookie texture with a dark cross,
+// single-colour textures, a quad mesh, and the managers the cameras render with, over a
 // device whose GL does nothing. Needs VORLAN_SOURCE_DIR (the source root).
 #include <fstream>
 #include <sstream>
@@ -28,13 +28,32 @@ namespace SceneEffectsTesting
 const int kCookieSize = 16;
 const float kCrossShade = 0.25F;
 
-// The text of the game's "Projector/Multiply" shader.
-inline std::string ReadCookieShaderText()
+// The text of a shader file of the game (Game/Content/Shaders).
+inline std::string ReadGameShaderText(const std::string& fileName)
 {
-	std::ifstream in(std::string(VORLAN_SOURCE_DIR) + "/Game/Content/Shaders/Projector-Multiply.shader", std::ios::binary);
+	std::ifstream in(std::string(VORLAN_SOURCE_DIR) + "/Game/Content/Shaders/" + fileName, std::ios::binary);
 	std::ostringstream text;
 	text << in.rdbuf();
 	return text.str();
+}
+
+// The text of the game's "Projector/Multiply" shader.
+inline std::string ReadCookieShaderText()
+{
+	return ReadGameShaderText("Projector-Multiply.shader");
+}
+
+// 2 x 2 texels of the colour, clamped.
+inline void MakeSingleColourTexture(Texture2D& texture, const ColorRGBAf& colour)
+{
+	texture.InitTexture(2, 2, kTexFormatARGB32);
+	for (int y = 0; y < 2; ++y)
+	{
+		for (int x = 0; x < 2; ++x)
+			texture.SetPixel(0, x, y, colour);
+	}
+	texture.SetWrapMode(kTexWrapClamp);
+	texture.UpdateImageData();
 }
 
 // White, with a cross of the shade through the middle: texel rows and

@@ -5,8 +5,13 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Camera/CameraRenderingInterface.cpp
   Runtime/Camera/CameraUtil.cpp
   Runtime/Camera/Culler.cpp
+  Runtime/Camera/Flare.cpp
+  Runtime/Camera/FlareManager.cpp
+  Runtime/Camera/Halo.cpp
+  Runtime/Camera/HaloManager.cpp
   Runtime/Camera/ImageFilters.cpp
   Runtime/Camera/IntermediateRenderer.cpp
+  Runtime/Camera/LensFlare.cpp
   Runtime/Camera/Light.cpp
   Runtime/Camera/Projector.cpp
   Runtime/Camera/LightClassification.cpp
@@ -16,6 +21,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Camera/RenderSettings.cpp
   Runtime/Camera/Renderer.cpp
   Runtime/Camera/Scene.cpp
+  Runtime/Camera/Skybox.cpp
 )
 list(APPEND VORLAN_CAMERA_TEST_SOURCES
   Runtime/Camera/CameraTests.cpp
@@ -23,6 +29,8 @@ list(APPEND VORLAN_CAMERA_TEST_SOURCES
   Runtime/Camera/CameraPixelTests.cpp
   Runtime/Camera/CameraUtilTests.cpp
   Runtime/Camera/CullingTests.cpp
+  Runtime/Camera/FlareTests.cpp
+  Runtime/Camera/HaloTests.cpp
   Runtime/Camera/ImageFiltersTests.cpp
   Runtime/Camera/LightTests.cpp
   Runtime/Camera/LightingPixelTests.cpp
@@ -32,4 +40,5 @@ list(APPEND VORLAN_CAMERA_TEST_SOURCES
   Runtime/Camera/RenderSettingsTests.cpp
   Runtime/Camera/RendererTests.cpp
   Runtime/Camera/SceneTests.cpp
+  Runtime/Camera/SkyboxTests.cpp
 )

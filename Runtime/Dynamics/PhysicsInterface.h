@@ -1,9 +1,12 @@
 #pragma once
 // What the player reaches of the physics integration: the per-step and
 // per-frame updates of the physics manager and the character controllers,
-// and the scene rebuild after the world was destroyed. The physics subsystem
+// and the scene rebuild after the world was destroyed; and the ray test that
+// lens flares are hidden by. The physics subsystem
 // installs its implementation; until then every call does nothing.
 #include "Runtime/Utilities/Service.h"
+
+class Ray;
 
 class PhysicsInterface
 {
@@ -24,6 +27,15 @@ public:
 
 	// CharacterController::UpdateControllers: once per frame after the animations.
 	virtual void UpdateControllers() {}
+
+	// PhysicsManager::RaycastTest: whether a collider on the layers of the
+	// mask lies on the ray (unit direction) within distance; false without
+	// physics.
+	virtual bool RaycastTest(const Ray& ray, float distance, int layerMask)
+	{
+		(void)ray, (void)distance, (void)layerMask;
+		return false;
+	}
 
 	// False when the physics kit could not be created ("Couldn't load
 	// physics" was logged); the player does not start then.

@@ -99,6 +99,11 @@ namespace
 			if (PhysicsManager* manager = GetPhysicsManagerPtr())
 				manager->RecreateScene();
 		}
+		bool RaycastTest(const Ray& ray, float distance, int layerMask) override
+		{
+			PhysicsManager* manager = GetPhysicsManagerPtr();
+			return manager != nullptr && manager->RaycastTest(ray, distance, layerMask);
+		}
 		bool IsAvailable() override { return PhysicsManager::IsAvailable(); }
 	};
 	PhysicsService gPhysicsService;

@@ -21,6 +21,7 @@ public:
 	void QueueEvent(const InputEvent& event) override { GetGUIManager().QueueEvent(event); }
 	void SendQueuedEvents() override { GetGUIManager().SendQueuedEvents(); }
 	void Repaint() override { GetGUIManager().Repaint(); }
+	void GUIScriptDestroyed(int instanceID) override { GetGUIManager().ForgetScript(instanceID); }
 	void AddGUIScript(MonoBehaviour* script) override { GetGUIManager().AddGUIScript(script); }
 	void RemoveGUIScript(MonoBehaviour* script) override { GetGUIManager().RemoveGUIScript(script); }
 	void TextMeshGeneratorFlush() override { TextMeshGenerator2::Flush(); }

@@ -45,4 +45,9 @@ public:
 	// script is borrowed until it is removed.
 	virtual void AddGUIScript(MonoBehaviour* script) { (void)script; }
 	virtual void RemoveGUIScript(MonoBehaviour* script) { (void)script; }
+
+	// A script component whose class has "OnGUI" is being destroyed, its
+	// managed instance still bound: the GUI drops what it kept for the
+	// script's controls (their IDs, states and keys).
+	virtual void GUIScriptDestroyed(int instanceID) { (void)instanceID; }
 };

@@ -4,6 +4,8 @@
 
 #include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoUtility.h"
 
 namespace
 {
@@ -29,6 +31,17 @@ bool GUIScriptCaller::DoGUI(MonoBehaviour& script, InputEvent& event, bool useGU
 bool GUIScriptCaller::BeginWindows(InputEvent&, int)
 {
 	return false;
+}
+
+void GUIScriptCaller::ForgetScript(int instanceID)
+{
+	MonoManager* manager = GetMonoManagerPtr();
+	MonoClass* klass = manager != nullptr ? manager->GetMonoClass("GUIUtility", kEngineNameSpace) : nullptr;
+	MonoMethod* forget = klass != nullptr ? mono_class_get_method_from_name(klass, "ForgetScript", 1) : nullptr;
+	if (forget == nullptr)
+		return;
+	void* arguments[] = {&instanceID};
+	CallStaticMonoMethod(forget, arguments);
 }
 
 GUIManager& GetGUIManager()
@@ -159,7 +172,16 @@ void GUIManager::DoGUIEvent(InputEvent& event, bool frontToBack)
 		m_Caller->DoGUI(*script, event, true, true, i + 1 == m_LayoutScripts.size(), 0);
 		m_SortedScripts.push_back(SortedScript { m_CurrentDepth, m_LayoutScripts[i], m_HasKeyboardControl });
 	}
-	std::stable_sort(m_SortedScripts.begin(), m_SortedScripts.end(), [](const SortedScript& a, const SortedScript& b) { return a.depth < b.depth; });
+	// A stable insertion sort: std::stable_sort takes a buffer from the heap
+	// at every call, and the frame allocates nothing.
+	for (size_t i = 1; i < m_SortedScripts.size(); ++i)
+	{
+		const SortedScript moving = m_SortedScripts[i];
+		size_t at = i;
+		for (; at > 0 && moving.depth < m_SortedScripts[at - 1].depth; --at)
+			m_SortedScripts[at] = m_SortedScripts[at - 1];
+		m_SortedScripts[at] = moving;
+	}
 	const bool keyboardScriptSorted = std::any_of(m_SortedScripts.begin(), m_SortedScripts.end(), [&](const SortedScript& s) { return s.scriptID == m_KeyboardScript; });
 	if (!keyboardScriptSorted)
 		m_KeyboardScript = m_SortedScripts.empty() ? 0 : m_SortedScripts.front().scriptID;

@@ -28,6 +28,9 @@ public:
 	// Whether the windows used the event. Until the managed windows exist
 	// they take no event.
 	virtual bool BeginWindows(InputEvent& event, int skinMode);
+	// Drops the managed GUI's ID lists of a destroyed script, with the
+	// states and keys of their controls.
+	virtual void ForgetScript(int instanceID);
 };
 
 class GUIManager
@@ -44,6 +47,8 @@ public:
 
 	void AddGUIScript(MonoBehaviour* script);
 	void RemoveGUIScript(MonoBehaviour* script);
+	// A GUI script is being destroyed.
+	void ForgetScript(int instanceID) { m_Caller->ForgetScript(instanceID); }
 	// Keeps a copy for the next SendQueuedEvents; ignore events are dropped.
 	void QueueEvent(const InputEvent& event);
 	void SendQueuedEvents();

@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 ColorRGBAf GUIStyle::s_GUIColor(1.0F, 1.0F, 1.0F, 1.0F);
@@ -463,8 +464,8 @@ Vector2f GUIStyle::CalcSize(const UTF16String& text, Texture* image)
 	// An empty label still takes one line.
 	if (image == nullptr && text.length == 0 && m_ImagePosition != kImageOnly)
 		size.y = GetLineHeight();
-	size.x = m_FixedWidth != 0.0F ? m_FixedWidth : size.x + static_cast<float>(m_Padding.left + m_Padding.right);
-	size.y = m_FixedHeight != 0.0F ? m_FixedHeight : size.y + static_cast<float>(m_Padding.top + m_Padding.bottom);
+	size.x = m_FixedWidth != 0.0F ? m_FixedWidth : size.x + m_Padding.Horizontal();
+	size.y = m_FixedHeight != 0.0F ? m_FixedHeight : size.y + m_Padding.Vertical();
 	return size;
 }
 
@@ -488,7 +489,7 @@ float GUIStyle::CalcHeight(const UTF16String& text, Texture* image, float width)
 		case kTextOnly: height = textHeight; break;
 		default: break;
 	}
-	return height + static_cast<float>(m_Padding.top + m_Padding.bottom);
+	return height + m_Padding.Vertical();
 }
 
 void GUIStyle::CalcMinMaxWidth(const UTF16String& text, Texture* image, float* minWidth, float* maxWidth)
@@ -512,7 +513,7 @@ void GUIStyle::CalcMinMaxWidth(const UTF16String& text, Texture* image, float* m
 			default: break;
 		}
 	}
-	const float padding = static_cast<float>(m_Padding.left + m_Padding.right);
+	const float padding = m_Padding.Horizontal();
 	*minWidth = low + padding;
 	*maxWidth = high + padding;
 }

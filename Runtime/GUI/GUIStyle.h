@@ -37,6 +37,11 @@ struct RectOffset
 	int top = 0;
 	int bottom = 0;
 
+	// The sums in floating point: stored offsets may be any ints, whose
+	// sum would overflow.
+	float Horizontal() const { return static_cast<float>(left) + static_cast<float>(right); }
+	float Vertical() const { return static_cast<float>(top) + static_cast<float>(bottom); }
+
 	// The rectangle grown by the offsets.
 	Rectf Add(const Rectf& r) const
 	{

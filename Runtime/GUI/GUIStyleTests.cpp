@@ -42,6 +42,8 @@ protected:
 	void TearDown() override
 	{
 		TextMeshGenerator2::Flush();
+		// The mask and the materials a test made.
+		CleanupGUIStyleGraphics();
 		GUIStyle::SetEnabled(true);
 		GUIObjectTest::TearDown();
 	}
@@ -135,6 +137,19 @@ TEST_F(GUIStyleTest, SizesIncludeThePadding)
 	m_Style.m_FixedWidth = 50;
 	EXPECT_EQ(50.0F, m_Style.CalcSize(Text("AB"), nullptr).x);
 	m_Style.m_FixedWidth = 0;
+
+	// Stored offsets may be any ints: their sums do not overflow.
+	m_Style.m_Padding.left = m_Style.m_Padding.right = m_Style.m_Padding.top = m_Style.m_Padding.bottom = 0x7fffffff;
+	const float twice = 2.0F * static_cast<float>(0x7fffffff);
+	EXPECT_EQ(twice, m_Style.CalcSize(Text(""), nullptr).x);
+	EXPECT_LE(twice, m_Style.CalcHeight(Text("AB"), nullptr, 10.0F));
+	float minWidth = 0.0F, maxWidth = 0.0F;
+	m_Style.CalcMinMaxWidth(Text("AB"), nullptr, &minWidth, &maxWidth);
+	EXPECT_EQ(twice, minWidth);
+	m_Style.m_Padding.left = 3;
+	m_Style.m_Padding.right = 4;
+	m_Style.m_Padding.top = 5;
+	m_Style.m_Padding.bottom = 6;
 
 	// Word wrap: min 32, max the text's width.
 	m_Style.m_Padding = RectOffset();

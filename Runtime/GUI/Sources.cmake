@@ -21,6 +21,8 @@ list(APPEND VORLAN_ENGINE_SOURCES
 set(VORLAN_GUI_BINDINGS_SOURCES
   Runtime/Camera/RenderLayers/GUIElementBindings.cpp
   Runtime/Filters/Misc/FontBindings.cpp
+  Runtime/GUI/GUIBindings.cpp
+  Runtime/GUI/HandlesBindings.cpp
 )
 list(APPEND VORLAN_BINDINGS_SOURCES ${VORLAN_GUI_BINDINGS_SOURCES})
 list(APPEND VORLAN_ENGINE_SOURCES ${VORLAN_GUI_BINDINGS_SOURCES})

@@ -224,6 +224,8 @@ MonoBehaviour::~MonoBehaviour()
 		if (onDestroy != nullptr && ParameterCount(onDestroy) == 0)
 			Invoke(onDestroy, nullptr);
 	}
+	if (GetMethod(kSlotOnGUI) != nullptr)
+		Service<GUIInterface>::Get().GUIScriptDestroyed(GetInstanceID());
 	LockObjectCreation();
 	ReleaseMonoInstance();
 	StopAllCoroutines();

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <vector>
 
@@ -11,11 +13,14 @@
 #include "Runtime/BaseClasses/DelayedCallManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/BuiltinResourceTable.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoUtility.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -412,6 +417,25 @@ MonoObject* CreateScriptableObject(MonoString* className)
 	return behaviour != nullptr ? behaviour->GetInstance() : nullptr;
 }
 
+// The engine's built-in script asset of the class (a class of the engine's
+// namespace listed among the built-in scripts), which the script host does
+// not list; null when there is none.
+static MonoScript* FindBuiltinScript(MonoClass* klass)
+{
+	if (std::strcmp(mono_class_get_namespace(klass), kEngineNameSpace) != 0)
+		return nullptr;
+	PersistentManager* persistent = GetPersistentManagerPtr();
+	for (const BuiltinScriptRow& row : GetBuiltinScriptRows())
+	{
+		if (persistent == nullptr || std::strcmp(row.className, mono_class_get_name(klass)) != 0)
+			continue;
+		Object* object = Object::IDToPointer(persistent->GetInstanceIDFromPathAndFileID(kResourcePath, row.fileID));
+		if (object != nullptr && object->IsDerivedFrom(ClassID::kMonoScript))
+			return static_cast<MonoScript*>(object);
+	}
+	return nullptr;
+}
+
 void CreateEngineScriptableObject(MonoObject* instance)
 {
 	if (instance != nullptr && GetWrapperInstanceID(instance) != 0)
@@ -425,6 +449,8 @@ void CreateEngineScriptableObject(MonoObject* instance)
 	const char* name = mono_class_get_name(klass);
 	MonoManager* manager = Manager();
 	MonoScript* script = manager != nullptr ? manager->FindRuntimeScript(klass) : nullptr;
+	if (script == nullptr)
+		script = FindBuiltinScript(klass);
 	if (script == nullptr)
 	{
 		ErrorString(Format("Instance of %s couldn't be created because there is no script with that name.", name));

@@ -477,6 +477,18 @@ TEST_F(ScriptFieldFuzzCorpus, DISABLED_WriteCorpus)
 	testing::internal::GetCapturedStdout();
 	Write("throwing-safe", script(7) | kScriptFieldFuzzSafe, nullptr, throwing);
 
+	// A skin with every built-in style, one with a padding, a border and a
+	// text colour.
+	MonoBehaviour& skin = Component(kScriptFieldFuzzSkinScript);
+	Call(skin.GetInstance(), "FillMissingStyles", nullptr);
+	MonoObject* button = Get<MonoObject*>(skin.GetInstance(), "m_Button");
+	ASSERT_NE(nullptr, button);
+	Set(Get<MonoObject*>(button, "m_Padding"), "m_Left", 4);
+	Set(Get<MonoObject*>(button, "m_Border"), "m_Top", 6);
+	Set(button, "m_Alignment", 4);
+	Write("gui-skin-streamed", script(kScriptFieldFuzzSkinScript) | kScriptFieldFuzzStreamed, nullptr, BytesOf(skin));
+	Write("gui-skin-safe", script(kScriptFieldFuzzSkinScript) | kScriptFieldFuzzSafe, nullptr, BytesOf(skin));
+
 	for (int i = 0; i < kScriptFieldFuzzScriptCount; ++i)
 		m_Owned.insert(m_Owned.begin(), ScriptFieldFuzzScriptID(i));
 	m_Owned.push_back(kScriptFieldFuzzGameObjectID);

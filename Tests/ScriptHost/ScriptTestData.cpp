@@ -1,23 +1,31 @@
 // vorlan-script-test-data DATA_FOLDER: writes the data folder the C# tests
 // run on: the game's data files, with the test assembly "VorlanTests.dll"
-// listed as a script assembly after the game's own, a second level of the
-// build for the level-loading tests, and a loadable clip with events. The
-// assemblies themselves are copied in by the build. Exit status as vorlan-build's.
+// listed as a script assembly after the game's own, the audio, skybox and
+// lens-flare tests' resources, a second level of the build for the
+// level-loading tests, and a loadable clip with events. The assemblies
+// themselves are copied in by the build. Exit status as vorlan-build's.
 #include <cstdio>
 
+#include "External/duvaveviz/Library/FastPropertyName.h"
 #include "Game/Content/Clips.h"
 #include "Game/Content/Content.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/Music.h"
+#include "Tools/DataBuilder/ShaderAssets.h"
 #include "Tools/DataBuilder/Sounds.h"
 
 namespace
@@ -42,9 +50,12 @@ T* FindManager(const ContentFile& file)
 }
 
 // The clips of the audio tests, as loadable resources: a 0.2 s tone of
-// 440 Hz (mono) and a short stereo clip (a 300 Hz tone left, noise right).
+// 440 Hz (mono), a short stereo clip (a 300 Hz tone left, noise right), and
+// two MP3 music clips of one second, the title's and the game's.
 const char* const kToneClipPath = "tone440";
 const char* const kStereoClipPath = "stereoblip";
+const char* const kTitleMusicPath = "music/title";
+const char* const kGameMusicPath = "music/game";
 
 bool AddTestClips(DataBuilder& builder, ContentFile& mainData)
 {
@@ -66,6 +77,22 @@ bool AddTestClips(DataBuilder& builder, ContentFile& mainData)
 		FillClipWithSignal(*clip, c.signal);
 		Content::AddResource(*resources, *clip, c.path, &mainData);
 	}
+	const struct
+	{
+		const char* path;
+		Synth::Signal signal;
+	} music[] = {
+		{ kTitleMusicPath, Synth::Stereo(Synth::Sine(440.0, 1.0, 0.3), Synth::Sine(660.0, 1.0, 0.3)) },
+		{ kGameMusicPath, Synth::Stereo(Synth::Square(110.0, 1.0, 0.2), Synth::Sine(330.0, 1.0, 0.3)) },
+	};
+	for (const auto& m : music)
+	{
+		AudioClip* clip = builder.Create<AudioClip>();
+		clip->SetName(m.path);
+		if (!FillClipWithMp3(*clip, m.signal))
+			return false;
+		Content::AddResource(*resources, *clip, m.path, &mainData);
+	}
 	return true;
 }
 
@@ -81,6 +108,109 @@ void AddRaycastBlocker(DataBuilder& builder, ContentFile& mainData)
 	if (BoxCollider* box = Content::AddComponent<BoxCollider>(blocker))
 		box->SetSize(Vector3f(1.5F, 1.5F, 0.2F));
 	mainData.AddHierarchy(blocker);
+}
+
+// The skybox of the skybox tests, as a loadable resource: a material of the
+// game's six-sided skybox shader with a 2 x 2 texture of one colour a face
+// (+Z red, -Z green, +X blue, -X yellow, +Y magenta, -Y cyan). The textures
+// lie in the resources' file beside it.
+const char* const kSkyboxMaterialPath = "testskybox";
+
+bool AddTestSkybox(DataBuilder& builder, ContentFile& mainData)
+{
+	ContentFile* resources = builder.FindFile(kResourcesFileName);
+	ContentFile* assets = builder.FindFile(kSharedAssetsFileName);
+	if (resources == nullptr || assets == nullptr)
+		return false;
+	Shader* shader = nullptr;
+	for (const std::pair<const int, int>& entry : assets->GetObjects())
+	{
+		Object* object = Object::IDToPointer(entry.second);
+		if (object != nullptr && object->GetClassID() == ClassID::kShader && static_cast<Shader*>(object)->GetName() == "Skybox/Six Faces")
+			shader = static_cast<Shader*>(object);
+	}
+	if (shader == nullptr)
+		return false;
+	Vorlan::Material* material = CreateMaterialAsset(builder, *shader, kSkyboxMaterialPath);
+	if (material == nullptr)
+		return false;
+	const struct
+	{
+		const char* property;
+		ColorRGBAf colour;
+	} faces[] = {
+		{ "_FrontTex", ColorRGBAf(1, 0, 0, 1) },
+		{ "_BackTex", ColorRGBAf(0, 1, 0, 1) },
+		{ "_RightTex", ColorRGBAf(0, 0, 1, 1) },
+		{ "_LeftTex", ColorRGBAf(1, 1, 0, 1) },
+		{ "_UpTex", ColorRGBAf(1, 0, 1, 1) },
+		{ "_DownTex", ColorRGBAf(0, 1, 1, 1) },
+	};
+	for (const auto& face : faces)
+	{
+		Texture2D* texture = builder.Create<Texture2D>();
+		texture->SetName(std::string(kSkyboxMaterialPath) + face.property);
+		if (!texture->InitTexture(2, 2, kTexFormatARGB32, 0, 1))
+			return false;
+		const ColorRGBAf pixels[4] = { face.colour, face.colour, face.colour, face.colour };
+		texture->SetPixels(0, 0, 2, 2, 4, pixels, 0);
+		texture->SetWrapMode(kTexWrapClamp);
+		texture->UpdateImageData();
+		resources->Add(*texture);
+		material->SetTexture(DuvaveViz::FastPropertyName(face.property), texture);
+	}
+	Content::AddResource(*resources, *material, kSkyboxMaterialPath, &mainData);
+	return true;
+}
+
+// The flare of the lens-flare tests, as a loadable resource: a texture of
+// four images (layout 3, a 2 x 2 grid of 4 x 4 texels each: white, red,
+// green, blue row by row from the top left of the picture, where the
+// layouts start counting; texel rows are stored bottom row first) and three elements without fog, image 0
+// at the screen centre in the flare's colour, image 1 halfway, image 3
+// mirrored through the centre.
+const char* const kFlarePath = "testflare";
+
+bool AddTestFlare(DataBuilder& builder, ContentFile& mainData)
+{
+	ContentFile* resources = builder.FindFile(kResourcesFileName);
+	if (resources == nullptr)
+		return false;
+	Texture2D* texture = builder.Create<Texture2D>();
+	texture->SetName(std::string(kFlarePath) + "Texture");
+	if (!texture->InitTexture(8, 8, kTexFormatARGB32, 0, 1))
+		return false;
+	const ColorRGBAf images[4] = { ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 0, 0, 1), ColorRGBAf(0, 1, 0, 1), ColorRGBAf(0, 0, 1, 1) };
+	for (int y = 0; y < 8; ++y)
+	{
+		for (int x = 0; x < 8; ++x)
+			texture->SetPixel(0, x, y, images[((7 - y) / 4) * 2 + x / 4]);
+	}
+	texture->SetWrapMode(kTexWrapClamp);
+	texture->UpdateImageData();
+	resources->Add(*texture);
+
+	Flare* flare = builder.Create<Flare>();
+	flare->SetName(kFlarePath);
+	flare->SetTexture(texture);
+	flare->SetTextureLayout(3);
+	flare->SetUseFog(false);
+	std::vector<Flare::FlareElement>& elements = flare->GetElements();
+	elements.assign(3, Flare::FlareElement());
+	const struct
+	{
+		unsigned image;
+		float position;
+	} placed[3] = { { 0, 1.0F }, { 1, 0.5F }, { 3, 2.0F } };
+	for (int i = 0; i < 3; ++i)
+	{
+		elements[i].m_ImageIndex = placed[i].image;
+		elements[i].m_Position = placed[i].position;
+		elements[i].m_Size = 2.0F;
+		elements[i].m_Color = ColorRGBAf(1, 1, 1, 1);
+	}
+	Content::AddResource(*resources, *flare, kFlarePath, &mainData);
+	return true;
 }
 
 bool AddTestLevel(DataBuilder& builder, ContentFile& mainData)
@@ -136,6 +266,16 @@ int main(int argc, char** argv)
 		return 1;
 	}
 	AddRaycastBlocker(builder, *mainData);
+	if (!AddTestSkybox(builder, *mainData))
+	{
+		std::fprintf(stderr, "vorlan-script-test-data: the data holds no skybox shader\n");
+		return 1;
+	}
+	if (!AddTestFlare(builder, *mainData))
+	{
+		std::fprintf(stderr, "vorlan-script-test-data: the flare could not be made\n");
+		return 1;
+	}
 	if (!AddTestLevel(builder, *mainData))
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the main data holds no build settings\n");

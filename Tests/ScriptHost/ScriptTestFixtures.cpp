@@ -47,6 +47,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/LoopbackHttpServer.h"
 #include "Tests/ScriptHost/AnimationTestFixtures.h"
+#include "Tests/ScriptHost/GUITestFixtures.h"
 #include "Tests/ScriptHost/RenderingTestFixtures.h"
 
 namespace
@@ -894,6 +895,7 @@ void RegisterScriptTestFixtures()
 	Add("ReachedAssetIDs", reinterpret_cast<const void*>(&ReachedAssetIDs));
 	RegisterRenderingTestFixtures();
 	RegisterAnimationTestFixtures();
+	RegisterGUITestFixtures();
 }
 
 void ShutdownScriptTestFixtures()

@@ -7,8 +7,11 @@
 // Each resource is made from its class as it stands: a class that has no
 // stored data of its own yet stores only what its bases store (a name). As a
 // class gains its data, its resources gain it here with no change to the
-// table. The default GUI skin (file ID 11000) is a script object and needs
-// the script host; it is left out until that exists.
+// table. The default GUI skin (file ID 11000) is a script object of the
+// engine's built-in script GUISkin: it needs the script host with every
+// script assembly of the build loaded, so the content adds it afterwards
+// with BuildBuiltinSkin (Tools/DataBuilder/BuiltinSkin.cpp); its textures'
+// images are drawn here.
 //
 // Shaders take their text from Tools/DataBuilder/Shaders where there is
 // one; every other built-in shader row holds the "Diffuse" text under the
@@ -29,6 +32,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tools/DataBuilder/BuiltinFont.h"
 #include "Tools/DataBuilder/BuiltinMeshes.h"
+#include "Tools/DataBuilder/BuiltinSkin.h"
 #include "Tools/DataBuilder/BuiltinTextures.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
@@ -100,8 +104,8 @@ void BuildBuiltinResources(ContentFile& file)
 			continue;
 		if (classID == ClassID::kMesh)
 			BuildPrimitiveMesh(resource.name, static_cast<Mesh&>(*object));
-		if (object->IsDerivedFrom(ClassID::kTexture2D))
-			MakeBuiltinTextureImage(static_cast<Texture2D&>(*object), resource.name);
+		if (object->IsDerivedFrom(ClassID::kTexture2D) && !MakeBuiltinTextureImage(static_cast<Texture2D&>(*object), resource.name))
+			MakeSkinTextureImage(static_cast<Texture2D&>(*object), resource.name);
 		if (classID == ClassID::kShader && !static_cast<Shader&>(*object).SetScript(BuiltinShaderText(resource.name)))
 			ErrorString(std::string("The built-in shader ") + resource.name + " does not parse");
 		made[std::string(resource.name) + "/" + std::to_string(classID)] = object;

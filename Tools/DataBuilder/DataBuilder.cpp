@@ -54,6 +54,16 @@ int ContentFile::Add(Object& object, int fileID)
 	return fileID;
 }
 
+bool ContentFile::Refer(Object& object, int fileID)
+{
+	if (!m_Builder.Place(object.GetInstanceID(), *this, fileID))
+	{
+		AssertString(Format("The %s object is placed twice", object.GetClassName().c_str()));
+		return false;
+	}
+	return true;
+}
+
 void ContentFile::AddHierarchy(Vorlan::GameObject& go)
 {
 	Add(go);

@@ -74,6 +74,10 @@ public:
 	// ID is taken or the object is stored already (both are content faults,
 	// asserted).
 	int Add(Object& object, int fileID = 0);
+	// References to the object name fileID of this file, but the object is
+	// not stored: one the engine registers at that ID itself (a built-in
+	// script). False (asserted) when the object is placed already.
+	bool Refer(Object& object, int fileID);
 	// Adds the game object, then its components in their order, then the
 	// game objects of its transform's children, depth first, each at the next
 	// free file ID. The scene loader reads and wakes objects in file ID order,

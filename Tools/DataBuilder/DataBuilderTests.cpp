@@ -172,6 +172,7 @@ TEST_F(DataBuilderTest, MainDataHoldsTheManagersAtSlotPlusOneBeforeTheScene)
 			 ManagerContext::kQualitySettings, ManagerContext::kTagManager, ManagerContext::kTimeManager })
 		EXPECT_TRUE(mainData.file.IsAvailable(slot + 1)) << slot;
 	EXPECT_EQ(-1, context.m_ManagerClassIDs[ManagerContext::kNetworkManager]);
+	EXPECT_EQ(ClassID::kHaloManager, mainData.file.GetClassID(ManagerContext::kHaloManager + 1));
 
 	// The head of managers, then the scene: no manager after the first
 	// object that is not one.

@@ -1,8 +1,8 @@
 # The data builder: its framework and the engine's own content (the built-in
 # resources with their meshes, textures, font and shader texts, the sound
-# synthesiser, and the helpers any content builds its objects with). The
-# game's content (Game/Content/Sources.cmake) is built with it. The data
-# folder is rebuilt whenever any file listed here changes
+# synthesiser, the music encoder, and the helpers any content builds its
+# objects with). The game's content (Game/Content/Sources.cmake) is built
+# with it. The data folder is rebuilt whenever any file listed here changes
 # (Tools/CMakeLists.txt), and a test fails when a file of Tools/DataBuilder
 # is listed nowhere (cmake/CheckContentFiles.cmake).
 #
@@ -16,9 +16,11 @@ set(VORLAN_DATA_BUILDER_SOURCES
   Tools/DataBuilder/BuiltinFont.cpp
   Tools/DataBuilder/BuiltinMeshes.cpp
   Tools/DataBuilder/BuiltinResources.cpp
+  Tools/DataBuilder/BuiltinSkin.cpp
   Tools/DataBuilder/BuiltinTextures.cpp
   Tools/DataBuilder/ContentHelpers.cpp
   Tools/DataBuilder/DataBuilder.cpp
+  Tools/DataBuilder/Music.cpp
   Tools/DataBuilder/ScriptFields.cpp
   Tools/DataBuilder/ShaderAssets.cpp
   Tools/DataBuilder/Sounds.cpp
@@ -28,9 +30,11 @@ set(VORLAN_DATA_BUILDER_HEADERS
   Tools/DataBuilder/BuiltinFont.h
   Tools/DataBuilder/BuiltinMeshes.h
   Tools/DataBuilder/BuiltinResources.h
+  Tools/DataBuilder/BuiltinSkin.h
   Tools/DataBuilder/BuiltinTextures.h
   Tools/DataBuilder/ContentHelpers.h
   Tools/DataBuilder/DataBuilder.h
+  Tools/DataBuilder/Music.h
   Tools/DataBuilder/ScriptFields.h
   Tools/DataBuilder/ShaderAssets.h
   Tools/DataBuilder/Sounds.h

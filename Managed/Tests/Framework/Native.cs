@@ -268,5 +268,35 @@ namespace VorlanTests
 		// The Animation component's synced layers, ascending.
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static int[] SyncedLayers(Animation animation);
+
+		// GUI (Tests/ScriptHost/GUITestFixtures.cpp).
+		// Queues a GUI event (EventType number, position in GUI pixels from
+		// the top left) to the GUI manager for the next frame's delivery.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void QueueGUIEvent(int type, float x, float y, int button, int keyCode, int character, int modifiers, int clickCount);
+		// Queues a scroll-wheel event with the wheel's delta.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void QueueGUIScroll(float x, float y, float dx, float dy);
+		// The tints native style drawing holds: 0 colour, 1 background, 2 content.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static Color NativeGUIColor(int which);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static bool NativeGUIEnabled();
+		// How many GUI clips are open.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int GUIClipDepth();
+		// "" when the managed Event's fields lie at the native record's
+		// offsets, else the first field that does not.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static string EventLayoutMismatch();
+		// The command name held by an event's record (null for none), and
+		// giving it one.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void SetEventCommandName(Event evt, string name);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static string EventCommandName(Event evt);
+		// Takes a loaded asset out of memory, kept in its file.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void UnloadAsset(VorlanEngine.Object asset);
 	}
 }

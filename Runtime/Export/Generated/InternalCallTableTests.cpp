@@ -73,7 +73,7 @@ TEST_F(InternalCallTableTest, TheTwelveBindingsFilesRegisterInTheirFixedOrder)
 		{"ExportGraphics", 498},
 		{"ExportGUI", 4},
 		{"ExportGUIUtility", 44},
-		{"ExportHandles", 14},
+		{"ExportHandles", 15},
 		{"ExportMath", 26},
 		{"ExportNetworking", 107},
 		{"ExportNewDynamics", 281},
@@ -94,7 +94,7 @@ TEST_F(InternalCallTableTest, TheTwelveBindingsFilesRegisterInTheirFixedOrder)
 TEST_F(InternalCallTableTest, EveryNameOfTheTableIsRegisteredInTableOrderOnce)
 {
 	const std::vector<TableRow> rows = ReadTable();
-	ASSERT_EQ(1379u, rows.size());
+	ASSERT_EQ(1380u, rows.size());
 	std::vector<std::string> registered;
 	const InternalCallTable* tables = GetInternalCallTables();
 	size_t row = 0;

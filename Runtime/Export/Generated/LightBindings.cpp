@@ -9,7 +9,9 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Projector.h"
 #include "Runtime/Camera/RenderSettings.h"
-#include "Runtime/Camera/SceneEffectsInterface.h"
+#include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/LensFlare.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Export/Generated/GraphicsBindingSupport.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -19,11 +21,6 @@
 
 namespace
 {
-SceneEffectsInterface& SceneEffects()
-{
-	return Service<SceneEffectsInterface>::Get();
-}
-
 // A setter of the first light table: store (the light's own setter), then
 // count the change.
 template<class Value, class Setter>
@@ -483,52 +480,58 @@ void Projector_SetMaterial(Reference<Projector> self, MonoObject* value)
 }
 
 // ---------------------------------------------------------------------------
-// Skybox, LensFlare: through their components' interface.
+// Skybox
 
+// A material destroyed after it was set reads as null.
 MonoObject* Skybox_GetMaterial(Reference<Skybox> self)
 {
 	Skybox* skybox = self.GetReference();
-	return skybox != nullptr ? ObjectToMonoObjectImpl(SceneEffects().GetSkyboxMaterial(*skybox)) : nullptr;
+	return skybox != nullptr ? ObjectToMonoObjectImpl(skybox->GetMaterial()) : nullptr;
 }
 
 void Skybox_SetMaterial(Reference<Skybox> self, MonoObject* value)
 {
 	if (Skybox* skybox = self.GetReference())
-		SceneEffects().SetSkyboxMaterial(*skybox, ResolveWrapperAs<Vorlan::Material>(value));
+		skybox->SetMaterial(ResolveWrapperAs<Vorlan::Material>(value));
 }
 
+// ---------------------------------------------------------------------------
+// LensFlare
+
+// A flare destroyed after it was set reads as null.
 MonoObject* LensFlare_GetFlare(Reference<LensFlare> self)
 {
 	LensFlare* lensFlare = self.GetReference();
-	return lensFlare != nullptr ? ObjectToMonoObjectImpl(SceneEffects().GetLensFlareFlare(*lensFlare)) : nullptr;
+	return lensFlare != nullptr ? ObjectToMonoObjectImpl(lensFlare->GetFlare()) : nullptr;
 }
 
 void LensFlare_SetFlare(Reference<LensFlare> self, MonoObject* value)
 {
 	if (LensFlare* lensFlare = self.GetReference())
-		SceneEffects().SetLensFlareFlare(*lensFlare, ResolveWrapperAs<Flare>(value));
+		lensFlare->SetFlare(ResolveWrapperAs<Flare>(value));
 }
 
 float LensFlare_GetBrightness(Reference<LensFlare> self)
 {
 	LensFlare* lensFlare = self.GetReference();
-	return lensFlare != nullptr ? SceneEffects().GetLensFlareBrightness(*lensFlare) : 0.0F;
+	return lensFlare != nullptr ? lensFlare->GetBrightness() : 0.0F;
 }
 
 void LensFlare_SetBrightness(Reference<LensFlare> self, float value)
 {
 	if (LensFlare* lensFlare = self.GetReference())
-		SceneEffects().SetLensFlareBrightness(*lensFlare, value);
+		lensFlare->SetBrightness(value);
 }
 
 ColorRGBAf LensFlare_GetColor(Reference<LensFlare> self)
 {
 	LensFlare* lensFlare = self.GetReference();
-	return lensFlare != nullptr ? SceneEffects().GetLensFlareColor(*lensFlare) : ColorRGBAf(0.0F, 0.0F, 0.0F, 0.0F);
+	return lensFlare != nullptr ? lensFlare->GetColor() : ColorRGBAf(0.0F, 0.0F, 0.0F, 0.0F);
 }
 
+// The colour reaches the flare at the component's next update.
 void LensFlare_SetColor(Reference<LensFlare> self, ColorRGBAf value)
 {
 	if (LensFlare* lensFlare = self.GetReference())
-		SceneEffects().SetLensFlareColor(*lensFlare, value);
+		lensFlare->SetColor(value);
 }

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Camera/CameraClasses.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 #include "Runtime/Serialize/TransferFunctions/TransferTestHelpers.h"
 #include "Runtime/Serialize/TransferUtility.h"
@@ -90,35 +92,37 @@ TEST_F(SerializeObjectTest, EveryRegisteredClassIsDescribedWrittenAndRead)
 
 TEST_F(SerializeObjectTest, NamedObjectStoresItsNameAfterItsBases)
 {
-	Flare* source = static_cast<Flare*>(Object::Produce(Flare::kClassID));
-	Flare* target = static_cast<Flare*>(Object::Produce(Flare::kClassID));
+	TextAsset* source = static_cast<TextAsset*>(Object::Produce(TextAsset::kClassID));
+	TextAsset* target = static_cast<TextAsset*>(Object::Produce(TextAsset::kClassID));
 	source->SetName("hello");
 	std::vector<UInt8> bytes = WriteObject(*source);
-	EXPECT_EQ((std::vector<UInt8>{ 5, 0, 0, 0, 'h', 'e', 'l', 'l', 'o', 0, 0, 0 }), bytes);
+	// A text asset stores the name first, then its own (empty) fields.
+	ASSERT_GE(bytes.size(), 12u);
+	EXPECT_EQ((std::vector<UInt8>{ 5, 0, 0, 0, 'h', 'e', 'l', 'l', 'o', 0, 0, 0 }), std::vector<UInt8>(bytes.begin(), bytes.begin() + 12));
 	ReadObject<false>(*target, bytes);
 	EXPECT_EQ("hello", target->GetName());
 
 	std::vector<UInt8> swapped = bytes;
 	std::swap(swapped[0], swapped[3]);
-	Flare* swappedTarget = static_cast<Flare*>(Object::Produce(Flare::kClassID));
+	TextAsset* swappedTarget = static_cast<TextAsset*>(Object::Produce(TextAsset::kClassID));
 	ReadObject<true>(*swappedTarget, swapped);
 	EXPECT_EQ("hello", swappedTarget->GetName());
 
 	TypeTree tree;
 	tree.m_Children.push_back(TypeTree()); // replaced whole
 	GenerateTypeTree(*source, &tree, 0);
-	EXPECT_EQ(
-		"Flare Base // ByteSize{-1}, Index{0}, IsArray{0}, Version{1}, MetaFlag{8000}\n"
+	const std::string expectedStart =
+		"TextAsset Base // ByteSize{-1}, Index{0}, IsArray{0}, Version{1}, MetaFlag{8000}\n"
 		"\tstring m_Name // ByteSize{-1}, Index{1}, IsArray{0}, Version{1}, MetaFlag{8001}\n"
 		"\t\tArray Array // ByteSize{-1}, Index{2}, IsArray{1}, Version{1}, MetaFlag{4001}\n"
 		"\t\t\tSInt32 size // ByteSize{4}, Index{3}, IsArray{0}, Version{1}, MetaFlag{1}\n"
-		"\t\t\tchar data // ByteSize{1}, Index{4}, IsArray{0}, Version{1}, MetaFlag{1}\n",
-		TypeTreeToString(tree));
+		"\t\t\tchar data // ByteSize{1}, Index{4}, IsArray{0}, Version{1}, MetaFlag{1}\n";
+	EXPECT_EQ(expectedStart, TypeTreeToString(tree).substr(0, expectedStart.size()));
 	const TypeTree* name = FindAttributeInTypeTree(tree, "m_Name");
 	ASSERT_TRUE(name != nullptr);
 	const char* base = reinterpret_cast<const char*>(source);
 	EXPECT_EQ(reinterpret_cast<const char*>(&source->GetName()) - base, name->m_ByteOffset);
-	EXPECT_LT(name->m_ByteOffset, Object::ClassIDToRTTI(Flare::kClassID)->size);
+	EXPECT_LT(name->m_ByteOffset, Object::ClassIDToRTTI(TextAsset::kClassID)->size);
 
 	DestroyObject(source);
 	DestroyObject(target);
