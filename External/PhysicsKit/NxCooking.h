@@ -57,7 +57,8 @@ bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream);
 bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream);
 
 // A cooked triangle mesh: its points and triangles (three indices each, in
-// the winding cooked). Made and released by the SDK; shapes borrow it.
+// the winding cooked: the caller's, or the other one when cooked with
+// NX_MF_FLIPNORMALS). Made and released by the SDK; shapes borrow it.
 class NxTriangleMesh
 {
 public:
@@ -65,6 +66,17 @@ public:
 	NxU32 getNbTriangles() const { return static_cast<NxU32>(m_Indices.size() / 3); }
 	const std::vector<NxVec3>& getPoints() const { return m_Points; }
 	const std::vector<NxU32>& getIndices() const { return m_Indices; }
+	// NX_MF_FLIPNORMALS when the winding was reversed.
+	NxU32 getFlags() const { return m_Flags; }
+	const NxBounds3& getBounds() const { return m_Bounds; }
+
+	// The distance from a point to the nearest triangle.
+	NxReal distance(const NxVec3& p) const;
+	// The triangle in the caller's numbering (a triangle cooked twice in a
+	// row, as a lone triangle is, answers with the first) and the
+	// barycentric u and v of a point in it: the weights of the caller's
+	// second and third vertex.
+	void faceHit(NxU32 triangle, const NxVec3& point, NxU32& face, NxReal& u, NxReal& v) const;
 
 	// Null, or the mesh read from the stream.
 	static NxTriangleMesh* read(const NxStream& stream);
@@ -72,17 +84,35 @@ public:
 private:
 	std::vector<NxVec3> m_Points;
 	std::vector<NxU32> m_Indices;
+	NxU32 m_Flags = 0;
+	NxBounds3 m_Bounds;
 };
 
-// A cooked convex mesh: the points of its hull.
+// A cooked convex mesh: the points of its hull, and, computed when it is
+// read, the hull's faces as outward-wound triangles, its volume, centre and
+// inertia tensor of unit density about the centre.
 class NxConvexMesh
 {
 public:
 	NxU32 getNbVertices() const { return static_cast<NxU32>(m_Points.size()); }
 	const std::vector<NxVec3>& getPoints() const { return m_Points; }
+	const std::vector<NxU32>& getHullTriangles() const { return m_Triangles; }
+	NxReal getVolume() const { return m_Volume; }
+	const NxVec3& getCentre() const { return m_Centre; }
+	const NxMat33& getInertia() const { return m_Inertia; }
+	const NxBounds3& getBounds() const { return m_Bounds; }
+
+	// The distance from a point to the hull (0 inside).
+	NxReal distance(const NxVec3& p) const;
 
 	static NxConvexMesh* read(const NxStream& stream);
 
 private:
+	bool computeHull();
 	std::vector<NxVec3> m_Points;
+	std::vector<NxU32> m_Triangles;
+	NxReal m_Volume = 0.0f;
+	NxVec3 m_Centre;
+	NxMat33 m_Inertia;
+	NxBounds3 m_Bounds;
 };

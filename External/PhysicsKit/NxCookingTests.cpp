@@ -156,7 +156,7 @@ TEST_F(PhysicsKitTest, MeshCreationRefusesStreamsThatAreNotAWholeCookedMesh)
 	shortened.bytes.resize(shortened.bytes.size() - 1);
 	BytesStream badIndex = cooked;
 	const NxU32 tooFar = 8;
-	std::memcpy(badIndex.bytes.data() + 16 + 8 * 12, &tooFar, 4);
+	std::memcpy(badIndex.bytes.data() + 20 + 8 * 12, &tooFar, 4);
 	BytesStream huge = cooked;
 	const NxU32 many = 0xffffffffu;
 	std::memcpy(huge.bytes.data() + 12, &many, 4);
@@ -170,4 +170,206 @@ TEST_F(PhysicsKitTest, MeshCreationRefusesStreamsThatAreNotAWholeCookedMesh)
 	EXPECT_EQ(0u, sdk->getNbTriangleMeshes());
 	BytesStream empty;
 	EXPECT_EQ(nullptr, sdk->createTriangleMesh(empty));
+}
+
+namespace
+{
+// A 20 x 20 floor at y = 0 from two triangles wound upwards; the second
+// triangle is (0, 2, 3).
+const float kFloor[4][3] = { { -10, 0, -10 }, { -10, 0, 10 }, { 10, 0, 10 }, { 10, 0, -10 } };
+const NxU32 kFloorTriangles[2][3] = { { 0, 1, 2 }, { 0, 2, 3 } };
+
+class PhysicsKitMeshTest : public PhysicsKitTest
+{
+protected:
+	NxTriangleMesh* CookTriangleMesh(const void* points, NxU32 vertices, const void* triangles, NxU32 count, NxU32 flags = 0)
+	{
+		BytesStream stream;
+		if (!NxCookTriangleMesh(Describe<NxTriangleMeshDesc>(points, vertices, triangles, count, flags), stream))
+			return nullptr;
+		return sdk->createTriangleMesh(stream);
+	}
+
+	NxConvexMesh* CookConvexMesh(const void* points, NxU32 vertices)
+	{
+		BytesStream stream;
+		if (!NxCookConvexMesh(Describe<NxConvexMeshDesc>(points, vertices, nullptr, 0, NX_CF_COMPUTE_CONVEX), stream))
+			return nullptr;
+		return sdk->createConvexMesh(stream);
+	}
+
+	NxActor* StaticMesh(NxTriangleMesh* mesh, const NxVec3& position = NxVec3(0, 0, 0))
+	{
+		NxTriangleMeshShapeDesc shape;
+		shape.meshData = mesh;
+		NxActorDesc actor;
+		actor.shapes.push_back(&shape);
+		actor.globalPose.t = position;
+		return scene->createActor(actor);
+	}
+
+	template<class ShapeDesc>
+	NxActor* DynamicBody(ShapeDesc& shape, const NxVec3& position, float mass, NxU32 bodyFlags = 0)
+	{
+		NxBodyDesc body;
+		body.mass = mass;
+		body.massSpaceInertia = NxVec3(1, 1, 1);
+		body.flags = bodyFlags;
+		NxActorDesc actor;
+		actor.shapes.push_back(&shape);
+		actor.body = &body;
+		actor.globalPose.t = position;
+		return scene->createActor(actor);
+	}
+};
+}
+
+TEST_F(PhysicsKitMeshTest, MeshShapesKeepTheirMeshAndFlags)
+{
+	NxTriangleMesh* floor = CookTriangleMesh(kFloor, 4, kFloorTriangles, 2);
+	NxConvexMesh* cube = CookConvexMesh(kCube, 8);
+	ASSERT_NE(floor, nullptr);
+	ASSERT_NE(cube, nullptr);
+	NxTriangleMeshShapeDesc meshDesc;
+	meshDesc.meshData = floor;
+	meshDesc.meshFlags = NX_MESH_SMOOTH_SPHERE_COLLISIONS;
+	NxConvexShapeDesc convexDesc;
+	convexDesc.meshData = cube;
+	convexDesc.meshFlags = NX_MESH_SMOOTH_SPHERE_COLLISIONS;
+	convexDesc.localPose.t = NxVec3(0, 5, 0);
+	NxActorDesc actorDesc;
+	actorDesc.shapes = { &meshDesc, &convexDesc };
+	NxActor* actor = scene->createActor(actorDesc);
+	ASSERT_NE(actor, nullptr);
+	NxTriangleMeshShape* mesh = actor->getShapes()[0]->isTriangleMesh();
+	NxConvexShape* convex = actor->getShapes()[1]->isConvexMesh();
+	ASSERT_NE(mesh, nullptr);
+	ASSERT_NE(convex, nullptr);
+	EXPECT_EQ(floor, &mesh->getTriangleMesh());
+	EXPECT_EQ(cube, &convex->getConvexMesh());
+	EXPECT_EQ(1u, mesh->getMeshFlags());
+	EXPECT_EQ(1u, convex->getMeshFlags());
+	EXPECT_EQ(NX_MESH_PAGING_MANUAL, mesh->getMeshPagingMode());
+
+	// Bounds are the mesh's own, wherever its points lie about the pose.
+	NxBounds3 bounds;
+	convex->getWorldBounds(bounds);
+	EXPECT_EQ(NxVec3(-0.5f, 4.5f, -0.5f), bounds.min);
+	EXPECT_EQ(NxVec3(0.5f, 5.5f, 0.5f), bounds.max);
+	// Sphere tests measure to the triangles and the hull.
+	EXPECT_TRUE(mesh->checkOverlapSphere(NxSphere(NxVec3(3, 0.4f, 3), 0.5f)));
+	EXPECT_FALSE(mesh->checkOverlapSphere(NxSphere(NxVec3(3, 0.6f, 3), 0.5f)));
+	EXPECT_FALSE(mesh->checkOverlapSphere(NxSphere(NxVec3(10.6f, 0, 0), 0.5f)));
+	EXPECT_TRUE(convex->checkOverlapSphere(NxSphere(NxVec3(0, 5, 0), 0.1f)));
+	EXPECT_TRUE(convex->checkOverlapSphere(NxSphere(NxVec3(0.9f, 5, 0), 0.5f)));
+	EXPECT_FALSE(convex->checkOverlapSphere(NxSphere(NxVec3(0.9f, 5.9f, 0.9f), 0.5f)));
+
+	// A descriptor without a mesh is refused.
+	NxTriangleMeshShapeDesc empty;
+	EXPECT_FALSE(empty.isValid());
+	EXPECT_EQ(nullptr, actor->createShape(empty));
+}
+
+TEST_F(PhysicsKitMeshTest, RayHitsOnATriangleMeshNameTheCallersTriangleAndItsWeights)
+{
+	// Straight down onto (5, 0, -2): in the second triangle (0, 2, 3), at
+	// weights 0.4 on vertex 2 and 0.35 on vertex 3. Cooked flipped, the
+	// weights still belong to the caller's second and third vertex.
+	for (NxU32 flags : { 0u, NxU32(NX_MF_FLIPNORMALS) })
+	{
+		Reset();
+		NxTriangleMesh* floor = CookTriangleMesh(kFloor, 4, kFloorTriangles, 2, flags);
+		ASSERT_NE(floor, nullptr);
+		NxActor* actor = StaticMesh(floor);
+		ASSERT_NE(actor, nullptr);
+		const NxRay ray(NxVec3(5, 10, -2), NxVec3(0, -1, 0));
+		NxRaycastHit hit;
+		ASSERT_NE(nullptr, scene->raycastClosestShape(ray, NX_ALL_SHAPES, hit));
+		EXPECT_NEAR(10.0f, hit.distance, 1e-4f);
+		EXPECT_EQ(1u, hit.faceID);
+		EXPECT_NEAR(0.4f, hit.u, 1e-5f) << flags;
+		EXPECT_NEAR(0.35f, hit.v, 1e-5f) << flags;
+		NxRaycastHit own;
+		ASSERT_TRUE(actor->getShapes()[0]->raycast(ray, 100.0f, 0, own, true));
+		EXPECT_EQ(1u, own.faceID);
+		EXPECT_NEAR(0.4f, own.u, 1e-5f);
+	}
+	// A lone triangle cooked twice answers as triangle 0.
+	Reset();
+	const NxU32 twice[2][3] = { { 0, 1, 2 }, { 0, 1, 2 } };
+	NxActor* lone = StaticMesh(CookTriangleMesh(kFloor, 4, twice, 2));
+	ASSERT_NE(lone, nullptr);
+	NxRaycastHit hit;
+	ASSERT_NE(nullptr, scene->raycastClosestShape(NxRay(NxVec3(-5, 1, 5), NxVec3(0, -1, 0)), NX_ALL_SHAPES, hit));
+	EXPECT_EQ(0u, hit.faceID);
+}
+
+TEST_F(PhysicsKitMeshTest, BodiesRestOnAStaticTriangleMesh)
+{
+	// A box, a convex hull of a cube on a dynamic body, and a closed
+	// triangle-mesh cube on a dynamic body (a moving mesh) all come to rest
+	// on the floor with their lower faces at y 0.
+	NxTriangleMesh* floor = CookTriangleMesh(kFloor, 4, kFloorTriangles, 2);
+	ASSERT_NE(StaticMesh(floor), nullptr);
+	NxActor* box = DynamicBox(NxVec3(-4, 2, 0));
+	NxConvexShapeDesc hull;
+	hull.meshData = CookConvexMesh(kCube, 8);
+	ASSERT_NE(hull.meshData, nullptr);
+	NxActor* convex = DynamicBody(hull, NxVec3(0, 2, 0), 1.0f);
+	ASSERT_NE(convex, nullptr);
+	NxTriangleMeshShapeDesc closed;
+	closed.meshData = CookTriangleMesh(kCube, 8, kCubeTriangles, 12);
+	NxActor* moving = DynamicBody(closed, NxVec3(4, 2, 0), 1.0f);
+	ASSERT_NE(moving, nullptr);
+	Step(150);
+	EXPECT_NEAR(0.5f, box->getGlobalPosition().y, 0.02f);
+	EXPECT_NEAR(0.5f, convex->getGlobalPosition().y, 0.02f);
+	EXPECT_NEAR(0.5f, moving->getGlobalPosition().y, 0.05f);
+	EXPECT_NEAR(0.0f, convex->getGlobalPosition().x, 0.02f);
+
+	// Made kinematic (asleep by now), the moving mesh keeps colliding: a
+	// box placed on it rests there.
+	moving->raiseBodyFlag(NX_BF_KINEMATIC);
+	NxActor* rider = DynamicBox(NxVec3(4, 1.55f, 0));
+	Step(30);
+	EXPECT_NEAR(1.5f, rider->getGlobalPosition().y, 0.03f);
+}
+
+TEST_F(PhysicsKitMeshTest, AConvexMeshGivesItsBodyTheHullsMassAndCentre)
+{
+	// A unit cube whose corner is at the pose: centre (0.5, 0.5, 0.5),
+	// inertia m/6 about each axis; a triangle mesh beside it adds nothing.
+	float corner[8][3];
+	for (int i = 0; i < 8; ++i)
+		for (int k = 0; k < 3; ++k)
+			corner[i][k] = kCube[i][k] + 0.5f;
+	NxConvexShapeDesc hull;
+	hull.meshData = CookConvexMesh(corner, 8);
+	NxTriangleMeshShapeDesc surface;
+	surface.meshData = CookTriangleMesh(kFloor, 4, kFloorTriangles, 2);
+	surface.localPose.t = NxVec3(-5, 0, 0);
+	NxBodyDesc body;
+	body.mass = 1.0f;
+	body.massSpaceInertia = NxVec3(1, 1, 1);
+	NxActorDesc desc;
+	desc.shapes = { &hull, &surface };
+	desc.body = &body;
+	NxActor* actor = scene->createActor(desc);
+	ASSERT_NE(actor, nullptr);
+	ASSERT_TRUE(actor->updateMassFromShapes(0.0f, 6.0f));
+	EXPECT_FLOAT_EQ(6.0f, actor->getMass());
+	const NxVec3 centre = actor->getCMassLocalPosition();
+	EXPECT_NEAR(0.5f, centre.x, 1e-5f);
+	EXPECT_NEAR(0.5f, centre.y, 1e-5f);
+	EXPECT_NEAR(0.5f, centre.z, 1e-5f);
+	const NxVec3 inertia = actor->getMassSpaceInertiaTensor();
+	for (int k = 0; k < 3; ++k)
+		EXPECT_NEAR(1.0f, inertia[k], 1e-4f);
+	// A body of triangle meshes only has no volume to take a mass from.
+	NxActorDesc meshOnly;
+	meshOnly.shapes = { &surface };
+	NxBodyDesc unknownMass;
+	meshOnly.body = &unknownMass;
+	meshOnly.density = 1.0f;
+	EXPECT_EQ(nullptr, scene->createActor(meshOnly));
 }
