@@ -78,10 +78,15 @@ public:
 	// second and third vertex.
 	void faceHit(NxU32 triangle, const NxVec3& point, NxU32& face, NxReal& u, NxReal& v) const;
 
+	// The shapes made from the mesh; the SDK releases it only at 0.
+	NxU32 getReferenceCount() const { return m_References; }
+
 	// Null, or the mesh read from the stream.
 	static NxTriangleMesh* read(const NxStream& stream);
 
 private:
+	friend class NxTriangleMeshShape;
+	NxU32 m_References = 0;
 	std::vector<NxVec3> m_Points;
 	std::vector<NxU32> m_Indices;
 	NxU32 m_Flags = 0;
@@ -105,9 +110,13 @@ public:
 	// The distance from a point to the hull (0 inside).
 	NxReal distance(const NxVec3& p) const;
 
+	NxU32 getReferenceCount() const { return m_References; }
+
 	static NxConvexMesh* read(const NxStream& stream);
 
 private:
+	friend class NxConvexShape;
+	NxU32 m_References = 0;
 	bool computeHull();
 	std::vector<NxVec3> m_Points;
 	std::vector<NxU32> m_Triangles;

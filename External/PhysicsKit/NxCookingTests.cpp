@@ -268,6 +268,18 @@ TEST_F(PhysicsKitMeshTest, MeshShapesKeepTheirMeshAndFlags)
 	NxTriangleMeshShapeDesc empty;
 	EXPECT_FALSE(empty.isValid());
 	EXPECT_EQ(nullptr, actor->createShape(empty));
+
+	// A mesh is released only when no shape uses it.
+	sdk->releaseTriangleMesh(*floor);
+	sdk->releaseConvexMesh(*cube);
+	EXPECT_EQ(1u, sdk->getNbTriangleMeshes());
+	EXPECT_EQ(1u, sdk->getNbConvexMeshes());
+	EXPECT_EQ(2u, output.errors.size());
+	scene->releaseActor(*actor);
+	sdk->releaseTriangleMesh(*floor);
+	sdk->releaseConvexMesh(*cube);
+	EXPECT_EQ(0u, sdk->getNbTriangleMeshes());
+	EXPECT_EQ(0u, sdk->getNbConvexMeshes());
 }
 
 TEST_F(PhysicsKitMeshTest, RayHitsOnATriangleMeshNameTheCallersTriangleAndItsWeights)

@@ -361,6 +361,7 @@ NxTriangleMeshShape::NxTriangleMeshShape(NxActor* actor, const NxTriangleMeshSha
 	m_BulletMesh = new btTriangleIndexVertexArray(static_cast<int>(m_Mesh->getNbTriangles()),
 		reinterpret_cast<int*>(const_cast<NxU32*>(m_Mesh->getIndices().data())), 3 * static_cast<int>(sizeof(NxU32)),
 		static_cast<int>(m_Mesh->getNbVertices()), const_cast<btScalar*>(&m_Mesh->getPoints()[0].x), static_cast<int>(sizeof(NxVec3)));
+	++m_Mesh->m_References;
 }
 
 NxTriangleMeshShape::~NxTriangleMeshShape()
@@ -371,6 +372,7 @@ NxTriangleMeshShape::~NxTriangleMeshShape()
 	delete m_BulletShape;
 	m_BulletShape = nullptr;
 	delete m_BulletMesh;
+	--m_Mesh->m_References;
 }
 
 bool NxTriangleMeshShape::wantsMovingMesh() const
@@ -427,6 +429,12 @@ void NxTriangleMeshShape::fillFaceHit(int triangle, NxRaycastHit& hit) const
 NxConvexShape::NxConvexShape(NxActor* actor, const NxConvexShapeDesc& desc)
 : NxShape(actor, desc), m_Mesh(desc.meshData), m_MeshFlags(desc.meshFlags)
 {
+	++m_Mesh->m_References;
+}
+
+NxConvexShape::~NxConvexShape()
+{
+	--m_Mesh->m_References;
 }
 
 btCollisionShape* NxConvexShape::makeBulletShape() const

@@ -300,6 +300,7 @@ private:
 class NxConvexShape : public NxShape
 {
 public:
+	~NxConvexShape() override;
 	NxConvexMesh& getConvexMesh() const { return *m_Mesh; }
 	NxU32 getMeshFlags() const { return m_MeshFlags; }
 

@@ -7,6 +7,8 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Dynamics/Collider.cpp
   Runtime/Dynamics/ConstantForce.cpp
   Runtime/Dynamics/MemoryStream.cpp
+  Runtime/Dynamics/MeshCollider.cpp
+  Runtime/Dynamics/MeshCooking.cpp
   Runtime/Dynamics/PhysicMaterial.cpp
   Runtime/Dynamics/PhysicsClasses.cpp
   Runtime/Dynamics/PhysicsManager.cpp
@@ -22,6 +24,7 @@ list(APPEND VORLAN_PHYSICS_TEST_SOURCES
 # Tests that start the object model of the player (InitializeObjectModel).
 list(APPEND VORLAN_PHYSICS_ENGINE_TEST_SOURCES
   Runtime/Dynamics/ColliderTests.cpp
+  Runtime/Dynamics/MeshColliderTests.cpp
   Runtime/Dynamics/PhysicMaterialTests.cpp
   Runtime/Dynamics/PhysicsFuzzCorpusTests.cpp
   Runtime/Dynamics/PhysicsManagerTests.cpp
