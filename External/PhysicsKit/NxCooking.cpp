@@ -298,7 +298,7 @@ bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream)
 	// Four points or more that span no volume are a flat hull: refused. The
 	// widest tetrahedron found greedily tells.
 	const NxVec3 origin = vertices[0];
-	NxVec3 edge, side;
+	NxVec3 edge;
 	float best = 0.0f;
 	for (const NxVec3& v : vertices)
 		if (SqrMagnitude(v - origin) > best)

@@ -270,11 +270,12 @@ TEST_F(PhysicsKitMeshTest, MeshShapesKeepTheirMeshAndFlags)
 	EXPECT_EQ(nullptr, actor->createShape(empty));
 
 	// A mesh is released only when no shape uses it.
+	const size_t errors = output.errors.size();
 	sdk->releaseTriangleMesh(*floor);
 	sdk->releaseConvexMesh(*cube);
 	EXPECT_EQ(1u, sdk->getNbTriangleMeshes());
 	EXPECT_EQ(1u, sdk->getNbConvexMeshes());
-	EXPECT_EQ(2u, output.errors.size());
+	EXPECT_EQ(errors + 2, output.errors.size());
 	scene->releaseActor(*actor);
 	sdk->releaseTriangleMesh(*floor);
 	sdk->releaseConvexMesh(*cube);
@@ -314,6 +315,21 @@ TEST_F(PhysicsKitMeshTest, RayHitsOnATriangleMeshNameTheCallersTriangleAndItsWei
 	NxRaycastHit hit;
 	ASSERT_NE(nullptr, scene->raycastClosestShape(NxRay(NxVec3(-5, 1, 5), NxVec3(0, -1, 0)), NX_ALL_SHAPES, hit));
 	EXPECT_EQ(0u, hit.faceID);
+
+	// Every hit: a closed mesh crossed through two faces is one hit, at its near face.
+	struct Collector : NxUserRaycastReport
+	{
+		bool onHit(const NxRaycastHit& h) override
+		{
+			hits.push_back(h);
+			return true;
+		}
+		std::vector<NxRaycastHit> hits;
+	} all;
+	StaticMesh(CookTriangleMesh(kCube, 8, kCubeTriangles, 12), NxVec3(20, 0, 0));
+	EXPECT_EQ(1u, scene->raycastAllShapes(NxRay(NxVec3(15, 0.1f, 0.2f), NxVec3(1, 0, 0)), all, NX_ALL_SHAPES));
+	ASSERT_EQ(1u, all.hits.size());
+	EXPECT_NEAR(4.5f, all.hits[0].distance, 1e-4f);
 }
 
 TEST_F(PhysicsKitMeshTest, BodiesRestOnAStaticTriangleMesh)

@@ -927,6 +927,14 @@ namespace
 			switch (m_Mode)
 			{
 			case kAll:
+				// A mesh is hit once per triangle crossed: its closest one stands for it.
+				for (KitRayHit& kept : *m_All)
+					if (kept.shape == shape)
+					{
+						if (hit.fraction < kept.fraction)
+							kept = hit;
+						return m_closestHitFraction;
+					}
 				m_All->push_back(hit);
 				return m_closestHitFraction;
 			case kAny:

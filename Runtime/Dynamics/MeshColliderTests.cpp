@@ -296,7 +296,7 @@ TEST_F(MeshColliderTest, PreCookingMakesTheSharedMeshesWhenLoadingEnds)
 	cube.SetMeshUsageFlags(Mesh::kPrecookTriangleMesh | Mesh::kPrecookConvexMesh);
 	cube.AwakeFromLoadThreaded();
 	EXPECT_EQ(0u, SDK().getNbTriangleMeshes());
-	cube.AwakeFromLoad(AwakeFromLoadMode(kDidLoadFromDisk | Mesh::kDidLoadThreaded));
+	cube.AwakeFromLoad(kDidLoadFromDisk);
 	EXPECT_EQ(1u, SDK().getNbTriangleMeshes());
 	EXPECT_EQ(1u, SDK().getNbConvexMeshes());
 	NxTriangleMesh* triangles = cube.GetSharedNxMesh();
@@ -306,12 +306,11 @@ TEST_F(MeshColliderTest, PreCookingMakesTheSharedMeshesWhenLoadingEnds)
 	EXPECT_EQ(triangles, TriangleMeshOf(collider));
 
 	// A stream whose cook failed is kept and makes nothing; the mesh tries
-	// again on first use. The plain loader's mode leaves streams alone.
+	// again on first use.
 	Mesh& flat = MakeMesh({ { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 } }, { 0, 1, 2 });
 	flat.SetMeshUsageFlags(Mesh::kPrecookTriangleMesh);
 	flat.AwakeFromLoadThreaded();
 	flat.AwakeFromLoad(kDidLoadFromDisk);
-	flat.AwakeFromLoad(AwakeFromLoadMode(Mesh::kDidLoadThreaded));
 	EXPECT_EQ(nullptr, flat.GetSharedNxMesh());
 	EXPECT_EQ(1u, SDK().getNbTriangleMeshes());
 }

@@ -106,8 +106,6 @@ void Mesh::AwakeFromLoad(AwakeFromLoadMode mode)
 {
 	Super::AwakeFromLoad(mode);
 	DropDerivedSkin();
-	if ((mode & kDidLoadThreaded) == 0)
-		return;
 	PhysicsInterface& physics = Service<PhysicsInterface>::Get();
 	if (m_PendingNxMeshStream)
 	{

@@ -164,8 +164,6 @@ class Mesh : public NamedObject
 		kPrecookConvexMesh = 2,
 		kPrecookTriangleMesh = 4,
 	};
-	// The bit of AwakeFromLoad's mode telling that AwakeFromLoadThreaded ran.
-	static const int kDidLoadThreaded = 2;
 
 	// What NotifyIntermediateUsers tells.
 	enum
@@ -180,8 +178,10 @@ class Mesh : public NamedObject
 	// Tells the users (see LodMesh.cpp), then frees the vertex buffer.
 	~Mesh() override;
 
-	// Drops the derived skin arrays. With the bit kDidLoadThreaded set, also
-	// turns the streams pre-cooked by AwakeFromLoadThreaded into kit meshes.
+	// Drops the derived skin arrays, and turns the streams pre-cooked by
+	// AwakeFromLoadThreaded into kit meshes. (A loader that ran the threaded
+	// part would tell so by a mode bit of value 2, which the modes of this
+	// engine do not hold; a pending stream tells the same.)
 	void AwakeFromLoad(AwakeFromLoadMode mode) override;
 	// Pre-cooks the collision meshes that m_MeshUsageFlags asks for
 	// (kPrecookTriangleMesh, kPrecookConvexMesh) into streams.
