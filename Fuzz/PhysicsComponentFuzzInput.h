@@ -1,7 +1,8 @@
 #pragma once
 // The first byte of a physics component fuzz input: which class the rest
 // of the bytes are a stored object of, which reader reads them, and whether
-// a collider is added to a rigid body's game object.
+// a collider is added to a rigid body's game object. With the mesh collider
+// bit the bytes are a stored mesh collider, whatever the class bits.
 enum PhysicsComponentFuzzOptions
 {
 	kPhysicsFuzzClassMask = 7,
@@ -14,5 +15,6 @@ enum PhysicsComponentFuzzOptions
 	kPhysicsFuzzCapsuleCollider = 6,
 	kPhysicsFuzzRaycastCollider = 7,
 	kPhysicsFuzzTypeTreeReader = 8,
-	kPhysicsFuzzOnBody = 16
+	kPhysicsFuzzOnBody = 16,
+	kPhysicsFuzzMeshCollider = 32
 };

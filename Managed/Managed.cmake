@@ -192,6 +192,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/ParticleBindingTests.cs
   Managed/Tests/PhysicsBindingTests.cs
   Managed/Tests/PhysicsMessageTests.cs
+  Managed/Tests/MeshColliderBindingTests.cs
   Managed/Tests/PhysicsQueryBindingTests.cs
   Managed/Tests/PlayerPrefsBindingTests.cs
   Managed/Tests/PrefabAssetTests.cs

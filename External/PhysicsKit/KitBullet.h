@@ -13,6 +13,12 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+// Bullet's GImpact headers copy a class whose copy is deprecated.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-copy"
+#include <BulletCollision/Gimpact/btGImpactCollisionAlgorithm.h>
+#include <BulletCollision/Gimpact/btGImpactShape.h>
+#pragma GCC diagnostic pop
 #include "External/PhysicsKit/NxFoundation.h"
 #include "External/PhysicsKit/NxActor.h"
 #include "External/PhysicsKit/NxShape.h"
@@ -63,11 +69,13 @@ inline NxActor* ActorOfObject(const btCollisionObject* object)
 
 // The kit shape of a collision object; for a compound body, its child
 // (the index Bullet reports for the part that was hit or touched).
-inline NxShape* ShapeOfObject(const btCollisionObject* object, int childIndex)
+// `part` is Bullet's part identifier (0 or more when the index is a mesh's
+// triangle rather than a child).
+inline NxShape* ShapeOfObject(const btCollisionObject* object, int childIndex, int part = -1)
 {
 	if (object->getUserIndex() == kShapeObject)
 		return static_cast<NxShape*>(object->getUserPointer());
-	return static_cast<NxActor*>(object->getUserPointer())->shapeOfBodyChild(childIndex);
+	return static_cast<NxActor*>(object->getUserPointer())->shapeOfBodyChild(childIndex, part);
 }
 
 // The Bullet side of one scene, in the order it must be torn down.
@@ -83,6 +91,8 @@ struct NxSceneWorld
 	NxSceneWorld()
 	: dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
 	{
+		// Triangle meshes of moving actors.
+		btGImpactCollisionAlgorithm::registerAlgorithm(&dispatcher);
 	}
 };
 

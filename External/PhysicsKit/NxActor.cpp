@@ -24,10 +24,16 @@ namespace
 		return true;
 	}
 
+	bool KitMakesShapeType(NxShapeType type)
+	{
+		return type == NX_SHAPE_BOX || type == NX_SHAPE_SPHERE || type == NX_SHAPE_CAPSULE || type == NX_SHAPE_MESH || type == NX_SHAPE_CONVEX;
+	}
+
+	// A shape that gives an actor mass: solid, not a triangle mesh.
 	bool HasSolidShape(const std::vector<const NxShapeDesc*>& shapes)
 	{
 		for (const NxShapeDesc* s : shapes)
-			if (s && !(s->shapeFlags & NX_TRIGGER_ENABLE))
+			if (s && !(s->shapeFlags & NX_TRIGGER_ENABLE) && s->type != NX_SHAPE_MESH)
 				return true;
 		return false;
 	}
@@ -150,6 +156,8 @@ NxShape* NxActor::addShape(const NxShapeDesc& desc)
 	case NX_SHAPE_BOX: shape = new NxBoxShape(this, static_cast<const NxBoxShapeDesc&>(desc)); break;
 	case NX_SHAPE_SPHERE: shape = new NxSphereShape(this, static_cast<const NxSphereShapeDesc&>(desc)); break;
 	case NX_SHAPE_CAPSULE: shape = new NxCapsuleShape(this, static_cast<const NxCapsuleShapeDesc&>(desc)); break;
+	case NX_SHAPE_MESH: shape = new NxTriangleMeshShape(this, static_cast<const NxTriangleMeshShapeDesc&>(desc)); break;
+	case NX_SHAPE_CONVEX: shape = new NxConvexShape(this, static_cast<const NxConvexShapeDesc&>(desc)); break;
 	default: return nullptr;
 	}
 	shape->m_BulletShape = shape->makeBulletShape();
@@ -161,7 +169,7 @@ NxShape* NxActor::addShape(const NxShapeDesc& desc)
 
 NxShape* NxActor::createShape(const NxShapeDesc& desc)
 {
-	if (!desc.isValid() || desc.type > NX_SHAPE_CAPSULE || desc.type == NX_SHAPE_PLANE)
+	if (!desc.isValid() || !KitMakesShapeType(desc.type))
 	{
 		m_Scene->reportError(NXE_INVALID_PARAMETER, "NxActor::createShape: invalid shape descriptor");
 		return nullptr;
@@ -187,13 +195,25 @@ void NxActor::releaseShape(NxShape& shape)
 	rebuildCollision();
 }
 
-NxShape* NxActor::shapeOfBodyChild(int childIndex) const
+NxShape* NxActor::shapeOfBodyChild(int childIndex, int part) const
 {
 	if (!m_BodyShape)
 		return nullptr;
 	if (m_BodyShape->isCompound())
 	{
 		const btCompoundShape* compound = static_cast<const btCompoundShape*>(m_BodyShape);
+		// A part of 0 or more: a triangle of a mesh child, whose index Bullet
+		// reports in place of the child's; the body's first mesh stands for it.
+		if (part >= 0)
+		{
+			for (int i = 0; i < compound->getNumChildShapes(); ++i)
+			{
+				NxShape* child = static_cast<NxShape*>(compound->getChildShape(i)->getUserPointer());
+				if (child->getType() == NX_SHAPE_MESH)
+					return child;
+			}
+			return nullptr;
+		}
 		if (childIndex < 0 || childIndex >= compound->getNumChildShapes())
 			return nullptr;
 		return static_cast<NxShape*>(compound->getChildShape(childIndex)->getUserPointer());
@@ -221,6 +241,16 @@ void NxActor::rebuildCollision()
 	m_TriggerCount = 0;
 	for (NxShape* shape : m_Shapes)
 		m_TriggerCount += shape->isTrigger() ? 1 : 0;
+
+	// A triangle mesh's Bullet shape depends on whether its actor moves.
+	for (NxShape* shape : m_Shapes)
+		if (shape->bulletShapeOutdated())
+		{
+			delete shape->m_BulletShape;
+			shape->m_BulletShape = shape->makeBulletShape();
+			shape->m_BulletShape->setUserPointer(shape);
+			shape->m_BulletShape->setUserIndex(shape->m_Group);
+		}
 
 	if (m_Body)
 	{
@@ -503,10 +533,11 @@ bool NxActor::computeMassFromShapes(NxReal density, NxReal totalMass, NxReal& ma
 		if (shape->isTrigger())
 			continue;
 		NxReal v;
-		NxVec3 unused;
-		shape->massProperties(v, unused);
+		NxVec3 centre;
+		NxMat33 unused;
+		shape->massProperties(v, centre, unused);
 		volume += v;
-		weightedCentre += shape->geometryLocalPose().t * v;
+		weightedCentre += (shape->geometryLocalPose() * centre) * v;
 	}
 	if (volume <= 0.0f || !NxIsFinite(volume))
 		return false;
@@ -520,13 +551,16 @@ bool NxActor::computeMassFromShapes(NxReal density, NxReal totalMass, NxReal& ma
 		if (shape->isTrigger())
 			continue;
 		NxReal v;
-		NxVec3 unitInertia;
-		shape->massProperties(v, unitInertia);
+		NxVec3 shapeCentre;
+		NxMat33 unitInertia;
+		shape->massProperties(v, shapeCentre, unitInertia);
+		if (v <= 0.0f)
+			continue;
 		const NxMat34 geometry = shape->geometryLocalPose();
 		const btMatrix3x3 rotation = ToBt(geometry.M);
-		const btMatrix3x3 local = btMatrix3x3(unitInertia.x * d, 0, 0, 0, unitInertia.y * d, 0, 0, 0, unitInertia.z * d);
+		const btMatrix3x3 local = ToBt(unitInertia).scaled(btVector3(d, d, d));
 		btMatrix3x3 rotated = rotation * local * rotation.transpose();
-		const btVector3 r = ToBt(geometry.t - centre);
+		const btVector3 r = ToBt(geometry * shapeCentre - centre);
 		const float m = v * d;
 		const float rr = r.dot(r);
 		for (int i = 0; i < 3; ++i)

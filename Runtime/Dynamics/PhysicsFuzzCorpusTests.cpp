@@ -13,6 +13,7 @@
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/DynamicsTestSupport.h"
+#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/RaycastCollider.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Serialize/StoredObjectTestSupport.h"
@@ -103,6 +104,13 @@ protected:
 		add("raycast", kPhysicsFuzzRaycastCollider | kPhysicsFuzzOnBody, segment);
 		segment.SetIsTrigger(true);
 		add("raycast-trigger", kPhysicsFuzzRaycastCollider, segment);
+		// Mesh colliders (the mesh is the fuzzer's cube): a triangle mesh
+		// unscaled, on a body; a smoothed convex one under a mirroring scale.
+		MeshCollider& mesh = Add<MeshCollider>(shapes);
+		add("mesh", kPhysicsFuzzMeshCollider | kPhysicsFuzzOnBody, mesh);
+		mesh.SetConvex(true);
+		mesh.SetSmoothSphereCollisions(true);
+		add("mesh-convex-mirrored", kPhysicsFuzzMeshCollider | 3, mesh);
 		return seeds;
 	}
 };
@@ -116,8 +124,9 @@ TEST_F(PhysicsFuzzCorpus, SeedsReadBackThroughBothReaders)
 			continue;
 		std::vector<UInt8> bytes = seed.stored;
 		Object* object = nullptr;
-		switch (seed.options & kPhysicsFuzzClassMask)
+		switch ((seed.options & kPhysicsFuzzMeshCollider) ? -1 : (seed.options & kPhysicsFuzzClassMask))
 		{
+		case -1: object = Object::Produce(ClassID::kMeshCollider); break;
 		case kPhysicsFuzzManager: object = Object::Produce(ClassID::kPhysicsManager); break;
 		case kPhysicsFuzzRigidbody: object = Object::Produce(ClassID::kRigidbody); break;
 		case kPhysicsFuzzMaterial: object = Object::Produce(ClassID::kPhysicMaterial); break;

@@ -6,6 +6,9 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Dynamics/CapsuleCollider.cpp
   Runtime/Dynamics/Collider.cpp
   Runtime/Dynamics/ConstantForce.cpp
+  Runtime/Dynamics/MemoryStream.cpp
+  Runtime/Dynamics/MeshCollider.cpp
+  Runtime/Dynamics/MeshCooking.cpp
   Runtime/Dynamics/PhysicMaterial.cpp
   Runtime/Dynamics/PhysicsClasses.cpp
   Runtime/Dynamics/PhysicsManager.cpp
@@ -15,11 +18,13 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Dynamics/SphereCollider.cpp
 )
 list(APPEND VORLAN_PHYSICS_TEST_SOURCES
+  Runtime/Dynamics/MemoryStreamTests.cpp
   Runtime/Dynamics/PhysicsClassesTests.cpp
 )
 # Tests that start the object model of the player (InitializeObjectModel).
 list(APPEND VORLAN_PHYSICS_ENGINE_TEST_SOURCES
   Runtime/Dynamics/ColliderTests.cpp
+  Runtime/Dynamics/MeshColliderTests.cpp
   Runtime/Dynamics/PhysicMaterialTests.cpp
   Runtime/Dynamics/PhysicsFuzzCorpusTests.cpp
   Runtime/Dynamics/PhysicsManagerTests.cpp
