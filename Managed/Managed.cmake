@@ -138,6 +138,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/CoroutineScripts.cs
   Managed/Tests/Fixtures/DownloadScripts.cs
   Managed/Tests/Fixtures/GUIScripts.cs
+  Managed/Tests/Fixtures/ParticleScripts.cs
   Managed/Tests/Fixtures/PhysicsScripts.cs
   Managed/Tests/Fixtures/RenderingScripts.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
@@ -178,6 +179,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/NetworkingBindingTests.cs
   Managed/Tests/ObjectBindingTests.cs
   Managed/Tests/ParticleBindingTests.cs
+  Managed/Tests/ParticleRendererBindingTests.cs
   Managed/Tests/PhysicsBindingTests.cs
   Managed/Tests/PhysicsMessageTests.cs
   Managed/Tests/PhysicsQueryBindingTests.cs
