@@ -275,8 +275,9 @@ void SortParticlesBackToFront(const Matrix4x4f& view, ParticlePositions& positio
 	if (scratch.keys.size() < count)
 		scratch.keys.resize(count);
 	const float r0 = view.Get(2, 0), r1 = view.Get(2, 1), r2 = view.Get(2, 2);
-	// Each key is the depth's ordered bits above the particle's index, so an
-	// unstable sort of the keys keeps particles of equal depth in order.
+	// Each key is the depth's ordered bits above the particle's index, so
+	// sorting the keys (in place, without allocating) keeps particles of
+	// equal depth in their order: the result of a stable sort.
 	bool ordered = true;
 	float previous = 0.0F;
 	for (size_t i = 0; i < count; ++i)
