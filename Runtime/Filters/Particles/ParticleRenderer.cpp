@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -92,10 +93,12 @@ inline float StretchFactor(const ParticleQuadSetup& setup, const Vector3f& v, fl
 	return lengthSquared > kMinimumSquaredLength ? setup.velocityScale + setup.lengthScale * size * FastInvSqrt(lengthSquared) : 0.0F;
 }
 
-// Curve time of a particle: 0 at birth, 1 at death.
+// Curve time of a particle: 0 at birth, 1 at death; 0 where it would not be
+// finite.
 inline float CurveTime(const ParticleQuadSetup& setup, SInt32 energy)
 {
-	return setup.lifeFractionPerEnergyUnit != 0.0F ? 1.0F - static_cast<float>(energy) * setup.lifeFractionPerEnergyUnit : 0.0F;
+	const float t = 1.0F - static_cast<float>(energy) * setup.lifeFractionPerEnergyUnit;
+	return setup.lifeFractionPerEnergyUnit != 0.0F && std::isfinite(t) ? t : 0.0F;
 }
 
 void BuildSquares(const ParticleQuadSetup& setup, const Vector3f* positions, const Particle* particles, int count, ParticleVertex* out)
@@ -480,10 +483,12 @@ void ParticleRenderer::PrepareQuadSetup(const ParticleEmitter& emitter, const Ca
 		const float cycles = m_UVAnimation.cycles;
 		const float frames = static_cast<float>(m_NumberOfFrames);
 		setup.cyclesFrames = TruncateToIntClamped(cycles * frames);
-		setup.framesPerEnergyUnit = static_cast<float>(frames / ((info.maxEnergy / cycles) * 1026.0));
-		// Without a usable maximum energy every particle shows frame 0.
-		if (!std::isfinite(setup.framesPerEnergyUnit))
+		const double perUnit = frames / ((info.maxEnergy / cycles) * 1026.0);
+		if (std::isfinite(perUnit) && std::fabs(perUnit) <= std::numeric_limits<float>::max())
+			setup.framesPerEnergyUnit = static_cast<float>(perUnit);
+		else
 		{
+			// Without a usable maximum energy every particle shows frame 0.
 			setup.framesPerEnergyUnit = 0.0F;
 			setup.cyclesFrames = 1;
 		}

@@ -349,7 +349,9 @@ TEST_F(ParticleRendererTest, AParticleStepsThroughTheFramesOverItsLife)
 	EXPECT_EQ(3, ParticleFrameIndex(setup, 1));
 
 	// Without a usable maximum energy every particle shows frame 0.
-	for (float maxEnergy : { 0.0F, -0.0F, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+	// A maximum energy so small that the frame rate leaves the float range
+	// counts as none.
+	for (float maxEnergy : { 0.0F, -0.0F, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e-44F })
 	{
 		EmitterOf(renderer).GetPrivateInfo().maxEnergy = maxEnergy;
 		renderer.PrepareQuadSetup(EmitterOf(renderer), *m_Camera, setup);
@@ -357,7 +359,7 @@ TEST_F(ParticleRendererTest, AParticleStepsThroughTheFramesOverItsLife)
 		{
 			const int frame = ParticleFrameIndex(setup, energy);
 			EXPECT_TRUE(frame >= 0 && frame < 4) << maxEnergy << " " << energy;
-			if (maxEnergy == 0.0F || std::isnan(maxEnergy))
+			if (maxEnergy == 0.0F || std::isnan(maxEnergy) || maxEnergy == 1e-44F)
 			{
 				EXPECT_EQ(0, frame) << maxEnergy << " " << energy;
 			}
