@@ -65,9 +65,14 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/GUIContent.cs
   Managed/VorlanEngine/GUIControls.cs
   Managed/VorlanEngine/GUIElements.cs
+  Managed/VorlanEngine/GUILayoutEntry.cs
+  Managed/VorlanEngine/GUILayoutUtility.cs
   Managed/VorlanEngine/GUISkin.cs
   Managed/VorlanEngine/GUIStyle.cs
+  Managed/VorlanEngine/GUITextEditor.cs
+  Managed/VorlanEngine/GUITextFields.cs
   Managed/VorlanEngine/GUIUtility.cs
+  Managed/VorlanEngine/GUIWindows.cs
   Managed/VorlanEngine/Input.cs
   Managed/VorlanEngine/KeyCode.cs
   Managed/VorlanEngine/LightmapPack.cs
@@ -127,6 +132,7 @@ vorlan_add_assembly(VorlanScript.Lang REFERENCES Boo.Lang SOURCES
 # managed fixtures of the native script-host tests and benchmarks.
 vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.Lang SOURCES
   Managed/Tests/Framework/Assert.cs
+  Managed/Tests/Framework/ConsoleText.cs
   Managed/Tests/Framework/Native.cs
   Managed/Tests/Framework/TestScene.cs
   Managed/Tests/Fixtures/AnimationScripts.cs
@@ -165,7 +171,11 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/GUIControlTests.cs
   Managed/Tests/GUIDrawingTests.cs
   Managed/Tests/GUIElementBindingTests.cs
+  Managed/Tests/GUILayoutTests.cs
   Managed/Tests/GUIPassTests.cs
+  Managed/Tests/GUITextEditorTests.cs
+  Managed/Tests/GUITextFieldTests.cs
+  Managed/Tests/GUIWindowTests.cs
   Managed/Tests/GraphicsBindingTests.cs
   Managed/Tests/InputBindingTests.cs
   Managed/Tests/LightBindingTests.cs
