@@ -146,11 +146,13 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/GUIScripts.cs
   Managed/Tests/Fixtures/ParticleScripts.cs
   Managed/Tests/Fixtures/PhysicsScripts.cs
+  Managed/Tests/Fixtures/PrefabScripts.cs
   Managed/Tests/Fixtures/RenderingScripts.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
   Managed/Tests/Fixtures/ScriptFieldScripts.cs
   Managed/Tests/Fixtures/ScriptHostScripts.cs
   Managed/Tests/Fixtures/ShaderTexts.cs
+  Managed/Tests/Fixtures/Spinner.cs
   Managed/Tests/Fixtures/Vector3Benchmark.cs
   Managed/Tests/AnimationCurveBindingTests.cs
   Managed/Tests/AnimationComponentTests.cs
@@ -194,6 +196,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/PhysicsMessageTests.cs
   Managed/Tests/PhysicsQueryBindingTests.cs
   Managed/Tests/PlayerPrefsBindingTests.cs
+  Managed/Tests/PrefabAssetTests.cs
   Managed/Tests/ProjectorTests.cs
   Managed/Tests/RandomBindingTests.cs
   Managed/Tests/RendererBindingTests.cs
@@ -217,7 +220,17 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
 
 # The game's script assembly.
 include(${PROJECT_SOURCE_DIR}/Game/Scripts/Sources.cmake)
-vorlan_add_assembly(VorlanGame REFERENCES VorlanEngine SOURCES ${VORLAN_GAME_SCRIPTS})
+vorlan_add_assembly(VorlanGame REFERENCES VorlanEngine VorlanScript.Lang Boo.Lang SOURCES ${VORLAN_GAME_SCRIPTS} ${VORLAN_GAME_SCRIPT_SOURCES})
+
+# The game's C# tests, with the tests' framework, run inside the engine host
+# on the game's data.
+include(${PROJECT_SOURCE_DIR}/Game/Tests/Sources.cmake)
+vorlan_add_assembly(VorlanGameTests REFERENCES VorlanEngine VorlanGame Boo.Lang VorlanScript.Lang SOURCES
+  Managed/Tests/Framework/Assert.cs
+  Managed/Tests/Framework/Native.cs
+  Managed/Tests/Framework/TestScene.cs
+  ${VORLAN_GAME_TESTS}
+)
 
 add_custom_target(VorlanManaged ALL DEPENDS
   ${VORLAN_MANAGED_OUTPUT}/Boo.Lang.dll
@@ -225,6 +238,7 @@ add_custom_target(VorlanManaged ALL DEPENDS
   ${VORLAN_MANAGED_OUTPUT}/VorlanEngine.dll
   ${VORLAN_MANAGED_OUTPUT}/VorlanTests.dll
   ${VORLAN_MANAGED_OUTPUT}/VorlanGame.dll
+  ${VORLAN_MANAGED_OUTPUT}/VorlanGameTests.dll
 )
 
 # vorlan_copy_assemblies(FOLDER OUT name...): copies each named assembly
