@@ -144,6 +144,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/CoroutineScripts.cs
   Managed/Tests/Fixtures/DownloadScripts.cs
   Managed/Tests/Fixtures/GUIScripts.cs
+  Managed/Tests/Fixtures/ParticleScripts.cs
   Managed/Tests/Fixtures/PhysicsScripts.cs
   Managed/Tests/Fixtures/PrefabScripts.cs
   Managed/Tests/Fixtures/RenderingScripts.cs
@@ -190,6 +191,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/NetworkingBindingTests.cs
   Managed/Tests/ObjectBindingTests.cs
   Managed/Tests/ParticleBindingTests.cs
+  Managed/Tests/ParticleRendererBindingTests.cs
   Managed/Tests/PhysicsBindingTests.cs
   Managed/Tests/PhysicsMessageTests.cs
   Managed/Tests/MeshColliderBindingTests.cs
