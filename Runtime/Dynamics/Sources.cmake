@@ -4,8 +4,13 @@
 list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Dynamics/BoxCollider.cpp
   Runtime/Dynamics/CapsuleCollider.cpp
+  Runtime/Dynamics/CharacterJoint.cpp
   Runtime/Dynamics/Collider.cpp
+  Runtime/Dynamics/ConfigurableJoint.cpp
   Runtime/Dynamics/ConstantForce.cpp
+  Runtime/Dynamics/FixedJoint.cpp
+  Runtime/Dynamics/HingeJoint.cpp
+  Runtime/Dynamics/Joint.cpp
   Runtime/Dynamics/PhysicMaterial.cpp
   Runtime/Dynamics/PhysicsClasses.cpp
   Runtime/Dynamics/PhysicsManager.cpp
@@ -13,6 +18,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Dynamics/RaycastCollider.cpp
   Runtime/Dynamics/Rigidbody.cpp
   Runtime/Dynamics/SphereCollider.cpp
+  Runtime/Dynamics/SpringJoint.cpp
 )
 list(APPEND VORLAN_PHYSICS_TEST_SOURCES
   Runtime/Dynamics/PhysicsClassesTests.cpp
@@ -20,6 +26,7 @@ list(APPEND VORLAN_PHYSICS_TEST_SOURCES
 # Tests that start the object model of the player (InitializeObjectModel).
 list(APPEND VORLAN_PHYSICS_ENGINE_TEST_SOURCES
   Runtime/Dynamics/ColliderTests.cpp
+  Runtime/Dynamics/JointTests.cpp
   Runtime/Dynamics/PhysicMaterialTests.cpp
   Runtime/Dynamics/PhysicsFuzzCorpusTests.cpp
   Runtime/Dynamics/PhysicsManagerTests.cpp
