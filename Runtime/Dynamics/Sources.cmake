@@ -40,6 +40,6 @@ list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
 # The subsystem's internal calls (Runtime/Export/InternalCalls.txt, section
 # NewDynamics): listed with the other bindings, so that the generated table
 # finds their functions (cmake/InternalCalls.cmake).
-list(APPEND VORLAN_BINDINGS_SOURCES Runtime/Dynamics/DynamicsBindings.cpp)
-list(APPEND VORLAN_ENGINE_SOURCES Runtime/Dynamics/DynamicsBindings.cpp)
-set_source_files_properties(Runtime/Dynamics/DynamicsBindings.cpp PROPERTIES COMPILE_OPTIONS -Wmissing-declarations)
+list(APPEND VORLAN_BINDINGS_SOURCES Runtime/Dynamics/DynamicsBindings.cpp Runtime/Dynamics/JointBindings.cpp)
+list(APPEND VORLAN_ENGINE_SOURCES Runtime/Dynamics/DynamicsBindings.cpp Runtime/Dynamics/JointBindings.cpp)
+set_source_files_properties(Runtime/Dynamics/DynamicsBindings.cpp Runtime/Dynamics/JointBindings.cpp PROPERTIES COMPILE_OPTIONS -Wmissing-declarations)
