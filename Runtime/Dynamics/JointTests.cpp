@@ -192,6 +192,22 @@ TEST_F(JointTest, SpringJointDistancesAndResetValues)
 	DestroyObject(fresh);
 }
 
+TEST_F(JointTest, FieldsNeitherConstructionNorResetSetStartAtZero)
+{
+	// Left unset they could reach the kit as garbage, and a stray world-space
+	// flag would exchange the actors.
+	CharacterJoint* character = static_cast<CharacterJoint*>(Object::Produce(ClassID::kCharacterJoint));
+	character->Reset();
+	EXPECT_EQ(character->GetTargetAngularVelocity(), Vector3f(0, 0, 0));
+	EXPECT_EQ(character->GetRotationDrive().mode, 0);
+	DestroyObject(character);
+	ConfigurableJoint* configurable = static_cast<ConfigurableJoint*>(Object::Produce(ClassID::kConfigurableJoint));
+	EXPECT_FALSE(configurable->GetConfiguredInWorldSpace());
+	configurable->Reset();
+	EXPECT_FALSE(configurable->GetConfiguredInWorldSpace());
+	DestroyObject(configurable);
+}
+
 TEST_F(JointTest, CharacterJointLimitsDrivesAndConsistency)
 {
 	CharacterJoint& joint = Jointed<CharacterJoint>(Vector3f(0, 5, 0));
@@ -516,7 +532,8 @@ TEST_F(JointTest, AFixedJointHoldsItsRelativePose)
 		FixedSteps(1);
 		ASSERT_LT(Magnitude(a.InverseTransformPoint(b.GetPosition()) - offset), 0.01f) << "step " << i;
 		const Quaternionf relative = Conjugate(a.GetRotation()) * b.GetRotation();
-		ASSERT_GT(std::fabs(relative.w), 0.99995f) << "step " << i;
+		// Turned by less than 0.01 rad.
+		ASSERT_GT(std::fabs(relative.w), std::cos(0.005f)) << "step " << i;
 	}
 }
 
