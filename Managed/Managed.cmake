@@ -128,6 +128,7 @@ vorlan_add_assembly(VorlanScript.Lang REFERENCES Boo.Lang SOURCES
 # managed fixtures of the native script-host tests and benchmarks.
 vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.Lang SOURCES
   Managed/Tests/Framework/Assert.cs
+  Managed/Tests/Framework/ConsoleText.cs
   Managed/Tests/Framework/Native.cs
   Managed/Tests/Framework/TestScene.cs
   Managed/Tests/Fixtures/AnimationScripts.cs
