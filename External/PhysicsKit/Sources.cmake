@@ -6,6 +6,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   External/PhysicsKit/NxActor.cpp
   External/PhysicsKit/NxCooking.cpp
   External/PhysicsKit/NxFoundation.cpp
+  External/PhysicsKit/NxJoint.cpp
   External/PhysicsKit/NxMaterial.cpp
   External/PhysicsKit/NxPhysicsSDK.cpp
   External/PhysicsKit/NxScene.cpp
@@ -14,6 +15,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
 set(VORLAN_PHYSICSKIT_TEST_SOURCES
   External/PhysicsKit/NxActorTests.cpp
   External/PhysicsKit/NxCookingTests.cpp
+  External/PhysicsKit/NxJointTests.cpp
   External/PhysicsKit/NxMaterialTests.cpp
   External/PhysicsKit/NxQueryTests.cpp
   External/PhysicsKit/NxReportTests.cpp
