@@ -24,6 +24,19 @@ namespace
 		return true;
 	}
 
+	bool IsIdentity(const NxMat34& pose)
+	{
+		for (int r = 0; r < 3; ++r)
+		{
+			if (pose.t[r] != 0.0f)
+				return false;
+			for (int c = 0; c < 3; ++c)
+				if (pose.M.m[r][c] != (r == c ? 1.0f : 0.0f))
+					return false;
+		}
+		return true;
+	}
+
 	bool HasSolidShape(const std::vector<const NxShapeDesc*>& shapes)
 	{
 		for (const NxShapeDesc* s : shapes)
@@ -107,6 +120,7 @@ NxActor::NxActor(NxScene* scene, const NxActorDesc& desc, NxU32 id)
 NxActor::~NxActor()
 {
 	removeFromWorld();
+	m_Scene->triggerShapesChanged(m_TriggerCount, 0);
 	for (NxShape* shape : m_Shapes)
 		delete shape;
 	if (m_OwnsBodyShape)
@@ -218,9 +232,11 @@ void NxActor::rebuildCollision()
 	removeFromWorld();
 	btDiscreteDynamicsWorld& world = m_Scene->world().world;
 
+	const NxU32 triggersBefore = m_TriggerCount;
 	m_TriggerCount = 0;
 	for (NxShape* shape : m_Shapes)
 		m_TriggerCount += shape->isTrigger() ? 1 : 0;
+	m_Scene->triggerShapesChanged(triggersBefore, m_TriggerCount);
 
 	if (m_Body)
 	{
@@ -329,6 +345,12 @@ void NxActor::placeShapeObjects()
 }
 
 // Flags.
+
+void NxActor::setGroup(NxActorGroup group)
+{
+	m_Scene->actorGroupChanged(m_Group, group);
+	m_Group = group;
+}
 
 void NxActor::raiseActorFlag(NxActorFlag flag)
 {
@@ -568,7 +590,10 @@ NxMat34 NxActor::getGlobalPose() const
 {
 	if (!m_Body)
 		return m_StaticPose;
-	return FromBt(m_Body->getWorldTransform()) * m_MassLocal.inverseRT();
+	// Read for every awake body after each step: a body whose mass frame is
+	// the actor's own (one centred shape) needs no product.
+	const NxMat34 body = FromBt(m_Body->getWorldTransform());
+	return IsIdentity(m_MassLocal) ? body : body * m_MassLocal.inverseRT();
 }
 
 NxQuat NxActor::getGlobalOrientationQuat() const
