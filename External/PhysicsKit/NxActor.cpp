@@ -125,7 +125,7 @@ NxActor::~NxActor()
 		delete shape;
 	if (m_OwnsBodyShape)
 		delete m_BodyShape;
-	delete m_Body;
+	m_Scene->world().bodies.destroy(m_Body);
 }
 
 void NxActor::createBody(const NxBodyDesc& desc)
@@ -135,7 +135,7 @@ void NxActor::createBody(const NxBodyDesc& desc)
 	info.m_restitution = 0.0f;
 	info.m_linearDamping = 0.0f;
 	info.m_angularDamping = 0.0f;
-	m_Body = new btRigidBody(info);
+	m_Body = m_Scene->world().bodies.create(info);
 	m_Body->setUserIndex(kBodyObject);
 	m_Body->setUserPointer(this);
 	m_Body->setCollisionFlags(m_Body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
