@@ -11,6 +11,10 @@
 // Before timing, the GUI frame is checked once warm: it must make no native
 // heap allocation, and its managed allocations must equal those of the same
 // frame with a script whose "OnGUI" is empty (the per-pass Event objects).
+// The same screen with one window over it (VorlanTests.
+// GUIWindowBenchmarkScript) may allocate more managed bytes only by what a
+// window's layout event makes anew: its layout cache's two fresh groups and
+// the two size options of its rectangle.
 // A failed check reports an error, which fails the program's test run.
 #include <benchmark/benchmark.h>
 
@@ -51,6 +55,8 @@ struct Screen
 {
 	int benchmarkScript = 0; // the game object of the 48 controls
 	int emptyScript = 0;     // the game object of the empty "OnGUI"
+	int windowScript = 0;    // the game object of the 48 controls and a window
+	MonoMethod* makeWindowLayout = nullptr;
 	GUIStyle* label = nullptr;
 	GUIStyle* button = nullptr;
 	std::vector<std::u16string> labels;
@@ -118,7 +124,11 @@ Screen& GetScreen()
 		MonoManager& manager = GetMonoManager();
 		screen.emptyScript = AddScriptObject(manager, "GUIEmptyScript");
 		SetActive(screen.emptyScript, false);
+		screen.windowScript = AddScriptObject(manager, "GUIWindowBenchmarkScript");
+		SetActive(screen.windowScript, false);
 		screen.benchmarkScript = AddScriptObject(manager, "GUIBenchmarkScript");
+		MonoClass* windowClass = ScriptOf(manager, "GUIWindowBenchmarkScript")->GetClass();
+		screen.makeWindowLayout = windowClass != nullptr ? mono_class_get_method_from_name(windowClass, "MakeWindowLayout", 0) : nullptr;
 		// The skin's native label and button styles, as the script draws them.
 		MonoClass* utility = manager.GetMonoClass("GUIUtility", kEngineNameSpace);
 		MonoMethod* builtinSkin = utility != nullptr ? mono_class_get_method_from_name(utility, "GetBuiltinSkin", 1) : nullptr;
@@ -185,6 +195,32 @@ void BM_GUIFrame(benchmark::State& state)
 		static std::string message;
 		message = "the warm GUI frame allocates more than the empty script's: " + std::to_string(native) + " native allocations, " + std::to_string(bytes) +
 			" managed bytes against " + std::to_string(emptyBytes) + " (native " + std::to_string(emptyNative) + ")";
+		state.SkipWithError(message.c_str());
+		return;
+	}
+	// The same screen with a window: only the window's fresh layout parts more.
+	SetActive(screen.benchmarkScript, false);
+	SetActive(screen.windowScript, true);
+	long long windowBytes = 0;
+	long windowNative = 0;
+	MeasureFrame(screen, &windowBytes, &windowNative);
+	SetActive(screen.windowScript, false);
+	SetActive(screen.benchmarkScript, true);
+	long long allowance = -1;
+	if (screen.makeWindowLayout != nullptr)
+	{
+		mono_runtime_invoke(screen.makeWindowLayout, nullptr, nullptr, nullptr);
+		const long long before = ManagedBytes(screen);
+		mono_runtime_invoke(screen.makeWindowLayout, nullptr, nullptr, nullptr);
+		allowance = ManagedBytes(screen) - before;
+	}
+	state.counters["window_managed_bytes"] = static_cast<double>(windowBytes);
+	state.counters["window_layout_bytes"] = static_cast<double>(allowance);
+	if (allowance < 0 || windowNative != 0 || windowBytes > bytes + allowance)
+	{
+		static std::string message;
+		message = "the warm GUI frame with a window allocates more than its layout parts: " + std::to_string(windowNative) + " native allocations, " +
+			std::to_string(windowBytes) + " managed bytes against " + std::to_string(bytes) + " + " + std::to_string(allowance);
 		state.SkipWithError(message.c_str());
 		return;
 	}

@@ -65,9 +65,14 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/GUIContent.cs
   Managed/VorlanEngine/GUIControls.cs
   Managed/VorlanEngine/GUIElements.cs
+  Managed/VorlanEngine/GUILayoutEntry.cs
+  Managed/VorlanEngine/GUILayoutUtility.cs
   Managed/VorlanEngine/GUISkin.cs
   Managed/VorlanEngine/GUIStyle.cs
+  Managed/VorlanEngine/GUITextEditor.cs
+  Managed/VorlanEngine/GUITextFields.cs
   Managed/VorlanEngine/GUIUtility.cs
+  Managed/VorlanEngine/GUIWindows.cs
   Managed/VorlanEngine/Input.cs
   Managed/VorlanEngine/KeyCode.cs
   Managed/VorlanEngine/LightmapPack.cs
@@ -127,6 +132,7 @@ vorlan_add_assembly(VorlanScript.Lang REFERENCES Boo.Lang SOURCES
 # managed fixtures of the native script-host tests and benchmarks.
 vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.Lang SOURCES
   Managed/Tests/Framework/Assert.cs
+  Managed/Tests/Framework/ConsoleText.cs
   Managed/Tests/Framework/Native.cs
   Managed/Tests/Framework/TestScene.cs
   Managed/Tests/Fixtures/AnimationScripts.cs
@@ -139,11 +145,13 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/DownloadScripts.cs
   Managed/Tests/Fixtures/GUIScripts.cs
   Managed/Tests/Fixtures/PhysicsScripts.cs
+  Managed/Tests/Fixtures/PrefabScripts.cs
   Managed/Tests/Fixtures/RenderingScripts.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
   Managed/Tests/Fixtures/ScriptFieldScripts.cs
   Managed/Tests/Fixtures/ScriptHostScripts.cs
   Managed/Tests/Fixtures/ShaderTexts.cs
+  Managed/Tests/Fixtures/Spinner.cs
   Managed/Tests/Fixtures/Vector3Benchmark.cs
   Managed/Tests/AnimationCurveBindingTests.cs
   Managed/Tests/AnimationComponentTests.cs
@@ -164,7 +172,11 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/GUIControlTests.cs
   Managed/Tests/GUIDrawingTests.cs
   Managed/Tests/GUIElementBindingTests.cs
+  Managed/Tests/GUILayoutTests.cs
   Managed/Tests/GUIPassTests.cs
+  Managed/Tests/GUITextEditorTests.cs
+  Managed/Tests/GUITextFieldTests.cs
+  Managed/Tests/GUIWindowTests.cs
   Managed/Tests/GraphicsBindingTests.cs
   Managed/Tests/InputBindingTests.cs
   Managed/Tests/LightBindingTests.cs
@@ -182,6 +194,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/PhysicsMessageTests.cs
   Managed/Tests/PhysicsQueryBindingTests.cs
   Managed/Tests/PlayerPrefsBindingTests.cs
+  Managed/Tests/PrefabAssetTests.cs
   Managed/Tests/ProjectorTests.cs
   Managed/Tests/RandomBindingTests.cs
   Managed/Tests/RendererBindingTests.cs
@@ -205,7 +218,17 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
 
 # The game's script assembly.
 include(${PROJECT_SOURCE_DIR}/Game/Scripts/Sources.cmake)
-vorlan_add_assembly(VorlanGame REFERENCES VorlanEngine SOURCES ${VORLAN_GAME_SCRIPTS})
+vorlan_add_assembly(VorlanGame REFERENCES VorlanEngine VorlanScript.Lang Boo.Lang SOURCES ${VORLAN_GAME_SCRIPTS} ${VORLAN_GAME_SCRIPT_SOURCES})
+
+# The game's C# tests, with the tests' framework, run inside the engine host
+# on the game's data.
+include(${PROJECT_SOURCE_DIR}/Game/Tests/Sources.cmake)
+vorlan_add_assembly(VorlanGameTests REFERENCES VorlanEngine VorlanGame Boo.Lang VorlanScript.Lang SOURCES
+  Managed/Tests/Framework/Assert.cs
+  Managed/Tests/Framework/Native.cs
+  Managed/Tests/Framework/TestScene.cs
+  ${VORLAN_GAME_TESTS}
+)
 
 add_custom_target(VorlanManaged ALL DEPENDS
   ${VORLAN_MANAGED_OUTPUT}/Boo.Lang.dll
@@ -213,6 +236,7 @@ add_custom_target(VorlanManaged ALL DEPENDS
   ${VORLAN_MANAGED_OUTPUT}/VorlanEngine.dll
   ${VORLAN_MANAGED_OUTPUT}/VorlanTests.dll
   ${VORLAN_MANAGED_OUTPUT}/VorlanGame.dll
+  ${VORLAN_MANAGED_OUTPUT}/VorlanGameTests.dll
 )
 
 # vorlan_copy_assemblies(FOLDER OUT name...): copies each named assembly

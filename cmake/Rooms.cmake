@@ -15,7 +15,8 @@
 # that folder's room. A path belongs to the room of the longest prefix listed
 # below; prefixes without a trailing slash place single files (any extension)
 # in a room other than their folder's. Test sources beside the engine code
-# (*Tests.cpp, *TestSupport.h, *TestHelpers.h) belong to the tools room.
+# (*Tests.cpp, *TestSupport.h and .cpp, *TestHelpers.h) belong to the tools
+# room.
 #
 # vorlan_room(NAME LIBRARY <target or none> PATHS <prefixes> INCLUDES <rooms>)
 
@@ -204,7 +205,7 @@ vorlan_room(tools LIBRARY none
 # vorlan_room_of(PATH OUT): the room of a path relative to the source root,
 # or "" when it lies in no room.
 function(vorlan_room_of path out)
-  if(path MATCHES "(Tests\\.cpp|TestSupport\\.h|TestHelpers\\.h)$")
+  if(path MATCHES "(Tests\\.cpp|TestSupport\\.(h|cpp)|TestHelpers\\.h)$")
     set(${out} tools PARENT_SCOPE)
     return()
   endif()

@@ -413,26 +413,6 @@ namespace VorlanTests
 			}
 		}
 
-		// The console without the reports of the first scene's turning lamp
-		// (every quarter turn, at whatever frame the tests before reached),
-		// each with the empty line that may follow it.
-		static string WithoutSpinnerReports(string console)
-		{
-			System.Collections.Generic.List<string> kept = new System.Collections.Generic.List<string>();
-			string[] lines = console.Split('\n');
-			for (int i = 0; i < lines.Length; ++i)
-			{
-				if (lines[i].StartsWith("Spinner: "))
-				{
-					if (i + 1 < lines.Length - 1 && lines[i + 1] == "")
-						++i;
-					continue;
-				}
-				kept.Add(lines[i]);
-			}
-			return string.Join("\n", kept.ToArray());
-		}
-
 		[Test]
 		public static void AFailingStepIsLoggedWithEachFramesLocationAndEndsTheCoroutine()
 		{
@@ -442,7 +422,7 @@ namespace VorlanTests
 				script.StartCoroutine_Auto(script.Failing());
 				Native.BeginConsoleCapture();
 				Native.RunFrames(2);
-				string console = WithoutSpinnerReports(Native.EndConsoleCapture());
+				string console = ConsoleText.EndCapture();
 
 				// The exception's frames, innermost first, each ending in its
 				// location (the frames of the test that ran the frames follow);

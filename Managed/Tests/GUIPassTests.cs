@@ -448,7 +448,7 @@ namespace VorlanTests
 			{
 				Native.BeginConsoleCapture();
 				Native.RunFrames(1);
-				string log = Native.EndConsoleCapture();
+				string log = ConsoleText.EndCapture();
 				Assert.AreEqual("", log);
 				Assert.AreEqual(0, after.Count);
 				Assert.AreEqual(0, Native.GUIClipDepth());

@@ -140,13 +140,21 @@ namespace VorlanEngine
 			// Scroll views a pass left open are not closed by a later pass.
 			GUI.s_ScrollViewStates.Clear();
 			SelectIDList(instanceID, false, evt.type == EventType.Layout);
+			if (useGUILayout)
+				GUILayoutUtility.Begin(instanceID);
 			GUI.changed = false;
 		}
 
+		// Lays the script's tree out after its layout event and, when the
+		// windows follow this script, lays them out or draws them.
 		internal static void EndGUI(bool layoutPass, bool endWindows)
 		{
 			try
 			{
+				if (layoutPass && Event.current.type == EventType.Layout)
+					GUILayoutUtility.Layout();
+				if (endWindows)
+					GUI.EndWindows();
 				SelectIDList(s_ScriptInstanceID, false, false);
 				GUIClip.End(Event.current.type);
 			}
@@ -178,6 +186,7 @@ namespace VorlanEngine
 				s_IDLists.Add(instanceID, list);
 			}
 			s_IDList = list;
+			GUILayoutUtility.SelectIDList(instanceID, isWindow);
 			s_IDList.BeginOnGUI(isLayout);
 		}
 

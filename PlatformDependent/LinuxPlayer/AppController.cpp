@@ -17,6 +17,7 @@
 #include "PlatformDependent/LinuxPlayer/PreferencesFile.h"
 #include "PlatformDependent/LinuxPlayer/TickSchedule.h"
 #include "External/AudioQueue/AudioQueue.h"
+#include "PlatformDependent/LinuxPlayer/WindowKeyInput.h"
 #include "PlatformDependent/LinuxPlayer/WindowTouchInput.h"
 #include "Runtime/Audio/AudioOutput.h"
 #include "Runtime/Audio/WavFileWriter.h"
@@ -110,6 +111,7 @@ void ApplicationWillTerminate()
 // The screen goes last: the surface, the context, the window.
 void Dealloc()
 {
+	StopWindowKeyInput();
 	StopWindowTouchInput();
 	CloseShellContext();
 	DestroyGfxDevice();
@@ -191,7 +193,10 @@ int RunApplication(const ShellOptions& options, InputScript& script)
 
 	ApplicationDidFinishLaunching(options);
 	if (options.windowed)
+	{
 		StartWindowTouchInput();
+		StartWindowKeyInput();
+	}
 	script.SetClock(fakeTime ? kFakeUptimeAtLaunch : Uptime() - GetTimeSinceStartup(), fakeTime ? options.fixedDeltaTime : kTimerInterval);
 	InputStatePrinter printer;
 	if (options.printInput)
@@ -205,6 +210,8 @@ int RunApplication(const ShellOptions& options, InputScript& script)
 	while (options.frames < 0 || ticks < options.frames)
 	{
 		const ShellWindowEvents events = PumpShellWindowEvents();
+		// A key whose text did not come with it goes on alone.
+		FlushWindowKeyInput();
 		if (events.resignActive)
 			ApplicationWillResignActive();
 		if (events.becomeActive)

@@ -28,9 +28,9 @@ bool GUIScriptCaller::DoGUI(MonoBehaviour& script, InputEvent& event, bool useGU
 	return script.DoGUI(event, useGUILayout, layoutPass, endWindows, skinMode);
 }
 
-bool GUIScriptCaller::BeginWindows(InputEvent&, int)
+bool GUIScriptCaller::BeginWindows(InputEvent& event, int skinMode)
 {
-	return false;
+	return CallGUIBeginWindows(event, skinMode);
 }
 
 void GUIScriptCaller::ForgetScript(int instanceID)

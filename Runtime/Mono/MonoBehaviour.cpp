@@ -898,6 +898,19 @@ bool MonoBehaviour::DoGUI(InputEvent& event, bool flag1, bool flag2, bool flag3,
 	return DoCallInputEventMethod(this, GetMethod(kSlotOnGUI), event, guiValue, nullptr, nullptr, flag1, flag2, flag3);
 }
 
+bool CallGUIBeginWindows(InputEvent& event, int skinMode)
+{
+	MonoManager* manager = GetMonoManagerPtr();
+	MonoMethod* beginWindows = manager != nullptr ? manager->GetCommonClasses().beginWindows : nullptr;
+	if (beginWindows == nullptr)
+		return false;
+	MonoObject* eventObject = manager->CreateInstance("Event", kEngineNameSpace);
+	CopyEventIntoManaged(eventObject, event);
+	void* arguments[] = {eventObject, &skinMode};
+	CallStaticMonoMethod(beginWindows, arguments);
+	return ManagedEventType(eventObject) == kUsedEventType;
+}
+
 bool MonoBehaviour::DoCallInputEventMethod(MonoBehaviour* behaviour, MonoMethod* method, InputEvent& event, int guiValue, void* result, void** arguments, bool flag1, bool flag2, bool flag3)
 {
 	if (method == nullptr)

@@ -288,3 +288,7 @@ void MonoBehaviour::TransferWithInstance(TransferFunction& transfer)
 	TransferScriptInstance unit = { instance, m_Class, CalculateTransferPrivateVariables(m_Class), common, 0 };
 	TransferScriptData(unit, transfer);
 }
+
+// The managed GUI's "BeginWindows" for a copy of the event: runs the window
+// the event is for; true when the window used the event.
+bool CallGUIBeginWindows(InputEvent& event, int skinMode);

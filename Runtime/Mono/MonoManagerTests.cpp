@@ -39,11 +39,11 @@ const void* CommonRow(const CommonMonoClasses& common, int row)
 	return reinterpret_cast<const void* const*>(&common)[row - 1];
 }
 
-// The GUI windows' and the terrain's methods (GUIUtility's pass methods,
-// rows 59 and 60, exist).
+// The terrain's methods (GUIUtility's pass methods, rows 59 and 60, and
+// the GUI windows' methods, rows 61 and 62, exist).
 bool IsOptionalRow(int row)
 {
-	return row >= 61 && row <= 64;
+	return row >= 63 && row <= 64;
 }
 
 class MonoManagerTest : public ScriptHostTest
@@ -60,7 +60,7 @@ TEST_F(MonoManagerTest, LoadsTheEngineAndScriptAssembliesAndEveryCommonClass)
 	EXPECT_EQ(2, m_Manager->GetAssemblyIndexFromImage(m_Manager->GetScriptImage(2)));
 	EXPECT_TRUE(m_Log.Messages().empty()) << m_Log.Messages()[0];
 
-	// The optional window and terrain methods have no classes in this program.
+	// The optional terrain methods have no classes in this program.
 	for (int row = 1; row <= 71; ++row)
 		EXPECT_EQ(IsOptionalRow(row), CommonRow(m_Manager->GetCommonClasses(), row) == nullptr) << "row " << row;
 	EXPECT_EQ(EngineClass("MonoBehaviour"), m_Manager->GetCommonClasses().monoBehaviour);

@@ -24,6 +24,7 @@ list(APPEND VORLAN_SERIALIZE_TEST_SOURCES
   Runtime/Serialize/TransferFunctions/MinimumStoredSizeTests.cpp
   Runtime/Serialize/TransferFunctions/ProxyTransferTests.cpp
   Runtime/Serialize/TransferFunctions/RemapPPtrTransferTests.cpp
+  Runtime/Serialize/TransferFunctions/SafeBinaryReadArrayTests.cpp
   Runtime/Serialize/TransferFunctions/SafeBinaryReadConversionTests.cpp
   Runtime/Serialize/TransferFunctions/SafeBinaryReadObjectTests.cpp
   Runtime/Serialize/TransferFunctions/SafeBinaryReadTests.cpp

@@ -118,6 +118,16 @@ struct One
 	void Transfer(TransferFunction& transfer) { transfer.Transfer(value, "value"); }
 };
 
+// Like One, under another type name.
+template<class Container>
+struct Holder
+{
+	Container value;
+	static const char* GetTypeString() { return "Holder"; }
+	template<class TransferFunction>
+	void Transfer(TransferFunction& transfer) { transfer.Transfer(value, "value"); }
+};
+
 // The tree of a "One" whose field is stored as one basic value.
 inline TypeTree OneStoredAs(const char* type, int width)
 {
