@@ -29,6 +29,19 @@ namespace
 		return type == NX_SHAPE_BOX || type == NX_SHAPE_SPHERE || type == NX_SHAPE_CAPSULE || type == NX_SHAPE_MESH || type == NX_SHAPE_CONVEX;
 	}
 
+	bool IsIdentity(const NxMat34& pose)
+	{
+		for (int r = 0; r < 3; ++r)
+		{
+			if (pose.t[r] != 0.0f)
+				return false;
+			for (int c = 0; c < 3; ++c)
+				if (pose.M.m[r][c] != (r == c ? 1.0f : 0.0f))
+					return false;
+		}
+		return true;
+	}
+
 	// A shape that gives an actor mass: solid, not a triangle mesh.
 	bool HasSolidShape(const std::vector<const NxShapeDesc*>& shapes)
 	{
@@ -113,11 +126,12 @@ NxActor::NxActor(NxScene* scene, const NxActorDesc& desc, NxU32 id)
 NxActor::~NxActor()
 {
 	removeFromWorld();
+	m_Scene->triggerShapesChanged(m_TriggerCount, 0);
 	for (NxShape* shape : m_Shapes)
 		delete shape;
 	if (m_OwnsBodyShape)
 		delete m_BodyShape;
-	delete m_Body;
+	m_Scene->world().bodies.destroy(m_Body);
 }
 
 void NxActor::createBody(const NxBodyDesc& desc)
@@ -127,7 +141,7 @@ void NxActor::createBody(const NxBodyDesc& desc)
 	info.m_restitution = 0.0f;
 	info.m_linearDamping = 0.0f;
 	info.m_angularDamping = 0.0f;
-	m_Body = new btRigidBody(info);
+	m_Body = m_Scene->world().bodies.create(info);
 	m_Body->setUserIndex(kBodyObject);
 	m_Body->setUserPointer(this);
 	m_Body->setCollisionFlags(m_Body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
@@ -238,9 +252,11 @@ void NxActor::rebuildCollision()
 	removeFromWorld();
 	btDiscreteDynamicsWorld& world = m_Scene->world().world;
 
+	const NxU32 triggersBefore = m_TriggerCount;
 	m_TriggerCount = 0;
 	for (NxShape* shape : m_Shapes)
 		m_TriggerCount += shape->isTrigger() ? 1 : 0;
+	m_Scene->triggerShapesChanged(triggersBefore, m_TriggerCount);
 
 	// A triangle mesh's Bullet shape depends on whether its actor moves.
 	for (NxShape* shape : m_Shapes)
@@ -359,6 +375,12 @@ void NxActor::placeShapeObjects()
 }
 
 // Flags.
+
+void NxActor::setGroup(NxActorGroup group)
+{
+	m_Scene->actorGroupChanged(m_Group, group);
+	m_Group = group;
+}
 
 void NxActor::raiseActorFlag(NxActorFlag flag)
 {
@@ -602,7 +624,10 @@ NxMat34 NxActor::getGlobalPose() const
 {
 	if (!m_Body)
 		return m_StaticPose;
-	return FromBt(m_Body->getWorldTransform()) * m_MassLocal.inverseRT();
+	// Read for every awake body after each step: a body whose mass frame is
+	// the actor's own (one centred shape) needs no product.
+	const NxMat34 body = FromBt(m_Body->getWorldTransform());
+	return IsIdentity(m_MassLocal) ? body : body * m_MassLocal.inverseRT();
 }
 
 NxQuat NxActor::getGlobalOrientationQuat() const

@@ -68,7 +68,7 @@ public:
 
 	void setName(const char* name) { m_Name = name; }
 	const char* getName() const { return m_Name; }
-	void setGroup(NxActorGroup group) { m_Group = group; }
+	void setGroup(NxActorGroup group);
 	NxActorGroup getGroup() const { return m_Group; }
 	void raiseActorFlag(NxActorFlag flag);
 	void clearActorFlag(NxActorFlag flag);

@@ -390,6 +390,27 @@ NxU32 NxScene::getActorGroupPairFlags(NxActorGroup g0, NxActorGroup g1) const
 	return (g0 < kGroupCount && g1 < kGroupCount) ? m_GroupPairFlags[g0][g1] : 0;
 }
 
+void NxScene::actorGroupChanged(NxActorGroup from, NxActorGroup to)
+{
+	if (from < kGroupCount)
+		--m_ActorsInGroup[from];
+	if (to < kGroupCount)
+		++m_ActorsInGroup[to];
+}
+
+bool NxScene::notifyingGroupsOccupied() const
+{
+	for (int g0 = 0; g0 < kGroupCount; ++g0)
+	{
+		if (m_ActorsInGroup[g0] == 0)
+			continue;
+		for (int g1 = g0; g1 < kGroupCount; ++g1)
+			if (m_GroupPairFlags[g0][g1] != 0 && m_ActorsInGroup[g1] >= (g0 == g1 ? 2u : 1u))
+				return true;
+	}
+	return false;
+}
+
 void NxScene::setGroupCollisionFlag(NxCollisionGroup g0, NxCollisionGroup g1, bool enable)
 {
 	if (g0 >= kGroupCount || g1 >= kGroupCount)
@@ -544,6 +565,8 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
 		}
 	NxActor* actor = new NxActor(this, desc, ++m_NextActorId);
 	m_Actors.push_back(actor);
+	if (desc.group < kGroupCount)
+		++m_ActorsInGroup[desc.group];
 	return actor;
 }
 
@@ -556,6 +579,8 @@ void NxScene::releaseActor(NxActor& actor)
 		return;
 	}
 	m_Actors.erase(it);
+	if (actor.getGroup() < kGroupCount)
+		--m_ActorsInGroup[actor.getGroup()];
 	// Its joints stay, without effect, until they are released.
 	for (NxJoint* joint : m_Joints)
 		joint->detachActor(actor);
@@ -723,6 +748,10 @@ void NxScene::collectReports()
 		r.triggerEvents.clear();
 		return;
 	}
+	// Nothing to report, and nothing to carry to the next step: no trigger
+	// shapes, no two actors whose groups notify, no pair touching since the
+	// last step. The scan of every manifold is skipped.
+	const bool nothingToReport = r.pairs.empty() && r.triggers.empty() && m_TriggerShapes == 0 && !notifyingGroupsOccupied();
 	r.manifolds.clear();
 	r.currentTriggers.clear();
 	r.currentPairs.clear();
@@ -732,6 +761,8 @@ void NxScene::collectReports()
 	r.shapePairs.clear();
 	r.patches.clear();
 	r.points.clear();
+	if (nothingToReport)
+		return;
 
 	btCollisionDispatcher& dispatcher = m_World->dispatcher;
 	const int manifoldCount = dispatcher.getNumManifolds();

@@ -114,6 +114,9 @@ public:
 	bool hasIgnoredPairs() const { return !m_IgnoredPairs.empty(); }
 	void forgetShape(NxShape& shape);
 	NxReal currentStep() const { return m_LastStep; }
+	// Counts kept for the report scan of each step.
+	void actorGroupChanged(NxActorGroup from, NxActorGroup to);
+	void triggerShapesChanged(NxU32 from, NxU32 to) { m_TriggerShapes += to - from; }
 
 private:
 	friend class NxPhysicsSDK;
@@ -122,6 +125,8 @@ private:
 
 	void step(NxReal dt);
 	void collectReports();
+	// Whether two actors of the scene are in groups whose pair has notify flags.
+	bool notifyingGroupsOccupied() const;
 	void dispatchReports();
 	void dispatchBreaks();
 	void forgetActorPairs(const NxActor& actor);
@@ -154,5 +159,7 @@ private:
 	static const int kGroupCount = 32;
 	NxU32 m_GroupPairFlags[kGroupCount][kGroupCount] = {};
 	NxU32 m_GroupCollision[kGroupCount] = {};   // bit j of entry i: groups i and j collide
+	NxU32 m_ActorsInGroup[kGroupCount] = {};    // the actors of each group that may notify
+	NxU32 m_TriggerShapes = 0;                  // trigger shapes of all actors
 	std::vector<uint64_t> m_IgnoredPairs;       // sorted keys of two shape ids
 };
