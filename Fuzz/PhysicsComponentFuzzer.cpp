@@ -1,24 +1,38 @@
 // One stored object of a physics class (chosen by the first byte: the
 // physics manager, Rigidbody, PhysicMaterial, ConstantForce or one of the
-// box, sphere, capsule and raycast colliders; bit 3 picks the type-tree
-// reader over the streamed one, bit 4 puts a collider on a rigid body) read
+// box, sphere, capsule, raycast and mesh colliders; bit 3 picks the
+// type-tree reader over the streamed one, bit 4 puts a collider on a rigid
+// body; a mesh collider whose stored mesh does not resolve gets a small
+// cube mesh, and the class bits then also pick its scale) read
 // from the remaining bytes, then woken in a scene as a loaded object is and
 // stepped 10 times with interpolation; a collider then falls onto a floor
 // (its contacts recorded and dispatched), is cast at, overlapped, rescaled
-// to odd scales and stepped again. Whatever the bytes, nothing may be read
+// to odd scales and stepped again. A stored joint (hinge, fixed, spring,
+// character or configurable) joins its body to the world or a second body,
+// is stepped, given degenerate axes, anchors and limits, broken, moved
+// between bodies, deactivated and stepped again. Whatever the bytes, nothing may be read
 // or written outside the objects' memory, and no value the file holds (NaN
 // or infinite masses, drags, frictions, combine modes, gravity, sizes,
 // centres, radii, directions) may crash the kit.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "Fuzz/PhysicsComponentFuzzInput.h"
+#include "Fuzz/PhysicsFuzzSupport.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterJoint.h"
+#include "Runtime/Dynamics/ConfigurableJoint.h"
+#include "Runtime/Dynamics/FixedJoint.h"
+#include "Runtime/Dynamics/HingeJoint.h"
+#include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/Dynamics/ConstantForce.h"
+#include "Runtime/Dynamics/MeshCollider.h"
+#include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/RaycastCollider.h"
@@ -35,15 +49,7 @@ PhysicsManager* gManager = nullptr;
 void InitializeOnce()
 {
 	static const bool initialized = [] {
-		InitializeObjectModelForTests();
-		ManagerContext& context = GetManagerContext();
-		TimeManager* time = static_cast<TimeManager*>(Object::Produce(ClassID::kTimeManager));
-		time->SetCaptureFramerate(60);
-		context.m_Managers[ManagerContext::kTimeManager] = time;
-		context.m_Managers[ManagerContext::kFixedBehaviourManager] = Object::Produce(ClassID::kFixedBehaviourManager);
-		gManager = static_cast<PhysicsManager*>(Object::Produce(ClassID::kPhysicsManager));
-		context.m_Managers[ManagerContext::kPhysicsManager] = gManager;
-		gManager->AwakeFromLoad(kDefaultAwakeFromLoad);
+		gManager = &PhysicsFuzzWorld();
 		GeneratedTypeTree<ClassID::kPhysicsManager>();
 		GeneratedTypeTree<ClassID::kRigidbody>();
 		GeneratedTypeTree<ClassID::kPhysicMaterial>();
@@ -52,6 +58,12 @@ void InitializeOnce()
 		GeneratedTypeTree<ClassID::kSphereCollider>();
 		GeneratedTypeTree<ClassID::kCapsuleCollider>();
 		GeneratedTypeTree<ClassID::kRaycastCollider>();
+		GeneratedTypeTree<ClassID::kMeshCollider>();
+		GeneratedTypeTree<ClassID::kHingeJoint>();
+		GeneratedTypeTree<ClassID::kFixedJoint>();
+		GeneratedTypeTree<ClassID::kSpringJoint>();
+		GeneratedTypeTree<ClassID::kCharacterJoint>();
+		GeneratedTypeTree<ClassID::kConfigurableJoint>();
 		return true;
 	}();
 	(void)initialized;
@@ -68,17 +80,7 @@ void Read(Object& object, std::vector<UInt8>& bytes, bool typeTree)
 
 void Step()
 {
-	TimeManager* time = GetTimeManager();
-	for (int i = 0; i < 10; ++i)
-	{
-		time->Update();
-		while (time->StepFixedTime())
-		{
-			GetFixedBehaviourManager()->Update();
-			gManager->FixedUpdate();
-		}
-		gManager->DynamicUpdate();
-	}
+	StepPhysicsFuzzWorld(10);
 }
 
 Vorlan::GameObject& MakeGameObject(std::vector<int>& owned)
@@ -105,15 +107,47 @@ T& AddLoaded(Vorlan::GameObject& go, std::vector<UInt8>& bytes, bool typeTree)
 	// The stored owner is the seed's game object, not this one.
 	component->SetGameObject(nullptr);
 	go.AddComponent(component);
+	component->CheckConsistency();
 	component->AwakeFromLoad(kDidLoadFromDisk);
 	return *component;
 }
 }
 
+// A unit cube mesh owned by the run, for a mesh collider whose stored mesh
+// does not resolve.
+Mesh& CubeMesh(std::vector<int>& owned)
+{
+	static const Vector3f kCorners[8] = { { -0.5f, -0.5f, -0.5f }, { 0.5f, -0.5f, -0.5f }, { 0.5f, 0.5f, -0.5f }, { -0.5f, 0.5f, -0.5f },
+		{ -0.5f, -0.5f, 0.5f }, { 0.5f, -0.5f, 0.5f }, { 0.5f, 0.5f, 0.5f }, { -0.5f, 0.5f, 0.5f } };
+	static const UInt32 kTriangles[36] = { 0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5 };
+	Mesh* mesh = static_cast<Mesh*>(Object::Produce(ClassID::kMesh));
+	owned.insert(owned.begin(), mesh->GetInstanceID());
+	mesh->SetVertices(kCorners, 8);
+	mesh->SetTriangles(kTriangles, 36, 0, false);
+	return *mesh;
+}
+
+// Gives a loaded mesh collider a mesh when its own does not resolve, under
+// one of a few scales (none, uniform, non-uniform, mirrored).
+template<class T>
+void PrepareCollider(T&, Transform&, int, std::vector<int>&)
+{
+}
+
+template<>
+void PrepareCollider<MeshCollider>(MeshCollider& collider, Transform& transform, int options, std::vector<int>& owned)
+{
+	static const Vector3f kScales[4] = { { 1, 1, 1 }, { 2, 2, 2 }, { 1, 3, 0.5f }, { -1, 1, 1 } };
+	transform.SetLocalScale(kScales[options & 3]);
+	Mesh* mesh = collider.GetSharedMesh();
+	if (!mesh)
+		collider.SetSharedMesh(&CubeMesh(owned));
+}
+
 // A loaded collider on its own or on a body, over a floor: stepped, cast
 // at, overlapped, rescaled and stepped again.
 template<class T>
-void ExerciseCollider(std::vector<UInt8>& bytes, bool typeTree, bool onBody, std::vector<int>& owned)
+void ExerciseCollider(std::vector<UInt8>& bytes, bool typeTree, bool onBody, std::vector<int>& owned, int options = 0)
 {
 	Vorlan::GameObject& floor = ProduceTestGameObject("floor", true, owned);
 	BoxCollider* ground = static_cast<BoxCollider*>(Object::Produce(ClassID::kBoxCollider));
@@ -125,6 +159,7 @@ void ExerciseCollider(std::vector<UInt8>& bytes, bool typeTree, bool onBody, std
 	if (onBody)
 		AddBody(go);
 	T& collider = AddLoaded<T>(go, bytes, typeTree);
+	PrepareCollider(collider, *static_cast<Transform*>(go.QueryComponentImplementation(ClassID::kTransform)), options, owned);
 	Step();
 	RaycastHit hit;
 	gManager->Raycast(Ray(Vector3f(0, 20, 0), Vector3f(0, -1, 0)), 100.0f, hit, -1);
@@ -141,6 +176,53 @@ void ExerciseCollider(std::vector<UInt8>& bytes, bool typeTree, bool onBody, std
 	Step();
 }
 
+// The joint if it still exists (a break removes it).
+Vorlan::Joint* LiveJoint(int instanceID)
+{
+	Object* object = Object::IDToPointer(instanceID);
+	return object && object->IsDerivedFrom(ClassID::kJoint) ? static_cast<Vorlan::Joint*>(object) : nullptr;
+}
+
+// A loaded joint on a body below a second body: stepped, given degenerate
+// frames and limits, its body switched, broken, deactivated, stepped again.
+template<class T>
+void ExerciseJoint(std::vector<UInt8>& bytes, bool typeTree, bool connect, std::vector<int>& owned)
+{
+	Vorlan::GameObject& top = ProduceTestGameObject("top", true, owned);
+	static_cast<Transform*>(top.QueryComponentImplementation(ClassID::kTransform))->SetPosition(Vector3f(0, 7, 0));
+	Rigidbody& topBody = AddBody(top);
+	topBody.SetIsKinematic(true);
+	Vorlan::GameObject& go = MakeGameObject(owned);
+	AddBody(go);
+	const int id = AddLoaded<T>(go, bytes, typeTree).GetInstanceID();
+	if (Vorlan::Joint* joint = LiveJoint(id); joint && connect)
+		joint->SetConnectedBody(&topBody);
+	Step();
+	const float nan = std::numeric_limits<float>::quiet_NaN();
+	if (Vorlan::Joint* joint = LiveJoint(id))
+	{
+		joint->SetAxis(Vector3f(0, 0, 0));
+		joint->SetAnchor(Vector3f(nan, 1, 0));
+		joint->Create();
+		joint->SetAnchor(Vector3f(0, 1, 0));
+		joint->SetAxis(Vector3f(0, 1e30f, 0));
+		joint->SetConnectedBody(static_cast<Rigidbody*>(go.QueryComponentImplementation(ClassID::kRigidbody)));
+		joint->SetConnectedBody(&topBody);
+	}
+	Step();
+	if (Vorlan::Joint* joint = LiveJoint(id))
+	{
+		joint->SetBreakTorque(0.0f);
+		joint->SetBreakForce(0.001f);
+	}
+	topBody.SetIsKinematic(false);
+	topBody.SetVelocity(Vector3f(0, 50, 0));
+	Step();
+	go.Deactivate(Vorlan::kNormalDeactivate);
+	go.Activate();
+	Step();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	InitializeOnce();
@@ -152,7 +234,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	std::vector<UInt8> bytes(data + 1, data + size);
 	std::vector<int> owned;
 
-	switch (options & kPhysicsFuzzClassMask)
+	if (options & kPhysicsFuzzMeshCollider)
+	{
+		ExerciseCollider<MeshCollider>(bytes, typeTree, onBody, owned, options);
+		for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+			DestroyObject(Object::IDToPointer(*it));
+		return 0;
+	}
+	if (options & kPhysicsFuzzJoint)
+	{
+		switch ((options & kPhysicsFuzzClassMask) % 5)
+		{
+		case 0: ExerciseJoint<Vorlan::HingeJoint>(bytes, typeTree, onBody, owned); break;
+		case 1: ExerciseJoint<Vorlan::FixedJoint>(bytes, typeTree, onBody, owned); break;
+		case 2: ExerciseJoint<Vorlan::SpringJoint>(bytes, typeTree, onBody, owned); break;
+		case 3: ExerciseJoint<Vorlan::CharacterJoint>(bytes, typeTree, onBody, owned); break;
+		case 4: ExerciseJoint<Vorlan::ConfigurableJoint>(bytes, typeTree, onBody, owned); break;
+		}
+	}
+	else switch (options & kPhysicsFuzzClassMask)
 	{
 	case kPhysicsFuzzManager:
 	{

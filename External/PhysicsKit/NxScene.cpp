@@ -140,11 +140,11 @@ namespace
 	// Below this sliding speed (m/s) at a contact point, static friction applies.
 	const float kStaticFrictionSpeed = 0.05f;
 
-	NxShape* ShapeOfWrapper(const btCollisionObjectWrapper* wrapper, int index)
+	NxShape* ShapeOfWrapper(const btCollisionObjectWrapper* wrapper, int part, int index)
 	{
 		if (NxShape* shape = static_cast<NxShape*>(wrapper->getCollisionShape()->getUserPointer()))
 			return shape;
-		return ShapeOfObject(wrapper->getCollisionObject(), index);
+		return ShapeOfObject(wrapper->getCollisionObject(), index, part);
 	}
 
 	btVector3 PointVelocity(const btCollisionObject* object, const btVector3& worldPoint)
@@ -157,10 +157,10 @@ namespace
 
 	// The two shapes' materials give each contact point its friction and
 	// restitution; static or dynamic friction by the sliding speed there.
-	bool KitContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, int, int index0, const btCollisionObjectWrapper* wrap1, int, int index1)
+	bool KitContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, int part0, int index0, const btCollisionObjectWrapper* wrap1, int part1, int index1)
 	{
-		NxShape* s0 = ShapeOfWrapper(wrap0, index0);
-		NxShape* s1 = ShapeOfWrapper(wrap1, index1);
+		NxShape* s0 = ShapeOfWrapper(wrap0, part0, index0);
+		NxShape* s1 = ShapeOfWrapper(wrap1, part1, index1);
 		if (!s0 || !s1)
 			return true;
 		NxScene& scene = s0->getActor().getScene();
@@ -325,6 +325,8 @@ NxScene::NxScene(NxPhysicsSDK* sdk, const NxSceneDesc& desc)
 
 NxScene::~NxScene()
 {
+	while (!m_Joints.empty())
+		releaseJoint(*m_Joints.back());
 	while (!m_Actors.empty())
 		releaseActor(*m_Actors.back());
 	for (NxMaterial* material : m_Materials)
@@ -386,6 +388,27 @@ void NxScene::setActorGroupPairFlags(NxActorGroup g0, NxActorGroup g1, NxU32 fla
 NxU32 NxScene::getActorGroupPairFlags(NxActorGroup g0, NxActorGroup g1) const
 {
 	return (g0 < kGroupCount && g1 < kGroupCount) ? m_GroupPairFlags[g0][g1] : 0;
+}
+
+void NxScene::actorGroupChanged(NxActorGroup from, NxActorGroup to)
+{
+	if (from < kGroupCount)
+		--m_ActorsInGroup[from];
+	if (to < kGroupCount)
+		++m_ActorsInGroup[to];
+}
+
+bool NxScene::notifyingGroupsOccupied() const
+{
+	for (int g0 = 0; g0 < kGroupCount; ++g0)
+	{
+		if (m_ActorsInGroup[g0] == 0)
+			continue;
+		for (int g1 = g0; g1 < kGroupCount; ++g1)
+			if (m_GroupPairFlags[g0][g1] != 0 && m_ActorsInGroup[g1] >= (g0 == g1 ? 2u : 1u))
+				return true;
+	}
+	return false;
 }
 
 void NxScene::setGroupCollisionFlag(NxCollisionGroup g0, NxCollisionGroup g1, bool enable)
@@ -534,13 +557,16 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
 		return nullptr;
 	}
 	for (const NxShapeDesc* shape : desc.shapes)
-		if (shape->type != NX_SHAPE_BOX && shape->type != NX_SHAPE_SPHERE && shape->type != NX_SHAPE_CAPSULE)
+		if (shape->type != NX_SHAPE_BOX && shape->type != NX_SHAPE_SPHERE && shape->type != NX_SHAPE_CAPSULE
+			&& shape->type != NX_SHAPE_MESH && shape->type != NX_SHAPE_CONVEX)
 		{
 			reportError(NXE_INVALID_PARAMETER, "NxScene::createActor: unsupported shape type");
 			return nullptr;
 		}
 	NxActor* actor = new NxActor(this, desc, ++m_NextActorId);
 	m_Actors.push_back(actor);
+	if (desc.group < kGroupCount)
+		++m_ActorsInGroup[desc.group];
 	return actor;
 }
 
@@ -553,10 +579,56 @@ void NxScene::releaseActor(NxActor& actor)
 		return;
 	}
 	m_Actors.erase(it);
+	if (actor.getGroup() < kGroupCount)
+		--m_ActorsInGroup[actor.getGroup()];
+	// Its joints stay, without effect, until they are released.
+	for (NxJoint* joint : m_Joints)
+		joint->detachActor(actor);
 	forgetActorPairs(actor);
 	for (NxU32 i = 0; i < actor.getNbShapes(); ++i)
 		forgetShape(*actor.getShapes()[i]);
 	delete &actor;
+}
+
+NxJoint* NxScene::createJoint(const NxJointDesc& desc)
+{
+	bool valid = false;
+	switch (desc.getType())
+	{
+	case NX_JOINT_REVOLUTE: valid = static_cast<const NxRevoluteJointDesc&>(desc).isValid(); break;
+	case NX_JOINT_D6: valid = static_cast<const NxD6JointDesc&>(desc).isValid(); break;
+	case NX_JOINT_DISTANCE: valid = static_cast<const NxDistanceJointDesc&>(desc).isValid(); break;
+	}
+	for (NxActor* actor : desc.actor)
+		if (actor && std::find(m_Actors.begin(), m_Actors.end(), actor) == m_Actors.end())
+			valid = false;
+	if (!valid)
+	{
+		reportError(NXE_INVALID_PARAMETER, "NxScene::createJoint: invalid joint descriptor");
+		return nullptr;
+	}
+	NxJoint* joint = nullptr;
+	switch (desc.getType())
+	{
+	case NX_JOINT_REVOLUTE: joint = new NxRevoluteJoint(this, static_cast<const NxRevoluteJointDesc&>(desc)); break;
+	case NX_JOINT_D6: joint = new NxD6Joint(this, static_cast<const NxD6JointDesc&>(desc)); break;
+	case NX_JOINT_DISTANCE: joint = new NxDistanceJoint(this, static_cast<const NxDistanceJointDesc&>(desc)); break;
+	}
+	m_Joints.push_back(joint);
+	return joint;
+}
+
+void NxScene::releaseJoint(NxJoint& joint)
+{
+	auto it = std::find(m_Joints.begin(), m_Joints.end(), &joint);
+	if (it == m_Joints.end())
+	{
+		reportError(NXE_INVALID_OPERATION, "NxScene::releaseJoint: the joint belongs to another scene");
+		return;
+	}
+	m_Joints.erase(it);
+	m_Breaks.erase(std::remove_if(m_Breaks.begin(), m_Breaks.end(), [&](const auto& b) { return b.first == &joint; }), m_Breaks.end());
+	delete &joint;
 }
 
 NxU32 NxScene::getNbStaticShapes() const
@@ -617,12 +689,20 @@ void NxScene::step(NxReal dt)
 			iterations = std::max(iterations, actor->getSolverIterationCount());
 			actor->beforeStep(dt);
 		}
+	for (NxJoint* joint : m_Joints)
+		joint->beforeStep(dt);
 	solver.m_numIterations = static_cast<int>(iterations);
 	solver.m_restitutionVelocityThreshold = std::max(0.0f, -m_SDK->getParameter(NX_BOUNCE_THRESHOLD));
 	m_World->world.stepSimulation(dt, 0, dt);
 	for (NxActor* actor : m_Actors)
 		if (actor->isDynamic())
 			actor->afterStep();
+	for (NxJoint* joint : m_Joints)
+	{
+		NxReal force;
+		if (joint->checkBreak(force))
+			m_Breaks.push_back({ joint, force });
+	}
 	m_LastStep = dt;
 }
 
@@ -635,6 +715,7 @@ bool NxScene::fetchResults(NxSimulationStatus, bool, NxU32* errorState)
 	m_Simulated = false;
 	collectReports();
 	dispatchReports();
+	dispatchBreaks();
 	return true;
 }
 
@@ -667,6 +748,10 @@ void NxScene::collectReports()
 		r.triggerEvents.clear();
 		return;
 	}
+	// Nothing to report, and nothing to carry to the next step: no trigger
+	// shapes, no two actors whose groups notify, no pair touching since the
+	// last step. The scan of every manifold is skipped.
+	const bool nothingToReport = r.pairs.empty() && r.triggers.empty() && m_TriggerShapes == 0 && !notifyingGroupsOccupied();
 	r.manifolds.clear();
 	r.currentTriggers.clear();
 	r.currentPairs.clear();
@@ -676,6 +761,8 @@ void NxScene::collectReports()
 	r.shapePairs.clear();
 	r.patches.clear();
 	r.points.clear();
+	if (nothingToReport)
+		return;
 
 	btCollisionDispatcher& dispatcher = m_World->dispatcher;
 	const int manifoldCount = dispatcher.getNumManifolds();
@@ -698,7 +785,7 @@ void NxScene::collectReports()
 				const btManifoldPoint& point = manifold->getContactPoint(p);
 				if (point.getDistance() > 0.0f)
 					continue;
-				NxShape* otherShape = ShapeOfObject(other, trigger0 ? point.m_index1 : point.m_index0);
+				NxShape* otherShape = ShapeOfObject(other, trigger0 ? point.m_index1 : point.m_index0, trigger0 ? point.m_partId1 : point.m_partId0);
 				if (otherShape)
 					r.currentTriggers.push_back({ OrderedKey(trigger->id(), otherShape->id()), trigger, otherShape });
 			}
@@ -782,8 +869,10 @@ void NxScene::collectReports()
 					normalForce += normal * (point.m_appliedImpulse / dt);
 					frictionForce += (point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 + point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2) * (sign / dt);
 					NxSceneReports::PendingPoint pending;
-					pending.shapes[0] = ShapeOfObject(o0, swapped ? point.m_index1 : point.m_index0);
-					pending.shapes[1] = ShapeOfObject(o1, swapped ? point.m_index0 : point.m_index1);
+					pending.shapes[0] = ShapeOfObject(o0, swapped ? point.m_index1 : point.m_index0, swapped ? point.m_partId1 : point.m_partId0);
+					pending.shapes[1] = ShapeOfObject(o1, swapped ? point.m_index0 : point.m_index1, swapped ? point.m_partId0 : point.m_partId1);
+					if (!pending.shapes[0] || !pending.shapes[1])
+						continue;
 					pending.normal = FromBt(normal);
 					pending.point.point = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
 					pending.point.separation = point.getDistance();
@@ -860,6 +949,19 @@ void NxScene::dispatchReports()
 			m_ContactReport->onContactNotify(notify.pair, notify.events);
 }
 
+void NxScene::dispatchBreaks()
+{
+	// The notify object may release joints; each break is looked up again.
+	while (!m_Breaks.empty())
+	{
+		const auto b = m_Breaks.front();
+		m_Breaks.erase(m_Breaks.begin());
+		if (m_Notify && m_Notify->onJointBreak(b.second, *b.first)
+			&& std::find(m_Joints.begin(), m_Joints.end(), b.first) != m_Joints.end())
+			releaseJoint(*b.first);
+	}
+}
+
 // ---------------------------------------------------------------- queries
 
 namespace
@@ -890,7 +992,7 @@ namespace
 		NxShape* shape;
 		btScalar fraction;
 		btVector3 normal;
-		int part;
+		int triangle;   // of a mesh shape, else -1
 	};
 
 	class KitRayCallback : public btCollisionWorld::RayResultCallback
@@ -910,17 +1012,28 @@ namespace
 
 		btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
 		{
-			const int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-			NxShape* shape = ShapeOfObject(result.m_collisionObject, part);
+			// A compound's primitive child comes with part -1 and its child
+			// index; a mesh triangle with its part (0 or more) and triangle.
+			const int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+			const int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_shapePart : -1;
+			NxShape* shape = ShapeOfObject(result.m_collisionObject, index, part);
 			if (!shape || !GroupSelected(*shape, m_Groups))
 				return m_closestHitFraction;
 			const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
 				: result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-			const KitRayHit hit = { shape, result.m_hitFraction, normal, part };
+			const KitRayHit hit = { shape, result.m_hitFraction, normal, part >= 0 ? index : -1 };
 			m_collisionObject = result.m_collisionObject;
 			switch (m_Mode)
 			{
 			case kAll:
+				// A mesh is hit once per triangle crossed: its closest one stands for it.
+				for (KitRayHit& kept : *m_All)
+					if (kept.shape == shape)
+					{
+						if (hit.fraction < kept.fraction)
+							kept = hit;
+						return m_closestHitFraction;
+					}
 				m_All->push_back(hit);
 				return m_closestHitFraction;
 			case kAny:
@@ -958,6 +1071,7 @@ namespace
 		hit.worldNormal = NormalizeSafe(FromBt(found.normal));
 		hit.materialIndex = found.shape->getMaterial();
 		hit.flags = NX_RAYCAST_SHAPE | NX_RAYCAST_IMPACT | NX_RAYCAST_NORMAL | NX_RAYCAST_FACE_INDEX | NX_RAYCAST_DISTANCE | NX_RAYCAST_UV | NX_RAYCAST_MATERIAL;
+		found.shape->fillFaceHit(found.triangle, hit);
 	}
 
 	class KitContactProbe : public btCollisionWorld::ContactResultCallback
@@ -970,10 +1084,10 @@ namespace
 			return !m_Found && ObjectSelected(static_cast<const btCollisionObject*>(proxy->m_clientObject), m_Types, m_Groups);
 		}
 
-		btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0, const btCollisionObjectWrapper* w1, int, int index1) override
+		btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0, const btCollisionObjectWrapper* w1, int part1, int index1) override
 		{
 			const bool probeFirst = w0->getCollisionObject() == m_Probe;
-			const NxShape* shape = ShapeOfWrapper(probeFirst ? w1 : w0, probeFirst ? index1 : index0);
+			const NxShape* shape = ShapeOfWrapper(probeFirst ? w1 : w0, probeFirst ? part1 : part0, probeFirst ? index1 : index0);
 			if (shape && GroupSelected(*shape, m_Groups) && cp.getDistance() <= 0.0f)
 				m_Found = true;
 			return 0.0f;

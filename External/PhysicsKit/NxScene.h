@@ -8,6 +8,7 @@
 #include "External/PhysicsKit/NxUserReports.h"
 #include "External/PhysicsKit/NxMaterial.h"
 #include "External/PhysicsKit/NxActor.h"
+#include "External/PhysicsKit/NxJoint.h"
 
 class NxPhysicsSDK;
 struct NxSceneWorld;
@@ -71,7 +72,11 @@ public:
 	NxActor** getActors() { return m_Actors.data(); }
 	NxU32 getNbStaticShapes() const;
 	NxU32 getNbDynamicShapes() const;
-	NxU32 getNbJoints() const { return 0; }
+	// Null, with an error on the output stream, for an invalid descriptor or
+	// actors of another scene.
+	NxJoint* createJoint(const NxJointDesc& desc);
+	void releaseJoint(NxJoint& joint);
+	NxU32 getNbJoints() const { return static_cast<NxU32>(m_Joints.size()); }
 
 	void setUserContactReport(NxUserContactReport* report) { m_ContactReport = report; }
 	NxUserContactReport* getUserContactReport() const { return m_ContactReport; }
@@ -109,6 +114,9 @@ public:
 	bool hasIgnoredPairs() const { return !m_IgnoredPairs.empty(); }
 	void forgetShape(NxShape& shape);
 	NxReal currentStep() const { return m_LastStep; }
+	// Counts kept for the report scan of each step.
+	void actorGroupChanged(NxActorGroup from, NxActorGroup to);
+	void triggerShapesChanged(NxU32 from, NxU32 to) { m_TriggerShapes += to - from; }
 
 private:
 	friend class NxPhysicsSDK;
@@ -117,7 +125,10 @@ private:
 
 	void step(NxReal dt);
 	void collectReports();
+	// Whether two actors of the scene are in groups whose pair has notify flags.
+	bool notifyingGroupsOccupied() const;
 	void dispatchReports();
+	void dispatchBreaks();
 	void forgetActorPairs(const NxActor& actor);
 	// The ray within the scene's bounds: distances and end points.
 	bool clipRay(const NxRay& ray, NxReal maxDist, double& t0, double& t1, btVector3& from, btVector3& to) const;
@@ -138,11 +149,17 @@ private:
 
 	std::vector<NxActor*> m_Actors;
 	std::vector<NxMaterial*> m_Materials;   // by index; released slots are null
+	std::vector<NxJoint*> m_Joints;
+	// Joints that broke in this simulate, with the force they carried;
+	// reported to the notify object in fetchResults.
+	std::vector<std::pair<NxJoint*, NxReal>> m_Breaks;
 	NxU32 m_NextActorId = 0;
 	NxU32 m_LastShapeId = 0;
 
 	static const int kGroupCount = 32;
 	NxU32 m_GroupPairFlags[kGroupCount][kGroupCount] = {};
 	NxU32 m_GroupCollision[kGroupCount] = {};   // bit j of entry i: groups i and j collide
+	NxU32 m_ActorsInGroup[kGroupCount] = {};    // the actors of each group that may notify
+	NxU32 m_TriggerShapes = 0;                  // trigger shapes of all actors
 	std::vector<uint64_t> m_IgnoredPairs;       // sorted keys of two shape ids
 };

@@ -4,7 +4,9 @@
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 list(APPEND VORLAN_ENGINE_SOURCES
   External/PhysicsKit/NxActor.cpp
+  External/PhysicsKit/NxCooking.cpp
   External/PhysicsKit/NxFoundation.cpp
+  External/PhysicsKit/NxJoint.cpp
   External/PhysicsKit/NxMaterial.cpp
   External/PhysicsKit/NxPhysicsSDK.cpp
   External/PhysicsKit/NxScene.cpp
@@ -12,6 +14,8 @@ list(APPEND VORLAN_ENGINE_SOURCES
 )
 set(VORLAN_PHYSICSKIT_TEST_SOURCES
   External/PhysicsKit/NxActorTests.cpp
+  External/PhysicsKit/NxCookingTests.cpp
+  External/PhysicsKit/NxJointTests.cpp
   External/PhysicsKit/NxMaterialTests.cpp
   External/PhysicsKit/NxQueryTests.cpp
   External/PhysicsKit/NxReportTests.cpp

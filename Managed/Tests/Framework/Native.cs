@@ -202,6 +202,14 @@ namespace VorlanTests
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static bool TakeChanged(VorlanEngine.Object target);
 
+		// The freeSpin value the engine holds in a hinge joint's motor (-1 for another object).
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int HingeMotorFreeSpin(VorlanEngine.Object hinge);
+
+		// The normal of side 0 of a joint's physics joint, in its body's frame; zero without one.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static VorlanEngine.Vector3 JointKitNormal(VorlanEngine.Object joint);
+
 		// Lists the asset in the resources under the path, as given (stored
 		// paths are lower case); RemoveResources removes every entry under
 		// the path.
@@ -257,6 +265,9 @@ namespace VorlanTests
 		// The renderer's own visible flag (whether it is drawn at all).
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static bool RendererShown(Renderer renderer);
+		// Whether a world particle collider sends "OnParticleCollision".
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void SetParticleCollisionMessages(Component collider, bool send);
 		// Read from GL itself: how many of its lights are switched on, and
 		// the light model's ambient colour.
 		[MethodImpl(MethodImplOptions.InternalCall)]
