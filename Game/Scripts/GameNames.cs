@@ -262,6 +262,15 @@ public static class GameNames
 	public const string LogRunStartNormal = "game: run start normal day={0} money={1}";
 	public const string LogRunStartDemo = "game: run start demo";
 	public const string LogSavedValueRefused = "game: saved {0}={1} is outside {2}..{3}; the new game's {4} is used";
+	// A zombie sent by a spawner (the spawner's name, how it comes, its
+	// health) and a zombie killed (the hit kind, its reward, the kills
+	// counted so far).
+	public const string LogZombieSpawned = "game: zombie spawned {0} {1} health={2}";
+	public const string LogZombieKilled = "game: zombie killed {0} reward={1} kills={2}";
+	public const string SpawnerNameA = "A";
+	public const string SpawnerNameB = "B";
+	public const string SpawnWalking = "walking";
+	public const string SpawnEmerging = "emerging";
 
 	// The levels of the build, in build order (level 0 is the street), and
 	// the level the older menu loads.

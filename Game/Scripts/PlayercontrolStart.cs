@@ -179,4 +179,22 @@ public partial class Playercontrol
 	{
 		return new GameOverRoutine(this).GetEnumerator();
 	}
+
+	// Called by the zombies; filled by later issues: the player bitten
+	// (issue 77), the debris of a kill (issue 75).
+	public void TakeDamage(int amount)
+	{
+	}
+
+	public void SpawnDebrisA(Vector3 position, float push)
+	{
+	}
+
+	public void SpawnDebrisB(Vector3 position, float push)
+	{
+	}
+
+	public void SpawnDebrisD(Vector3 position, float push)
+	{
+	}
 }

@@ -23,5 +23,6 @@ set(VORLAN_GAME_SCRIPT_SOURCES
   Game/Scripts/PlayercontrolCamera.cs
   Game/Scripts/PlayercontrolHouses.cs
   Game/Scripts/PlayercontrolStart.cs
+  Game/Scripts/PlayercontrolZombies.cs
   Game/Scripts/SavedProgress.cs
 )

@@ -15,4 +15,7 @@ set(VORLAN_GAME_TESTS
   Game/Tests/SceneNames.cs
   Game/Tests/ScriptArithmeticTests.cs
   Game/Tests/SmallBehaviourTests.cs
+  Game/Tests/ZombieContentTests.cs
+  Game/Tests/ZombieSpawnerTests.cs
+  Game/Tests/ZombieTests.cs
 )

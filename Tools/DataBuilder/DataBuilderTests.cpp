@@ -227,7 +227,8 @@ TEST_F(DataBuilderTest, MainDataHoldsThePhysicsSettingsTheGameIsTunedFor)
 // A level load destroys the objects of the scene files it loaded before, so
 // "mainData" holds nothing but managers, game objects and components; the
 // assets they use (and those of every later scene) lie in the shared assets'
-// file, which holds nothing else.
+// file, which holds no managers. Its game objects and components are the
+// prefabs that scripts copy.
 TEST_F(DataBuilderTest, TheScenesAssetsLieInAFileOfTheirOwn)
 {
 	std::map<std::string, std::vector<UInt8>> files = BuildContent();
@@ -249,9 +250,7 @@ TEST_F(DataBuilderTest, TheScenesAssetsLieInAFileOfTheirOwn)
 		EXPECT_GT(assets[classID], 0) << Object::ClassIDToString(classID);
 	for (const auto& [classID, count] : assets)
 	{
-		EXPECT_FALSE(Object::IsDerivedFromClassID(classID, ClassID::kGameManager) || classID == ClassID::kGameObject ||
-			Object::IsDerivedFromClassID(classID, ClassID::kComponent))
-			<< count << " " << Object::ClassIDToString(classID);
+		EXPECT_FALSE(Object::IsDerivedFromClassID(classID, ClassID::kGameManager)) << count << " " << Object::ClassIDToString(classID);
 	}
 	EXPECT_TRUE(shared.file.GetExternalRefs().empty());
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
