@@ -270,6 +270,8 @@ set(VORLAN_SCRIPT_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/ScriptHostBundle/Data)
 # The gallery of the player's clips (written by Tests/CMakeLists.txt), which
 # the player draws for a golden picture.
 set(VORLAN_GALLERY_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/GalleryBundle/Data)
+# The zombie's clips and an emerging zombie, likewise.
+set(VORLAN_ZOMBIE_GALLERY_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/ZombieGalleryBundle/Data)
 
 # What a test that starts the managed runtime runs with: under the
 # sanitizers the runtime's own allocations still held at exit are not

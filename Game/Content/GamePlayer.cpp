@@ -590,26 +590,6 @@ void AddPlayerGallery(ContentFile& file, ContentFile& assetFile, const std::map<
 
 	// The camera, on the +z side, the whole grid in its view; a light from
 	// over its shoulder.
-	Vorlan::GameObject& camera = builder.CreateGameObject("Gallery Camera", nullptr);
-	Tag(camera, ContentNames::kTagMainCamera, ContentNames::kLayerDefault);
-	Place(camera, Vector3f(0.0F, 0.0F, 30.0F), Turn(Vector3f::yAxis, 180.0F));
-	if (Camera* view = AddComponent<Camera>(camera))
-	{
-		view->SetClearFlags(Camera::kClearSolidColor);
-		view->SetBackgroundColor(ColorRGBAf(0.3F, 0.32F, 0.36F, 1.0F));
-		view->SetFov(28.0F);
-		view->SetNear(1.0F);
-		view->SetFar(60.0F);
-	}
-	Vorlan::GameObject& light = builder.CreateGameObject("Gallery Light", nullptr);
-	Place(light, Vector3f(0.0F, 10.0F, 30.0F), Turn(Vector3f::yAxis, 150.0F) * Turn(Vector3f::xAxis, 25.0F));
-	if (Light* sun = AddComponent<Light>(light))
-	{
-		sun->SetType(kLightDirectional);
-		sun->SetColor(ColorRGBAf(1.0F, 0.97F, 0.92F, 1.0F));
-		sun->SetIntensity(0.9F);
-	}
-	file.AddHierarchy(camera);
-	file.AddHierarchy(light);
+	AddGalleryView(file, 28.0F);
 	assets.AddToFile();
 }

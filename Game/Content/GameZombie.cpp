@@ -12,6 +12,7 @@
 #include "Game/Content/GameZombie.h"
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/DataBuilder/BuiltinMeshes.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 #include "Tools/DataBuilder/ScriptFields.h"
@@ -815,8 +817,33 @@ Vorlan::GameObject& MakeSpawnEffect(DataBuilder& builder, SceneAssets& assets)
 	return effect;
 }
 
-// The figure under root: the skeleton, unturned at rest except the hips,
-// and the skinned body child, dressed in skin.
+// A bone's turn at rest: the hips face -x, the trunk, neck, head, jaw and
+// arms hold the stoop (the default pose), so that a clip that keys only
+// some bones moves them from the stoop.
+Quaternionf RestTurn(int bone)
+{
+	const Pose rest;
+	float degrees = 0.0F;
+	switch (bone)
+	{
+	case kHips:
+		return Turn(Vector3f::yAxis, kFacingDegrees);
+	case kSpine: degrees = rest.spine; break;
+	case kChest: degrees = rest.chest; break;
+	case kNeck: degrees = rest.neck; break;
+	case kHead: degrees = rest.head; break;
+	case kJaw: degrees = rest.jaw; break;
+	case kLeftArm: degrees = rest.leftArm; break;
+	case kLeftForearm: degrees = rest.leftForearm; break;
+	case kRightArm: degrees = rest.rightArm; break;
+	case kRightForearm: degrees = rest.rightForearm; break;
+	default: break;
+	}
+	return Turn(Vector3f::xAxis, degrees);
+}
+
+// The figure under root: the skeleton in the stoop at rest, and the skinned
+// body child, dressed in skin.
 void MakeFigure(DataBuilder& builder, SceneAssets& assets, Vorlan::GameObject& root, Texture2D* skin, Mesh* mesh)
 {
 	std::vector<Vorlan::GameObject*> bones(kBoneCount, nullptr);
@@ -826,7 +853,7 @@ void MakeFigure(DataBuilder& builder, SceneAssets& assets, Vorlan::GameObject& r
 		Vorlan::GameObject& parent = bone.parent < 0 ? root : *bones[static_cast<size_t>(bone.parent)];
 		const Vector3f parentPosition = bone.parent < 0 ? Vector3f::zero : kSkeleton[bone.parent].position;
 		Vorlan::GameObject& go = builder.CreateGameObject(bone.name, &GetTransform(parent));
-		Place(go, bone.position - parentPosition, i == kHips ? Turn(Vector3f::yAxis, kFacingDegrees) : Quaternionf::identity());
+		Place(go, bone.position - parentPosition, RestTurn(i));
 		bones[static_cast<size_t>(i)] = &go;
 	}
 	Vorlan::GameObject& body = builder.CreateGameObject(GameNames::Get("ZombieChildBody").c_str(), &GetTransform(root));
@@ -902,4 +929,59 @@ void AddGameZombie(ContentFile& file, ContentFile& assetFile, SceneAssets& asset
 	Vorlan::GameObject& effect = MakeSpawnEffect(builder, assets);
 	assetFile.AddHierarchy(effect);
 	SetField(playerScript, "The player", "spawnEffectPrefab", &GetTransform(effect));
+}
+
+void AddZombieGallery(ContentFile& file, ContentFile& assetFile, const std::map<std::string, Shader*>& shaders)
+{
+	DataBuilder& builder = file.GetBuilder();
+	SceneAssets assets(assetFile, shaders);
+	const std::vector<Texture2D*> skins = MakeSkins(assets);
+	const std::vector<AnimationClip*> clips = MakeClips(assets);
+	Mesh* mesh = assets.MakeMesh("Zombie Figure", &BuildZombieFigure);
+
+	// Four columns, five rows, from the top left in the clips' order; each
+	// figure held at the middle of its clip, the emerging one at three
+	// quarters (out of the ground), the deaths at their ends. The camera
+	// looks toward -z, so the first column, at the highest x, is at the
+	// screen's left. The six skins take turns.
+	const float kColumnStep = 2.4F;
+	const float kRowStep = 2.25F;
+	const float kTopFeet = 5.3F;
+	const int kColumns = 4;
+	for (size_t i = 0; i < clips.size(); ++i)
+	{
+		const int row = static_cast<int>(i) / kColumns;
+		const int column = static_cast<int>(i) % kColumns;
+		Vorlan::GameObject& figure = builder.CreateGameObject(clips[i]->GetName(), nullptr);
+		Place(figure, Vector3f((kColumns - 1) * 0.5F * kColumnStep - column * kColumnStep, kTopFeet - row * kRowStep, 0.0F));
+		MakeFigure(builder, assets, figure, skins[i % skins.size()], mesh);
+		const std::pair<float, float> range = clips[i]->GetRange();
+		const bool death = i >= 6 && i <= 10;
+		const float at = death ? range.second : i == 1 ? range.first + (range.second - range.first) * 0.75F : (range.first + range.second) * 0.5F;
+		SampleAnimation(figure, *clips[i], at, kWrapModeClampForever);
+		file.AddHierarchy(figure);
+	}
+
+	// Below the grid, a zombie climbing out of a slab of ground as the level
+	// starts, in its burst of dust and clods (the slab's front hides what is
+	// still under the ground).
+	const float kGroundY = -6.2F;
+	Vorlan::GameObject& emerging = builder.CreateGameObject("emerging", nullptr);
+	Place(emerging, Vector3f(0.0F, kGroundY, 0.0F));
+	MakeFigure(builder, assets, emerging, skins.front(), mesh);
+	if (Animation* animation = AddComponent<Animation>(emerging))
+	{
+		animation->GetAnimations().push_back(PPtr<AnimationClip>(clips[1]));
+		animation->SetClip(PPtr<AnimationClip>(clips[1]));
+		animation->SetPlayAutomatically(true);
+	}
+	Vorlan::GameObject& effect = MakeSpawnEffect(builder, assets);
+	Place(effect, Vector3f(0.0F, kGroundY, 0.07F));
+	Vorlan::GameObject& ground = MakePart(builder, "ground", nullptr, Vector3f(0.0F, kGroundY - 1.0F, 0.6F), Vector3f(8.0F, 2.0F, 1.0F),
+		assets.MakeMesh("Gallery Ground", &BuildCube), assets.MakeMaterial("Diffuse", "Gallery Ground", ColorRGBAf(0.3F, 0.26F, 0.22F, 1.0F), nullptr));
+	for (Vorlan::GameObject* root : { &emerging, &effect, &ground })
+		file.AddHierarchy(*root);
+
+	AddGalleryView(file, 28.0F);
+	assets.AddToFile();
 }

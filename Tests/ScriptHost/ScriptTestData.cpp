@@ -317,10 +317,12 @@ bool AddTestClip(DataBuilder& builder, ContentFile& mainData)
 int main(int argc, char** argv)
 {
 	const bool game = argc == 3 && std::string(argv[1]) == "--game";
-	const bool gallery = argc == 3 && std::string(argv[1]) == "--gallery";
+	const bool playerGallery = argc == 3 && std::string(argv[1]) == "--gallery";
+	const bool zombieGallery = argc == 3 && std::string(argv[1]) == "--zombie-gallery";
+	const bool gallery = playerGallery || zombieGallery;
 	if (argc != 2 && !game && !gallery)
 	{
-		std::fprintf(stderr, "usage: vorlan-script-test-data [--game | --gallery] DATA_FOLDER\n");
+		std::fprintf(stderr, "usage: vorlan-script-test-data [--game | --gallery | --zombie-gallery] DATA_FOLDER\n");
 		return 2;
 	}
 	const char* const dataFolder = argv[argc - 1];
@@ -329,9 +331,12 @@ int main(int argc, char** argv)
 	DataBuilder builder;
 	// The engine's tests run on the first scene, whose data lists the tests'
 	// assembly after the game's; the game's tests on the game's street.
-	// The gallery of the player's clips is the game's data with the gallery
-	// as level 0, nothing added.
-	BuildAllContent(builder, gallery ? MainScene::kPlayerGallery : game ? MainScene::kGameStreet : MainScene::kFirstScene);
+	// A gallery (the player's clips, the zombie's) is the game's data with
+	// the gallery as level 0, nothing added.
+	MainScene scene = game ? MainScene::kGameStreet : MainScene::kFirstScene;
+	if (gallery)
+		scene = playerGallery ? MainScene::kPlayerGallery : MainScene::kZombieGallery;
+	BuildAllContent(builder, scene);
 	if (gallery)
 		return errors.GetCount() == 0 && builder.WriteAll(dataFolder) && errors.GetCount() == 0 ? 0 : 1;
 	ContentFile* mainData = builder.FindFile(kMainData);
