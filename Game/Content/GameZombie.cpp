@@ -19,6 +19,7 @@
 #include "Game/Content/Clips.h"
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
+#include "Game/Content/Figures.h"
 #include "Game/Content/FirstSceneMeshes.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/SceneAssets.h"
@@ -49,13 +50,6 @@ const char* const kSpawnEffectObject = "zombieSpawnDust";
 
 // The skeleton: the player's bones (without the gun) and the neck and jaw,
 // at rest in the figure's own space, each under its parent.
-struct SkeletonBone
-{
-	const char* name;
-	int parent;
-	Vector3f position;
-};
-
 enum
 {
 	kHips,
@@ -75,7 +69,7 @@ enum
 	kBoneCount
 };
 
-const SkeletonBone kSkeleton[kBoneCount] = {
+const FigureBone kSkeleton[kBoneCount] = {
 	{ "Hips", -1, Vector3f(0.0F, 0.92F, 0.0F) },
 	{ "Spine", kHips, Vector3f(0.0F, 1.05F, 0.0F) },
 	{ "Chest", kSpine, Vector3f(0.0F, 1.28F, 0.0F) },
@@ -91,14 +85,6 @@ const SkeletonBone kSkeleton[kBoneCount] = {
 	{ "LeftLeg", kHips, Vector3f(-0.09F, 0.92F, 0.0F) },
 	{ "RightLeg", kHips, Vector3f(0.09F, 0.92F, 0.0F) },
 };
-
-std::string BonePath(int bone)
-{
-	std::string path = kSkeleton[bone].name;
-	for (int parent = kSkeleton[bone].parent; parent >= 0; parent = kSkeleton[parent].parent)
-		path = std::string(kSkeleton[parent].name) + "/" + path;
-	return path;
-}
 
 // The texture's columns (skin, shirt, trousers, shoes), as the player's.
 const float kSkinColumn = 0.125F;
@@ -157,21 +143,10 @@ struct Pose
 	float headScale = 1.0F;
 };
 
-class ClipKeys
+class ClipKeys : public BoneKeys
 {
 public:
-	void Rotation(int bone, float time, const Vector3f& degrees)
-	{
-		Channel(bone, ClipChannel::kRotation).keys.push_back({ time, degrees });
-	}
-	void Position(int bone, float time, const Vector3f& position)
-	{
-		Channel(bone, ClipChannel::kPosition).keys.push_back({ time, position });
-	}
-	void Scale(int bone, float time, float scale)
-	{
-		Channel(bone, ClipChannel::kScale).keys.push_back({ time, Vector3f(scale, scale, scale) });
-	}
+	ClipKeys() : BoneKeys(kSkeleton) {}
 	// Every bone of the pose, at time.
 	void Key(float time, const Pose& pose)
 	{
@@ -194,20 +169,6 @@ public:
 		Rotation(kLeftForearm, time, Vector3f(pose.leftForearm, 0.0F, 0.0F));
 		Rotation(kRightArm, time, Vector3f(pose.rightArm, 0.0F, 0.0F));
 		Rotation(kRightForearm, time, Vector3f(pose.rightForearm, 0.0F, 0.0F));
-	}
-	std::vector<ClipChannel> channels;
-
-private:
-	ClipChannel& Channel(int bone, ClipChannel::Property property)
-	{
-		const std::string path = BonePath(bone);
-		for (ClipChannel& channel : channels)
-		{
-			if (channel.path == path && channel.property == property)
-				return channel;
-		}
-		channels.push_back({ path, property, {} });
-		return channels.back();
 	}
 };
 
@@ -699,19 +660,8 @@ bool MakeSkinImage(Texture2D& texture, const std::string& name)
 {
 	for (const SkinLook& look : kSkins)
 	{
-		if (name != look.texture)
-			continue;
-		if (!texture.InitTexture(kSkinSize, kSkinSize, kTexFormatRGB24, 1, 1))
-			return false;
-		std::vector<ColorRGBAf> pixels(static_cast<size_t>(kSkinSize) * kSkinSize);
-		for (int y = 0; y < kSkinSize; ++y)
-		{
-			for (int x = 0; x < kSkinSize; ++x)
-				pixels[static_cast<size_t>(y) * kSkinSize + x] = SkinPixel(look.kind, (x + 0.5F) / kSkinSize, (y + 0.5F) / kSkinSize);
-		}
-		texture.SetPixels(0, 0, kSkinSize, kSkinSize, static_cast<int>(pixels.size()), pixels.data(), 0);
-		texture.UpdateImageData();
-		return true;
+		if (name == look.texture)
+			return FillImage(texture, kSkinSize, kTexFormatRGB24, [&](float u, float v) { return SkinPixel(look.kind, u, v); });
 	}
 	return false;
 }
@@ -726,34 +676,16 @@ bool MakeParticleImage(Texture2D& texture, const std::string& name)
 	const bool dust = name == kDustTexture;
 	if (!dust && name != kClodTexture)
 		return false;
-	if (!texture.InitTexture(kParticleSize, kParticleSize, kTexFormatARGB32, 1, 1))
-		return false;
-	std::vector<ColorRGBAf> pixels(static_cast<size_t>(kParticleSize) * kParticleSize);
-	for (int y = 0; y < kParticleSize; ++y)
-	{
-		for (int x = 0; x < kParticleSize; ++x)
-		{
-			const float dx = (x + 0.5F) / kParticleSize * 2.0F - 1.0F;
-			const float dy = (y + 0.5F) / kParticleSize * 2.0F - 1.0F;
-			const float r = std::sqrt(dx * dx + dy * dy);
-			ColorRGBAf color;
-			if (dust)
-			{
-				const float a = r < 1.0F ? (1.0F - r) * (1.0F - r) * 0.8F : 0.0F;
-				color = ColorRGBAf(0.55F, 0.47F, 0.38F, a);
-			}
-			else
-			{
-				// A lumpy clod: its edge wobbles with the angle.
-				const float edge = 0.75F + 0.15F * std::sin(std::atan2(dy, dx) * 5.0F);
-				color = r < edge ? ColorRGBAf(0.22F + 0.1F * dx, 0.16F + 0.06F * dx, 0.1F, 1.0F) : ColorRGBAf(0.2F, 0.15F, 0.1F, 0.0F);
-			}
-			pixels[static_cast<size_t>(y) * kParticleSize + x] = color;
-		}
-	}
-	texture.SetPixels(0, 0, kParticleSize, kParticleSize, static_cast<int>(pixels.size()), pixels.data(), 0);
-	texture.UpdateImageData();
-	return true;
+	return FillImage(texture, kParticleSize, kTexFormatARGB32, [dust](float u, float v) {
+		const float dx = u * 2.0F - 1.0F;
+		const float dy = v * 2.0F - 1.0F;
+		const float r = std::sqrt(dx * dx + dy * dy);
+		if (dust)
+			return ColorRGBAf(0.55F, 0.47F, 0.38F, r < 1.0F ? (1.0F - r) * (1.0F - r) * 0.8F : 0.0F);
+		// A lumpy clod: its edge wobbles with the angle.
+		const float edge = 0.75F + 0.15F * std::sin(std::atan2(dy, dx) * 5.0F);
+		return r < edge ? ColorRGBAf(0.22F + 0.1F * dx, 0.16F + 0.06F * dx, 0.1F, 1.0F) : ColorRGBAf(0.2F, 0.15F, 0.1F, 0.0F);
+	});
 }
 
 // One burst of the effect: count particles at once from a flat patch of
@@ -846,16 +778,7 @@ Quaternionf RestTurn(int bone)
 // body child, dressed in skin.
 void MakeFigure(DataBuilder& builder, SceneAssets& assets, Vorlan::GameObject& root, Texture2D* skin, Mesh* mesh)
 {
-	std::vector<Vorlan::GameObject*> bones(kBoneCount, nullptr);
-	for (int i = 0; i < kBoneCount; ++i)
-	{
-		const SkeletonBone& bone = kSkeleton[i];
-		Vorlan::GameObject& parent = bone.parent < 0 ? root : *bones[static_cast<size_t>(bone.parent)];
-		const Vector3f parentPosition = bone.parent < 0 ? Vector3f::zero : kSkeleton[bone.parent].position;
-		Vorlan::GameObject& go = builder.CreateGameObject(bone.name, &GetTransform(parent));
-		Place(go, bone.position - parentPosition, RestTurn(i));
-		bones[static_cast<size_t>(i)] = &go;
-	}
+	const std::vector<Vorlan::GameObject*> bones = MakeSkeleton(builder, root, kSkeleton, kBoneCount, &RestTurn);
 	Vorlan::GameObject& body = builder.CreateGameObject(GameNames::Get("ZombieChildBody").c_str(), &GetTransform(root));
 	std::vector<PPtr<Transform>> meshBones;
 	for (Vorlan::GameObject* bone : bones)
@@ -888,10 +811,7 @@ void CheckBonePaths()
 	for (int n = 1; n <= 8; ++n)
 	{
 		const std::string name = "ZombieBone" + std::to_string(n);
-		bool found = false;
-		for (int i = 0; i < kBoneCount; ++i)
-			found = found || BonePath(i) == GameNames::Get(name.c_str());
-		if (!found)
+		if (!HasBonePath(kSkeleton, kBoneCount, GameNames::Get(name.c_str())))
 			ErrorString("The zombie's skeleton has no bone at " + name + "'s path '" + GameNames::Get(name.c_str()) + "'");
 	}
 }

@@ -14,6 +14,7 @@
 set(VORLAN_CONTENT_SOURCES
   Game/Content/Clips.cpp
   Game/Content/Content.cpp
+  Game/Content/Figures.cpp
   Game/Content/FirstScene.cpp
   Game/Content/FirstSceneMeshes.cpp
   Game/Content/FirstSceneTextures.cpp
@@ -32,6 +33,7 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/Clips.h
   Game/Content/Content.h
   Game/Content/ContentNames.h
+  Game/Content/Figures.h
   Game/Content/FirstSceneMeshes.h
   Game/Content/FirstSceneTextures.h
   Game/Content/GameNames.h
