@@ -1,4 +1,4 @@
-// vorlan-script-test-data [--game | --gallery] DATA_FOLDER: writes the data
+// vorlan-script-test-data [--game | --gallery | --sound-roll] DATA_FOLDER: writes the data
 // folder the C# tests run on. The engine's tests (and the player's, which run on the
 // same data): the game's data files with the first scene as level 0, whose
 // data lists the test assembly "VorlanTests.dll" as a script assembly after
@@ -8,7 +8,11 @@
 // house for the touch test. With --game, the game's tests: the game's data
 // files with "VorlanGameTests.dll" listed after the game's own assembly. With
 // --gallery, the game's data files with the gallery of the player's clips as
-// level 0, for the player's golden picture of it. The assemblies themselves are copied in by the build. Exit status as
+// level 0, for the player's golden picture of it. With --sound-roll, the
+// game's tests' data with one more object in the street, "Sound Roll", whose
+// test script (Game/Tests/SoundRoll.cs) plays every sound source of the
+// scene in turn, for the player's headless run that records them. The
+// assemblies themselves are copied in by the build. Exit status as
 // vorlan-build's.
 #include <cstdio>
 #include <string>
@@ -312,15 +316,35 @@ bool AddTestClip(DataBuilder& builder, ContentFile& mainData)
 	Content::AddResource(*resources, clip, kTestClipResource, &mainData);
 	return true;
 }
+
+// The object of the headless sound run: the game tests' SoundRoll script,
+// its assembly listed after the game's (the builder has loaded both).
+bool AddSoundRoll(DataBuilder& builder, ContentFile& mainData, MonoManager& scripts)
+{
+	ContentFile* assets = builder.FindFile(kSharedAssetsFileName);
+	if (assets == nullptr)
+		return false;
+	scripts.SetAssemblyName(scripts.GetAssemblyCount(), kGameTestAssembly, kGameTestAssembly);
+	MonoScript* script = builder.Create<MonoScript>();
+	script->Init("", 0, "SoundRoll", kGameTestAssembly, false);
+	script->SetName("SoundRoll");
+	assets->Add(*script);
+	scripts.m_Scripts.insert(PPtr<MonoScript>(script));
+	Vorlan::GameObject& roll = builder.CreateGameObject("Sound Roll", nullptr);
+	Content::AddScript(builder, roll, *script);
+	mainData.AddHierarchy(roll);
+	return true;
+}
 }
 
 int main(int argc, char** argv)
 {
 	const bool game = argc == 3 && std::string(argv[1]) == "--game";
 	const bool gallery = argc == 3 && std::string(argv[1]) == "--gallery";
-	if (argc != 2 && !game && !gallery)
+	const bool soundRoll = argc == 3 && std::string(argv[1]) == "--sound-roll";
+	if (argc != 2 && !game && !gallery && !soundRoll)
 	{
-		std::fprintf(stderr, "usage: vorlan-script-test-data [--game | --gallery] DATA_FOLDER\n");
+		std::fprintf(stderr, "usage: vorlan-script-test-data [--game | --gallery | --sound-roll] DATA_FOLDER\n");
 		return 2;
 	}
 	const char* const dataFolder = argv[argc - 1];
@@ -331,7 +355,11 @@ int main(int argc, char** argv)
 	// assembly after the game's; the game's tests on the game's street.
 	// The gallery of the player's clips is the game's data with the gallery
 	// as level 0, nothing added.
-	BuildAllContent(builder, gallery ? MainScene::kPlayerGallery : game ? MainScene::kGameStreet : MainScene::kFirstScene);
+	// The sound roll's script is a class of the game tests' assembly, which
+	// the builder loads with the game's.
+	if (soundRoll && !builder.LoadScriptAssemblies({ "VorlanGame.dll", kGameTestAssembly }))
+		return 1;
+	BuildAllContent(builder, gallery ? MainScene::kPlayerGallery : game || soundRoll ? MainScene::kGameStreet : MainScene::kFirstScene);
 	if (gallery)
 		return errors.GetCount() == 0 && builder.WriteAll(dataFolder) && errors.GetCount() == 0 ? 0 : 1;
 	ContentFile* mainData = builder.FindFile(kMainData);
@@ -340,6 +368,15 @@ int main(int argc, char** argv)
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the main data holds no script host manager\n");
 		return 1;
+	}
+	if (soundRoll)
+	{
+		if (!AddSoundRoll(builder, *mainData, *manager))
+		{
+			std::fprintf(stderr, "vorlan-script-test-data: the data holds no shared assets file\n");
+			return 1;
+		}
+		return errors.GetCount() == 0 && builder.WriteAll(dataFolder) && errors.GetCount() == 0 ? 0 : 1;
 	}
 	if (game)
 		manager->SetAssemblyName(manager->GetAssemblyCount(), kGameTestAssembly, kGameTestAssembly);
