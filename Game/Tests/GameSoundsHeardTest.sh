@@ -23,7 +23,7 @@ fail() {
 # 33 sounds from 0.5 s, 1.5 s apart: the last stops at 49.5 s.
 frames=3060
 for run in 1 2; do
-	VORLAN_PREFERENCES_FILE="$work/preferences$run" "$player" --data "$data" --frames $frames --fixed-dt 0.0166666667 \
+	VORLAN_PREFERENCES_FILE="$work/preferences$run" "$player" --data "$data" --frames $frames --fixed-dt 0.0166666667 --random-seed 1 \
 		--audio-out "$work/mix$run.wav" >"$work/out$run.txt" 2>&1 &
 done
 for run in 1 2; do

@@ -12,6 +12,7 @@ set(VORLAN_GAME_TESTS
   Game/Tests/HouseSearchTests.cs
   Game/Tests/PlayerFigureTests.cs
   Game/Tests/PlayercontrolTests.cs
+  Game/Tests/RunReport.cs
   Game/Tests/SceneNames.cs
   Game/Tests/ScriptArithmeticTests.cs
   Game/Tests/SmallBehaviourTests.cs
