@@ -9,6 +9,7 @@ set(VORLAN_GAME_TESTS
   Game/Tests/GameSceneTests.cs
   Game/Tests/GameSoundsTests.cs
   Game/Tests/GameTest.cs
+  Game/Tests/HouseContentTests.cs
   Game/Tests/HouseSearchTests.cs
   Game/Tests/PlayerFigureTests.cs
   Game/Tests/PlayercontrolTests.cs
