@@ -153,6 +153,9 @@ const float kWallFront = kWallDepth * 0.5F;
 const float kColliderBottom = -0.6F;
 const float kDoorWidth = 0.9F;
 const float kDoorHeight = 1.8F;
+// How far in front of the wall what lies on it stands: more than the 16-bit
+// depth buffer tells apart at the street's distance (about 0.03 there).
+const float kOnWall = 0.05F;
 
 enum WallPattern
 {
@@ -488,10 +491,10 @@ Vorlan::GameObject& MakeHouse(DataBuilder& builder, SceneAssets& assets, const H
 	// its hinge (the leaf's left edge on screen, which is the house's +x).
 	Vorlan::GameObject& doorPoint = builder.CreateGameObject(GameNames::Get("DoorChildName"), &GetTransform(house));
 	Place(doorPoint, Vector3f(0.0F, kGroundY, kDoorPointZ));
-	MakePart(builder, "Doorway", &house, Vector3f(0.0F, kGroundY + kDoorHeight * 0.5F, kWallFront + 0.005F), Vector3f(kDoorWidth, kDoorHeight, 0.01F),
-		parts.box, parts.doorway);
+	MakePart(builder, "Doorway", &house, Vector3f(0.0F, kGroundY + kDoorHeight * 0.5F, kWallFront + kOnWall), Vector3f(kDoorWidth, kDoorHeight, 1.0F),
+		parts.quad, parts.doorway, Turn(Vector3f::yAxis, 180.0F));
 	Vorlan::GameObject& hinge = builder.CreateGameObject(doorLeafName, &GetTransform(house));
-	Place(hinge, Vector3f(kDoorWidth * 0.5F, kGroundY + kDoorHeight * 0.5F, kWallFront + 0.05F));
+	Place(hinge, Vector3f(kDoorWidth * 0.5F, kGroundY + kDoorHeight * 0.5F, kWallFront + 2.0F * kOnWall));
 	Vorlan::Material* leaf = assets.MakeMaterial("Diffuse", std::string(look.name) + " Door", look.door, parts.door);
 	MakePart(builder, "Leaf", &hinge, Vector3f(-kDoorWidth * 0.5F, 0.0F, 0.0F), Vector3f(kDoorWidth, kDoorHeight, 0.06F), parts.box, leaf);
 
@@ -500,7 +503,7 @@ Vorlan::GameObject& MakeHouse(DataBuilder& builder, SceneAssets& assets, const H
 	const float signU = (kSignWindow.u0 + kSignWindow.u1) * 0.5F;
 	const float signV = (kSignWindow.v0 + kSignWindow.v1) * 0.5F;
 	Vorlan::Material* bare = assets.MakeMaterial("Diffuse", std::string(look.name) + " Searched Sign", kWhite, parts.plank);
-	MakePart(builder, GameNames::Get("SearchedChildName").c_str(), &house, Vector3f(w * (0.5F - signU), kGroundY + h * signV, kWallFront + 0.03F),
+	MakePart(builder, GameNames::Get("SearchedChildName").c_str(), &house, Vector3f(w * (0.5F - signU), kGroundY + h * signV, kWallFront + kOnWall),
 		Vector3f(w * (kSignWindow.u1 - kSignWindow.u0) * 1.25F, 0.5F, 1.0F), parts.quad, bare, Turn(Vector3f::yAxis, 180.0F));
 
 	for (int i = 0; i < look.propCount; ++i)
@@ -551,7 +554,7 @@ Vorlan::GameObject& MakeAmmoPopup(DataBuilder& builder, const HouseParts& parts,
 	Vorlan::GameObject& popup = MakePrefab(builder, std::string("Loot ") + kAmmoKindNames[kind] + " " + kGradeNames[grade]);
 	const float s = kBoxSizes[grade];
 	MakePart(builder, "Box", &popup, Vector3f::zero, Vector3f(s, s * 0.7F, s * 0.6F), parts.box, box);
-	MakePart(builder, "Label", &popup, Vector3f(0.0F, 0.0F, s * 0.3F + 0.005F), Vector3f(s * 0.5F, s * 0.5F, 1.0F), parts.quad, label,
+	MakePart(builder, "Label", &popup, Vector3f(0.0F, 0.0F, s * 0.3F + 0.03F), Vector3f(s * 0.5F, s * 0.5F, 1.0F), parts.quad, label,
 		Turn(Vector3f::yAxis, 180.0F));
 	return popup;
 }

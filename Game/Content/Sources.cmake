@@ -17,6 +17,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/FirstScene.cpp
   Game/Content/FirstSceneMeshes.cpp
   Game/Content/FirstSceneTextures.cpp
+  Game/Content/GameControls.cpp
   Game/Content/GameHouses.cpp
   Game/Content/GameNames.cpp
   Game/Content/GamePlayer.cpp
@@ -34,6 +35,7 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/ContentNames.h
   Game/Content/FirstSceneMeshes.h
   Game/Content/FirstSceneTextures.h
+  Game/Content/GameControls.h
   Game/Content/GameHouses.h
   Game/Content/GameNames.h
   Game/Content/GamePlayer.h

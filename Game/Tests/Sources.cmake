@@ -5,6 +5,7 @@
 set(VORLAN_GAME_TESTS
   Game/Tests/CameraFollowTests.cs
   Game/Tests/FadeOverlayTests.cs
+  Game/Tests/GameControlsTests.cs
   Game/Tests/GameNamesTests.cs
   Game/Tests/GameSceneTests.cs
   Game/Tests/GameSoundsTests.cs
