@@ -1,4 +1,5 @@
-// The touch controls on the HUD and the day-complete card.
+// The touch controls on the HUD and the day-complete card; the effects
+// the player shows in the street.
 //
 // The HUD's root stands in the view's middle plane, one unit there being
 // 57.2 screen points (the view is 8.4 x 5.6 units, 480 x 320 points), x to
@@ -11,11 +12,19 @@
 // between them (screen x 100-380); the weapon switch in the top left
 // corner. The day-complete card waits, not drawn, above the middle; its
 // clip pops it in (0.6 s) when the day ends.
+//
+// The effects are unrotated roots in the street, parked out of sight below
+// it until the player's script places them: the muzzle flash (a star added
+// to what is behind) at y -10, the smoke puff (blended by alpha, its
+// picture stepped through five frames) at y -5, and the heavy
+// flame-thrower's tongue at y -15, whose clip throws the flame 4.5 units
+// along the root's x.
 #include "Game/Content/GameControls.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Game/Content/Clips.h"
 #include "Game/Content/Content.h"
@@ -28,6 +37,8 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Game/Content/GameNames.h"
+#include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -57,6 +68,12 @@ const float kDayCompleteWidth = 4.2F;
 const float kDayCompleteHeight = 1.05F;
 // Nearer the camera: the pressed looks over the arrows.
 const float kOver = -0.02F;
+
+// The effects' parking heights, and how far the flame tongue reaches.
+const float kFlashParkedY = -10.0F;
+const float kSmokeParkedY = -5.0F;
+const float kEffectParkedY = -15.0F;
+const float kFlameReach = 4.5F;
 
 // A rounded plate of the unit square: its distance inside the edge (0 on
 // the edge, negative outside), corners rounded by radius.
@@ -247,4 +264,161 @@ void AddGameControls(SceneAssets& assets, Vorlan::GameObject& hudRoot, Vorlan::C
 	cardAnimation->SetPlayAutomatically(false);
 	SetField(playerScript, "dayCompleteRenderer", cardRenderer);
 	SetField(playerScript, "dayCompleteAnimation", cardAnimation);
+}
+
+namespace
+{
+// The effects' quad: a unit square in the street's xy plane facing the
+// street camera (+z), its texture's u running toward -x (to the screen's
+// right), so that the roots carrying it stay unrotated.
+void BuildStreetQuad(Mesh& mesh)
+{
+	// Seen from the camera: bottom left, top left, top right, bottom right.
+	const Vector3f positions[4] = { Vector3f(0.5F, -0.5F, 0.0F), Vector3f(0.5F, 0.5F, 0.0F), Vector3f(-0.5F, 0.5F, 0.0F), Vector3f(-0.5F, -0.5F, 0.0F) };
+	const Vector2f uv[4] = { Vector2f(0.0F, 0.0F), Vector2f(0.0F, 1.0F), Vector2f(1.0F, 1.0F), Vector2f(1.0F, 0.0F) };
+	const Vector3f normals[4] = { Vector3f(0.0F, 0.0F, 1.0F), Vector3f(0.0F, 0.0F, 1.0F), Vector3f(0.0F, 0.0F, 1.0F), Vector3f(0.0F, 0.0F, 1.0F) };
+	const UInt32 triangles[] = { 0, 1, 2, 0, 2, 3 };
+	mesh.Clear();
+	const bool set = mesh.SetVertices(positions, 4) && mesh.SetNormals(normals, 4) && mesh.SetUV(uv, 4) && mesh.SetTriangles(triangles, 6, 0, false);
+	AssertOrReturn(set);
+	mesh.RecalculateBounds();
+}
+
+// The muzzle flash: a six-pointed yellow-white star, white-hot in the
+// middle.
+ColorRGBAf FlashPixel(float u, float v)
+{
+	const float x = (u - 0.5F) * 2.0F;
+	const float y = (v - 0.5F) * 2.0F;
+	const float r = std::sqrt(x * x + y * y);
+	const float angle = std::atan2(y, x);
+	// The rays' reach: long at six angles, short between them.
+	const float reach = 0.35F + 0.6F * std::pow(std::fabs(std::cos(angle * 3.0F)), 6.0F);
+	const float glow = std::max(0.0F, 1.0F - r / reach);
+	const float core = std::max(0.0F, 1.0F - r / 0.3F);
+	const ColorRGBAf color = Mix(ColorRGBAf(1.0F, 0.75F, 0.2F, 1.0F), ColorRGBAf(1.0F, 1.0F, 0.9F, 1.0F), core);
+	return ColorRGBAf(color.r, color.g, color.b, std::min(1.0F, glow * 1.4F + core));
+}
+
+// A frame of the smoke puff: grey, round and lumpy, growing and thinning
+// from frame 1 to 5.
+ColorRGBAf SmokePixel(int frame, float u, float v)
+{
+	const float x = (u - 0.5F) * 2.0F;
+	const float y = (v - 0.5F) * 2.0F;
+	const float r = std::sqrt(x * x + y * y);
+	const float angle = std::atan2(y, x);
+	const float size = 0.45F + 0.12F * frame;
+	const float lumps = 0.08F * std::sin(angle * 5.0F + frame) + 0.05F * std::sin(angle * 9.0F - 2.0F * frame);
+	const float edge = size * (1.0F + lumps);
+	if (r >= edge)
+		return ColorRGBAf(0.6F, 0.6F, 0.6F, 0.0F);
+	const float density = (1.2F - 0.15F * frame) * std::min(1.0F, (edge - r) / (0.35F * edge));
+	const float shade = 0.72F + 0.25F * (y + 1.0F) * 0.5F;
+	return ColorRGBAf(shade, shade, shade * 1.02F, std::max(0.0F, std::min(1.0F, density)));
+}
+
+// The flame tongue: white-yellow at its root (u = 1, at the effect's origin:
+// the quad's u runs toward -x), orange and red toward its tip, ragged.
+ColorRGBAf FlamePixel(float u, float v)
+{
+	const float along = 1.0F - u; // 0 at the root, 1 at the tip
+	const float y = std::fabs(v - 0.5F) * 2.0F;
+	const float width = (0.35F + 0.65F * std::sin(std::min(1.0F, along * 1.6F + 0.1F) * 1.5708F)) * (1.0F - 0.35F * along) *
+		(0.85F + 0.15F * std::sin(along * 23.0F));
+	if (y >= width)
+		return ColorRGBAf(1.0F, 0.3F, 0.05F, 0.0F);
+	const float heat = (1.0F - y / width) * (1.0F - 0.6F * along);
+	const ColorRGBAf color = heat > 0.55F ? Mix(ColorRGBAf(1.0F, 0.75F, 0.2F, 1.0F), ColorRGBAf(1.0F, 1.0F, 0.8F, 1.0F), (heat - 0.55F) / 0.45F)
+										  : Mix(ColorRGBAf(0.8F, 0.15F, 0.02F, 1.0F), ColorRGBAf(1.0F, 0.75F, 0.2F, 1.0F), heat / 0.55F);
+	const float fade = along > 0.85F ? (1.0F - along) / 0.15F : 1.0F;
+	return ColorRGBAf(color.r, color.g, color.b, std::min(1.0F, heat * 1.6F) * fade);
+}
+
+const char* const kFlashTexture = "Muzzle Flash";
+const char* const kFlameTexture = "Flame Tongue";
+const char* const kSmokeTextures[5] = { "Smoke 1", "Smoke 2", "Smoke 3", "Smoke 4", "Smoke 5" };
+
+bool MakeEffectImage(Texture2D& texture, const std::string& name)
+{
+	using GameArt::FillPicture;
+	if (name == kFlashTexture)
+		return FillPicture(texture, 64, 64, kTexFormatARGB32, &FlashPixel);
+	if (name == kFlameTexture)
+		return FillPicture(texture, 128, 32, kTexFormatARGB32, &FlamePixel);
+	for (int frame = 1; frame <= 5; ++frame)
+	{
+		if (name == kSmokeTextures[frame - 1])
+			return FillPicture(texture, 64, 64, kTexFormatARGB32, [&](float u, float v) { return SmokePixel(frame, u, v); });
+	}
+	return false;
+}
+
+// The flame tongue's throw, 0.8 s: it shoots out to 4.5 units along the
+// effect's x, burns, and dies down.
+AnimationClip* MakeFlameClip(SceneAssets& assets, const std::string& tongue)
+{
+	ClipChannel position = { tongue, ClipChannel::kPosition, {} };
+	ClipChannel scale = { tongue, ClipChannel::kScale, {} };
+	// Two keys at full reach close together, so that the smoothed curve
+	// holds the reach flat instead of overshooting it.
+	const float keys[][3] = { // time, length, height
+		{ 0.0F, 0.3F, 0.35F },
+		{ 0.22F, kFlameReach, 0.75F },
+		{ 0.25F, kFlameReach, 0.8F },
+		{ 0.55F, kFlameReach, 0.7F },
+		{ 0.8F, kFlameReach, 0.02F },
+	};
+	for (const auto& key : keys)
+	{
+		// The quad is centred: half its length out along x.
+		position.keys.push_back({ key[0], Vector3f(key[1] * 0.5F, 0.0F, 0.0F) });
+		scale.keys.push_back({ key[0], Vector3f(key[1], key[2], 1.0F) });
+	}
+	return assets.MakeClip(GameNames::Get("ClipEffectE3").c_str(), { position, scale });
+}
+}
+
+void AddGameEffects(ContentFile& file, SceneAssets& assets, Vorlan::Component& playerScript)
+{
+	DataBuilder& builder = assets.Builder();
+	Mesh* quad = assets.MakeMesh("Effect Quad", &BuildStreetQuad);
+
+	// The muzzle flash, added to what is behind; parked at y -10.
+	Vorlan::Material* flash = assets.MakeMaterial(ContentNames::kUnlitAdditiveShader, kFlashTexture, kWhite, assets.MakeTexture(kFlashTexture, &MakeEffectImage));
+	Vorlan::GameObject& muzzleFlash = MakePart(builder, "muzzleFlash", nullptr, Vector3f(0.0F, kFlashParkedY, 0.0F), Vector3f(0.8F, 0.8F, 1.0F), quad, flash);
+	SetField(playerScript, "muzzleFlash", &GetTransform(muzzleFlash));
+	SetField(playerScript, "muzzleFlashRenderer", muzzleFlash.QueryComponentImplementation(MeshRenderer::kClassID));
+
+	// The smoke puff and its five frames, blended by alpha; parked at y -5.
+	Texture2D* frames[5];
+	for (int i = 0; i < 5; ++i)
+	{
+		frames[i] = assets.MakeTexture(kSmokeTextures[i], &MakeEffectImage);
+		SetField(playerScript, ("smokeFrame" + std::to_string(i + 1)).c_str(), frames[i]);
+	}
+	Vorlan::Material* smoke = assets.MakeMaterial(ContentNames::kUnlitTransparentShader, "Smoke Puff", ColorRGBAf(0.9F, 0.9F, 0.9F, 1.0F), frames[0]);
+	Vorlan::GameObject& smokePuff = MakePart(builder, "smokePuff", nullptr, Vector3f(0.0F, kSmokeParkedY, 0.0F), Vector3f(0.5F, 0.5F, 1.0F), quad, smoke);
+	SetField(playerScript, "smokePuff", &GetTransform(smokePuff));
+	SetField(playerScript, "smokePuffRenderer", smokePuff.QueryComponentImplementation(MeshRenderer::kClassID));
+
+	// The heavy flame-thrower's tongue: a root parked at y -15, its clip
+	// throwing the flame along the root's x.
+	Vorlan::GameObject& effect = builder.CreateGameObject("effectE3", nullptr);
+	Place(effect, Vector3f(0.0F, kEffectParkedY, 0.0F));
+	const std::string tongue = "Flame";
+	Vorlan::Material* flame = assets.MakeMaterial(ContentNames::kUnlitAdditiveShader, kFlameTexture, kWhite, assets.MakeTexture(kFlameTexture, &MakeEffectImage));
+	MakePart(builder, tongue.c_str(), &effect, Vector3f(0.15F, 0.0F, 0.0F), Vector3f(0.3F, 0.35F, 1.0F), quad, flame);
+	AnimationClip* throwFlame = MakeFlameClip(assets, tongue);
+	if (Animation* animation = AddComponent<Animation>(effect))
+	{
+		animation->GetAnimations().push_back(PPtr<AnimationClip>(throwFlame));
+		animation->SetClip(PPtr<AnimationClip>(throwFlame));
+		animation->SetPlayAutomatically(false);
+		SetField(playerScript, "effectE3Animation", animation);
+	}
+	SetField(playerScript, "effectE3", &GetTransform(effect));
+
+	for (Vorlan::GameObject* root : { &muzzleFlash, &smokePuff, &effect })
+		file.AddHierarchy(*root);
 }

@@ -13,3 +13,8 @@ class GameObject;
 // HUD's root (hudRoot) and sets the player script's fields for the two walk
 // buttons' pressed looks and the card.
 void AddGameControls(SceneAssets& assets, Vorlan::GameObject& hudRoot, Vorlan::Component& playerScript);
+
+// Makes the effects' roots in file's scene (the muzzle flash, the smoke puff
+// with its five frames, the flame tongue with its clip) and sets the player
+// script's fields for them.
+void AddGameEffects(ContentFile& file, SceneAssets& assets, Vorlan::Component& playerScript);

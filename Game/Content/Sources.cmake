@@ -48,6 +48,7 @@ set(VORLAN_CONTENT_INPUTS
   Game/Content/Shaders/GUI-Texture.shader
   Game/Content/Shaders/Projector-Multiply.shader
   Game/Content/Shaders/Skybox-SixFaces.shader
+  Game/Content/Shaders/Unlit-Additive.shader
   Game/Content/Shaders/Unlit-Transparent.shader
   Game/Content/Shaders/Unlit.shader
 )

@@ -4,7 +4,7 @@ using VorlanTests;
 
 // The touch controls drawn on the HUD, where their touch regions are; the
 // walk buttons' pressed looks resting below the screen; the day-complete
-// card, off at load, popped in by its clip.
+// card, off at load, popped in by its clip; the effects in the street.
 public static class GameControlsTests
 {
 	const float kRestY = -4.37f;
@@ -144,5 +144,112 @@ public static class GameControlsTests
 		Color shown = Native.ReadScreenPixel((int)screen.x, (int)(screen.y + 20.0f));
 		Assert.IsFalse(Math.Abs(shown.r - street.r) < 0.05f && Math.Abs(shown.g - street.g) < 0.05f && Math.Abs(shown.b - street.b) < 0.05f,
 			"the card does not show: " + shown);
+	}
+
+	// The effects the frame update parks and animates: unrotated roots at
+	// their parking heights, with their own renderers.
+	[Test]
+	public static void TheEffectsWaitParkedWithTheirRenderers()
+	{
+		GameTest.Begin();
+		Playercontrol player = PlayercontrolTests.ScenePlayer();
+		Transform[] roots = { player.muzzleFlash, player.smokePuff, player.effectE3 };
+		float[] parked = { -10.0f, -5.0f, -15.0f };
+		for (int i = 0; i < roots.Length; ++i)
+		{
+			Assert.IsTrue(roots[i] != null, "effect " + i + " is missing");
+			Assert.IsNull(roots[i].parent);
+			Assert.AreEqual(Quaternion.identity, roots[i].rotation);
+			Assert.AreEqual(parked[i], roots[i].localPosition.y);
+		}
+		Assert.AreSame(player.muzzleFlash.renderer, player.muzzleFlashRenderer);
+		Assert.AreSame(player.smokePuff.renderer, player.smokePuffRenderer);
+		Assert.AreSame(player.smokeFrame1, player.smokePuffRenderer.material.mainTexture);
+		Assert.AreSame(player.effectE3.animation, player.effectE3Animation);
+	}
+
+	// The five smoke frames: a puff that grows and thins.
+	[Test]
+	public static void TheSmokeFramesGrowAndThin()
+	{
+		GameTest.Begin();
+		Playercontrol player = PlayercontrolTests.ScenePlayer();
+		Texture2D[] frames = { (Texture2D)player.smokeFrame1, (Texture2D)player.smokeFrame2, (Texture2D)player.smokeFrame3,
+			(Texture2D)player.smokeFrame4, (Texture2D)player.smokeFrame5 };
+		float lastCover = 0.0f;
+		float lastDensity = 2.0f;
+		for (int i = 0; i < frames.Length; ++i)
+		{
+			Assert.IsTrue(frames[i] != null, "smoke frame " + (i + 1) + " is missing");
+			int covered = 0;
+			float alpha = 0.0f;
+			for (int y = 0; y < frames[i].height; y += 2)
+			{
+				for (int x = 0; x < frames[i].width; x += 2)
+				{
+					float a = frames[i].INTERNAL_CALL_GetPixel(x, y).a;
+					if (a > 0.02f)
+					{
+						++covered;
+						alpha += a;
+					}
+				}
+			}
+			float cover = (float)covered;
+			float density = alpha / Math.Max(1, covered);
+			Assert.IsTrue(cover > lastCover, "frame " + (i + 1) + " covers " + cover + ", no more than before");
+			Assert.IsTrue(density < lastDensity, "frame " + (i + 1) + " is " + density + " dense, no thinner than before");
+			lastCover = cover;
+			lastDensity = density;
+		}
+	}
+
+	// The flash adds its light to what is behind, and its colour's alpha
+	// fades it out.
+	[Test]
+	public static void TheMuzzleFlashAddsLightAndFadesByItsAlpha()
+	{
+		GameTest.Begin();
+		Playercontrol player = PlayercontrolTests.ScenePlayer();
+		Color street = Native.ReadScreenPixel(240, 160);
+		Camera camera = Camera.main;
+		player.muzzleFlash.position = new Vector3(camera.transform.position.x, camera.transform.position.y, 2.0f);
+		GameTest.Frames(1);
+		Color lit = Native.ReadScreenPixel(240, 160);
+		Assert.IsTrue(lit.r > street.r + 0.3f && lit.g > street.g + 0.3f && lit.r >= street.r && lit.b >= street.b - 0.02f, "the flash shows " + lit + " over " + street);
+		Color color = player.muzzleFlashRenderer.material.color;
+		player.muzzleFlashRenderer.material.color = new Color(color.r, color.g, color.b, 0.0f);
+		GameTest.Frames(1);
+		Color faded = Native.ReadScreenPixel(240, 160);
+		Assert.IsTrue(Math.Abs(faded.r - street.r) < 0.04f && Math.Abs(faded.g - street.g) < 0.04f && Math.Abs(faded.b - street.b) < 0.04f,
+			"the faded flash still shows " + faded + " over " + street);
+	}
+
+	// The heavy flame-thrower's effect: a clip of 0.8 s, not looping, whose
+	// flame reaches 4.5 units along the effect's x and dies down.
+	[Test]
+	public static void TheFlameTongueReachesFourAndAHalfUnits()
+	{
+		GameTest.Begin();
+		Playercontrol player = PlayercontrolTests.ScenePlayer();
+		Animation animation = player.effectE3Animation;
+		Assert.IsFalse(animation.playAutomatically, "the flame plays by itself");
+		Assert.IsFalse(animation.isPlaying, "the flame plays at load");
+		AnimationState tongue = animation[GameNames.ClipEffectE3];
+		Assert.IsTrue(tongue != null, "no flame clip");
+		Assert.AreSame(animation.clip, tongue.clip);
+		GameTest.AreNear(0.8f, tongue.length, 1e-4f, "the flame clip's length");
+		Assert.IsFalse(tongue.wrapMode == 2, "the flame loops");
+		Transform flame = player.effectE3.GetChild(0);
+		tongue.enabled = true;
+		tongue.weight = 1.0f;
+		tongue.time = 0.4f;
+		animation.INTERNAL_CALL_Sample();
+		float reach = flame.localPosition.x + flame.localScale.x * 0.5f;
+		GameTest.AreNear(4.5f, reach, 0.05f, "the flame's reach at 0.4 s");
+		GameTest.AreNear(0.0f, flame.localPosition.x - flame.localScale.x * 0.5f, 0.05f, "the flame's root");
+		tongue.time = 0.8f;
+		animation.INTERNAL_CALL_Sample();
+		Assert.IsTrue(flame.localScale.y < 0.05f, "the flame still burns at the end: " + flame.localScale.y);
 	}
 }
