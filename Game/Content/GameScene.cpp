@@ -30,6 +30,8 @@
 
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
+#include "Game/Content/GameControls.h"
+#include "Game/Content/GameHouses.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/GamePlayer.h"
 #include "Game/Content/SceneAssets.h"
@@ -223,7 +225,15 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 
 	// The player.
 	const GamePlayerReferences references = { &screenFade, &sign, &background1, &background2, &streetLimit, &dayEndMarker, &hudRoot, &streetCamera, streetView, &soundSources, &soundClips };
-	AddGamePlayer(file, assets, references);
+	Vorlan::Component* player = AddGamePlayer(file, assets, references);
+	// The houses along the street and their loot, the touch controls and the
+	// day-complete card on the HUD, the effects, held by the player.
+	if (player != nullptr)
+	{
+		AddGameHouses(file, assetFile, assets, *player);
+		AddGameControls(assets, hudRoot, *player);
+		AddGameEffects(file, assets, *player);
+	}
 
 	for (Vorlan::GameObject* root : { &street, &background1, &background2, &streetLimit, &dayEndMarker, &sun, &streetCamera, &deviceSetup })
 		file.AddHierarchy(*root);

@@ -262,6 +262,7 @@ public static class GameNames
 	public const string LogRunStartNormal = "game: run start normal day={0} money={1}";
 	public const string LogRunStartDemo = "game: run start demo";
 	public const string LogSavedValueRefused = "game: saved {0}={1} is outside {2}..{3}; the new game's {4} is used";
+	public const string LogHouseSearched = "game: house searched {0} value={1}";
 
 	// The levels of the build, in build order (level 0 is the street), and
 	// the level the older menu loads.

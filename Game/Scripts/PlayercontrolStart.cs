@@ -157,14 +157,6 @@ public partial class Playercontrol
 	{
 	}
 
-	public void SpawnHouses()
-	{
-	}
-
-	public void SpawnDemoHouses()
-	{
-	}
-
 	public IEnumerator RunDemo()
 	{
 		return new DemoRoutine(this).GetEnumerator();

@@ -5,10 +5,12 @@
 set(VORLAN_GAME_TESTS
   Game/Tests/CameraFollowTests.cs
   Game/Tests/FadeOverlayTests.cs
+  Game/Tests/GameControlsTests.cs
   Game/Tests/GameNamesTests.cs
   Game/Tests/GameSceneTests.cs
   Game/Tests/GameSoundsTests.cs
   Game/Tests/GameTest.cs
+  Game/Tests/HouseContentTests.cs
   Game/Tests/HouseSearchTests.cs
   Game/Tests/PlayerFigureTests.cs
   Game/Tests/PlayercontrolTests.cs
