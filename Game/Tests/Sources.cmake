@@ -5,6 +5,7 @@
 set(VORLAN_GAME_TESTS
   Game/Tests/CameraFollowTests.cs
   Game/Tests/FadeOverlayTests.cs
+  Game/Tests/FrameUpdateTests.cs
   Game/Tests/GameNamesTests.cs
   Game/Tests/GameSceneTests.cs
   Game/Tests/GameSoundsTests.cs
@@ -15,4 +16,5 @@ set(VORLAN_GAME_TESTS
   Game/Tests/SceneNames.cs
   Game/Tests/ScriptArithmeticTests.cs
   Game/Tests/SmallBehaviourTests.cs
+  Game/Tests/TouchTests.cs
 )
