@@ -505,4 +505,165 @@ public static class FrameUpdateTests
 			Assert.IsTrue(p.autoPilot, "the game drives the player");
 		}
 	}
+	[Test]
+	public static void BeforeARunAndAfterItTheFrameDoesNothing()
+	{
+		GameTest.Begin();
+		using (FrameFixture f = new FrameFixture())
+		{
+			Playercontrol p = f.player;
+			p.isPlaying = false;
+			p.moveRightInput = 1;
+			p.fireInput = 1;
+			p.rightButtonVisual.localPosition = new Vector3(0.0f, -2.37f, 0.0f);
+			float x = p.myTransform.position.x;
+			GameTest.Touch(0, iPhoneTouchPhase.Began, 40.0f, 40.0f);
+			f.Frames(3);
+			Assert.IsTrue(p.moveRightInput == 1 && p.moveLeftInput == 0 && p.fireInput == 1, "the flags kept");
+			Assert.AreEqual(-2.37f, p.rightButtonVisual.localPosition.y);
+			Assert.AreEqual(x, p.myTransform.position.x);
+		}
+	}
+
+	// Which runs wrap the background: a piece far ahead of the camera jumps
+	// back in the frame's wrap step or stays.
+	sealed class WrapCase
+	{
+		public string name;
+		public bool demo;
+		public int health;
+		public int dayPhase;
+		public bool wraps;
+	}
+
+	static readonly WrapCase[] kWrapCases = {
+		new WrapCase { name = "the street", health = 100, dayPhase = 0, wraps = true },
+		new WrapCase { name = "the shop", health = 100, dayPhase = 1, wraps = false },
+		new WrapCase { name = "out of the shop", health = 100, dayPhase = 2, wraps = true },
+		new WrapCase { name = "dead in the street", health = 0, dayPhase = 0, wraps = false },
+		new WrapCase { name = "dead out of the shop", health = 0, dayPhase = 2, wraps = true },
+		new WrapCase { name = "the demonstration", demo = true, health = 0, dayPhase = 1, wraps = true },
+	};
+
+	[Test]
+	public static void TheBackgroundWrapsInTheStreetOutOfTheShopAndInTheDemonstration()
+	{
+		foreach (WrapCase c in kWrapCases)
+		{
+			GameTest.Begin();
+			using (FrameFixture f = new FrameFixture())
+			{
+				Playercontrol p = f.player;
+				p.isDemo = c.demo;
+				p.health = c.health;
+				p.dayPhase = c.dayPhase;
+				float far = p.cameraTransform.position.x + 12.0f;
+				SetX(p.background1, far);
+				f.Frames(1);
+				float moved = p.background1.position.x - far;
+				Assert.IsTrue(moved == (c.wraps ? -16.0f : 0.0f), c.name + ": the piece moved by " + moved);
+			}
+		}
+	}
+
+	[Test]
+	public static void TheDemonstrationsFlagsWalkThePlayerWithoutTouches()
+	{
+		GameTest.Begin();
+		using (FrameFixture f = new FrameFixture())
+		{
+			Playercontrol p = f.player;
+			p.isDemo = true;
+			p.moveRightInput = 1;
+			float x = p.myTransform.position.x;
+			float camera = p.cameraTransform.position.x;
+			GameTest.Touch(0, iPhoneTouchPhase.Began, 40.0f, 40.0f);
+			f.Frames(30);
+			Assert.AreEqual(1, p.moveRightInput);
+			Assert.AreEqual(0, p.moveLeftInput);
+			GameTest.AreNear(-0.9f, p.myTransform.position.x - x, 1e-4f, "half a second forward");
+			Assert.AreEqual(camera, p.cameraTransform.position.x);
+		}
+	}
+
+	[Test]
+	public static void TheWeaponIconAndTheShopIconsEaseBack()
+	{
+		GameTest.Begin();
+		using (FrameFixture f = new FrameFixture())
+		{
+			Playercontrol p = f.player;
+			if (!p.currentWeaponIcon)
+				p.currentWeaponIcon = f.scene.Create("weapon icon").transform;
+			Vector3 popped = new Vector3(1.3f, 1.3f, 1.3f);
+			p.currentWeaponIcon.localScale = popped;
+			p.shopIcon3.localScale = popped;
+			f.Frames(1);
+			Vector3 eased = Vector3.Lerp(popped, Vector3.one, 9.0f * kFrame);
+			Assert.AreEqual(eased.x, p.currentWeaponIcon.localScale.x);
+			Assert.AreEqual(1.3f, p.shopIcon3.localScale.x);
+			p.dayPhase = 1;
+			f.Frames(1);
+			Assert.AreEqual(eased.x, p.shopIcon3.localScale.x);
+			// Without an icon the step is skipped.
+			p.currentWeaponIcon = null;
+			f.Frames(1);
+		}
+	}
+
+	[Test]
+	public static void WeaponCsThirdLevelFlickersWhileItsShotSounds()
+	{
+		GameTest.Begin();
+		using (FrameFixture f = new FrameFixture())
+		{
+			Playercontrol p = f.player;
+			Material skin = p.myRenderer.material;
+			skin.mainTexture = p.skinTextureC3;
+			p.currentWeapon = GameNames.WeaponNameC;
+			p.upgradeLevel3 = 3;
+			p.shotSoundC3.Play();
+			Assert.IsTrue(p.shotSoundC3.isPlaying, "the shot sounds");
+			for (int frame = 0; frame < 4; ++frame)
+			{
+				f.Frames(1);
+				Texture expected = frame % 2 == 0 ? p.skinTextureC3Flash : p.skinTextureC3;
+				Assert.IsTrue(skin.mainTexture == expected, "frame " + frame + " of the flicker");
+			}
+			f.Frames(1);
+			Assert.IsTrue(skin.mainTexture == p.skinTextureC3Flash, "flashed");
+			p.shotSoundC3.Stop();
+			f.Frames(1);
+			Assert.IsTrue(skin.mainTexture == p.skinTextureC3, "back to the plain skin");
+			// Another level: no flicker.
+			p.upgradeLevel3 = 2;
+			p.shotSoundC3.Play();
+			f.Frames(1);
+			Assert.IsTrue(skin.mainTexture == p.skinTextureC3, "no flicker at level 2");
+		}
+	}
+
+	[Test]
+	public static void WeaponEsFlameIsParkedAndItsFirstLevelHums()
+	{
+		GameTest.Begin();
+		using (FrameFixture f = new FrameFixture())
+		{
+			Playercontrol p = f.player;
+			p.effectE3.localPosition = new Vector3(0.0f, 0.0f, 0.0f);
+			p.effectE3Animation.Play(GameNames.ClipEffectE3);
+			f.Frames(1);
+			Assert.AreEqual(0.0f, p.effectE3.localPosition.y);
+			Assert.IsTrue(GameTest.FramesUntil(delegate { return p.effectE3.localPosition.y == -15.0f; }, 60) > 0.0f, "parked after its clip");
+
+			Assert.IsFalse(p.idleSoundE1.isPlaying, "humming before weapon E");
+			p.currentWeapon = GameNames.WeaponNameE;
+			p.upgradeLevel5 = 1;
+			f.Frames(1);
+			Assert.IsTrue(p.idleSoundE1.isPlaying, "weapon E hums");
+			p.upgradeLevel5 = 2;
+			f.Frames(1);
+			Assert.IsFalse(p.idleSoundE1.isPlaying, "not at level 2");
+		}
+	}
 }
