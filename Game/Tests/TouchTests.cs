@@ -174,6 +174,39 @@ public static class TouchTests
 		}
 	}
 
+	// The touch phase moves the camera, before the frame's walk: it settles
+	// ahead of the player in the facing direction; while the game drives
+	// the player it stays.
+	[Test]
+	public static void TheCameraFollowsThePlayerWhileTheTouchesAreRead()
+	{
+		GameTest.Begin();
+		using (FrameFixture f = new FrameFixture())
+		{
+			Playercontrol p = f.player;
+			f.Frames(240);
+			GameTest.AreNear(p.myTransform.position.x - 0.7f, p.cameraTransform.position.x, 1e-4f, "camera x facing forward");
+			GameTest.AreNear(0.8321476f, p.cameraTransform.position.y, 1e-6f, "camera y");
+			f.Press(0, 40.0f, 40.0f);
+			f.Frames(29);
+			f.Lift(0, 40.0f, 40.0f);
+			f.Frames(240);
+			GameTest.AreNear(p.myTransform.position.x + 0.7f, p.cameraTransform.position.x, 1e-4f, "camera x facing back");
+			p.autoPilot = true;
+			SetX(p.myTransform, p.myTransform.position.x - 3.0f);
+			float x = p.cameraTransform.position.x;
+			f.Frames(30);
+			Assert.AreEqual(x, p.cameraTransform.position.x);
+		}
+	}
+
+	static void SetX(Transform t, float x)
+	{
+		Vector3 at = t.position;
+		at.x = x;
+		t.position = at;
+	}
+
 	// A house just ahead of the player, where the camera looks, and the
 	// screen point of its front.
 	sealed class Visit : IDisposable
