@@ -171,4 +171,42 @@ public partial class Playercontrol
 	{
 		return new GameOverRoutine(this).GetEnumerator();
 	}
+
+	// The day cycle's step (a later issue).
+	public void UpdateGameState()
+	{
+	}
+
+	// The debris in flight (a later issue).
+	public void UpdateDebris()
+	{
+	}
+
+	// The health bar (a later issue).
+	public void UpdateHealthBar()
+	{
+	}
+
+	// The two zombie spawners (a later issue).
+	public void UpdateZombieSpawnerA()
+	{
+	}
+
+	public void UpdateZombieSpawnerB()
+	{
+	}
+
+	// Selecting and firing weapons (a later issue).
+	public void SelectWeapon(string request)
+	{
+	}
+
+	public void FireWeapon()
+	{
+	}
+
+	// What a touch on a shop item buys (a later issue).
+	public void HandleShopTouch(Transform touched)
+	{
+	}
 }

@@ -23,5 +23,7 @@ set(VORLAN_GAME_SCRIPT_SOURCES
   Game/Scripts/PlayercontrolCamera.cs
   Game/Scripts/PlayercontrolHouses.cs
   Game/Scripts/PlayercontrolStart.cs
+  Game/Scripts/PlayercontrolTouch.cs
+  Game/Scripts/PlayercontrolUpdate.cs
   Game/Scripts/SavedProgress.cs
 )

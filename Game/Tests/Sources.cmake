@@ -5,6 +5,7 @@
 set(VORLAN_GAME_TESTS
   Game/Tests/CameraFollowTests.cs
   Game/Tests/FadeOverlayTests.cs
+  Game/Tests/FrameUpdateTests.cs
   Game/Tests/GameControlsTests.cs
   Game/Tests/GameNamesTests.cs
   Game/Tests/GameSceneTests.cs
@@ -19,4 +20,5 @@ set(VORLAN_GAME_TESTS
   Game/Tests/ScriptArithmeticTests.cs
   Game/Tests/SmallBehaviourTests.cs
   Game/Tests/SoundRoll.cs
+  Game/Tests/TouchTests.cs
 )
