@@ -30,6 +30,7 @@
 
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
+#include "Game/Content/GameDebris.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/GamePlayer.h"
 #include "Game/Content/SceneAssets.h"
@@ -223,7 +224,10 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 
 	// The player.
 	const GamePlayerReferences references = { &screenFade, &sign, &background1, &background2, &streetLimit, &dayEndMarker, &hudRoot, &streetCamera, streetView, &soundSources, &soundClips };
-	AddGamePlayer(file, assets, references);
+	Vorlan::Component* player = AddGamePlayer(file, assets, references);
+	// The debris pool: every pooled piece, mark and shell, held by the player.
+	if (player != nullptr)
+		AddDebrisPool(file, assets, *player);
 
 	for (Vorlan::GameObject* root : { &street, &background1, &background2, &streetLimit, &dayEndMarker, &sun, &streetCamera, &deviceSetup })
 		file.AddHierarchy(*root);

@@ -15,6 +15,7 @@ const std::vector<GameShaderFile>& GetGameShaderFiles()
 		{"Skybox-SixFaces.shader", "Skybox/Six Faces", false},
 		{"Unlit.shader", "Vorlan/Unlit", false},
 		{"Unlit-Transparent.shader", "Vorlan/Unlit Transparent", false},
+		{"Unlit-Cutout.shader", "Vorlan/Unlit Cutout", false},
 	};
 	return kFiles;
 }

@@ -4,6 +4,7 @@
 # Tests/CMakeLists.txt).
 set(VORLAN_GAME_TESTS
   Game/Tests/CameraFollowTests.cs
+  Game/Tests/DebrisTests.cs
   Game/Tests/FadeOverlayTests.cs
   Game/Tests/GameNamesTests.cs
   Game/Tests/GameSceneTests.cs
