@@ -16,4 +16,5 @@ set(VORLAN_GAME_TESTS
   Game/Tests/SceneNames.cs
   Game/Tests/ScriptArithmeticTests.cs
   Game/Tests/SmallBehaviourTests.cs
+  Game/Tests/WeaponTests.cs
 )
