@@ -11,8 +11,9 @@
 // (facing the camera at any turn about z, drawn from both sides), cut out by
 // their alpha; the marks are quads lying flat on the ground, a little above
 // their own origin, which the script puts 0.02 under the pavement. The
-// street's camera looks along the ground, so a mark is drawn long in depth
-// to show as a smear a few pixels high. Sizes are in street units: the
+// street's camera looks along the ground (about 2 degrees down), which
+// shortens depth some thirty times: a mark is drawn long in depth so that
+// it shows as a stain a few pixels high. Sizes are in street units: the
 // street shows 57 pixels to the unit, so a blood drop is about 7 pixels
 // across at scale 1, a head 17.
 #include "Game/Content/GameDebris.h"
@@ -198,19 +199,19 @@ ColorRGBAf Casing(float x, float y)
 // A shotgun shell: red tube, brass head at the right end.
 ColorRGBAf ShotgunShell(float x, float y)
 {
-	if (std::fabs(x) > 0.08F || std::fabs(y) > 0.03F)
+	if (std::fabs(x) > 0.095F || std::fabs(y) > 0.035F)
 		return kClear;
-	return x > 0.035F ? Shade(kBrass, 1.1F - 8.0F * std::fabs(y)) : Shade(kShellRed, 1.1F - 8.0F * std::fabs(y));
+	return x > 0.045F ? Shade(kBrass, 1.1F - 7.0F * std::fabs(y)) : Shade(kShellRed, 1.1F - 7.0F * std::fabs(y));
 }
 
 // A splat: a wobbling blood blob with a darker middle and a few drops
 // around it.
 ColorRGBAf Splat(float x, float y)
 {
-	const float blob = Blob(x, y, 0.26F, 0.72F, 0.7F);
+	const float blob = Blob(x, y, 0.26F, 1.3F, 0.7F);
 	if (blob < 1.0F)
 		return blob < 0.35F ? kDarkBlood : kBlood;
-	if (Ellipse(x, y, 0.31F, 0.55F, 0.04F, 0.12F) < 1.0F || Ellipse(x, y, -0.3F, -0.6F, 0.05F, 0.13F) < 1.0F)
+	if (Ellipse(x, y, 0.31F, 1.0F, 0.04F, 0.22F) < 1.0F || Ellipse(x, y, -0.3F, -1.1F, 0.05F, 0.24F) < 1.0F)
 		return kBlood;
 	return kClear;
 }
@@ -218,7 +219,7 @@ ColorRGBAf Splat(float x, float y)
 // A puddle left by guts: dark, with a pinker rim.
 ColorRGBAf Puddle(float x, float y)
 {
-	const float blob = Blob(x, y, 0.36F, 0.9F, 2.1F);
+	const float blob = Blob(x, y, 0.36F, 1.6F, 2.1F);
 	if (blob >= 1.0F)
 		return kClear;
 	return blob > 0.7F ? Shade(kGuts, 0.6F) : Shade(kDarkBlood, 0.8F);
@@ -227,7 +228,7 @@ ColorRGBAf Puddle(float x, float y)
 // A small stain where a drop fell.
 ColorRGBAf Stain(float x, float y)
 {
-	const float blob = Blob(x, y, 0.12F, 0.36F, 4.0F);
+	const float blob = Blob(x, y, 0.14F, 0.8F, 4.0F);
 	return blob < 1.0F ? kBlood : kClear;
 }
 
@@ -253,11 +254,11 @@ const PieceLook kHandLook = { "Debris Hand", 0.2F, 0.2F, false, 32, 32, &Hand };
 const PieceLook kFootLook = { "Debris Foot", 0.24F, 0.14F, false, 32, 16, &Foot };
 const PieceLook kRibsLook = { "Debris Ribs", 0.3F, 0.3F, false, 32, 32, &Ribs };
 const PieceLook kGutsLook = { "Debris Guts", 0.3F, 0.2F, false, 32, 32, &Guts };
-const PieceLook kSplatLook = { "Debris Splat", 0.8F, 2.2F, true, 64, 128, &Splat };
-const PieceLook kPuddleLook = { "Debris Puddle", 0.9F, 2.2F, true, 64, 128, &Puddle };
-const PieceLook kStainLook = { "Debris Stain", 0.3F, 0.9F, true, 32, 64, &Stain };
+const PieceLook kSplatLook = { "Debris Splat", 0.8F, 4.0F, true, 64, 128, &Splat };
+const PieceLook kPuddleLook = { "Debris Puddle", 0.9F, 4.0F, true, 64, 128, &Puddle };
+const PieceLook kStainLook = { "Debris Stain", 0.35F, 2.0F, true, 32, 64, &Stain };
 const PieceLook kCasingLook = { "Debris Casing", 0.12F, 0.05F, false, 32, 16, &Casing };
-const PieceLook kShotgunShellLook = { "Debris Shotgun Shell", 0.17F, 0.07F, false, 32, 16, &ShotgunShell };
+const PieceLook kShotgunShellLook = { "Debris Shotgun Shell", 0.2F, 0.08F, false, 32, 16, &ShotgunShell };
 
 const PieceLook* const kLooks[] = {
 	&kDropLook, &kHeadLook, &kBoneLook, &kHandLook, &kFootLook, &kRibsLook, &kGutsLook,

@@ -16,5 +16,6 @@ set(VORLAN_GAME_TESTS
   Game/Tests/SceneNames.cs
   Game/Tests/ScriptArithmeticTests.cs
   Game/Tests/SmallBehaviourTests.cs
+  Game/Tests/WeaponShotFrameTests.cs
   Game/Tests/WeaponTests.cs
 )
