@@ -306,7 +306,6 @@ bool MakeDebrisImage(Texture2D& texture, const std::string& name)
 				pixels[static_cast<size_t>(y) * look->pixelsX + x] = look->pixel(u, v);
 			}
 		}
-		texture.SetWrapMode(kTexWrapClamp);
 		texture.SetPixels(0, 0, look->pixelsX, look->pixelsY, static_cast<int>(pixels.size()), pixels.data(), 0);
 		texture.UpdateImageData();
 		return true;

@@ -51,6 +51,11 @@ public static class WeaponShotFrameTests
 	[Test]
 	public static void AShotgunShotWithAKillsDebrisMatchesTheGoldenFrame()
 	{
+		// The scene loaded twice: the first reload of a run draws the
+		// backdrop a shade differently from every later one (its windows'
+		// edges by a tenth of a pixel), so the frame is taken as in any
+		// place of the run.
+		GameTest.Begin();
 		GameTest.Begin();
 		Playercontrol p = PlayercontrolTests.ScenePlayer();
 		float x = p.myTransform.position.x;
@@ -109,7 +114,12 @@ public static class WeaponShotFrameTests
 				}
 			}
 			if (differing > 0)
-				Assert.Fail(differing + " pixels differ from " + golden + ", the first at (" + first % width + ", " + first / width + ")");
+			{
+				// The frame stays for a look.
+				string kept = Path.Combine(Path.GetTempPath(), "vorlan-weapon-shot-failed.png");
+				File.Copy(shot, kept, true);
+				Assert.Fail(differing + " pixels differ from " + golden + ", the first at (" + first % width + ", " + first / width + "); the frame is " + kept);
+			}
 		}
 		finally
 		{
