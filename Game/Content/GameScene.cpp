@@ -32,6 +32,7 @@
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/GameControls.h"
 #include "Game/Content/GameHouses.h"
+#include "Game/Content/GameDebris.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/GamePlayer.h"
 #include "Game/Content/SceneAssets.h"
@@ -227,12 +228,14 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 	const GamePlayerReferences references = { &screenFade, &sign, &background1, &background2, &streetLimit, &dayEndMarker, &hudRoot, &streetCamera, streetView, &soundSources, &soundClips };
 	Vorlan::Component* player = AddGamePlayer(file, assets, references);
 	// The houses along the street and their loot, the touch controls and the
-	// day-complete card on the HUD, the effects, held by the player.
+	// day-complete card on the HUD, the effects, the debris pool (every pooled
+	// piece, mark and shell), held by the player.
 	if (player != nullptr)
 	{
 		AddGameHouses(file, assetFile, assets, *player);
 		AddGameControls(assets, hudRoot, *player);
 		AddGameEffects(file, assets, *player);
+		AddDebrisPool(file, assets, *player);
 	}
 
 	for (Vorlan::GameObject* root : { &street, &background1, &background2, &streetLimit, &dayEndMarker, &sun, &streetCamera, &deviceSetup })

@@ -16,6 +16,7 @@ const std::vector<GameShaderFile>& GetGameShaderFiles()
 		{"Unlit.shader", "Vorlan/Unlit", false},
 		{"Unlit-Transparent.shader", "Vorlan/Unlit Transparent", false},
 		{"Unlit-Additive.shader", "Vorlan/Unlit Additive", false},
+		{"Unlit-Cutout.shader", "Vorlan/Unlit Cutout", false},
 	};
 	return kFiles;
 }

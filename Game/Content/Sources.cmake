@@ -18,6 +18,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/FirstSceneMeshes.cpp
   Game/Content/FirstSceneTextures.cpp
   Game/Content/GameControls.cpp
+  Game/Content/GameDebris.cpp
   Game/Content/GameHouses.cpp
   Game/Content/GameNames.cpp
   Game/Content/GamePlayer.cpp
@@ -36,6 +37,7 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/FirstSceneMeshes.h
   Game/Content/FirstSceneTextures.h
   Game/Content/GameControls.h
+  Game/Content/GameDebris.h
   Game/Content/GameHouses.h
   Game/Content/GameNames.h
   Game/Content/GamePlayer.h
@@ -49,6 +51,7 @@ set(VORLAN_CONTENT_INPUTS
   Game/Content/Shaders/Projector-Multiply.shader
   Game/Content/Shaders/Skybox-SixFaces.shader
   Game/Content/Shaders/Unlit-Additive.shader
+  Game/Content/Shaders/Unlit-Cutout.shader
   Game/Content/Shaders/Unlit-Transparent.shader
   Game/Content/Shaders/Unlit.shader
 )

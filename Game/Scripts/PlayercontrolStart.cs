@@ -177,11 +177,6 @@ public partial class Playercontrol
 	{
 	}
 
-	// The debris in flight (a later issue).
-	public void UpdateDebris()
-	{
-	}
-
 	// The health bar (a later issue).
 	public void UpdateHealthBar()
 	{
@@ -193,15 +188,6 @@ public partial class Playercontrol
 	}
 
 	public void UpdateZombieSpawnerB()
-	{
-	}
-
-	// Selecting and firing weapons (a later issue).
-	public void SelectWeapon(string request)
-	{
-	}
-
-	public void FireWeapon()
 	{
 	}
 

@@ -4,6 +4,7 @@
 # Tests/CMakeLists.txt).
 set(VORLAN_GAME_TESTS
   Game/Tests/CameraFollowTests.cs
+  Game/Tests/DebrisTests.cs
   Game/Tests/FadeOverlayTests.cs
   Game/Tests/FrameUpdateTests.cs
   Game/Tests/GameControlsTests.cs
@@ -21,4 +22,6 @@ set(VORLAN_GAME_TESTS
   Game/Tests/SmallBehaviourTests.cs
   Game/Tests/SoundRoll.cs
   Game/Tests/TouchTests.cs
+  Game/Tests/WeaponShotFrameTests.cs
+  Game/Tests/WeaponTests.cs
 )
