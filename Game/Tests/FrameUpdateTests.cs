@@ -62,10 +62,26 @@ public sealed class FrameFixture : IDisposable
 		}
 		if (!p.lootPrefabMoney)
 			p.lootPrefabMoney = Standing("money popup", 0.0f);
+		// The HUD's weapon icons and their slot, which a weapon switch moves.
+		foreach (string weapon in new[] { GameNames.WeaponNameDefault, GameNames.WeaponNameB, GameNames.WeaponNameC, GameNames.WeaponNameD, GameNames.WeaponNameE })
+		{
+			HudChild(weapon + GameNames.DigitChar0);
+			HudChild(weapon + GameNames.DigitChar1);
+		}
+		HudChild(GameNames.IconSlotName);
 		p.isPlaying = true;
 		p.isDemo = false;
 		p.autoPilot = false;
 		p.dayPhase = 0;
+	}
+
+	// The child of the HUD's root of that name, made when the scene lacks it.
+	void HudChild(string name)
+	{
+		if (player.weaponIcons.Find(name))
+			return;
+		GameObject go = scene.Create(name);
+		Native.SetParent(go, player.weaponIcons.gameObject);
 	}
 
 	Transform Standing(string name, float y)
@@ -288,10 +304,12 @@ public static class FrameUpdateTests
 				p.fireCooldown = 0.0f;
 				GameTest.Touch(0, iPhoneTouchPhase.Began, 240.0f, 40.0f);
 				Assert.IsTrue(ShotInNextFrame(f, GameNames.ClipFirePrefix), "a second press fires");
-				// Walking, the shot takes the walking clip.
-				p.fireCooldown = 0.0f;
+				// Walking, the shot takes the walking clip (the cooldown
+				// cleared once the button is up: a held automatic weapon
+				// fires again in the frame that takes the release).
 				f.Lift(0, 240.0f, 40.0f);
 				f.Frames(2);
+				p.fireCooldown = 0.0f;
 				GameTest.Touch(0, iPhoneTouchPhase.Began, 240.0f, 40.0f);
 				GameTest.Touch(1, iPhoneTouchPhase.Began, 450.0f, 40.0f);
 				Assert.IsTrue(ShotInNextFrame(f, GameNames.ClipWalkFirePrefix), "a walking shot");
