@@ -30,6 +30,7 @@
 
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
+#include "Game/Content/GameDigits.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/GamePlayer.h"
 #include "Game/Content/SceneAssets.h"
@@ -221,8 +222,11 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 	Vorlan::GameObject& deviceSetup = builder.CreateGameObject(kDeviceSetupObject, nullptr);
 	AddScriptIfFound(builder, file, deviceSetup, kDeviceSetupScript);
 
+	// The numbers: the HUD's counters and icons, the day banner, the title's best values.
+	const GameDigits digits = AddGameDigits(file, assetFile, assets, hudRoot);
+
 	// The player.
-	const GamePlayerReferences references = { &screenFade, &sign, &background1, &background2, &streetLimit, &dayEndMarker, &hudRoot, &streetCamera, streetView, &soundSources, &soundClips };
+	const GamePlayerReferences references = { &screenFade, &sign, &background1, &background2, &streetLimit, &dayEndMarker, &hudRoot, &streetCamera, streetView, &soundSources, &soundClips, &digits };
 	AddGamePlayer(file, assets, references);
 
 	for (Vorlan::GameObject* root : { &street, &background1, &background2, &streetLimit, &dayEndMarker, &sun, &streetCamera, &deviceSetup })

@@ -17,6 +17,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/FirstScene.cpp
   Game/Content/FirstSceneMeshes.cpp
   Game/Content/FirstSceneTextures.cpp
+  Game/Content/GameDigits.cpp
   Game/Content/GameNames.cpp
   Game/Content/GamePlayer.cpp
   Game/Content/GameScene.cpp
@@ -33,6 +34,7 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/ContentNames.h
   Game/Content/FirstSceneMeshes.h
   Game/Content/FirstSceneTextures.h
+  Game/Content/GameDigits.h
   Game/Content/GameNames.h
   Game/Content/GamePlayer.h
   Game/Content/SceneAssets.h

@@ -10,6 +10,7 @@ set(VORLAN_GAME_TESTS
   Game/Tests/GameSoundsTests.cs
   Game/Tests/GameTest.cs
   Game/Tests/HouseSearchTests.cs
+  Game/Tests/HudTests.cs
   Game/Tests/PlayerFigureTests.cs
   Game/Tests/PlayercontrolTests.cs
   Game/Tests/SceneNames.cs
