@@ -59,22 +59,12 @@ public static class HudTests
 		public float x;
 	}
 
-	static readonly BannerCase[] kBannerCases = {
-		new BannerCase { day = 7, slots = new[] { Copy(7), "" }, x = 0.0f },
-		new BannerCase { day = 10, slots = new[] { Copy(1), Copy(0) }, x = 0.2f },
-		new BannerCase { day = 123, addedSlots = 1, slots = new[] { Copy(1), Copy(2), Copy(3) }, x = 0.4f },
-		// More digits than slots: the copy without a slot is destroyed, not
-		// left at the scene's root.
-		new BannerCase { day = 123, slots = new[] { Copy(1), Copy(2) }, x = 0.4f },
-	};
-
-	[Test]
-	public static void TheBannerShowsTheDayLeadingDigitFirstAndCentred()
+	// The day on the banner: the leading digit first, the row centred.
+	static Action<Playercontrol> Banner(BannerCase c)
 	{
-		foreach (BannerCase c in kBannerCases)
+		return p =>
 		{
-			string what = "day " + c.day + " with " + c.addedSlots + " added slots";
-			Playercontrol p = Begin();
+			string what = "day " + c.day;
 			Transform banner = p.dayBanner.transform;
 			for (int k = 1; k <= c.addedSlots; ++k)
 			{
@@ -117,13 +107,11 @@ public static class HudTests
 			AnimationState appear = p.dayBanner.animation[GameNames.ClipAppear];
 			Equal(1.3f, appear.speed, what + ": clip speed");
 			Assert.IsTrue(p.dayBanner.animation.INTERNAL_CALL_IsPlaying(GameNames.ClipAppear), what + ": the clip plays");
-		}
+		};
 	}
 
-	[Test]
-	public static void TheBannersClipPopsItInByScaleAndLeavesItsPlace()
+	static void TheBannersClipPopsItInByScaleAndLeavesItsPlace(Playercontrol p)
 	{
-		Playercontrol p = Begin();
 		Transform banner = p.dayBanner.transform;
 		p.day = 10;
 		p.ShowDayBanner();
@@ -172,11 +160,9 @@ public static class HudTests
 		}
 	}
 
-	[Test]
-	public static void TheMoneyStandsUnitsFirstOnItsMarkersAndIsHeldTo9999()
+	static void TheMoneyStandsUnitsFirstOnItsMarkersAndIsHeldTo9999(Playercontrol p)
 	{
 		// The scene's player has drawn nothing yet: money 0 draws a 0.
-		Playercontrol p = Begin();
 		Transform hud = p.weaponIcons;
 		Equal(-1, p.shownMoney);
 		foreach (MoneyCase c in kMoneyCases)
@@ -230,10 +216,8 @@ public static class HudTests
 		OthersParked(hud, GameNames.AmmoDigitName, 3, shown, what);
 	}
 
-	[Test]
-	public static void TheAmmunitionStandsLeadingDigitFirstAndShowsAtMost999()
+	static void TheAmmunitionStandsLeadingDigitFirstAndShowsAtMost999(Playercontrol p)
 	{
-		Playercontrol p = Begin();
 		SetAmmo(p, 42);
 		AmmoShows(p, new[] { 4, 2 }, "42");
 		Equal(42, p.shownAmmo);
@@ -253,10 +237,8 @@ public static class HudTests
 		return new Vector3(s, s, s);
 	}
 
-	[Test]
-	public static void AnEmptyWeaponsCrossedIconStandsInUntilAmmunitionReturns()
+	static void AnEmptyWeaponsCrossedIconStandsInUntilAmmunitionReturns(Playercontrol p)
 	{
-		Playercontrol p = Begin();
 		Transform hud = p.weaponIcons;
 		Transform normal = Child(hud, GameNames.WeaponNameDefault + GameNames.DigitChar0);
 		Transform empty = Child(hud, GameNames.WeaponNameDefault + GameNames.DigitChar1);
@@ -333,10 +315,8 @@ public static class HudTests
 		new BestCase { day = 12, kills = 9999, days = Copy(2) + "|" + Copy(1), kill = Copy(9) + "|" + Copy(9) + "|" + Copy(9) + "|" + Copy(9) },
 	};
 
-	[Test]
-	public static void TheTitleShowsTheBestValuesUnitsFirstInPlaceOfTheLastVisits()
+	static void TheTitleShowsTheBestValuesUnitsFirstInPlaceOfTheLastVisits(Playercontrol p)
 	{
-		Playercontrol p = Begin();
 		foreach (BestCase c in kBestCases)
 		{
 			string what = "best day " + c.day + ", kills " + c.kills;
@@ -351,10 +331,8 @@ public static class HudTests
 		}
 	}
 
-	[Test]
-	public static void BannerCopiesGoAfter4SecondsAndBestValuesStay()
+	static void BannerCopiesGoAfter4SecondsAndBestValuesStay(Playercontrol p)
 	{
-		Playercontrol p = Begin();
 		PlayerPrefs.SetInt(GameNames.SaveKeyBestDay, 3);
 		p.day = 8;
 		p.ShowDayBanner();
@@ -367,10 +345,8 @@ public static class HudTests
 		Equal(Copy(3), Held(bestSlot), "the best day's copy went");
 	}
 
-	[Test]
-	public static void TwoBannersWithin3SecondsHide3SecondsAfterTheFirst()
+	static void TwoBannersWithin3SecondsHide3SecondsAfterTheFirst(Playercontrol p)
 	{
-		Playercontrol p = Begin();
 		p.ShowDayBanner();
 		GameTest.Frames(60);
 		p.ShowDayBanner();
@@ -386,6 +362,89 @@ public static class HudTests
 		p.dayBannerRenderer.enabled = true;
 		Assert.IsFalse(routine.MoveNext(), "a finished routine steps again");
 		Assert.IsTrue(p.dayBannerRenderer.enabled, "a finished routine hides again");
+	}
+
+	// The cases of the displays and the banner, each on the freshly loaded
+	// scene's player.
+	sealed class Case
+	{
+		public string name;
+		public Action<Playercontrol> run;
+	}
+
+	static readonly Case[] kCases = {
+		new Case { name = "banner: day 7", run = Banner(new BannerCase { day = 7, slots = new[] { Copy(7), "" }, x = 0.0f }) },
+		new Case { name = "banner: day 10", run = Banner(new BannerCase { day = 10, slots = new[] { Copy(1), Copy(0) }, x = 0.2f }) },
+		new Case { name = "banner: day 123 with a third slot", run = Banner(new BannerCase { day = 123, addedSlots = 1, slots = new[] { Copy(1), Copy(2), Copy(3) }, x = 0.4f }) },
+		// More digits than slots: the copy without a slot is destroyed, not
+		// left at the scene's root.
+		new Case { name = "banner: day 123 with two slots", run = Banner(new BannerCase { day = 123, slots = new[] { Copy(1), Copy(2) }, x = 0.4f }) },
+		new Case { name = "banner: its clip", run = TheBannersClipPopsItInByScaleAndLeavesItsPlace },
+		new Case { name = "money: 0, 250, 12345, -20, 7, unchanged", run = TheMoneyStandsUnitsFirstOnItsMarkersAndIsHeldTo9999 },
+		new Case { name = "ammunition: 42, 1500, weapon D", run = TheAmmunitionStandsLeadingDigitFirstAndShowsAtMost999 },
+		new Case { name = "ammunition: 5, 0, 20, no weapon's name", run = AnEmptyWeaponsCrossedIconStandsInUntilAmmunitionReturns },
+		new Case { name = "best values: none, then changed", run = TheTitleShowsTheBestValuesUnitsFirstInPlaceOfTheLastVisits },
+		new Case { name = "lifetimes: banner copies, best values", run = BannerCopiesGoAfter4SecondsAndBestValuesStay },
+		new Case { name = "two banners within 3 s", run = TwoBannersWithin3SecondsHide3SecondsAfterTheFirst },
+	};
+
+	[Test]
+	public static void TheDisplaysAndTheBannerShowTheirNumbers()
+	{
+		foreach (Case c in kCases)
+		{
+			Playercontrol p = Begin();
+			try
+			{
+				c.run(p);
+			}
+			catch (AssertionException e)
+			{
+				Assert.Fail(c.name + ": " + e.Message);
+			}
+		}
+	}
+
+	// At load the HUD shows the default weapon's icon alone: every digit
+	// above the view, every other icon beside it; the markers in their rows
+	// (money from the right, ammunition from the left, 0.32 apart), the
+	// banner hidden 14 units in front of the street camera with its slots
+	// 0.4 apart toward -x.
+	[Test]
+	public static void AtLoadOnlyTheDefaultWeaponsIconIsOnTheHud()
+	{
+		Playercontrol p = Begin();
+		Transform hud = p.weaponIcons;
+		string[] weapons = { GameNames.WeaponNameDefault, GameNames.WeaponNameB, GameNames.WeaponNameC, GameNames.WeaponNameD, GameNames.WeaponNameE };
+		foreach (string weapon in weapons)
+		{
+			foreach (string kind in new[] { GameNames.DigitChar0, GameNames.DigitChar1 })
+			{
+				Transform icon = Child(hud, weapon + kind);
+				if (weapon == GameNames.WeaponNameDefault && kind == GameNames.DigitChar0)
+					Assert.IsTrue(Near(Child(hud, GameNames.IconSlotName).position, icon.position), icon.name + " is not on the slot");
+				else
+					Equal(9.0f, icon.localPosition.x, icon.name);
+			}
+		}
+		for (int d = 0; d <= 9; ++d)
+		{
+			for (int k = 1; k <= 4; ++k)
+				Equal(3.0f, Child(hud, GameNames.SaveKeyMoney + d + k).localPosition.y, "money digit " + d + k);
+			for (int k = 1; k <= 3; ++k)
+				Equal(3.0f, Child(hud, GameNames.AmmoDigitName + d + k).localPosition.y, "ammunition digit " + d + k);
+		}
+		for (int k = 2; k <= 5; ++k)
+			GameTest.AreNear(-0.32f, Child(hud, GameNames.MoneySlotName + k).localPosition.x - Child(hud, GameNames.MoneySlotName + (k - 1)).localPosition.x, 1e-5f, "money marker " + k);
+		for (int k = 2; k <= 3; ++k)
+			GameTest.AreNear(0.32f, Child(hud, GameNames.AmmoSlotName + k).localPosition.x - Child(hud, GameNames.AmmoSlotName + (k - 1)).localPosition.x, 1e-5f, "ammunition marker " + k);
+		Assert.IsTrue(Child(hud, GameNames.AmmoSlotName + 1).localPosition.x > Child(hud, GameNames.IconSlotName).localPosition.x, "the ammunition is not beside the switch corner");
+
+		Transform banner = p.dayBanner.transform;
+		Assert.IsFalse(p.dayBannerRenderer.enabled, "the banner is shown at load");
+		Equal(0.0f, banner.position.x, "banner x");
+		GameTest.AreNear(14.0f, p.cameraTransform.position.z - banner.position.z, 0.1f, "the banner's distance from the camera");
+		GameTest.AreNear(-0.4f, Child(banner, GameNames.DaySlotName + 2).position.x - Child(banner, GameNames.DaySlotName + 1).position.x, 1e-5f, "banner slots");
 	}
 
 	static Texture2D DigitTexture(Playercontrol p, int digit)
