@@ -77,7 +77,9 @@ const float kMarkerSpacing = 0.32F;
 const int kMoneyMarkers = 5;
 const int kMoneyPositions = 4;
 const int kAmmoMarkers = 3;
-const Vector3f kIconSlot(-3.5F, 2.1F, 0.0F);
+// The icon slot in the middle of the switch corner, a little nearer the
+// camera than the switch's plate, so that the icon is drawn over it.
+const Vector3f kIconSlot(-3.5F, 2.1F, -0.04F);
 const float kDigitParkedY = 3.0F;
 const float kIconParkedX = 9.0F;
 
@@ -554,7 +556,7 @@ GameDigits AddGameDigits(ContentFile& file, ContentFile& assetFile, SceneAssets&
 		{
 			const std::string name = GameNames::Get(weapons[weapon - 1]) + GameNames::Get(empty ? "DigitChar1" : "DigitChar0");
 			const bool onSlot = weapon == 1 && !empty;
-			MakePart(builder, name.c_str(), &hud, onSlot ? kIconSlot : Vector3f(kIconParkedX, kIconSlot.y, 0.0F), Vector3f(1.0F, 1.0F, 1.0F), iconQuad,
+			MakePart(builder, name.c_str(), &hud, onSlot ? kIconSlot : Vector3f(kIconParkedX, kIconSlot.y, kIconSlot.z), Vector3f(1.0F, 1.0F, 1.0F), iconQuad,
 				materials.Make(IconTextureName(weapon, empty)));
 		}
 	}

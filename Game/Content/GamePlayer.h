@@ -11,6 +11,7 @@ class SceneAssets;
 struct GameDigits;
 namespace Vorlan
 {
+class Component;
 class GameObject;
 }
 
@@ -34,5 +35,7 @@ struct GamePlayerReferences
 	const GameDigits* digits;
 };
 
-// The player, a root of file's scene, its assets made through assets.
-void AddGamePlayer(ContentFile& file, SceneAssets& assets, const GamePlayerReferences& references);
+// The player, a root of file's scene, its assets made through assets; its
+// script (null when it could not be added), whose further fields the scene's
+// other content sets.
+Vorlan::Component* AddGamePlayer(ContentFile& file, SceneAssets& assets, const GamePlayerReferences& references);

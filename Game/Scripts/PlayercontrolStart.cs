@@ -145,14 +145,6 @@ public partial class Playercontrol
 	}
 
 	// Steps of the later parts of a run: nothing yet.
-	public void SpawnHouses()
-	{
-	}
-
-	public void SpawnDemoHouses()
-	{
-	}
-
 	public IEnumerator RunDemo()
 	{
 		return new DemoRoutine(this).GetEnumerator();
@@ -161,5 +153,29 @@ public partial class Playercontrol
 	public IEnumerator GameOverSequence()
 	{
 		return new GameOverRoutine(this).GetEnumerator();
+	}
+
+	// The day cycle's step (a later issue).
+	public void UpdateGameState()
+	{
+	}
+
+	// The health bar (a later issue).
+	public void UpdateHealthBar()
+	{
+	}
+
+	// The two zombie spawners (a later issue).
+	public void UpdateZombieSpawnerA()
+	{
+	}
+
+	public void UpdateZombieSpawnerB()
+	{
+	}
+
+	// What a touch on a shop item buys (a later issue).
+	public void HandleShopTouch(Transform touched)
+	{
 	}
 }
