@@ -21,6 +21,7 @@
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/FirstSceneMeshes.h"
+#include "Game/Content/GameDigits.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/SceneAssets.h"
 #include "Game/Content/Sounds/GameSounds.h"
@@ -555,6 +556,8 @@ Vorlan::Component* AddGamePlayer(ContentFile& file, SceneAssets& assets, const G
 	SetReference(control, "cameraTransform", &GetTransform(*references.streetCamera));
 	SetReference(control, "touchCamera", references.touchCamera);
 	GameSounds::SetSoundFields(control, *references.soundSources);
+	// The numbers.
+	SetGameDigitsFields(control, *references.digits);
 	file.AddHierarchy(player);
 	return &control;
 }

@@ -19,6 +19,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/FirstSceneTextures.cpp
   Game/Content/GameControls.cpp
   Game/Content/GameDebris.cpp
+  Game/Content/GameDigits.cpp
   Game/Content/GameHouses.cpp
   Game/Content/GameNames.cpp
   Game/Content/GamePlayer.cpp
@@ -38,6 +39,7 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/FirstSceneTextures.h
   Game/Content/GameControls.h
   Game/Content/GameDebris.h
+  Game/Content/GameDigits.h
   Game/Content/GameHouses.h
   Game/Content/GameNames.h
   Game/Content/GamePlayer.h

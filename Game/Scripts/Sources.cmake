@@ -23,6 +23,7 @@ set(VORLAN_GAME_SCRIPT_SOURCES
   Game/Scripts/PlayercontrolCamera.cs
   Game/Scripts/PlayercontrolDebris.cs
   Game/Scripts/PlayercontrolHouses.cs
+  Game/Scripts/PlayercontrolHud.cs
   Game/Scripts/PlayercontrolStart.cs
   Game/Scripts/PlayercontrolTouch.cs
   Game/Scripts/PlayercontrolUpdate.cs

@@ -14,6 +14,7 @@ set(VORLAN_GAME_TESTS
   Game/Tests/GameTest.cs
   Game/Tests/HouseContentTests.cs
   Game/Tests/HouseSearchTests.cs
+  Game/Tests/HudTests.cs
   Game/Tests/PlayerFigureTests.cs
   Game/Tests/PlayercontrolTests.cs
   Game/Tests/RunReport.cs
