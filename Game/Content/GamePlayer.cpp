@@ -22,6 +22,7 @@
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/Figures.h"
 #include "Game/Content/FirstSceneMeshes.h"
+#include "Game/Content/GameDigits.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/SceneAssets.h"
 #include "Game/Content/Sounds/GameSounds.h"
@@ -497,6 +498,8 @@ Vorlan::Component* AddGamePlayer(ContentFile& file, SceneAssets& assets, const G
 	SetReference(control, "cameraTransform", &GetTransform(*references.streetCamera));
 	SetReference(control, "touchCamera", references.touchCamera);
 	GameSounds::SetSoundFields(control, *references.soundSources);
+	// The numbers.
+	SetGameDigitsFields(control, *references.digits);
 	file.AddHierarchy(player);
 	return &control;
 }

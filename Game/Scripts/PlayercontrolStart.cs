@@ -3,8 +3,8 @@ using VorlanEngine;
 
 // The player's set-up, the start of a run and the saved progress; the list of
 // live zombies and timed destruction, which other scripts share. The steps of
-// the later parts of a run (the day banner, the number displays, the houses,
-// the demonstration) are called here and do nothing yet.
+// the later parts of a run that are not built yet (the houses, the
+// demonstration) are called here and do nothing yet.
 public partial class Playercontrol
 {
 	// Caches the player's own components once, when the scene loads (its
@@ -145,34 +145,9 @@ public partial class Playercontrol
 	}
 
 	// Steps of the later parts of a run: nothing yet.
-	public void ShowDayBanner()
-	{
-	}
-
-	public void UpdateMoneyDisplay()
-	{
-	}
-
-	public void UpdateAmmoDisplay()
-	{
-	}
-
-	public void SpawnHouses()
-	{
-	}
-
-	public void SpawnDemoHouses()
-	{
-	}
-
 	public IEnumerator RunDemo()
 	{
 		return new DemoRoutine(this).GetEnumerator();
-	}
-
-	public IEnumerator HideDayBannerLater()
-	{
-		return new HideDayBannerRoutine(this).GetEnumerator();
 	}
 
 	public IEnumerator GameOverSequence()
@@ -180,21 +155,23 @@ public partial class Playercontrol
 		return new GameOverRoutine(this).GetEnumerator();
 	}
 
-	// Called by the zombies; filled by later issues: the player bitten
-	// (issue 77), the debris of a kill (issue 75).
+	// The day cycle's step (a later issue).
+	public void UpdateGameState()
+	{
+	}
+
+	// The health bar (a later issue).
+	public void UpdateHealthBar()
+	{
+	}
+
+	// The player bitten by a zombie (a later issue).
 	public void TakeDamage(int amount)
 	{
 	}
 
-	public void SpawnDebrisA(Vector3 position, float push)
-	{
-	}
-
-	public void SpawnDebrisB(Vector3 position, float push)
-	{
-	}
-
-	public void SpawnDebrisD(Vector3 position, float push)
+	// What a touch on a shop item buys (a later issue).
+	public void HandleShopTouch(Transform touched)
 	{
 	}
 }
