@@ -323,26 +323,36 @@ public static class ZombieSpawnerTests
 		return found.ToArray();
 	}
 
-	// A fires before B in a frame when both run out: A's zombie is made
-	// first and each spawner refreshes the list.
+	// A fires before B in a frame of a run when both run out: A's zombie is
+	// made first and each spawner refreshes the list. Outside a run, or with
+	// the day over, the timers stand still.
 	[Test]
 	public static void BothCanFireInOneFrameAFirst()
 	{
 		using (Fixture f = new Fixture())
 		{
-			f.FrameTime(0.01f);
 			f.player.spawnTimerA = 0.005f;
 			f.player.spawnTimerB = 0.001f;
-			string log = GameTest.Captured(() => {
-				f.player.UpdateZombieSpawnerA();
-				Equal(1, f.player.zombies.Length, "after A");
-				f.player.UpdateZombieSpawnerB();
-				Equal(2, f.player.zombies.Length, "after B");
-			});
+			GameTest.Frame(0.01f);
+			Equal(0.005f, f.player.spawnTimerA, "no run: A stands");
+			Equal(0, f.Live().Length, "no run: nothing spawned");
+
+			f.player.isPlaying = true;
+			f.player.autoPilot = false;
+			f.player.dayPhase = 1;
+			GameTest.Frame(0.01f);
+			Equal(0.005f, f.player.spawnTimerA, "day over: A stands");
+			Equal(0.001f, f.player.spawnTimerB, "day over: B stands");
+
+			f.player.dayPhase = 0;
+			string log = GameTest.Captured(() => GameTest.Frame(0.01f));
+			Equal(2, f.Live().Length, "both fired");
 			string prefix = GameNames.LogZombieSpawned.Substring(0, GameNames.LogZombieSpawned.IndexOf('{'));
 			int a = log.IndexOf(prefix + GameNames.SpawnerNameA + " ");
 			int b = log.IndexOf(prefix + GameNames.SpawnerNameB + " ");
 			Assert.IsTrue(a >= 0 && b > a, "A's line, then B's: " + log);
+			Assert.IsTrue(f.player.spawnTimerA >= 7.6f && f.player.spawnTimerB >= 4.94f, "both drew their next interval");
+			f.player.isPlaying = false;
 		}
 	}
 }
