@@ -189,6 +189,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/ObjectBindingTests.cs
   Managed/Tests/ParticleBindingTests.cs
   Managed/Tests/PhysicsBindingTests.cs
+  Managed/Tests/CharacterControllerTests.cs
   Managed/Tests/PhysicsMessageTests.cs
   Managed/Tests/PhysicsQueryBindingTests.cs
   Managed/Tests/PlayerPrefsBindingTests.cs

@@ -1,4 +1,5 @@
 #include "External/PhysicsKit/NxActor.h"
+#include "External/PhysicsKit/NxWheelShape.h"
 #include <algorithm>
 #include "External/PhysicsKit/KitBullet.h"
 #include "External/PhysicsKit/NxScene.h"
@@ -150,6 +151,7 @@ NxShape* NxActor::addShape(const NxShapeDesc& desc)
 	case NX_SHAPE_BOX: shape = new NxBoxShape(this, static_cast<const NxBoxShapeDesc&>(desc)); break;
 	case NX_SHAPE_SPHERE: shape = new NxSphereShape(this, static_cast<const NxSphereShapeDesc&>(desc)); break;
 	case NX_SHAPE_CAPSULE: shape = new NxCapsuleShape(this, static_cast<const NxCapsuleShapeDesc&>(desc)); break;
+	case NX_SHAPE_WHEEL: shape = new NxWheelShape(this, static_cast<const NxWheelShapeDesc&>(desc)); break;
 	default: return nullptr;
 	}
 	shape->m_BulletShape = shape->makeBulletShape();
@@ -161,7 +163,7 @@ NxShape* NxActor::addShape(const NxShapeDesc& desc)
 
 NxShape* NxActor::createShape(const NxShapeDesc& desc)
 {
-	if (!desc.isValid() || desc.type > NX_SHAPE_CAPSULE || desc.type == NX_SHAPE_PLANE)
+	if (!desc.isValid() || (desc.type > NX_SHAPE_CAPSULE && desc.type != NX_SHAPE_WHEEL) || desc.type == NX_SHAPE_PLANE)
 	{
 		m_Scene->reportError(NXE_INVALID_PARAMETER, "NxActor::createShape: invalid shape descriptor");
 		return nullptr;
@@ -230,7 +232,7 @@ void NxActor::rebuildCollision()
 		m_OwnsBodyShape = true;
 		std::vector<NxShape*> solid;
 		for (NxShape* shape : m_Shapes)
-			if (!shape->isTrigger())
+			if (!shape->isTrigger() && shape->getType() != NX_SHAPE_WHEEL)
 				solid.push_back(shape);
 		if (solid.empty())
 			m_BodyShape = new btEmptyShape();
@@ -253,7 +255,8 @@ void NxActor::rebuildCollision()
 
 	for (NxShape* shape : m_Shapes)
 	{
-		const bool ownObject = !m_Body || shape->isTrigger();
+		// A wheel is the kit's own ray suspension: Bullet never sees it.
+		const bool ownObject = (!m_Body || shape->isTrigger()) && shape->getType() != NX_SHAPE_WHEEL;
 		if (!ownObject)
 		{
 			delete shape->m_Object;

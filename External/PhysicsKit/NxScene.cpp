@@ -1,4 +1,5 @@
 #include "External/PhysicsKit/NxScene.h"
+#include "External/PhysicsKit/NxWheelShape.h"
 #include <algorithm>
 #include <cstring>
 #include "External/PhysicsKit/KitBullet.h"
@@ -453,6 +454,10 @@ bool NxScene::shapesMayCollide(const NxShape& a, const NxShape& b) const
 
 void NxScene::forgetShape(NxShape& shape)
 {
+	for (NxWheelShape* wheel : m_Wheels)
+		wheel->forgetContactShape(shape);
+	for (std::vector<NxShape*>* watched : m_ShapeWatches)
+		std::replace(watched->begin(), watched->end(), &shape, static_cast<NxShape*>(nullptr));
 	const NxU32 id = shape.id();
 	m_IgnoredPairs.erase(std::remove_if(m_IgnoredPairs.begin(), m_IgnoredPairs.end(),
 		[id](uint64_t key) { return static_cast<NxU32>(key >> 32) == id || static_cast<NxU32>(key) == id; }), m_IgnoredPairs.end());
@@ -534,7 +539,7 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
 		return nullptr;
 	}
 	for (const NxShapeDesc* shape : desc.shapes)
-		if (shape->type != NX_SHAPE_BOX && shape->type != NX_SHAPE_SPHERE && shape->type != NX_SHAPE_CAPSULE)
+		if (shape->type != NX_SHAPE_BOX && shape->type != NX_SHAPE_SPHERE && shape->type != NX_SHAPE_CAPSULE && shape->type != NX_SHAPE_WHEEL)
 		{
 			reportError(NXE_INVALID_PARAMETER, "NxScene::createActor: unsupported shape type");
 			return nullptr;
@@ -619,6 +624,8 @@ void NxScene::step(NxReal dt)
 		}
 	solver.m_numIterations = static_cast<int>(iterations);
 	solver.m_restitutionVelocityThreshold = std::max(0.0f, -m_SDK->getParameter(NX_BOUNCE_THRESHOLD));
+	for (NxWheelShape* wheel : m_Wheels)
+		wheel->step(dt);
 	m_World->world.stepSimulation(dt, 0, dt);
 	for (NxActor* actor : m_Actors)
 		if (actor->isDynamic())

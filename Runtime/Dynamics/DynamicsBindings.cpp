@@ -11,6 +11,7 @@
 
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
@@ -453,3 +454,37 @@ Vector3f RaycastCollider_GetCenter(Reference<RaycastCollider> self) { return Get
 void RaycastCollider_SetCenter(Reference<RaycastCollider> self, Vector3f value) { Set(self, [&](RaycastCollider& c) { c.SetCenter(value); }); }
 float RaycastCollider_GetLength(Reference<RaycastCollider> self) { return Get(self, [](RaycastCollider& c) { return c.GetLength(); }); }
 void RaycastCollider_SetLength(Reference<RaycastCollider> self, float value) { Set(self, [&](RaycastCollider& c) { c.SetLength(value); }); }
+
+// ---------------------------------------------------------------------------
+// CharacterController. Move and SimpleMove run the scripts' hit messages
+// before they return; the component is not touched after its move.
+
+int CharacterController_Move(Reference<CharacterController> self, const Vector3f& motion)
+{
+	return Get(self, [&](CharacterController& c) { return static_cast<int>(c.Move(motion)); });
+}
+MonoBoolean CharacterController_SimpleMove(Reference<CharacterController> self, const Vector3f& speed)
+{
+	return Get(self, [&](CharacterController& c) { return MonoBoolean(c.SimpleMove(speed)); });
+}
+MonoBoolean CharacterController_IsGrounded(Reference<CharacterController> self) { return Get(self, [](CharacterController& c) { return MonoBoolean(c.IsGrounded()); }); }
+Vector3f CharacterController_GetVelocity(Reference<CharacterController> self) { return Get(self, [](CharacterController& c) { return c.GetVelocity(); }); }
+int CharacterController_GetCollisionFlags(Reference<CharacterController> self) { return Get(self, [](CharacterController& c) { return static_cast<int>(c.GetCollisionFlags()); }); }
+float CharacterController_GetRadius(Reference<CharacterController> self) { return Get(self, [](CharacterController& c) { return c.GetRadius(); }); }
+void CharacterController_SetRadius(Reference<CharacterController> self, float value) { Set(self, [&](CharacterController& c) { c.SetRadius(value); }); }
+float CharacterController_GetHeight(Reference<CharacterController> self) { return Get(self, [](CharacterController& c) { return c.GetHeight(); }); }
+void CharacterController_SetHeight(Reference<CharacterController> self, float value) { Set(self, [&](CharacterController& c) { c.SetHeight(value); }); }
+Vector3f CharacterController_GetCenter(Reference<CharacterController> self) { return Get(self, [](CharacterController& c) { return c.GetCenter(); }); }
+void CharacterController_SetCenter(Reference<CharacterController> self, Vector3f value) { Set(self, [&](CharacterController& c) { c.SetCenter(value); }); }
+float CharacterController_GetSlopeLimit(Reference<CharacterController> self) { return Get(self, [](CharacterController& c) { return c.GetSlopeLimit(); }); }
+void CharacterController_SetSlopeLimit(Reference<CharacterController> self, float value) { Set(self, [&](CharacterController& c) { c.SetSlopeLimit(value); }); }
+float CharacterController_GetStepOffset(Reference<CharacterController> self) { return Get(self, [](CharacterController& c) { return c.GetStepOffset(); }); }
+void CharacterController_SetStepOffset(Reference<CharacterController> self, float value) { Set(self, [&](CharacterController& c) { c.SetStepOffset(value); }); }
+MonoBoolean CharacterController_GetDetectCollisions(Reference<CharacterController> self)
+{
+	return Get(self, [](CharacterController& c) { return MonoBoolean(c.GetDetectCollisions()); });
+}
+void CharacterController_SetDetectCollisions(Reference<CharacterController> self, MonoBoolean value)
+{
+	Set(self, [&](CharacterController& c) { c.SetDetectCollisions(value != 0); });
+}

@@ -49,6 +49,10 @@ TEST_F(PhysicsRecordLayoutTest, ManagedRecordsMatchWhatTheEngineWrites)
 		{"m_ThisCollider", offsetof(MonoContactPoint, thisCollider)}, {"m_OtherCollider", offsetof(MonoContactPoint, otherCollider)}});
 	ExpectFields("Collision", {{"m_RelativeVelocity", offsetof(MonoCollisionFields, relativeVelocity)}, {"m_Rigidbody", offsetof(MonoCollisionFields, rigidbody)},
 		{"m_Collider", offsetof(MonoCollisionFields, collider)}, {"m_Contacts", offsetof(MonoCollisionFields, contacts)}});
+	ExpectFields("ControllerColliderHit", {{"m_Controller", offsetof(MonoControllerColliderHit, controller)},
+		{"m_Collider", offsetof(MonoControllerColliderHit, collider)}, {"m_Point", offsetof(MonoControllerColliderHit, point)},
+		{"m_Normal", offsetof(MonoControllerColliderHit, normal)}, {"m_MoveDirection", offsetof(MonoControllerColliderHit, moveDirection)},
+		{"m_MoveLength", offsetof(MonoControllerColliderHit, moveLength)}, {"m_Push", offsetof(MonoControllerColliderHit, push)}});
 
 	// Whole elements are copied and addressed by the native size.
 	for (const auto& [type, size] : {std::pair{"RaycastHit", sizeof(RaycastHit)}, std::pair{"ContactPoint", sizeof(MonoContactPoint)}})

@@ -4,6 +4,7 @@
 list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Dynamics/BoxCollider.cpp
   Runtime/Dynamics/CapsuleCollider.cpp
+  Runtime/Dynamics/CharacterController.cpp
   Runtime/Dynamics/Collider.cpp
   Runtime/Dynamics/ConstantForce.cpp
   Runtime/Dynamics/PhysicMaterial.cpp
@@ -19,6 +20,7 @@ list(APPEND VORLAN_PHYSICS_TEST_SOURCES
 )
 # Tests that start the object model of the player (InitializeObjectModel).
 list(APPEND VORLAN_PHYSICS_ENGINE_TEST_SOURCES
+  Runtime/Dynamics/CharacterControllerTests.cpp
   Runtime/Dynamics/ColliderTests.cpp
   Runtime/Dynamics/PhysicMaterialTests.cpp
   Runtime/Dynamics/PhysicsFuzzCorpusTests.cpp
