@@ -10,35 +10,26 @@
 //   into an array, without tests, fading or the draw.
 // Goal: HaloStrip within 1.5 times the reference. Items are halos. Both
 // report "allocations", the heap allocations per frame, which must be 0.
-#include <benchmark/benchmark.h>
-
 #include <vector>
 
-#include "Runtime/Camera/Camera.h"
+#include "Benchmarks/SceneEffectsBenchmark.h"
+#include "Benchmarks/SharedFixture.h"
 #include "Runtime/Camera/HaloManager.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/SceneEffectsTestSupport.h"
-#include "Runtime/Graphics/Transform.h"
-#include "Runtime/Misc/GameObjectUtility.h"
-#include "Tests/AllocationCounting.h"
 
 namespace
 {
+using SceneEffectsBenchmark::RunFrames;
+
 const int kHaloCount = HaloManager::kMaxHalos;
 
-struct World
+struct World : SceneEffectsBenchmark::CameraWorld
 {
-	Camera* camera = nullptr;
 	HaloManager* halos = nullptr;
-	RenderManager* manager = nullptr;
 
 	World()
 	{
-		manager = &SceneEffectsTesting::InstallNullDeviceRendering();
 		halos = static_cast<HaloManager*>(CreateManager(ClassID::kHaloManager));
 		GetManagerContext().m_Managers[ManagerContext::kHaloManager] = halos;
-		Vorlan::GameObject* cameraObject = CreateGameObject("Camera", "Transform", "Camera", nullptr);
-		camera = static_cast<Camera*>(cameraObject->QueryComponentImplementation(ClassID::kCamera));
 		manager->SetCurrentCamera(camera);
 		// A grid of halos 20 to 80 units ahead, some near enough to fade.
 		for (int i = 0; i < kHaloCount; ++i)
@@ -52,31 +43,14 @@ struct World
 
 World& GetWorld()
 {
-	static World world;
-	return world;
-}
-
-template<class Frame>
-void RunFrames(benchmark::State& state, Frame frame)
-{
-	for (int i = 0; i < 3; ++i)
-		frame();
-	long allocations = 0;
-	for (auto _ : state)
-	{
-		BeginCountingAllocations();
-		frame();
-		allocations += EndCountingAllocations();
-	}
-	state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-	state.SetItemsProcessed(state.iterations() * kHaloCount);
+	return SharedFixture<World>();
 }
 
 void BM_HaloStrip(benchmark::State& state)
 {
 	World& world = GetWorld();
 	static const std::string kNoTag;
-	RunFrames(state, [&] { world.halos->RenderRenderable(HaloManager::kRenderQueue, nullptr, kNoTag); });
+	RunFrames(state, kHaloCount, [&] { world.halos->RenderRenderable(HaloManager::kRenderQueue, nullptr, kNoTag); });
 }
 BENCHMARK(BM_HaloStrip)->Unit(benchmark::kMicrosecond);
 
@@ -97,7 +71,7 @@ void BM_HaloStrip_PlainLoop(benchmark::State& state)
 		{0, 0, 0.5F, 0.5F}, {0, -1, 0.5F, 0}, {0, 0, 0.5F, 0.5F}, {1, -1, 1, 0}, {0, 0, 0.5F, 0.5F}, {1, 0, 1, 0.5F}, {0, 0, 0.5F, 0.5F},
 		{1, 1, 1, 1}, {0, 0, 0.5F, 0.5F}, {0, 1, 0.5F, 1}, {0, 0, 0.5F, 0.5F}, {-1, 1, 0, 1}, {0, 0, 0.5F, 0.5F}, {-1, 0, 0, 0.5F},
 		{0, 0, 0.5F, 0.5F}, {0, 0, 0.5F, 0.5F}};
-	RunFrames(state, [&] {
+	RunFrames(state, kHaloCount, [&] {
 		PlainVertex* vertex = out.data();
 		for (const HaloManager::Halo& halo : halos)
 		{

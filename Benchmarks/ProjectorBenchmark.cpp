@@ -13,42 +13,32 @@
 // The ratio of the two times is the projector's cost against drawing the
 // receivers once. Items are receivers. Both report "allocations", the heap
 // allocations per frame, which must be 0.
-#include <benchmark/benchmark.h>
-
-#include <vector>
-
+#include "Benchmarks/SceneEffectsBenchmark.h"
+#include "Benchmarks/SharedFixture.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
-#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Projector.h"
-#include "Runtime/Camera/SceneEffectsTestSupport.h"
 #include "Runtime/Camera/RenderLoopInterface.h"
-#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Misc/GameObjectUtility.h"
-#include "Tests/AllocationCounting.h"
 
 namespace
 {
+using SceneEffectsBenchmark::RunFrames;
+
 const int kReceiverCount = 200;
 
 const char* const kUnlitShader = "Shader \"Bench/Unlit\" { Properties { _Color (\"Color\", Color) = (1,1,1,1) } "
 								 "SubShader { Pass { Cull Off Color [_Color] } } }";
 
-struct World
+struct World : SceneEffectsBenchmark::CameraWorld
 {
-	Camera* camera = nullptr;
 	Projector* projector = nullptr;
-	RenderManager* manager = nullptr;
 
 	World()
 	{
-		manager = &SceneEffectsTesting::InstallNullDeviceRendering();
 		Vorlan::Material& unlit = SceneEffectsTesting::MakeMaterial(kUnlitShader);
 		Vorlan::Material& cookie = SceneEffectsTesting::MakeCookieMaterial();
 
-		Vorlan::GameObject* cameraObject = CreateGameObject("Camera", "Transform", "Camera", nullptr);
-		TransformOf(*cameraObject).SetPosition(Vector3f(0.0F, 0.0F, -10.0F));
-		camera = static_cast<Camera*>(cameraObject->QueryComponentImplementation(ClassID::kCamera));
+		TransformOf(*camera->GetGameObject()).SetPosition(Vector3f(0.0F, 0.0F, -10.0F));
 		camera->SetOrthographic(true);
 		camera->SetOrthographicSize(12.0F);
 		camera->SetClearFlags(Camera::kClearSolidColor);
@@ -71,25 +61,7 @@ struct World
 
 World& GetWorld()
 {
-	static World world;
-	return world;
-}
-
-// Runs the frames counting their allocations; reports them per frame.
-template<class Frame>
-void RunFrames(benchmark::State& state, Frame frame)
-{
-	for (int i = 0; i < 3; ++i)
-		frame();
-	long allocations = 0;
-	for (auto _ : state)
-	{
-		BeginCountingAllocations();
-		frame();
-		allocations += EndCountingAllocations();
-	}
-	state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-	state.SetItemsProcessed(state.iterations() * kReceiverCount);
+	return SharedFixture<World>();
 }
 
 void BM_ProjectorWalkAndRedraw(benchmark::State& state)
@@ -98,7 +70,7 @@ void BM_ProjectorWalkAndRedraw(benchmark::State& state)
 	world.projector->SetEnabled(true);
 	world.manager->SetCurrentCamera(world.camera);
 	static const std::string kNoTag;
-	RunFrames(state, [&] { world.projector->RenderRenderable(Projector::kRenderQueue, nullptr, kNoTag); });
+	RunFrames(state, kReceiverCount, [&] { world.projector->RenderRenderable(Projector::kRenderQueue, nullptr, kNoTag); });
 }
 BENCHMARK(BM_ProjectorWalkAndRedraw)->Unit(benchmark::kMicrosecond);
 
@@ -106,7 +78,7 @@ void BM_CameraDrawsTheReceiversOnce(benchmark::State& state)
 {
 	World& world = GetWorld();
 	world.projector->SetEnabled(false);
-	RunFrames(state, [&] { Service<RenderLoopInterface>::Get().RenderCameras(); });
+	RunFrames(state, kReceiverCount, [&] { Service<RenderLoopInterface>::Get().RenderCameras(); });
 	world.projector->SetEnabled(true);
 }
 BENCHMARK(BM_CameraDrawsTheReceiversOnce)->Unit(benchmark::kMicrosecond);

@@ -77,6 +77,35 @@ namespace VorlanEngine
 			return Event.current.type == EventType.Repaint;
 		}
 
+		// The press and release of a clickable control: a press over position
+		// takes the mouse for the control, the release of its press gives the
+		// mouse back; both use the event. True for that release over position,
+		// false for any other event.
+		static bool ClickedOver(int id, Rect position, Event evt, EventType type)
+		{
+			if (type == EventType.MouseDown)
+			{
+				if (position.Contains(evt.mousePosition))
+				{
+					GUIUtility.s_MouseControl = id;
+					evt.Use();
+				}
+				return false;
+			}
+			return type == EventType.MouseUp && ReleaseMouse(id, evt) && position.Contains(evt.mousePosition);
+		}
+
+		// The release of the control's press: gives the mouse back and uses the
+		// event; false (the event untouched) when the mouse is not the control's.
+		static bool ReleaseMouse(int id, Event evt)
+		{
+			if (GUIUtility.s_MouseControl != id)
+				return false;
+			GUIUtility.s_MouseControl = 0;
+			evt.Use();
+			return true;
+		}
+
 		// Labels
 
 		public static void Label(Rect position, string text) { Label(position, GUIContent.Temp(text), s_Skin.label); }
@@ -214,21 +243,9 @@ namespace VorlanEngine
 			GUIUtility.RequireGUIPass();
 			int id = GUIUtility.NextControlID(s_ButtonHint, FocusType.Native);
 			Event evt = Event.current;
-			switch (evt.GetTypeForControl(id))
+			EventType type = evt.GetTypeForControl(id);
+			switch (type)
 			{
-				case EventType.MouseDown:
-					if (position.Contains(evt.mousePosition))
-					{
-						GUIUtility.s_MouseControl = id;
-						evt.Use();
-					}
-					return false;
-				case EventType.MouseUp:
-					if (GUIUtility.s_MouseControl != id)
-						return false;
-					GUIUtility.s_MouseControl = 0;
-					evt.Use();
-					return position.Contains(evt.mousePosition);
 				case EventType.MouseDrag:
 					if (GUIUtility.s_MouseControl == id)
 						evt.Use();
@@ -237,7 +254,7 @@ namespace VorlanEngine
 					style.Draw(position, content, id);
 					return false;
 				default:
-					return false;
+					return ClickedOver(id, position, evt, type);
 			}
 		}
 
@@ -255,27 +272,11 @@ namespace VorlanEngine
 			GUIUtility.RequireGUIPass();
 			int id = GUIUtility.NextControlID(s_HoldButtonHint, focus);
 			Event evt = Event.current;
-			switch (evt.GetTypeForControl(id))
-			{
-				case EventType.MouseDown:
-					if (position.Contains(evt.mousePosition))
-					{
-						GUIUtility.s_MouseControl = id;
-						evt.Use();
-					}
-					return false;
-				case EventType.MouseUp:
-					if (GUIUtility.s_MouseControl != id)
-						return false;
-					GUIUtility.s_MouseControl = 0;
-					evt.Use();
-					return position.Contains(evt.mousePosition);
-				case EventType.Repaint:
-					style.Draw(position, content, id);
-					return GUIUtility.s_MouseControl == id && position.Contains(evt.mousePosition);
-				default:
-					return false;
-			}
+			EventType type = evt.GetTypeForControl(id);
+			if (type != EventType.Repaint)
+				return ClickedOver(id, position, evt, type);
+			style.Draw(position, content, id);
+			return GUIUtility.s_MouseControl == id && position.Contains(evt.mousePosition);
 		}
 
 		// Toggles
@@ -292,30 +293,16 @@ namespace VorlanEngine
 			GUIUtility.RequireGUIPass();
 			int id = GUIUtility.NextControlID(s_ToggleHint, FocusType.Native);
 			Event evt = Event.current;
-			switch (evt.GetTypeForControl(id))
+			EventType type = evt.GetTypeForControl(id);
+			if (type == EventType.Repaint)
 			{
-				case EventType.MouseDown:
-					if (position.Contains(evt.mousePosition))
-					{
-						GUIUtility.s_MouseControl = id;
-						evt.Use();
-					}
-					return value;
-				case EventType.MouseUp:
-					if (GUIUtility.s_MouseControl != id)
-						return value;
-					GUIUtility.s_MouseControl = 0;
-					evt.Use();
-					if (!position.Contains(evt.mousePosition))
-						return value;
-					s_Changed = true;
-					return !value;
-				case EventType.Repaint:
-					style.Draw(position, content, id, value);
-					return value;
-				default:
-					return value;
+				style.Draw(position, content, id, value);
+				return value;
 			}
+			if (!ClickedOver(id, position, evt, type))
+				return value;
+			s_Changed = true;
+			return !value;
 		}
 
 		// Toolbars and button grids
@@ -414,10 +401,8 @@ namespace VorlanEngine
 					}
 					return selected;
 				case EventType.MouseUp:
-					if (GUIUtility.s_MouseControl != id)
+					if (!ReleaseMouse(id, evt))
 						return selected;
-					GUIUtility.s_MouseControl = 0;
-					evt.Use();
 					s_Changed = true;
 					return GetButtonGridMouseSelection(CalcMouseRects(position, count, xCount, elemWidth, elemHeight, style, firstStyle, midStyle, lastStyle), evt.mousePosition, true);
 				case EventType.Repaint:
@@ -606,11 +591,7 @@ namespace VorlanEngine
 					evt.Use();
 					return result;
 				case EventType.MouseUp:
-					if (GUIUtility.s_MouseControl == id)
-					{
-						evt.Use();
-						GUIUtility.s_MouseControl = 0;
-					}
+					ReleaseMouse(id, evt);
 					return result;
 				case EventType.Repaint:
 					slider.Draw(position, GUIContent.none, id);

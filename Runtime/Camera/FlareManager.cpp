@@ -71,25 +71,12 @@ FlareManager& FlareManager::Get()
 
 Vorlan::Material* FlareManager::GetMaterial()
 {
-	Object* existing = Object::IDToPointer(m_MaterialID);
-	if (existing != nullptr && existing->IsDerivedFrom(ClassID::kMaterial))
-		return static_cast<Vorlan::Material*>(existing);
-	Vorlan::Material* material = Vorlan::Material::CreateMaterial(DuvaveViz::kFlareShaderText, 13);
-	Shader* shader = material != nullptr ? material->GetShaderPtr() : nullptr;
-	m_MaterialID = material != nullptr ? material->GetInstanceID() : 0;
-	m_ShaderID = shader != nullptr ? shader->GetInstanceID() : 0;
-	return material;
+	return m_Material.Get(DuvaveViz::kFlareShaderText);
 }
 
 void FlareManager::DestroyMaterial()
 {
-	for (int id : {m_MaterialID, m_ShaderID})
-	{
-		if (Object* object = Object::IDToPointer(id))
-			DestroyObject(object);
-	}
-	m_MaterialID = 0;
-	m_ShaderID = 0;
+	m_Material.Destroy();
 }
 
 int FlareManager::AddFlare()

@@ -16,6 +16,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Geometry/Color.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Shaders/BuiltinMaterial.h"
 
 class Camera;
 class Flare;
@@ -80,6 +81,5 @@ private:
 
 	std::map<Camera*, std::vector<float>> m_Brightness;
 	std::vector<FlareEntry> m_Entries;
-	int m_MaterialID = 0;
-	int m_ShaderID = 0;
+	BuiltinMaterial m_Material;
 };

@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
+#include "Runtime/Shaders/BuiltinMaterial.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 
@@ -19,11 +20,8 @@ IMPLEMENT_OBJECT_SERIALIZE(HaloManager)
 
 namespace
 {
-// The material's and its shader's instance IDs; the material itself is found
-// again by its ID, so that a destroyed material is made anew rather than
-// used.
-int gHaloMaterialID = 0;
-int gHaloShaderID = 0;
+// The halo material and its shader, made on first use.
+BuiltinMaterial gHaloMaterial;
 
 // The outer points of a halo's square as offsets in units of its radius,
 // with their texture coordinates, in strip order (left, then round
@@ -92,25 +90,12 @@ void HaloManager::DeleteHalo(int handle)
 
 Vorlan::Material* HaloManager::GetHaloMaterial()
 {
-	Object* existing = Object::IDToPointer(gHaloMaterialID);
-	if (existing != nullptr && existing->IsDerivedFrom(ClassID::kMaterial))
-		return static_cast<Vorlan::Material*>(existing);
-	Vorlan::Material* material = Vorlan::Material::CreateMaterial(DuvaveViz::kHaloShaderText, 13);
-	Shader* shader = material != nullptr ? material->GetShaderPtr() : nullptr;
-	gHaloMaterialID = material != nullptr ? material->GetInstanceID() : 0;
-	gHaloShaderID = shader != nullptr ? shader->GetInstanceID() : 0;
-	return material;
+	return gHaloMaterial.Get(DuvaveViz::kHaloShaderText);
 }
 
 void HaloManager::DestroyHaloMaterial()
 {
-	for (int id : {gHaloMaterialID, gHaloShaderID})
-	{
-		if (Object* object = Object::IDToPointer(id))
-			DestroyObject(object);
-	}
-	gHaloMaterialID = 0;
-	gHaloShaderID = 0;
+	gHaloMaterial.Destroy();
 }
 
 int HaloManager::BuildHaloStrip(const Halo* halos, int count, const Matrix4x4f& worldToCamera, UInt32 cullingMask, HaloVertex* out)

@@ -88,17 +88,6 @@ void CapsuleCollider::ScaleChanged()
 	static_cast<NxCapsuleShape*>(m_Shape)->setDimensions(extents.x, extents.y);
 }
 
-bool CapsuleCollider::GetRelativeToParentPositionAndRotation(Transform&, Transform& parent, Matrix4x4f& out)
-{
-	return GetRelativeToParentPoseOfWorldPose(parent, CalculateTransform(), "Runtime/Dynamics/CapsuleCollider", out);
-}
-
-// A static capsule moves its own actor.
-void CapsuleCollider::FetchPoseFromTransform()
-{
-	MoveStaticActorTo(CalculateTransform());
-}
-
 void CapsuleCollider::SetRadius(float radius)
 {
 	SetDirty();
@@ -117,12 +106,6 @@ void CapsuleCollider::SetDirection(int direction)
 {
 	m_Direction = direction;
 	TransformChanged(0);
-}
-
-void CapsuleCollider::SetCenter(const Vector3f& center)
-{
-	m_Center = center;
-	RePlace();
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(CapsuleCollider)

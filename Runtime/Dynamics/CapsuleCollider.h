@@ -3,15 +3,17 @@
 // around m_Center along axis m_Direction (0 X, 1 Y, 2 Z; anything else Y).
 // The radius follows the larger of the X and Z scale components, the height
 // the Y component whatever the direction; neither goes below 0.00001.
-#include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/CenteredCollider.h"
 #include "Runtime/Math/Vector2.h"
 
-class CapsuleCollider : public Collider
+class CapsuleCollider : public CenteredCollider<CapsuleCollider>
 {
 	REGISTER_DERIVED_CLASS(CapsuleCollider, Collider)
 	DECLARE_OBJECT_SERIALIZE(CapsuleCollider)
 
-	explicit CapsuleCollider(ObjectCreationMode mode) : Collider(mode) {}
+	explicit CapsuleCollider(ObjectCreationMode mode) : CenteredCollider(mode) {}
+
+	static constexpr const char* kPoseSource = "Runtime/Dynamics/CapsuleCollider";
 
 	static void InitializeClass();
 	static void CleanupClass() {}
@@ -19,8 +21,6 @@ class CapsuleCollider : public Collider
 	void Reset() override;
 	void Create() override;
 	void ScaleChanged() override;
-	bool GetRelativeToParentPositionAndRotation(Transform& transform, Transform& parent, Matrix4x4f& out) override;
-	void FetchPoseFromTransform() override;
 
 	float GetRadius() const { return m_Radius; }
 	void SetRadius(float radius);
@@ -28,8 +28,6 @@ class CapsuleCollider : public Collider
 	void SetHeight(float height);
 	int GetDirection() const { return m_Direction; }
 	void SetDirection(int direction);
-	const Vector3f& GetCenter() const { return m_Center; }
-	void SetCenter(const Vector3f& center);
 	// The kit radius and height (between the caps' centres).
 	Vector2f GetGlobalExtents() const;
 	Matrix4x4f CalculateTransform() const;
@@ -38,7 +36,6 @@ private:
 	float m_Radius = 0.5f;
 	float m_Height = 1.0f;
 	int m_Direction = 1;
-	Vector3f m_Center;
 };
 
 template<class TransferFunction>

@@ -69,28 +69,11 @@ void RaycastCollider::ScaleChanged()
 		static_cast<NxCapsuleShape*>(m_Shape)->setHeight(GetGlobalLength());
 }
 
-bool RaycastCollider::GetRelativeToParentPositionAndRotation(Transform&, Transform& parent, Matrix4x4f& out)
-{
-	return GetRelativeToParentPoseOfWorldPose(parent, CalculateTransform(), "Runtime/Dynamics/RaycastCollider", out);
-}
-
-// A static raycast collider moves its own actor.
-void RaycastCollider::FetchPoseFromTransform()
-{
-	MoveStaticActorTo(CalculateTransform());
-}
-
 // The segment's lower end moves with its length: the shape is re-placed too.
 void RaycastCollider::SetLength(float length)
 {
 	m_Length = length;
 	ScaleChanged();
-	RePlace();
-}
-
-void RaycastCollider::SetCenter(const Vector3f& center)
-{
-	m_Center = center;
 	RePlace();
 }
 

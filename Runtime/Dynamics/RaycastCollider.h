@@ -3,14 +3,16 @@
 // Y axis around m_Center. The kit sees a swept capsule whose height is the
 // segment's world length (the Y scale component only) and whose radius is
 // 0.05 for a trigger, 0.00001 otherwise (chosen when the shape is made).
-#include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/CenteredCollider.h"
 
-class RaycastCollider : public Collider
+class RaycastCollider : public CenteredCollider<RaycastCollider>
 {
 	REGISTER_DERIVED_CLASS(RaycastCollider, Collider)
 	DECLARE_OBJECT_SERIALIZE(RaycastCollider)
 
-	explicit RaycastCollider(ObjectCreationMode mode) : Collider(mode) {}
+	explicit RaycastCollider(ObjectCreationMode mode) : CenteredCollider(mode) {}
+
+	static constexpr const char* kPoseSource = "Runtime/Dynamics/RaycastCollider";
 
 	static void InitializeClass();
 	static void CleanupClass() {}
@@ -19,13 +21,9 @@ class RaycastCollider : public Collider
 	void Reset() override;
 	void Create() override;
 	void ScaleChanged() override;
-	bool GetRelativeToParentPositionAndRotation(Transform& transform, Transform& parent, Matrix4x4f& out) override;
-	void FetchPoseFromTransform() override;
 
 	float GetLength() const { return m_Length; }
 	void SetLength(float length);
-	const Vector3f& GetCenter() const { return m_Center; }
-	void SetCenter(const Vector3f& center);
 	// |m_Length × s.y|, at least 0.00001.
 	float GetGlobalLength() const;
 	// The segment's lower end in world space, turned half about X so the
@@ -33,7 +31,6 @@ class RaycastCollider : public Collider
 	Matrix4x4f CalculateTransform() const;
 
 private:
-	Vector3f m_Center;
 	float m_Length = 1.0f;
 };
 

@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Shaders/BuiltinMaterial.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -55,18 +56,17 @@ std::string GUIShaderText(bool text)
 		"}\n}\n";
 }
 
-int gGUIMaterialID = 0;
-int gGUITextMaterialID = 0;
+BuiltinMaterial gGUIMaterial;
+BuiltinMaterial gGUITextMaterial;
 int gClipTextureID = 0;
 
-Vorlan::Material* MaterialFor(int& id, bool text)
+// The material draws through the clip texture, which is made first.
+Vorlan::Material* MaterialFor(BuiltinMaterial& owner, bool text)
 {
-	if (Vorlan::Material* material = static_cast<Vorlan::Material*>(Object::IDToPointer(id)))
-		return material;
-	GetGUIClipTexture();
-	Vorlan::Material* material = Vorlan::Material::CreateMaterial(GUIShaderText(text).c_str(), 13);
-	id = material->GetInstanceID();
-	return material;
+	return owner.Get([text] {
+		GetGUIClipTexture();
+		return GUIShaderText(text);
+	});
 }
 
 ColorRGBAf Multiply(const ColorRGBAf& a, const ColorRGBAf& b)
@@ -137,28 +137,19 @@ Texture2D* GetGUIClipTexture()
 
 Vorlan::Material* GetGUIMaterial()
 {
-	return MaterialFor(gGUIMaterialID, false);
+	return MaterialFor(gGUIMaterial, false);
 }
 
 Vorlan::Material* GetGUITextMaterial()
 {
-	return MaterialFor(gGUITextMaterialID, true);
+	return MaterialFor(gGUITextMaterial, true);
 }
 
 void CleanupGUIStyleGraphics()
 {
 	// Each material was made with a shader of its own, which goes with it.
-	for (int* id : { &gGUIMaterialID, &gGUITextMaterialID })
-	{
-		if (Vorlan::Material* material = static_cast<Vorlan::Material*>(Object::IDToPointer(*id)))
-		{
-			Shader* shader = material->GetShader();
-			DestroyObject(material);
-			if (shader != nullptr)
-				DestroyObject(shader);
-		}
-		*id = 0;
-	}
+	gGUIMaterial.Destroy();
+	gGUITextMaterial.Destroy();
 	if (Object* texture = Object::IDToPointer(gClipTextureID))
 		DestroyObject(texture);
 	gClipTextureID = 0;

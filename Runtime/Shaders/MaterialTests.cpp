@@ -18,6 +18,7 @@
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Shaders/BuiltinMaterial.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/RendererMaterialInterface.h"
@@ -337,6 +338,46 @@ TEST_F(MaterialTest, CopyingKeepsTheShader)
 	Shader* shaderCopy = Make<Shader>();
 	RemapPPtrs(*material, {{m_Shader->GetInstanceID(), shaderCopy->GetInstanceID()}}, 6);
 	EXPECT_EQ(m_Shader, material->GetShaderPtr());
+}
+
+// ---- The engine's own materials ----
+
+// Made once from the text; when the material or its shader has been
+// destroyed elsewhere, the pair is made again and what was left of the old
+// one goes with it; Destroy takes both.
+TEST_F(MaterialTest, BuiltinMaterialIsMadeOnceAndMadeAgainWhenHalfIsGone)
+{
+	BuiltinMaterial owner;
+	int built = 0;
+	const auto text = [&built] {
+		++built;
+		return std::string(kTintedText);
+	};
+	Vorlan::Material* first = owner.Get(text);
+	ASSERT_NE(nullptr, first);
+	EXPECT_EQ(first, owner.Get(text));
+	EXPECT_EQ(1, built);
+	EXPECT_EQ(13, first->GetHideFlags());
+	Shader* firstShader = owner.FindShader();
+	ASSERT_NE(nullptr, firstShader);
+	EXPECT_EQ(firstShader, first->GetShaderPtr());
+
+	const int firstID = first->GetInstanceID();
+	const int firstShaderID = firstShader->GetInstanceID();
+	DestroyObject(firstShader);
+	EXPECT_EQ(nullptr, owner.Find());
+	Vorlan::Material* second = owner.Get(kTintedText);
+	ASSERT_NE(nullptr, second);
+	EXPECT_EQ(nullptr, Object::IDToPointer(firstID));
+	ASSERT_NE(nullptr, owner.FindShader());
+	EXPECT_NE(firstShaderID, owner.FindShader()->GetInstanceID());
+
+	const int secondIDs[] = { second->GetInstanceID(), owner.FindShader()->GetInstanceID() };
+	owner.Destroy();
+	for (int id : secondIDs)
+		EXPECT_EQ(nullptr, Object::IDToPointer(id));
+	EXPECT_EQ(nullptr, owner.Find());
+	owner.Destroy();
 }
 
 // ---- Property blocks ----

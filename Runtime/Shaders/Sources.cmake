@@ -1,4 +1,5 @@
 list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/Shaders/BuiltinMaterial.cpp
   Runtime/Shaders/CGProgram.cpp
   Runtime/Shaders/Material.cpp
   Runtime/Shaders/MaterialPropertyBlock.cpp

@@ -18,6 +18,7 @@
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
+#include "Runtime/Shaders/BuiltinMaterial.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -42,12 +43,15 @@ std::string GuiTextureShaderText(const char* name, const char* dimension)
 		"}\n";
 }
 
-// The built-in objects by instance ID: made again when they were destroyed
-// (by a clean-up of every object).
-int gGui2DMaterialID = 0;
-int gGui2DShaderID = 0;
-int gGuiRectShaderID = 0;
-int gGuiRectMaterialID = 0;
+// The built-in materials and their shaders: made again when they were
+// destroyed (by a clean-up of every object).
+BuiltinMaterial gGui2DMaterial;
+BuiltinMaterial gGuiRectMaterial;
+
+Vorlan::Material* Gui2DMaterial()
+{
+	return gGui2DMaterial.Get([] { return GuiTextureShaderText("__GUI_TEXTURE_2D_SHADER", "2D"); });
+}
 
 const DuvaveViz::FastPropertyName& MainTex()
 {
@@ -148,11 +152,6 @@ void RowCoordinates(int texH, const Rectf& sourceRect, int bottomBorder, int top
 	vs[2] = sourceRect.y + sourceRect.height - static_cast<float>(topBorder) / static_cast<float>(texH);
 	vs[3] = sourceRect.y + sourceRect.height;
 }
-
-Shader* LiveShader(int id)
-{
-	return static_cast<Shader*>(Object::IDToPointer(id));
-}
 }
 
 int RoundGuiPixel(float v)
@@ -169,39 +168,26 @@ void ResetFirstPassState()
 
 void InitializeGuiShaders()
 {
-	if (Object::IDToPointer(gGui2DMaterialID) != nullptr && LiveShader(gGui2DShaderID) != nullptr)
-		return;
-	if (Object* old = Object::IDToPointer(gGui2DMaterialID))
-		DestroyObject(old);
-	Vorlan::Material* material = Vorlan::Material::CreateMaterial(GuiTextureShaderText("__GUI_TEXTURE_2D_SHADER", "2D").c_str(), 13);
-	gGui2DMaterialID = material->GetInstanceID();
-	gGui2DShaderID = material->GetShader() != nullptr ? material->GetShader()->GetInstanceID() : 0;
+	Gui2DMaterial();
 }
 
 Vorlan::Material* GetGui2DMaterial()
 {
-	InitializeGuiShaders();
-	return static_cast<Vorlan::Material*>(Object::IDToPointer(gGui2DMaterialID));
+	return Gui2DMaterial();
 }
 
 Shader* GetGui2DShader()
 {
-	InitializeGuiShaders();
-	return LiveShader(gGui2DShaderID);
+	Gui2DMaterial();
+	return gGui2DMaterial.FindShader();
 }
 
 // Made on the first rectangle texture: a device without rectangle textures
 // (this one) cannot run it and says so when it is parsed.
 Shader* GetGuiRectShader()
 {
-	if (Shader* shader = LiveShader(gGuiRectShaderID))
-		return shader;
-	if (Object* old = Object::IDToPointer(gGuiRectMaterialID))
-		DestroyObject(old);
-	Vorlan::Material* rect = Vorlan::Material::CreateMaterial(GuiTextureShaderText("__GUI_TEXTURE_RECT_SHADER", "Rect").c_str(), 13);
-	gGuiRectMaterialID = rect->GetInstanceID();
-	gGuiRectShaderID = rect->GetShader() != nullptr ? rect->GetShader()->GetInstanceID() : 0;
-	return LiveShader(gGuiRectShaderID);
+	gGuiRectMaterial.Get([] { return GuiTextureShaderText("__GUI_TEXTURE_RECT_SHADER", "Rect"); });
+	return gGuiRectMaterial.FindShader();
 }
 
 void HandleTexture(DuvaveViz::PropertySheet* sheet, Texture* texture)
@@ -303,15 +289,8 @@ void GUITexture::CleanupClass()
 {
 	// The materials and shaders the overlays made for themselves are
 	// destroyed with the class (at shutdown every object is already gone).
-	for (int id : { gGui2DMaterialID, gGuiRectMaterialID, gGui2DShaderID, gGuiRectShaderID })
-	{
-		if (Object* object = Object::IDToPointer(id))
-			DestroyObject(object);
-	}
-	gGui2DMaterialID = 0;
-	gGui2DShaderID = 0;
-	gGuiRectShaderID = 0;
-	gGuiRectMaterialID = 0;
+	gGui2DMaterial.Destroy();
+	gGuiRectMaterial.Destroy();
 }
 
 void GUITexture::Reset()
