@@ -1,7 +1,10 @@
 #pragma once
 // The first byte of a physics component fuzz input: which class the rest
 // of the bytes are a stored object of, which reader reads them, and whether
-// a collider is added to a rigid body's game object.
+// a collider is added to a rigid body's game object. With the joint bit the
+// bytes are a stored joint of the kind the class bits pick (hinge, fixed,
+// spring, character, configurable; 5-7 again from hinge), and bit 4
+// connects it to a second body.
 enum PhysicsComponentFuzzOptions
 {
 	kPhysicsFuzzClassMask = 7,
@@ -14,5 +17,6 @@ enum PhysicsComponentFuzzOptions
 	kPhysicsFuzzCapsuleCollider = 6,
 	kPhysicsFuzzRaycastCollider = 7,
 	kPhysicsFuzzTypeTreeReader = 8,
-	kPhysicsFuzzOnBody = 16
+	kPhysicsFuzzOnBody = 16,
+	kPhysicsFuzzJoint = 64
 };

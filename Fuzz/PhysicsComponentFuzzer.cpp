@@ -5,12 +5,16 @@
 // from the remaining bytes, then woken in a scene as a loaded object is and
 // stepped 10 times with interpolation; a collider then falls onto a floor
 // (its contacts recorded and dispatched), is cast at, overlapped, rescaled
-// to odd scales and stepped again. Whatever the bytes, nothing may be read
+// to odd scales and stepped again. A stored joint (hinge, fixed, spring,
+// character or configurable) joins its body to the world or a second body,
+// is stepped, given degenerate axes, anchors and limits, broken, moved
+// between bodies, deactivated and stepped again. Whatever the bytes, nothing may be read
 // or written outside the objects' memory, and no value the file holds (NaN
 // or infinite masses, drags, frictions, combine modes, gravity, sizes,
 // centres, radii, directions) may crash the kit.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "Fuzz/PhysicsComponentFuzzInput.h"
@@ -18,6 +22,11 @@
 #include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterJoint.h"
+#include "Runtime/Dynamics/ConfigurableJoint.h"
+#include "Runtime/Dynamics/FixedJoint.h"
+#include "Runtime/Dynamics/HingeJoint.h"
+#include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
@@ -52,6 +61,11 @@ void InitializeOnce()
 		GeneratedTypeTree<ClassID::kSphereCollider>();
 		GeneratedTypeTree<ClassID::kCapsuleCollider>();
 		GeneratedTypeTree<ClassID::kRaycastCollider>();
+		GeneratedTypeTree<ClassID::kHingeJoint>();
+		GeneratedTypeTree<ClassID::kFixedJoint>();
+		GeneratedTypeTree<ClassID::kSpringJoint>();
+		GeneratedTypeTree<ClassID::kCharacterJoint>();
+		GeneratedTypeTree<ClassID::kConfigurableJoint>();
 		return true;
 	}();
 	(void)initialized;
@@ -105,6 +119,7 @@ T& AddLoaded(Vorlan::GameObject& go, std::vector<UInt8>& bytes, bool typeTree)
 	// The stored owner is the seed's game object, not this one.
 	component->SetGameObject(nullptr);
 	go.AddComponent(component);
+	component->CheckConsistency();
 	component->AwakeFromLoad(kDidLoadFromDisk);
 	return *component;
 }
@@ -141,6 +156,53 @@ void ExerciseCollider(std::vector<UInt8>& bytes, bool typeTree, bool onBody, std
 	Step();
 }
 
+// The joint if it still exists (a break removes it).
+Vorlan::Joint* LiveJoint(int instanceID)
+{
+	Object* object = Object::IDToPointer(instanceID);
+	return object && object->IsDerivedFrom(ClassID::kJoint) ? static_cast<Vorlan::Joint*>(object) : nullptr;
+}
+
+// A loaded joint on a body below a second body: stepped, given degenerate
+// frames and limits, its body switched, broken, deactivated, stepped again.
+template<class T>
+void ExerciseJoint(std::vector<UInt8>& bytes, bool typeTree, bool connect, std::vector<int>& owned)
+{
+	Vorlan::GameObject& top = ProduceTestGameObject("top", true, owned);
+	static_cast<Transform*>(top.QueryComponentImplementation(ClassID::kTransform))->SetPosition(Vector3f(0, 7, 0));
+	Rigidbody& topBody = AddBody(top);
+	topBody.SetIsKinematic(true);
+	Vorlan::GameObject& go = MakeGameObject(owned);
+	AddBody(go);
+	const int id = AddLoaded<T>(go, bytes, typeTree).GetInstanceID();
+	if (Vorlan::Joint* joint = LiveJoint(id); joint && connect)
+		joint->SetConnectedBody(&topBody);
+	Step();
+	const float nan = std::numeric_limits<float>::quiet_NaN();
+	if (Vorlan::Joint* joint = LiveJoint(id))
+	{
+		joint->SetAxis(Vector3f(0, 0, 0));
+		joint->SetAnchor(Vector3f(nan, 1, 0));
+		joint->Create();
+		joint->SetAnchor(Vector3f(0, 1, 0));
+		joint->SetAxis(Vector3f(0, 1e30f, 0));
+		joint->SetConnectedBody(static_cast<Rigidbody*>(go.QueryComponentImplementation(ClassID::kRigidbody)));
+		joint->SetConnectedBody(&topBody);
+	}
+	Step();
+	if (Vorlan::Joint* joint = LiveJoint(id))
+	{
+		joint->SetBreakTorque(0.0f);
+		joint->SetBreakForce(0.001f);
+	}
+	topBody.SetIsKinematic(false);
+	topBody.SetVelocity(Vector3f(0, 50, 0));
+	Step();
+	go.Deactivate(Vorlan::kNormalDeactivate);
+	go.Activate();
+	Step();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	InitializeOnce();
@@ -152,7 +214,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	std::vector<UInt8> bytes(data + 1, data + size);
 	std::vector<int> owned;
 
-	switch (options & kPhysicsFuzzClassMask)
+	if (options & kPhysicsFuzzJoint)
+	{
+		switch ((options & kPhysicsFuzzClassMask) % 5)
+		{
+		case 0: ExerciseJoint<Vorlan::HingeJoint>(bytes, typeTree, onBody, owned); break;
+		case 1: ExerciseJoint<Vorlan::FixedJoint>(bytes, typeTree, onBody, owned); break;
+		case 2: ExerciseJoint<Vorlan::SpringJoint>(bytes, typeTree, onBody, owned); break;
+		case 3: ExerciseJoint<Vorlan::CharacterJoint>(bytes, typeTree, onBody, owned); break;
+		case 4: ExerciseJoint<Vorlan::ConfigurableJoint>(bytes, typeTree, onBody, owned); break;
+		}
+	}
+	else switch (options & kPhysicsFuzzClassMask)
 	{
 	case kPhysicsFuzzManager:
 	{

@@ -85,6 +85,7 @@ vorlan_add_assembly(VorlanEngine GENERATED ${VORLAN_INTERNAL_CALLS_CS} SOURCES
   Managed/VorlanEngine/Networking.cs
   Managed/VorlanEngine/Object.cs
   Managed/VorlanEngine/Particles.cs
+  Managed/VorlanEngine/Joints.cs
   Managed/VorlanEngine/Physics.cs
   Managed/VorlanEngine/Plane.cs
   Managed/VorlanEngine/PlayerPrefs.cs
@@ -144,6 +145,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/CoroutineScripts.cs
   Managed/Tests/Fixtures/DownloadScripts.cs
   Managed/Tests/Fixtures/GUIScripts.cs
+  Managed/Tests/Fixtures/JointScripts.cs
   Managed/Tests/Fixtures/PhysicsScripts.cs
   Managed/Tests/Fixtures/RenderingScripts.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
@@ -188,10 +190,12 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/NetworkingBindingTests.cs
   Managed/Tests/ObjectBindingTests.cs
   Managed/Tests/ParticleBindingTests.cs
+  Managed/Tests/JointTests.cs
   Managed/Tests/PhysicsBindingTests.cs
   Managed/Tests/CharacterControllerTests.cs
   Managed/Tests/PhysicsMessageTests.cs
   Managed/Tests/PhysicsQueryBindingTests.cs
+  Managed/Tests/WheelColliderTests.cs
   Managed/Tests/PlayerPrefsBindingTests.cs
   Managed/Tests/ProjectorTests.cs
   Managed/Tests/RandomBindingTests.cs

@@ -416,6 +416,13 @@ def write_header(path, calls):
                     forward.append(f'namespace Vorlan {{ class {name[8:]}; }}')
                 elif '::' not in name:
                     forward.append(f'class {name};')
+        # A value type of the engine's namespace passed or returned by value:
+        # a declaration suffices for the function declarations.
+        for match in re.finditer(r'(?<![<\w:])Vorlan::(\w+)', call.native_signature):
+            name = 'Vorlan::' + match.group(1)
+            if name not in declared:
+                declared.add(name)
+                forward.append(f'namespace Vorlan {{ struct {match.group(1)}; }}')
         # A value type that a subsystem defines under the managed name and
         # that an out parameter fills: declared, as the pointer needs no more.
         if call.native_signature.count('(') == 1:

@@ -326,6 +326,8 @@ NxScene::NxScene(NxPhysicsSDK* sdk, const NxSceneDesc& desc)
 
 NxScene::~NxScene()
 {
+	while (!m_Joints.empty())
+		releaseJoint(*m_Joints.back());
 	while (!m_Actors.empty())
 		releaseActor(*m_Actors.back());
 	for (NxMaterial* material : m_Materials)
@@ -558,10 +560,54 @@ void NxScene::releaseActor(NxActor& actor)
 		return;
 	}
 	m_Actors.erase(it);
+	// Its joints stay, without effect, until they are released.
+	for (NxJoint* joint : m_Joints)
+		joint->detachActor(actor);
 	forgetActorPairs(actor);
 	for (NxU32 i = 0; i < actor.getNbShapes(); ++i)
 		forgetShape(*actor.getShapes()[i]);
 	delete &actor;
+}
+
+NxJoint* NxScene::createJoint(const NxJointDesc& desc)
+{
+	bool valid = false;
+	switch (desc.getType())
+	{
+	case NX_JOINT_REVOLUTE: valid = static_cast<const NxRevoluteJointDesc&>(desc).isValid(); break;
+	case NX_JOINT_D6: valid = static_cast<const NxD6JointDesc&>(desc).isValid(); break;
+	case NX_JOINT_DISTANCE: valid = static_cast<const NxDistanceJointDesc&>(desc).isValid(); break;
+	}
+	for (NxActor* actor : desc.actor)
+		if (actor && std::find(m_Actors.begin(), m_Actors.end(), actor) == m_Actors.end())
+			valid = false;
+	if (!valid)
+	{
+		reportError(NXE_INVALID_PARAMETER, "NxScene::createJoint: invalid joint descriptor");
+		return nullptr;
+	}
+	NxJoint* joint = nullptr;
+	switch (desc.getType())
+	{
+	case NX_JOINT_REVOLUTE: joint = new NxRevoluteJoint(this, static_cast<const NxRevoluteJointDesc&>(desc)); break;
+	case NX_JOINT_D6: joint = new NxD6Joint(this, static_cast<const NxD6JointDesc&>(desc)); break;
+	case NX_JOINT_DISTANCE: joint = new NxDistanceJoint(this, static_cast<const NxDistanceJointDesc&>(desc)); break;
+	}
+	m_Joints.push_back(joint);
+	return joint;
+}
+
+void NxScene::releaseJoint(NxJoint& joint)
+{
+	auto it = std::find(m_Joints.begin(), m_Joints.end(), &joint);
+	if (it == m_Joints.end())
+	{
+		reportError(NXE_INVALID_OPERATION, "NxScene::releaseJoint: the joint belongs to another scene");
+		return;
+	}
+	m_Joints.erase(it);
+	m_Breaks.erase(std::remove_if(m_Breaks.begin(), m_Breaks.end(), [&](const auto& b) { return b.first == &joint; }), m_Breaks.end());
+	delete &joint;
 }
 
 NxU32 NxScene::getNbStaticShapes() const
@@ -622,6 +668,8 @@ void NxScene::step(NxReal dt)
 			iterations = std::max(iterations, actor->getSolverIterationCount());
 			actor->beforeStep(dt);
 		}
+	for (NxJoint* joint : m_Joints)
+		joint->beforeStep(dt);
 	solver.m_numIterations = static_cast<int>(iterations);
 	solver.m_restitutionVelocityThreshold = std::max(0.0f, -m_SDK->getParameter(NX_BOUNCE_THRESHOLD));
 	for (NxWheelShape* wheel : m_Wheels)
@@ -630,6 +678,12 @@ void NxScene::step(NxReal dt)
 	for (NxActor* actor : m_Actors)
 		if (actor->isDynamic())
 			actor->afterStep();
+	for (NxJoint* joint : m_Joints)
+	{
+		NxReal force;
+		if (joint->checkBreak(force))
+			m_Breaks.push_back({ joint, force });
+	}
 	m_LastStep = dt;
 }
 
@@ -642,6 +696,7 @@ bool NxScene::fetchResults(NxSimulationStatus, bool, NxU32* errorState)
 	m_Simulated = false;
 	collectReports();
 	dispatchReports();
+	dispatchBreaks();
 	return true;
 }
 
@@ -865,6 +920,19 @@ void NxScene::dispatchReports()
 	if (m_ContactReport)
 		for (auto& notify : r.notifies)
 			m_ContactReport->onContactNotify(notify.pair, notify.events);
+}
+
+void NxScene::dispatchBreaks()
+{
+	// The notify object may release joints; each break is looked up again.
+	while (!m_Breaks.empty())
+	{
+		const auto b = m_Breaks.front();
+		m_Breaks.erase(m_Breaks.begin());
+		if (m_Notify && m_Notify->onJointBreak(b.second, *b.first)
+			&& std::find(m_Joints.begin(), m_Joints.end(), b.first) != m_Joints.end())
+			releaseJoint(*b.first);
+	}
 }
 
 // ---------------------------------------------------------------- queries

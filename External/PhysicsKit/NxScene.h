@@ -9,6 +9,7 @@
 #include "External/PhysicsKit/NxUserReports.h"
 #include "External/PhysicsKit/NxMaterial.h"
 #include "External/PhysicsKit/NxActor.h"
+#include "External/PhysicsKit/NxJoint.h"
 
 class NxPhysicsSDK;
 class NxWheelShape;
@@ -73,7 +74,11 @@ public:
 	NxActor** getActors() { return m_Actors.data(); }
 	NxU32 getNbStaticShapes() const;
 	NxU32 getNbDynamicShapes() const;
-	NxU32 getNbJoints() const { return 0; }
+	// Null, with an error on the output stream, for an invalid descriptor or
+	// actors of another scene.
+	NxJoint* createJoint(const NxJointDesc& desc);
+	void releaseJoint(NxJoint& joint);
+	NxU32 getNbJoints() const { return static_cast<NxU32>(m_Joints.size()); }
 
 	void setUserContactReport(NxUserContactReport* report) { m_ContactReport = report; }
 	NxUserContactReport* getUserContactReport() const { return m_ContactReport; }
@@ -127,6 +132,7 @@ private:
 	void step(NxReal dt);
 	void collectReports();
 	void dispatchReports();
+	void dispatchBreaks();
 	void forgetActorPairs(const NxActor& actor);
 	// The ray within the scene's bounds: distances and end points.
 	bool clipRay(const NxRay& ray, NxReal maxDist, double& t0, double& t1, btVector3& from, btVector3& to) const;
@@ -147,6 +153,10 @@ private:
 
 	std::vector<NxActor*> m_Actors;
 	std::vector<NxMaterial*> m_Materials;   // by index; released slots are null
+	std::vector<NxJoint*> m_Joints;
+	// Joints that broke in this simulate, with the force they carried;
+	// reported to the notify object in fetchResults.
+	std::vector<std::pair<NxJoint*, NxReal>> m_Breaks;
 	NxU32 m_NextActorId = 0;
 	NxU32 m_LastShapeId = 0;
 

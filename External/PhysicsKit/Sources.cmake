@@ -6,6 +6,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   External/PhysicsKit/NxActor.cpp
   External/PhysicsKit/NxController.cpp
   External/PhysicsKit/NxFoundation.cpp
+  External/PhysicsKit/NxJoint.cpp
   External/PhysicsKit/NxMaterial.cpp
   External/PhysicsKit/NxPhysicsSDK.cpp
   External/PhysicsKit/NxScene.cpp
@@ -15,6 +16,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
 set(VORLAN_PHYSICSKIT_TEST_SOURCES
   External/PhysicsKit/NxActorTests.cpp
   External/PhysicsKit/NxControllerTests.cpp
+  External/PhysicsKit/NxJointTests.cpp
   External/PhysicsKit/NxMaterialTests.cpp
   External/PhysicsKit/NxQueryTests.cpp
   External/PhysicsKit/NxReportTests.cpp

@@ -51,22 +51,22 @@ namespace VorlanTests
 			Vector3 point = new Vector3(1, 2, 3);
 			int controllerID = Native.CreateEngineObject("CharacterController");
 			CharacterController controller = (CharacterController)Native.WrapperOf(controllerID);
-			int jointID = Native.CreateEngineObject("HingeJoint");
-			Joint joint = (Joint)Native.WrapperOf(jointID);
+			int wheelID = Native.CreateEngineObject("WheelCollider");
+			WheelCollider wheel = (WheelCollider)Native.WrapperOf(wheelID);
 			// Results of every kind still unbuilt: a struct in registers, an
-			// int, a bool, a reference; a value type by reference.
+			// int, a bool, a struct in memory; a value type by reference.
 			Action[] calls = {
 				delegate { Vector3 unused = controller.velocity; },
 				delegate { int unused = controller.collisionFlags; },
 				delegate { bool unused = controller.isGrounded; },
-				delegate { Rigidbody unused = joint.connectedBody; },
+				delegate { WheelFrictionCurve unused = wheel.forwardFriction; },
 				delegate { controller.INTERNAL_CALL_Move(ref point); },
 			};
 			string[] names = {
 				"VorlanEngine.CharacterController::get_velocity",
 				"VorlanEngine.CharacterController::get_collisionFlags",
 				"VorlanEngine.CharacterController::get_isGrounded",
-				"VorlanEngine.Joint::get_connectedBody",
+				"VorlanEngine.WheelCollider::get_forwardFriction",
 				"VorlanEngine.CharacterController::INTERNAL_CALL_Move",
 			};
 			for (int i = 0; i < calls.Length; ++i)
@@ -78,7 +78,7 @@ namespace VorlanTests
 			Assert.AreEqual(0.0f, transform.position.z);
 			Native.DestroyEngineObject(transform.GetHashCode());
 			Native.DestroyEngineObject(controllerID);
-			Native.DestroyEngineObject(jointID);
+			Native.DestroyEngineObject(wheelID);
 		}
 	}
 }

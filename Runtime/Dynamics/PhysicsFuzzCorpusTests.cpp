@@ -12,6 +12,11 @@
 #include "Fuzz/PhysicsComponentFuzzInput.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterJoint.h"
+#include "Runtime/Dynamics/ConfigurableJoint.h"
+#include "Runtime/Dynamics/FixedJoint.h"
+#include "Runtime/Dynamics/HingeJoint.h"
+#include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/Dynamics/DynamicsTestSupport.h"
 #include "Runtime/Dynamics/RaycastCollider.h"
 #include "Runtime/Dynamics/SphereCollider.h"
@@ -28,6 +33,18 @@ protected:
 		int options;
 		std::vector<UInt8> stored;
 	};
+
+	// Twist limits past ±180 and swing limits past 180 and below 0.
+	static void SoftJointLimitSeeds(Vorlan::CharacterJoint& character)
+	{
+		Vorlan::SoftJointLimit limit;
+		limit.limit = -200.0f;
+		character.SetLowTwistLimit(limit);
+		limit.limit = 190.0f;
+		character.SetSwing1Limit(limit);
+		limit.limit = -5.0f;
+		character.SetSwing2Limit(limit);
+	}
 
 	std::vector<Seed> Seeds()
 	{
@@ -103,6 +120,42 @@ protected:
 		add("raycast", kPhysicsFuzzRaycastCollider | kPhysicsFuzzOnBody, segment);
 		segment.SetIsTrigger(true);
 		add("raycast-trigger", kPhysicsFuzzRaycastCollider, segment);
+
+		// Joints as a scene sets them up, and with limits out of range,
+		// reversed distances and the world-space configuration.
+		Vorlan::GameObject& jointed = MakeGameObject("jointed");
+		Add<Rigidbody>(jointed);
+		Vorlan::HingeJoint& hinge = Add<Vorlan::HingeJoint>(jointed);
+		Vorlan::JointLimits limits;
+		limits.min = 30.0f;
+		limits.max = -30.0f;
+		hinge.SetLimits(limits);
+		hinge.SetUseLimits(true);
+		Vorlan::JointMotor motor;
+		motor.targetVelocity = 180.0f;
+		motor.force = 10.0f;
+		hinge.SetMotor(motor);
+		hinge.SetUseMotor(true);
+		hinge.SetAnchor(Vector3f(0, 1, 0));
+		add("joint-hinge", kPhysicsFuzzJoint | 0, hinge);
+		add("joint-hinge-connected", kPhysicsFuzzJoint | kPhysicsFuzzOnBody | 0, hinge);
+		Vorlan::FixedJoint& fixed = Add<Vorlan::FixedJoint>(jointed);
+		fixed.SetBreakForce(10.0f);
+		add("joint-fixed", kPhysicsFuzzJoint | kPhysicsFuzzOnBody | 1, fixed);
+		Vorlan::SpringJoint& spring = Add<Vorlan::SpringJoint>(jointed);
+		spring.SetMinDistance(2.0f);
+		spring.SetMaxDistance(1.0f);
+		add("joint-spring", kPhysicsFuzzJoint | kPhysicsFuzzOnBody | 2, spring);
+		Vorlan::CharacterJoint& character = Add<Vorlan::CharacterJoint>(jointed);
+		add("joint-character", kPhysicsFuzzJoint | kPhysicsFuzzOnBody | 3, character);
+		SoftJointLimitSeeds(character);
+		add("joint-character-odd", kPhysicsFuzzJoint | 3, character);
+		Vorlan::ConfigurableJoint& configurable = Add<Vorlan::ConfigurableJoint>(jointed);
+		configurable.SetAngularXMotion(1);
+		configurable.SetXMotion(1);
+		add("joint-configurable", kPhysicsFuzzJoint | kPhysicsFuzzOnBody | 4, configurable);
+		configurable.SetConfiguredInWorldSpace(true);
+		add("joint-configurable-world", kPhysicsFuzzJoint | 4, configurable);
 		return seeds;
 	}
 };
@@ -116,7 +169,10 @@ TEST_F(PhysicsFuzzCorpus, SeedsReadBackThroughBothReaders)
 			continue;
 		std::vector<UInt8> bytes = seed.stored;
 		Object* object = nullptr;
-		switch (seed.options & kPhysicsFuzzClassMask)
+		const int joints[] = { ClassID::kHingeJoint, ClassID::kFixedJoint, ClassID::kSpringJoint, ClassID::kCharacterJoint, ClassID::kConfigurableJoint };
+		if (seed.options & kPhysicsFuzzJoint)
+			object = Object::Produce(joints[(seed.options & kPhysicsFuzzClassMask) % 5]);
+		else switch (seed.options & kPhysicsFuzzClassMask)
 		{
 		case kPhysicsFuzzManager: object = Object::Produce(ClassID::kPhysicsManager); break;
 		case kPhysicsFuzzRigidbody: object = Object::Produce(ClassID::kRigidbody); break;

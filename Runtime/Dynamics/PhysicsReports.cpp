@@ -3,6 +3,8 @@
 #include "External/PhysicsKit/NxScene.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/Joint.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 
 namespace
@@ -80,9 +82,26 @@ void PhysicsReports::onTrigger(NxShape& triggerShape, NxShape& otherShape, NxSha
 	m_Triggers.push_back(record);
 }
 
-bool PhysicsReports::onJointBreak(NxReal, NxJoint&)
+bool PhysicsReports::onJointBreak(NxReal breakingForce, NxJoint& brokenJoint)
 {
+	// The joint forgets its kit joint, which the kit releases on our answer.
+	Vorlan::Joint* joint = static_cast<Vorlan::Joint*>(brokenJoint.userData);
+	if (joint)
+		joint->ForgetBrokenNxJoint();
+	RecordedJointBreak record;
+	record.force = breakingForce;
+	record.joint = joint ? joint->GetInstanceID() : 0;
+	m_JointBreaks.push_back(record);
 	return true;
+}
+
+namespace
+{
+	Vorlan::Joint* ResolveJoint(int instanceID)
+	{
+		Object* object = Object::IDToPointer(instanceID);
+		return object && object->IsDerivedFrom(ClassID::kJoint) ? static_cast<Vorlan::Joint*>(object) : nullptr;
+	}
 }
 
 void PhysicsReports::Dispatch()
@@ -122,5 +141,27 @@ void PhysicsReports::Dispatch()
 		}
 	}
 	m_CollisionCount = 0;
+
+	// Scripts may destroy anything meanwhile: every joint is looked up again
+	// by its ID before it is told and before it is removed.
+	for (size_t i = 0; i < m_JointBreaks.size(); ++i)
+	{
+		const RecordedJointBreak record = m_JointBreaks[i];
+		Vorlan::Joint* joint = ResolveJoint(record.joint);
+		if (joint && joint->GetGameObjectPtr() && joint->GetGameObject()->IsActive())
+		{
+			MessageData data(record.force, typeid(float).name());
+			joint->SendMessageAny(kJointBreak, data);
+		}
+		joint = ResolveJoint(record.joint);
+		if (joint && joint->GetGameObjectPtr())
+		{
+			std::string error;
+			RemoveComponent(*joint, &error);
+			if (Vorlan::Joint* live = ResolveJoint(record.joint))
+				DestroyObject(live);
+		}
+	}
+	m_JointBreaks.clear();
 	SetDisableImmediateDestruction(false);
 }

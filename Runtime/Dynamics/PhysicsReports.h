@@ -2,7 +2,8 @@
 // What a physics step reports, recorded inside the kit's fetchResults and
 // sent as script messages after the poses are written back: pairs of actors
 // that start, keep or end touching ("OnCollisionEnter", "Stay", "Exit"),
-// shapes in triggers ("OnTriggerEnter", "Stay", "Exit"). No script runs
+// shapes in triggers ("OnTriggerEnter", "Stay", "Exit"), joints that broke
+// ("OnJointBreak", then the joint is removed). No script runs
 // while the kit reports; records live until the end of the step's dispatch.
 #include <vector>
 
@@ -13,6 +14,7 @@
 class Collider;
 class Rigidbody;
 class NxScene;
+namespace Vorlan { class Joint; }
 
 // One contact point: the colliders of its shape pair, the point and the
 // normal of its patch (toward the first collider).
@@ -45,6 +47,13 @@ struct RecordedTrigger
 	Collider* other = nullptr;
 };
 
+// A joint the kit broke (and released): the force it carried, the joint's instance ID.
+struct RecordedJointBreak
+{
+	float force = 0.0f;
+	int joint = 0;
+};
+
 // The report objects installed in the active scene and the records they keep.
 class PhysicsReports : public NxUserContactReport, public NxUserTriggerReport, public NxUserNotify
 {
@@ -62,11 +71,13 @@ public:
 	void Dispatch();
 
 	const std::vector<RecordedTrigger>& GetTriggers() const { return m_Triggers; }
+	const std::vector<RecordedJointBreak>& GetJointBreaks() const { return m_JointBreaks; }
 	const std::vector<Collision>& GetCollisions() const { return m_Collisions; }
 	size_t GetCollisionCount() const { return m_CollisionCount; }
 
 private:
 	std::vector<RecordedTrigger> m_Triggers;
+	std::vector<RecordedJointBreak> m_JointBreaks;
 	// Reused from step to step with their contact lists; the first m_CollisionCount are this step's.
 	std::vector<Collision> m_Collisions;
 	size_t m_CollisionCount = 0;

@@ -39,6 +39,17 @@ struct MonoControllerColliderHit
 	SInt16 push;
 };
 
+namespace Vorlan
+{
+// The managed JointMotor: freeSpin a managed bool (one byte).
+struct MonoJointMotor
+{
+	float targetVelocity;
+	float force;
+	MonoBoolean freeSpin;
+};
+}
+
 // The managed Collision of the engine record as the receiving side sees it
 // (the record's reversed flag): the other body and collider, the other's
 // velocity relative to the receiver, the contacts with this side first and

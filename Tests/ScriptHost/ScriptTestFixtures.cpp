@@ -24,6 +24,7 @@
 #include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Dynamics/HingeJoint.h"
 #include "Runtime/Input/InputInterface.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Misc/AssetBundle.h"
@@ -812,6 +813,33 @@ MonoBoolean TakeChanged(MonoObject* target)
 	return changed;
 }
 
+// The freeSpin value the engine holds in a hinge joint's motor.
+int HingeMotorFreeSpin(MonoObject* target)
+{
+	Object* object = ResolveWrapper(target);
+	return object && object->IsDerivedFrom(ClassID::kHingeJoint) ? static_cast<Vorlan::HingeJoint*>(object)->GetMotor().freeSpin : -1;
+}
+
+// The normal of side 0 of a joint's kit joint, in its body's frame; zero without one.
+Vector3f JointKitNormal(MonoObject* target)
+{
+	Object* object = ResolveWrapper(target);
+	NxJoint* kit = object && object->IsDerivedFrom(ClassID::kJoint) ? static_cast<Vorlan::Joint*>(object)->GetNxJoint() : nullptr;
+	if (kit && kit->isD6Joint())
+	{
+		NxD6JointDesc desc;
+		kit->isD6Joint()->saveToDesc(desc);
+		return desc.localNormal[0];
+	}
+	if (kit && kit->isRevoluteJoint())
+	{
+		NxRevoluteJointDesc desc;
+		kit->isRevoluteJoint()->saveToDesc(desc);
+		return desc.localNormal[0];
+	}
+	return Vector3f(0.0f, 0.0f, 0.0f);
+}
+
 void Add(const char* method, const void* function)
 {
 	mono_add_internal_call((std::string("VorlanTests.Native::") + method).c_str(), function);
@@ -885,6 +913,8 @@ void RegisterScriptTestFixtures()
 	Add("QuitRequested", reinterpret_cast<const void*>(&QuitRequested));
 	Add("TakePlayerSettingsChanged", reinterpret_cast<const void*>(&TakePlayerSettingsChanged));
 	Add("TakeChanged", reinterpret_cast<const void*>(&TakeChanged));
+	Add("HingeMotorFreeSpin", reinterpret_cast<const void*>(&HingeMotorFreeSpin));
+	Add("JointKitNormal", reinterpret_cast<const void*>(&JointKitNormal));
 	Add("AddResource", reinterpret_cast<const void*>(&AddResource));
 	Add("RemoveResources", reinterpret_cast<const void*>(&RemoveResources));
 	Add("SetTextAssetBytes", reinterpret_cast<const void*>(&SetTextAssetBytes));

@@ -188,6 +188,14 @@ namespace VorlanTests
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static bool TakeChanged(VorlanEngine.Object target);
 
+		// The freeSpin value the engine holds in a hinge joint's motor (-1 for another object).
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static int HingeMotorFreeSpin(VorlanEngine.Object hinge);
+
+		// The normal of side 0 of a joint's physics joint, in its body's frame; zero without one.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static VorlanEngine.Vector3 JointKitNormal(VorlanEngine.Object joint);
+
 		// Lists the asset in the resources under the path, as given (stored
 		// paths are lower case); RemoveResources removes every entry under
 		// the path.
