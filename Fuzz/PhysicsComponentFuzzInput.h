@@ -18,5 +18,8 @@ enum PhysicsComponentFuzzOptions
 	kPhysicsFuzzRaycastCollider = 7,
 	kPhysicsFuzzTypeTreeReader = 8,
 	kPhysicsFuzzOnBody = 16,
-	kPhysicsFuzzJoint = 64
+	kPhysicsFuzzJoint = 64,
+	// The bytes are a stored character controller (class bits even) or
+	// wheel collider (odd); bit 4 puts the wheel on a body.
+	kPhysicsFuzzControllerOrWheel = 128
 };

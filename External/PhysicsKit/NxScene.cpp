@@ -660,6 +660,9 @@ void NxScene::simulate(NxReal elapsedTime)
 
 void NxScene::step(NxReal dt)
 {
+	// Wheel forces first, so that the bodies take them in this step.
+	for (NxWheelShape* wheel : m_Wheels)
+		wheel->step(dt);
 	btContactSolverInfo& solver = m_World->world.getSolverInfo();
 	NxU32 iterations = 1;
 	for (NxActor* actor : m_Actors)
@@ -672,8 +675,6 @@ void NxScene::step(NxReal dt)
 		joint->beforeStep(dt);
 	solver.m_numIterations = static_cast<int>(iterations);
 	solver.m_restitutionVelocityThreshold = std::max(0.0f, -m_SDK->getParameter(NX_BOUNCE_THRESHOLD));
-	for (NxWheelShape* wheel : m_Wheels)
-		wheel->step(dt);
 	m_World->world.stepSimulation(dt, 0, dt);
 	for (NxActor* actor : m_Actors)
 		if (actor->isDynamic())

@@ -45,9 +45,9 @@ namespace
 	NxReal Smooth(NxReal t) { return t * t * (3.0f - 2.0f * t); }
 }
 
-bool NxSpringDesc::isValid() const
+static bool SpringValid(const NxSpringDesc& s)
 {
-	return Finite(spring) && spring >= 0.0f && Finite(damper) && damper >= 0.0f && Finite(targetValue);
+	return Finite(s.spring) && s.spring >= 0.0f && Finite(s.damper) && s.damper >= 0.0f && Finite(s.targetValue);
 }
 
 bool NxTireFunctionDesc::isValid() const
@@ -74,7 +74,7 @@ NxReal NxTireFunctionDesc::evaluate(NxReal slip) const
 bool NxWheelShapeDesc::isValid() const
 {
 	return NxShapeDesc::isValid() && Finite(radius) && radius > 0.0f && Finite(suspensionTravel) && suspensionTravel >= 0.0f
-		&& suspension.isValid() && longitudalTireForceFunction.isValid() && lateralTireForceFunction.isValid() && Finite(inverseWheelMass)
+		&& SpringValid(suspension) && longitudalTireForceFunction.isValid() && lateralTireForceFunction.isValid() && Finite(inverseWheelMass)
 		&& inverseWheelMass > 0.0f && Finite(motorTorque) && Finite(brakeTorque) && Finite(steerAngle);
 }
 
@@ -123,7 +123,7 @@ void NxWheelShape::setSuspensionTravel(NxReal travel)
 
 void NxWheelShape::setSuspension(const NxSpringDesc& spring)
 {
-	if (spring.isValid())
+	if (SpringValid(spring))
 		m_Suspension = spring;
 }
 
@@ -224,8 +224,13 @@ void NxWheelShape::step(NxReal dt)
 	// Suspension: compression from full extension, a spring that only pushes.
 	const NxReal extension = std::clamp(distance - m_Radius, 0.0f, m_Travel);
 	const NxReal compression = m_Travel - extension;
-	const NxReal compressionSpeed = m_LastCompression >= 0.0f ? (compression - m_LastCompression) / dt : 0.0f;
 	m_LastCompression = compression;
+	NxActor& other = ray.m_Shape->getActor();
+	// The suspension closes as fast as the wheel's mount approaches the ground.
+	NxVec3 mountVelocity = actor.isDynamic() ? actor.getPointVelocity(pose.t) : NxVec3(0, 0, 0);
+	if (other.isDynamic())
+		mountVelocity -= other.getPointVelocity(point);
+	const NxReal compressionSpeed = -Dot(mountVelocity, up);
 	const NxReal load = std::max(0.0f, m_Suspension.spring * (compression - m_Suspension.targetValue * m_Travel) + m_Suspension.damper * compressionSpeed);
 
 	// Tire directions in the ground plane.
@@ -233,7 +238,6 @@ void NxWheelShape::step(NxReal dt)
 	lateral = NormalizeSafe(lateral);
 	const NxVec3 forward = Cross(lateral, normal);
 
-	NxActor& other = ray.m_Shape->getActor();
 	NxVec3 velocity = actor.isDynamic() ? actor.getPointVelocity(point) : NxVec3(0, 0, 0);
 	if (other.isDynamic())
 		velocity -= other.getPointVelocity(point);
@@ -249,7 +253,16 @@ void NxWheelShape::step(NxReal dt)
 	for (NxU32 i = 0; i < actor.getNbShapes(); ++i)
 		wheelsOnActor += actor.getShapes()[i]->getType() == NX_SHAPE_WHEEL ? 1 : 0;
 	const bool driven = actor.isDynamic() && !actor.isKinematic() && actor.getMass() > 0.0f;
-	const NxReal inverseShare = driven ? static_cast<NxReal>(wheelsOnActor) / actor.getMass() : 0.0f;
+	// How readily the body gives way at the contact along a direction (its
+	// mass and its turning about the centre of mass), shared by its wheels.
+	auto inverseShare = [&](const NxVec3& direction) -> NxReal
+	{
+		if (!driven)
+			return 0.0f;
+		// Twice: half the slip is taken out per step, which keeps four wheels
+		// acting together from overshooting.
+		return 2.0f * static_cast<NxReal>(wheelsOnActor) * actor.bulletBody()->computeImpulseDenominator(ToBt(point), ToBt(direction));
+	};
 
 	const NxReal longitudinalSlipSpeed = axleSpeed * m_Radius - forwardSpeed;
 	const NxReal longitudinalSlip = (m_WheelFlags & NX_WF_INPUT_LNG_SLIPVELOCITY) ? longitudinalSlipSpeed
@@ -257,14 +270,14 @@ void NxWheelShape::step(NxReal dt)
 	const NxReal lateralSlip = (m_WheelFlags & NX_WF_INPUT_LAT_SLIPVELOCITY) ? lateralSpeed
 		: std::atan2(lateralSpeed, std::max(std::fabs(forwardSpeed), 0.01f));
 
-	NxReal forwardForce = longitudinalSlipSpeed / (dt * (m_Radius * m_Radius * inverseInertia + inverseShare));
+	NxReal forwardForce = longitudinalSlipSpeed / (dt * (m_Radius * m_Radius * inverseInertia + inverseShare(forward)));
 	const NxReal forwardCap = m_Longitudinal.evaluate(longitudinalSlip);
 	forwardForce = std::clamp(forwardForce, -forwardCap, forwardCap);
 	NxReal lateralForce = 0.0f;
 	if (driven)
 	{
 		const NxReal lateralCap = m_Lateral.evaluate(lateralSlip);
-		lateralForce = std::clamp(-lateralSpeed / (dt * inverseShare), -lateralCap, lateralCap);
+		lateralForce = std::clamp(-lateralSpeed / (dt * inverseShare(lateral)), -lateralCap, lateralCap);
 	}
 	axleSpeed -= forwardForce * m_Radius * dt * inverseInertia;
 	const NxReal brake = std::fabs(m_BrakeTorque) * dt * inverseInertia;

@@ -5,17 +5,11 @@
 // suspension runs along the shape's local -y, the axle along its local x
 // turned about y by the steer angle, so that the wheel rolls toward local
 // +z. A wheel takes no part in Bullet's collisions and has no volume.
+#include "External/PhysicsKit/NxJoint.h"
 #include "External/PhysicsKit/NxShape.h"
 
-// A spring: force = spring × (compression − targetValue × travel) + damper × compression speed.
-class NxSpringDesc
-{
-public:
-	NxReal spring = 0.0f;
-	NxReal damper = 0.0f;
-	NxReal targetValue = 0.0f;
-	bool isValid() const;
-};
+// The suspension is an NxSpringDesc: force = spring × (compression −
+// targetValue × travel) + damper × compression speed, never pulling.
 
 // The tire force over slip: rising to the extremum, falling to the
 // asymptote, flat beyond; scaled by the stiffness factor.

@@ -126,7 +126,7 @@ TEST_F(WheelTest, MotorDrivesBrakeStopsSteeringTurns)
 	NxActor* car = Car();
 	Step(100);
 	const NxVec3 start = car->getGlobalPosition();
-	Drive(*car, 300.0f, 0.0f);
+	Drive(*car, 30.0f, 0.0f);
 	Step(100);
 	EXPECT_GT(Wheel(*car, 0).getAxleSpeed(), 0.0f);
 	EXPECT_GT(car->getGlobalPosition().z, start.z + 1.0f);
@@ -140,7 +140,7 @@ TEST_F(WheelTest, MotorDrivesBrakeStopsSteeringTurns)
 
 	// Front wheels turned toward +x: the car drives a curve to +x and turns.
 	const NxVec3 before = car->getGlobalPosition();
-	Drive(*car, 300.0f, 0.0f, 0.4f);
+	Drive(*car, 30.0f, 0.0f, 0.4f);
 	Step(150);
 	EXPECT_GT(car->getGlobalPosition().x, before.x + 0.3f);
 	const NxVec3 heading = car->getGlobalOrientation() * NxVec3(0, 0, 1);

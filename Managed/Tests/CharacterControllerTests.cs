@@ -176,7 +176,7 @@ namespace VorlanTests
 				Vector3 speed = new Vector3(0, 0, 0);
 				Assert.IsFalse(controller.INTERNAL_CALL_SimpleMove(ref speed), "grounded in the air");
 				Assert.IsTrue(controller.velocity.y < 0, "falling: " + controller.velocity);
-				Object.INTERNAL_CALL_DestroyImmediate(controller, false);
+				VorlanEngine.Object.INTERNAL_CALL_DestroyImmediate(controller, false);
 				Assert.Throws<NullReferenceException>(delegate { controller.radius = 1.0f; });
 			}
 		}

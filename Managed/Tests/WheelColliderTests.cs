@@ -73,14 +73,14 @@ namespace VorlanTests
 				Assert.IsTrue(wheel.INTERNAL_CALL_GetGroundHit(out hit), "a ground hit");
 				Assert.AreSame(floorBox, hit.collider);
 				Assert.IsTrue(Math.Abs(hit.point.y) < 1e-3f, "point " + hit.point);
-				Assert.IsFalse(hit.forwardDir == hit.sidewaysDir, "two directions");
+				Assert.IsTrue(Math.Abs(hit.forwardDir.x - hit.sidewaysDir.x) + Math.Abs(hit.forwardDir.z - hit.sidewaysDir.z) > 1, "two directions: " + hit.forwardDir + " " + hit.sidewaysDir);
 
 				wheel.transform.position = new Vector3(0, 30, 0);
 				Native.RunFrames(2);
 				Assert.IsFalse(wheel.isGrounded, "lifted");
 				Assert.IsFalse(wheel.INTERNAL_CALL_GetGroundHit(out hit), "no hit in the air");
 				Assert.AreSame(floorBox, hit.collider);
-				Object.INTERNAL_CALL_DestroyImmediate(wheel, false);
+				VorlanEngine.Object.INTERNAL_CALL_DestroyImmediate(wheel, false);
 				Assert.Throws<NullReferenceException>(delegate { wheel.radius = 1; });
 			}
 		}

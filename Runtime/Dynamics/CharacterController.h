@@ -8,6 +8,7 @@
 // "OnControllerColliderHit" before Move returns.
 #include "External/PhysicsKit/NxController.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Math/Vector2.h"
 #include "Runtime/Utilities/LinkedList.h"
 
 class CharacterController : public Collider

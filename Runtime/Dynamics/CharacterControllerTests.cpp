@@ -127,6 +127,8 @@ TEST_F(CharacterControllerTest, ResetTakesTheSkinWidthFromTheBounds)
 	Vorlan::GameObject& go = MakeGameObject("meshed");
 	go.AddComponent(static_cast<Vorlan::Component*>(Object::Produce(ClassID::kMeshFilter)));
 	CharacterController& controller = Add<CharacterController>(go);
+	// As adding at run time does it: reset again on its game object.
+	controller.Reset();
 	EXPECT_FLOAT_EQ(controller.GetRadius(), 0.3f);
 	EXPECT_FLOAT_EQ(controller.GetHeight(), 2.0f);
 	EXPECT_FLOAT_EQ(controller.GetSkinWidth(), 0.08f);
@@ -142,8 +144,8 @@ TEST_F(CharacterControllerTest, TheStoredFormHasNoColliderFields)
 	CharacterController& controller = Controller(Vector3f(0, 0, 0));
 	std::vector<UInt8> bytes;
 	WriteObjectToVector(controller, &bytes, 0);
-	// The game object (4 bytes), six floats and the centre.
-	EXPECT_EQ(bytes.size(), 4u + 6u * 4u + 12u);
+	// The component's fields (8 bytes), six floats and the centre.
+	EXPECT_EQ(bytes.size(), 8u + 6u * 4u + 12u);
 	TypeTree tree;
 	GenerateTypeTree(controller, &tree, 0);
 	for (const TypeTree& child : tree.m_Children)
@@ -161,15 +163,16 @@ TEST_F(CharacterControllerTest, LandingClearsOnlyAFallingVerticalSpeed)
 		float gravityY;
 		float speedAfterLanding;
 	};
-	// One SimpleMove at 1/60 s adds gravity / 60: -5 and +2.
-	for (const Case& c : { Case{ -300.0f, 0.0f }, Case{ 120.0f, 2.0f } })
+	// One SimpleMove adds gravity × dt: a vertical speed of -5 and of +2.
+	m_Time->Update();
+	const float dt = m_Time->GetDeltaTime();
+	for (const Case& c : { Case{ -5.0f / dt, 0.0f }, Case{ 2.0f / dt, 2.0f } })
 	{
 		m_Physics->SetGravity(Vector3f(0, c.gravityY, 0));
 		CharacterController& controller = Controller(Vector3f(0, 5, 0));
-		m_Time->Update();
 		controller.SimpleMove(Vector3f(0, 0, 0));
 		EXPECT_FALSE(controller.IsGrounded());
-		EXPECT_NEAR(controller.GetVerticalSpeed(), c.gravityY / 60.0f, 1e-3f);
+		EXPECT_NEAR(controller.GetVerticalSpeed(), c.gravityY * dt, 1e-3f);
 		EXPECT_EQ(controller.Move(Vector3f(0, -10, 0)), static_cast<unsigned>(NXCC_COLLISION_DOWN));
 		EXPECT_TRUE(controller.IsGrounded());
 		EXPECT_NEAR(controller.GetVerticalSpeed(), c.speedAfterLanding, 1e-3f);
