@@ -48,26 +48,22 @@ namespace VorlanTests
 		public static void ACallWhoseBindingsAreNotBuiltRaisesNamingIt()
 		{
 			Transform transform = (Transform)Native.WrapperOf(Native.CreateEngineObject("Transform"));
-			Vector3 point = new Vector3(1, 2, 3);
-			int controllerID = Native.CreateEngineObject("CharacterController");
-			CharacterController controller = (CharacterController)Native.WrapperOf(controllerID);
-			int wheelID = Native.CreateEngineObject("WheelCollider");
-			WheelCollider wheel = (WheelCollider)Native.WrapperOf(wheelID);
-			// Results of every kind still unbuilt: a struct in registers, an
-			// int, a bool, a struct in memory; a value type by reference.
+			int rendererID = Native.CreateEngineObject("ParticleRenderer");
+			ParticleRenderer renderer = (ParticleRenderer)Native.WrapperOf(rendererID);
+			int meshColliderID = Native.CreateEngineObject("MeshCollider");
+			MeshCollider meshCollider = (MeshCollider)Native.WrapperOf(meshColliderID);
+			// Results of the kinds still unbuilt: an int, a float, a bool; a setter.
 			Action[] calls = {
-				delegate { Vector3 unused = controller.velocity; },
-				delegate { int unused = controller.collisionFlags; },
-				delegate { bool unused = controller.isGrounded; },
-				delegate { WheelFrictionCurve unused = wheel.forwardFriction; },
-				delegate { controller.INTERNAL_CALL_Move(ref point); },
+				delegate { int unused = renderer.particleRenderMode; },
+				delegate { float unused = renderer.lengthScale; },
+				delegate { bool unused = meshCollider.convex; },
+				delegate { renderer.maxParticleSize = 2.0f; },
 			};
 			string[] names = {
-				"VorlanEngine.CharacterController::get_velocity",
-				"VorlanEngine.CharacterController::get_collisionFlags",
-				"VorlanEngine.CharacterController::get_isGrounded",
-				"VorlanEngine.WheelCollider::get_forwardFriction",
-				"VorlanEngine.CharacterController::INTERNAL_CALL_Move",
+				"VorlanEngine.ParticleRenderer::get_particleRenderMode",
+				"VorlanEngine.ParticleRenderer::get_lengthScale",
+				"VorlanEngine.MeshCollider::get_convex",
+				"VorlanEngine.ParticleRenderer::set_maxParticleSize",
 			};
 			for (int i = 0; i < calls.Length; ++i)
 			{
@@ -77,8 +73,8 @@ namespace VorlanTests
 			// The script goes on: a built call after them works.
 			Assert.AreEqual(0.0f, transform.position.z);
 			Native.DestroyEngineObject(transform.GetHashCode());
-			Native.DestroyEngineObject(controllerID);
-			Native.DestroyEngineObject(wheelID);
+			Native.DestroyEngineObject(rendererID);
+			Native.DestroyEngineObject(meshColliderID);
 		}
 	}
 }
