@@ -147,11 +147,13 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/GUIScripts.cs
   Managed/Tests/Fixtures/JointScripts.cs
   Managed/Tests/Fixtures/PhysicsScripts.cs
+  Managed/Tests/Fixtures/PrefabScripts.cs
   Managed/Tests/Fixtures/RenderingScripts.cs
   Managed/Tests/Fixtures/ScriptClasses.cs
   Managed/Tests/Fixtures/ScriptFieldScripts.cs
   Managed/Tests/Fixtures/ScriptHostScripts.cs
   Managed/Tests/Fixtures/ShaderTexts.cs
+  Managed/Tests/Fixtures/Spinner.cs
   Managed/Tests/Fixtures/Vector3Benchmark.cs
   Managed/Tests/AnimationCurveBindingTests.cs
   Managed/Tests/AnimationComponentTests.cs
@@ -197,6 +199,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/PhysicsQueryBindingTests.cs
   Managed/Tests/WheelColliderTests.cs
   Managed/Tests/PlayerPrefsBindingTests.cs
+  Managed/Tests/PrefabAssetTests.cs
   Managed/Tests/ProjectorTests.cs
   Managed/Tests/RandomBindingTests.cs
   Managed/Tests/RendererBindingTests.cs
@@ -220,7 +223,17 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
 
 # The game's script assembly.
 include(${PROJECT_SOURCE_DIR}/Game/Scripts/Sources.cmake)
-vorlan_add_assembly(VorlanGame REFERENCES VorlanEngine SOURCES ${VORLAN_GAME_SCRIPTS})
+vorlan_add_assembly(VorlanGame REFERENCES VorlanEngine VorlanScript.Lang Boo.Lang SOURCES ${VORLAN_GAME_SCRIPTS} ${VORLAN_GAME_SCRIPT_SOURCES})
+
+# The game's C# tests, with the tests' framework, run inside the engine host
+# on the game's data.
+include(${PROJECT_SOURCE_DIR}/Game/Tests/Sources.cmake)
+vorlan_add_assembly(VorlanGameTests REFERENCES VorlanEngine VorlanGame Boo.Lang VorlanScript.Lang SOURCES
+  Managed/Tests/Framework/Assert.cs
+  Managed/Tests/Framework/Native.cs
+  Managed/Tests/Framework/TestScene.cs
+  ${VORLAN_GAME_TESTS}
+)
 
 add_custom_target(VorlanManaged ALL DEPENDS
   ${VORLAN_MANAGED_OUTPUT}/Boo.Lang.dll
@@ -228,6 +241,7 @@ add_custom_target(VorlanManaged ALL DEPENDS
   ${VORLAN_MANAGED_OUTPUT}/VorlanEngine.dll
   ${VORLAN_MANAGED_OUTPUT}/VorlanTests.dll
   ${VORLAN_MANAGED_OUTPUT}/VorlanGame.dll
+  ${VORLAN_MANAGED_OUTPUT}/VorlanGameTests.dll
 )
 
 # vorlan_copy_assemblies(FOLDER OUT name...): copies each named assembly
@@ -252,6 +266,9 @@ endfunction()
 # The data folder the C# tests run on (written by Tests/CMakeLists.txt); the
 # native script-host tests and benchmarks load the assemblies from it too.
 set(VORLAN_SCRIPT_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/ScriptHostBundle/Data)
+# The gallery of the player's clips (written by Tests/CMakeLists.txt), which
+# the player draws for a golden picture.
+set(VORLAN_GALLERY_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/GalleryBundle/Data)
 
 # What a test that starts the managed runtime runs with: under the
 # sanitizers the runtime's own allocations still held at exit are not

@@ -9,7 +9,24 @@
 #include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
-std::vector<ContentFileRecipe> GetContentFileRecipes()
+namespace
+{
+void (*MainDataContent(MainScene scene))(ContentFile&)
+{
+	switch (scene)
+	{
+	case MainScene::kFirstScene:
+		return &BuildFirstSceneMainData;
+	case MainScene::kPlayerGallery:
+		return &BuildPlayerGalleryMainData;
+	case MainScene::kGameStreet:
+		break;
+	}
+	return &BuildMainData;
+}
+}
+
+std::vector<ContentFileRecipe> GetContentFileRecipes(MainScene scene)
 {
 	// The player reads "mainData" from the data folder and knows the built-in
 	// resource file as kResourcePath, which it maps onto the file of that
@@ -19,17 +36,17 @@ std::vector<ContentFileRecipe> GetContentFileRecipes()
 	return {
 		{ kResourcePath, kDefaultResourceFileName, &BuildBuiltinResources },
 		{ kSharedAssetsFileName, kSharedAssetsFileName, nullptr },
-		{ kMainData, kMainData, &BuildMainData },
+		{ kMainData, kMainData, MainDataContent(scene) },
 		{ kResourcesFileName, kResourcesFileName, &BuildResources },
 	};
 }
 
-void BuildAllContent(DataBuilder& builder)
+void BuildAllContent(DataBuilder& builder, MainScene scene)
 {
 	// Shader texts are parsed, and so checked, for the device the data is
 	// made for.
 	gGraphicsCaps.InitGLES();
-	for (const ContentFileRecipe& recipe : GetContentFileRecipes())
+	for (const ContentFileRecipe& recipe : GetContentFileRecipes(scene))
 	{
 		ContentFile& file = builder.AddFile(recipe.pathName, recipe.fileName);
 		if (recipe.build != nullptr)

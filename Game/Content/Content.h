@@ -29,12 +29,26 @@ struct ContentFileRecipe
 inline constexpr const char* kSharedAssetsFileName = "sharedassets.assets";
 
 // The global managers at file ID slot + 1, the scene managers likewise, then
-// the first scene; the assets they use are stored in the shared assets'
-// file.
+// the scene of level 0; the assets they use are stored in the shared assets'
+// file. The game's data holds the game's street: its tags, layers and levels
+// are those of the game's table of names (GameNames.h). The engine tests'
+// data holds the first scene instead, with its own tags, layers and levels,
+// and lists the tests' script assembly after the game's (its scripts turn the
+// first scene's lamp).
 void BuildMainData(ContentFile& file);
-// The first scene's game objects, stored in file, then the assets they use
-// (meshes, textures, materials of the game's shaders, found by the names
-// their texts give), stored in assets.
+void BuildFirstSceneMainData(ContentFile& file);
+// The game's data with the gallery of the player's clips as level 0.
+void BuildPlayerGalleryMainData(ContentFile& file);
+// The game's street scene, stored in file, then the assets it uses (meshes,
+// textures, materials of the game's shaders, found by the names their texts
+// give), stored in assets.
+void AddGameScene(ContentFile& file, ContentFile& assets, const std::map<std::string, Shader*>& shaders);
+// The gallery of the player's clips: a copy of the player's figure held at
+// the middle of each clip, in a grid seen by one camera; stored in file, the
+// assets in assets.
+void AddPlayerGallery(ContentFile& file, ContentFile& assets, const std::map<std::string, Shader*>& shaders);
+// The first scene's game objects, stored in file, then the assets they use,
+// stored in assets.
 void AddFirstScene(ContentFile& file, ContentFile& assets, const std::map<std::string, Shader*>& shaders);
 
 // The stored settings of the first scene's main camera: how it clears (a
@@ -81,7 +95,15 @@ namespace Content
 void AddGameScripts(ContentFile& file, ContentFile* storing = nullptr);
 }
 
-// Every data file of the game.
-std::vector<ContentFileRecipe> GetContentFileRecipes();
+// What level 0 ("mainData") holds.
+enum class MainScene
+{
+	kGameStreet, // the game's street: the game's data
+	kFirstScene, // the engine's first scene: the data the engine's tests run on
+	kPlayerGallery, // the player's clips side by side: a test's golden picture
+};
+
+// Every data file of the game, with the scene of level 0.
+std::vector<ContentFileRecipe> GetContentFileRecipes(MainScene scene = MainScene::kGameStreet);
 // Adds every file of the list to the builder and runs its content function.
-void BuildAllContent(DataBuilder& builder);
+void BuildAllContent(DataBuilder& builder, MainScene scene = MainScene::kGameStreet);

@@ -15,30 +15,36 @@ inline constexpr const char* kProductName = "Vorlan";
 inline constexpr const char* kGameAssembly = "VorlanGame.dll";
 inline constexpr int kGameAssemblyIndex = 2;
 
-// The scripts the content puts on game objects, by class name (each the
-// name of its file in Game/Scripts).
+// The engine tests' script assembly, which their data lists after the
+// game's (index 3), and its scripts that the first scene carries, by file
+// (each class named like its file): the one that turns the street lamp.
+inline constexpr const char* kTestAssembly = "VorlanTests.dll";
+inline constexpr int kTestAssemblyIndex = 3;
+inline constexpr const char* kFirstSceneScriptFiles[] = { "Managed/Tests/Fixtures/Spinner.cs" };
 inline constexpr const char* kSpinnerScript = "Spinner";
 
-// The build's levels, in build order: level 0 is the scene stored in
-// "mainData".
+// The first scene's data: the build's levels, in build order (level 0 is
+// the scene stored in "mainData"); the game's data takes its levels, tags
+// and layers from the game's table of names (GameNames.h).
 inline constexpr const char* kLevels[] = { "Street" };
 
-// The project's own tags, numbered from the first user tag (20000) in this
-// order: the tag manager stores them as a list and gives stored tag i the
-// number 20000 + i when it is read.
+// The first scene's own tags, numbered from the first user tag (20000) in
+// this order: the tag manager stores them as a list and gives stored tag i
+// the number 20000 + i when it is read.
 inline constexpr const char* kTagZombie = "Zombie";
 inline constexpr const char* kTagHouse = "House";
 inline constexpr const char* kTagStreetProp = "StreetProp";
 inline constexpr const char* kUserTags[] = { kTagZombie, kTagHouse, kTagStreetProp };
 
-// The built-in tags the content uses.
+// The built-in tags the first scene uses.
 inline constexpr const char* kTagPlayer = "Player";
 inline constexpr const char* kTagMainCamera = "MainCamera";
 
 // The built-in layer the content uses.
 inline constexpr const char* kLayerDefault = "Default";
 
-// The project's named layers, from the first user layer (8) in this order.
+// The first scene's named layers, from the first user layer (8) in this
+// order.
 inline constexpr const char* kLayerCharacters = "Characters";
 inline constexpr const char* kLayerProps = "Props";
 inline constexpr const char* kUserLayers[] = { kLayerCharacters, kLayerProps };
@@ -94,6 +100,46 @@ inline constexpr const char* kRoofMesh = "Roof";
 inline constexpr const char* kRoadMesh = "Road";
 inline constexpr const char* kPavementMesh = "Pavement";
 inline constexpr const char* kFigureMesh = "Figure";
+
+// The game's street scene (level 0 of the game's data): the street camera,
+// its child the HUD's camera with the HUD's root, the screen fade and the
+// day-end sign (with its card) under them, the two background pieces, the
+// street's two end markers, the object that sets the device up, and the
+// street itself with its light.
+inline constexpr const char* kStreetCameraObject = "Street Camera";
+inline constexpr const char* kHudCameraObject = "HUD Camera";
+inline constexpr const char* kHudRootObject = "weaponIcons";
+inline constexpr const char* kScreenFadeObject = "screenFade";
+inline constexpr const char* kDayEndSignObject = "dayEndSign";
+inline constexpr const char* kSignCardObject = "Card";
+inline constexpr const char* kBackground1Object = "background1";
+inline constexpr const char* kBackground2Object = "background2";
+inline constexpr const char* kStreetLimitObject = "streetLimit";
+inline constexpr const char* kDayEndMarkerObject = "dayEndMarker";
+inline constexpr const char* kDeviceSetupObject = "Device Setup";
+inline constexpr const char* kKerbObject = "Kerb";
+
+// The game's scripts the street scene carries, by class name.
+inline constexpr const char* kFadeOverlayScript = "FadeOverlay";
+inline constexpr const char* kScrollingObjectScript = "ScrollingObject";
+inline constexpr const char* kDeviceSetupScript = "DeviceSetup";
+
+// The street scene's generated assets (StreetArt.h draws the textures).
+inline constexpr const char* kStreetRoadTexture = "Street Road";
+inline constexpr const char* kStreetPavingTexture = "Street Paving";
+inline constexpr const char* kSkylineTexture = "Skyline";
+inline constexpr const char* kSignTexture = "Day End Sign";
+inline constexpr const char* kStreetRoadMesh = "Street Road";
+inline constexpr const char* kStreetPavementMesh = "Street Pavement";
+inline constexpr const char* kKerbMesh = "Kerb";
+inline constexpr const char* kBackdropMesh = "Backdrop";
+inline constexpr const char* kScreenFadeMesh = "Screen Fade";
+inline constexpr const char* kSignMesh = "Day End Sign";
+
+// The game's shaders that are not the engine's: unlit textures, opaque and
+// blended by alpha.
+inline constexpr const char* kUnlitShader = "Vorlan/Unlit";
+inline constexpr const char* kUnlitTransparentShader = "Vorlan/Unlit Transparent";
 
 // The loadable text resources: the path scripts load them by (stored in
 // lower case), the asset's name, its path name and its text.

@@ -24,6 +24,7 @@
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/FirstSceneMeshes.h"
 #include "Game/Content/FirstSceneTextures.h"
+#include "Game/Content/SceneAssets.h"
 #include "Game/Content/Shaders.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -56,13 +57,6 @@ namespace
 using namespace ContentNames;
 using namespace Content;
 
-const float kDegrees = 3.14159265F / 180.0F;
-
-Quaternionf Turn(const Vector3f& axis, float degrees)
-{
-	return AxisAngleToQuaternion(axis, degrees * kDegrees);
-}
-
 // The lamp's hum: mains hum of 100 Hz with two overtones, one second long,
 // so that it loops without a seam (every partial fits whole periods).
 Synth::Signal MakeLampHum()
@@ -72,103 +66,11 @@ Synth::Signal MakeLampHum()
 
 const float kLampHumVolume = 0.8F;
 
-// The scene's assets, made as the scene needs them and stored in the assets'
-// file once the scene's game objects are stored.
-class SceneAssets
+// A flat rectangle of the first scene's, width by depth, its texture
+// repeated uRepeat by vRepeat times.
+Mesh* MakePlane(SceneAssets& assets, const char* name, float width, float depth, float uRepeat, float vRepeat)
 {
-public:
-	SceneAssets(ContentFile& file, const std::map<std::string, Shader*>& shaders) : m_File(file), m_Shaders(shaders) {}
-
-	DataBuilder& Builder() { return m_File.GetBuilder(); }
-
-	Texture2D* MakeTexture(const char* name)
-	{
-		Texture2D* texture = Builder().Create<Texture2D>();
-		texture->SetName(name);
-		if (!MakeSceneTextureImage(*texture, name))
-			ErrorString(std::string("The texture ") + name + " has no image");
-		m_Assets.push_back(texture);
-		return texture;
-	}
-
-	// A mesh filled by build(mesh).
-	template<class Build>
-	Mesh* MakeMesh(const char* name, Build build)
-	{
-		Mesh* mesh = Builder().Create<Mesh>();
-		mesh->SetName(name);
-		build(*mesh);
-		m_Assets.push_back(mesh);
-		return mesh;
-	}
-
-	AudioClip* MakeSound(const char* name, const Synth::Signal& signal)
-	{
-		AudioClip* clip = Builder().Create<AudioClip>();
-		clip->SetName(name);
-		FillClipWithSignal(*clip, signal);
-		m_Assets.push_back(clip);
-		return clip;
-	}
-
-	AnimationClip* MakeClip(const char* name, const std::vector<Content::ClipChannel>& channels)
-	{
-		AnimationClip& clip = Content::AuthorClip(Builder(), name, channels);
-		m_Assets.push_back(&clip);
-		return &clip;
-	}
-
-	Mesh* MakePlane(const char* name, float width, float depth, float uRepeat, float vRepeat)
-	{
-		return MakeMesh(name, [&](Mesh& mesh) { BuildTiledPlane(mesh, width, depth, uRepeat, vRepeat); });
-	}
-
-	// A material of the named game shader with its colour and main texture
-	// (null: the shader's default white).
-	Vorlan::Material* MakeMaterial(const char* shaderName, const std::string& name, const ColorRGBAf& color, Texture2D* texture)
-	{
-		const std::map<std::string, Shader*>::const_iterator shader = m_Shaders.find(shaderName);
-		if (shader == m_Shaders.end())
-		{
-			ErrorString(std::string("There is no game shader ") + shaderName);
-			return nullptr;
-		}
-		Vorlan::Material* material = CreateMaterialAsset(Builder(), *shader->second, name);
-		material->SetColor(DuvaveViz::FastPropertyName("_Color"), color);
-		if (texture != nullptr)
-			material->SetTexture(DuvaveViz::FastPropertyName("_MainTex"), texture);
-		m_Assets.push_back(material);
-		return material;
-	}
-
-	void AddToFile()
-	{
-		for (Object* asset : m_Assets)
-			m_File.Add(*asset);
-	}
-
-private:
-	ContentFile& m_File;
-	const std::map<std::string, Shader*>& m_Shaders;
-	std::vector<Object*> m_Assets;
-};
-
-// A game object under parent at the local pose that draws the mesh with
-// the material, on the props layer.
-Vorlan::GameObject& MakePart(DataBuilder& builder, const char* name, Vorlan::GameObject& parent, const Vector3f& position, const Vector3f& scale,
-	Mesh* mesh, Vorlan::Material* material, const Quaternionf& rotation = Quaternionf::identity())
-{
-	Vorlan::GameObject& go = builder.CreateGameObject(name, &GetTransform(parent));
-	Place(go, position, rotation, scale);
-	go.SetLayer(parent.GetLayer());
-	MeshFilter* filter = AddComponent<MeshFilter>(go);
-	MeshRenderer* renderer = AddComponent<MeshRenderer>(go);
-	if (filter != nullptr && renderer != nullptr)
-	{
-		filter->SetSharedMesh(mesh);
-		renderer->SetMaterial(material, 0);
-	}
-	return go;
+	return assets.MakeMesh(name, [&](Mesh& mesh) { BuildTiledPlane(mesh, width, depth, uRepeat, vRepeat); });
 }
 
 struct HouseLook
@@ -187,9 +89,9 @@ void MakeHouse(DataBuilder& builder, SceneAssets& assets, Vorlan::GameObject& st
 	Tag(house, kTagHouse, kLayerProps);
 	Place(house, Vector3f(look.x, 0.0F, 4.5F + depth * 0.5F));
 	Vorlan::Material* walls = assets.MakeMaterial("Diffuse", std::string(kHouseWallsObject) + " " + std::to_string(static_cast<int>(look.x)), look.walls, wall);
-	Vorlan::GameObject& wallsPart = MakePart(builder, kHouseWallsObject, house, Vector3f(0.0F, look.height * 0.5F, 0.0F), Vector3f(look.width, look.height, depth), box, walls);
-	MakePart(builder, kHouseRoofObject, house, Vector3f(0.0F, look.height + 0.7F, 0.0F), Vector3f(look.width + 0.3F, 1.4F, depth + 0.4F), roof, roofMaterial);
-	Vorlan::GameObject& door = MakePart(builder, kHouseDoorObject, house, Vector3f(0.0F, 0.9F, -depth * 0.5F - 0.04F), Vector3f(0.8F, 1.8F, 0.1F), box, doorMaterial);
+	Vorlan::GameObject& wallsPart = MakePart(builder, kHouseWallsObject, &house, Vector3f(0.0F, look.height * 0.5F, 0.0F), Vector3f(look.width, look.height, depth), box, walls);
+	MakePart(builder, kHouseRoofObject, &house, Vector3f(0.0F, look.height + 0.7F, 0.0F), Vector3f(look.width + 0.3F, 1.4F, depth + 0.4F), roof, roofMaterial);
+	Vorlan::GameObject& door = MakePart(builder, kHouseDoorObject, &house, Vector3f(0.0F, 0.9F, -depth * 0.5F - 0.04F), Vector3f(0.8F, 1.8F, 0.1F), box, doorMaterial);
 	Tag(door, kTagStreetProp, kLayerProps);
 	// Touches find the walls and the door by ray casts: each has a box of the
 	// unit box mesh's size, scaled with it.
@@ -212,9 +114,9 @@ Vorlan::GameObject& MakeLampPrefab(DataBuilder& builder, SceneAssets& assets, Me
 	Vorlan::Material* metal = assets.MakeMaterial("Diffuse", "Lamp Metal", ColorRGBAf(0.2F, 0.21F, 0.24F, 1.0F), nullptr);
 	Vorlan::Material* glow = assets.MakeMaterial("VertexLit", "Lamp Glass", ColorRGBAf(1.0F, 0.95F, 0.8F, 1.0F), nullptr);
 	glow->SetColor(DuvaveViz::FastPropertyName("_Emission"), ColorRGBAf(0.9F, 0.75F, 0.45F, 1.0F));
-	MakePart(builder, kLampPoleObject, lamp, Vector3f(0.0F, 1.6F, 0.0F), Vector3f(0.16F, 1.6F, 0.16F), cylinder, metal);
-	MakePart(builder, kLampArmObject, lamp, Vector3f(0.45F, 3.15F, 0.0F), Vector3f(0.9F, 0.08F, 0.08F), box, metal);
-	Vorlan::GameObject& head = MakePart(builder, kLampHeadObject, lamp, Vector3f(0.9F, 3.0F, 0.0F), Vector3f(0.32F, 0.32F, 0.32F), sphere, glow);
+	MakePart(builder, kLampPoleObject, &lamp, Vector3f(0.0F, 1.6F, 0.0F), Vector3f(0.16F, 1.6F, 0.16F), cylinder, metal);
+	MakePart(builder, kLampArmObject, &lamp, Vector3f(0.45F, 3.15F, 0.0F), Vector3f(0.9F, 0.08F, 0.08F), box, metal);
+	Vorlan::GameObject& head = MakePart(builder, kLampHeadObject, &lamp, Vector3f(0.9F, 3.0F, 0.0F), Vector3f(0.32F, 0.32F, 0.32F), sphere, glow);
 	if (Light* light = AddComponent<Light>(head))
 	{
 		light->SetType(kLightPoint);
@@ -292,7 +194,7 @@ void MakePlayer(DataBuilder& builder, SceneAssets& assets, Vorlan::GameObject& s
 	}
 
 	Mesh* figure = assets.MakeMesh(kFigureMesh, &BuildFigure);
-	Vorlan::Material* clothes = assets.MakeMaterial("Diffuse", kFigureObject, ColorRGBAf(0.6F, 0.6F, 0.6F, 1.0F), assets.MakeTexture(kFigureTexture));
+	Vorlan::Material* clothes = assets.MakeMaterial("Diffuse", kFigureObject, ColorRGBAf(0.6F, 0.6F, 0.6F, 1.0F), assets.MakeTexture(kFigureTexture, &MakeSceneTextureImage));
 	if (SkinnedMeshRenderer* renderer = AddComponent<SkinnedMeshRenderer>(player))
 	{
 		renderer->SetMesh(figure);
@@ -320,15 +222,15 @@ void AddFirstScene(ContentFile& file, ContentFile& assetFile, const std::map<std
 	// pavement of unit flags, a little above it.
 	Vorlan::GameObject& ground = builder.CreateGameObject(kGroundObject, &GetTransform(street));
 	const ColorRGBAf grey(0.55F, 0.55F, 0.55F, 1.0F);
-	MakePart(builder, kRoadObject, ground, Vector3f(0.0F, 0.0F, -1.5F), Vector3f(1, 1, 1), assets.MakePlane(kRoadMesh, 40.0F, 5.0F, 10.0F, 1.0F),
-		assets.MakeMaterial("Diffuse", kRoadObject, grey, assets.MakeTexture(kAsphaltTexture)));
-	MakePart(builder, kPavementObject, ground, Vector3f(0.0F, 0.02F, 2.75F), Vector3f(1, 1, 1), assets.MakePlane(kPavementMesh, 40.0F, 3.5F, 40.0F, 3.5F),
-		assets.MakeMaterial("Diffuse", kPavementObject, grey, assets.MakeTexture(kPavementTexture)));
+	MakePart(builder, kRoadObject, &ground, Vector3f(0.0F, 0.0F, -1.5F), Vector3f(1, 1, 1), MakePlane(assets, kRoadMesh, 40.0F, 5.0F, 10.0F, 1.0F),
+		assets.MakeMaterial("Diffuse", kRoadObject, grey, assets.MakeTexture(kAsphaltTexture, &MakeSceneTextureImage)));
+	MakePart(builder, kPavementObject, &ground, Vector3f(0.0F, 0.02F, 2.75F), Vector3f(1, 1, 1), MakePlane(assets, kPavementMesh, 40.0F, 3.5F, 40.0F, 3.5F),
+		assets.MakeMaterial("Diffuse", kPavementObject, grey, assets.MakeTexture(kPavementTexture, &MakeSceneTextureImage)));
 
 	// The houses.
-	Texture2D* wall = assets.MakeTexture(kWallTexture);
-	Vorlan::Material* roofMaterial = assets.MakeMaterial("Diffuse", kHouseRoofObject, grey, assets.MakeTexture(kRoofTexture));
-	Vorlan::Material* doorMaterial = assets.MakeMaterial("Diffuse", kHouseDoorObject, grey, assets.MakeTexture(kDoorTexture));
+	Texture2D* wall = assets.MakeTexture(kWallTexture, &MakeSceneTextureImage);
+	Vorlan::Material* roofMaterial = assets.MakeMaterial("Diffuse", kHouseRoofObject, grey, assets.MakeTexture(kRoofTexture, &MakeSceneTextureImage));
+	Vorlan::Material* doorMaterial = assets.MakeMaterial("Diffuse", kHouseDoorObject, grey, assets.MakeTexture(kDoorTexture, &MakeSceneTextureImage));
 	const HouseLook houses[] = {
 		{ -4.7F, 4.2F, 3.2F, ColorRGBAf(0.66F, 0.55F, 0.38F, 1.0F) },
 		{ 0.0F, 4.4F, 3.8F, ColorRGBAf(0.64F, 0.44F, 0.42F, 1.0F) },

@@ -9,11 +9,14 @@
 // scene loader expects. A slot whose class is not registered leaves its file
 // ID unused. The scene's objects follow the managers, each game object right
 // before its components.
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
+#include "Game/Content/GameNames.h"
 #include "Game/Content/Shaders.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -32,20 +35,50 @@
 
 namespace
 {
+// What the managers of "mainData" hold for the scene of level 0: the
+// project's own tags and layers (after the built-in ones), the build's
+// levels, and the scene's ambient light and fog.
+struct LevelSetup
+{
+	std::vector<std::string> tags;
+	std::vector<std::string> layers;
+	std::vector<std::string> levels;
+	ColorRGBAf ambient;
+	bool fog;
+	ColorRGBAf fogColor;
+	float fogDensity;
+};
+
+// The game's street at dusk: blue evening light, no fog.
+const ColorRGBAf kStreetAmbient(0.36F, 0.33F, 0.46F, 1.0F);
+
+LevelSetup GameStreetSetup()
+{
+	return LevelSetup{ GameNames::GetList("Tags"), GameNames::GetList("Layers"), GameNames::GetList("Levels"), kStreetAmbient, false, kStreetAmbient, 0.0F };
+}
+
+LevelSetup FirstSceneSetup()
+{
+	return LevelSetup{ std::vector<std::string>(std::begin(ContentNames::kUserTags), std::end(ContentNames::kUserTags)),
+		std::vector<std::string>(std::begin(ContentNames::kUserLayers), std::end(ContentNames::kUserLayers)),
+		std::vector<std::string>(std::begin(ContentNames::kLevels), std::end(ContentNames::kLevels)), kFirstSceneLighting.ambient, kFirstSceneLighting.fog,
+		kFirstSceneLighting.fogColor, kFirstSceneLighting.fogDensity };
+}
+
 // The tag and layer tables as the tag manager will store them: the built-in
 // entries, then the project's own.
-void DefineTagsAndLayers()
+void DefineTagsAndLayers(const LevelSetup& setup)
 {
 	RegisterDefaultTagsAndLayerMasks();
 	int tag = kFirstUserTag;
-	for (const char* name : ContentNames::kUserTags)
+	for (const std::string& name : setup.tags)
 		RegisterTag(static_cast<unsigned long>(tag++), name);
 	int layer = kFirstUserLayer;
-	for (const char* name : ContentNames::kUserLayers)
+	for (const std::string& name : setup.layers)
 		RegisterLayer(static_cast<unsigned long>(layer++), name);
 }
 
-void ConfigureManager(Object& manager)
+void ConfigureManager(Object& manager, const LevelSetup& setup)
 {
 	switch (manager.GetClassID())
 	{
@@ -59,10 +92,10 @@ void ConfigureManager(Object& manager)
 	case ClassID::kRenderSettings:
 	{
 		RenderSettings& settings = static_cast<RenderSettings&>(manager);
-		settings.SetAmbientLight(kFirstSceneLighting.ambient);
-		settings.SetUseFog(kFirstSceneLighting.fog);
-		settings.SetFogColor(kFirstSceneLighting.fogColor);
-		settings.SetFogDensity(kFirstSceneLighting.fogDensity);
+		settings.SetAmbientLight(setup.ambient);
+		settings.SetUseFog(setup.fog);
+		settings.SetFogColor(setup.fogColor);
+		settings.SetFogDensity(setup.fogDensity);
 		break;
 	}
 	case ClassID::kPhysicsManager:
@@ -83,7 +116,7 @@ void ConfigureManager(Object& manager)
 	case ClassID::kBuildSettings:
 	{
 		BuildSettings& settings = static_cast<BuildSettings&>(manager);
-		settings.m_Levels.assign(std::begin(ContentNames::kLevels), std::end(ContentNames::kLevels));
+		settings.m_Levels = setup.levels;
 		break;
 	}
 	default:
@@ -94,7 +127,7 @@ void ConfigureManager(Object& manager)
 // Every manager slot whose class is registered, at file ID slot + 1, made the
 // way the engine makes a missing manager (produced, reset, named after its
 // class) and then given the content's settings.
-void AddManagers(ContentFile& file)
+void AddManagers(ContentFile& file, const LevelSetup& setup)
 {
 	const ManagerContext& context = GetManagerContext();
 	for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
@@ -106,7 +139,7 @@ void AddManagers(ContentFile& file)
 		if (manager == nullptr)
 			continue;
 		manager->SetName(Object::ClassIDToString(classID));
-		ConfigureManager(*manager);
+		ConfigureManager(*manager, setup);
 		file.Add(*manager, slot + 1);
 	}
 }
@@ -152,18 +185,57 @@ const MainCameraSettings kMainCameraSettings = {Camera::kClearSolidColor, ColorR
 const FirstSceneLighting kFirstSceneLighting = {ColorRGBAf(0.25F, 0.25F, 0.3F, 1.0F), true, ColorRGBAf(0.18F, 0.2F, 0.3F, 1.0F), 0.02F,
 	ColorRGBAf(1.0F, 0.95F, 0.85F, 1.0F), 0.9F, ColorRGBAf(1.0F, 0.8F, 0.5F, 1.0F), 6.0F};
 
-void BuildMainData(ContentFile& file)
+namespace
+{
+// The shared assets' file, which must be added before "mainData".
+ContentFile& SharedAssets(ContentFile& file)
 {
 	ContentFile* assets = file.GetBuilder().FindFile(kSharedAssetsFileName);
-	if (assets == nullptr)
-	{
-		ErrorString(std::string("The assets of 'mainData' are stored in '") + kSharedAssetsFileName + "', which is not added before it");
-		assets = &file;
-	}
-	DefineTagsAndLayers();
-	AddManagers(file);
-	Content::AddGameScripts(file, assets);
+	if (assets != nullptr)
+		return *assets;
+	ErrorString(std::string("The assets of 'mainData' are stored in '") + kSharedAssetsFileName + "', which is not added before it");
+	return file;
+}
+}
+
+namespace
+{
+// The game's data, with level 0 made by addScene.
+void BuildGameMainData(ContentFile& file, void (*addScene)(ContentFile&, ContentFile&, const std::map<std::string, Shader*>&))
+{
+	ContentFile& assets = SharedAssets(file);
+	// The game's scripts first: the table of names is read from them.
+	file.GetBuilder().LoadScriptAssemblies({ ContentNames::kGameAssembly });
+	const LevelSetup setup = GameStreetSetup();
+	DefineTagsAndLayers(setup);
+	AddManagers(file, setup);
+	Content::AddGameScripts(file, &assets);
 	const std::map<std::string, Shader*> shaders = CreateShaders(file);
-	AddFirstScene(file, *assets, shaders);
-	AddShaders(file, *assets, shaders);
+	addScene(file, assets, shaders);
+	AddShaders(file, assets, shaders);
+}
+}
+
+void BuildMainData(ContentFile& file)
+{
+	BuildGameMainData(file, &AddGameScene);
+}
+
+void BuildPlayerGalleryMainData(ContentFile& file)
+{
+	BuildGameMainData(file, &AddPlayerGallery);
+}
+
+void BuildFirstSceneMainData(ContentFile& file)
+{
+	ContentFile& assets = SharedAssets(file);
+	file.GetBuilder().LoadScriptAssemblies({ ContentNames::kGameAssembly, ContentNames::kTestAssembly });
+	const LevelSetup setup = FirstSceneSetup();
+	DefineTagsAndLayers(setup);
+	AddManagers(file, setup);
+	Content::AddGameScripts(file, &assets);
+	Content::AddScripts(file, ContentNames::kTestAssemblyIndex, ContentNames::kTestAssembly, ContentNames::kFirstSceneScriptFiles, &assets);
+	const std::map<std::string, Shader*> shaders = CreateShaders(file);
+	AddFirstScene(file, assets, shaders);
+	AddShaders(file, assets, shaders);
 }

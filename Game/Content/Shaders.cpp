@@ -13,6 +13,8 @@ const std::vector<GameShaderFile>& GetGameShaderFiles()
 		{"Font.shader", "GUI/Text Shader", true},
 		{"Projector-Multiply.shader", "Projector/Multiply", false},
 		{"Skybox-SixFaces.shader", "Skybox/Six Faces", false},
+		{"Unlit.shader", "Vorlan/Unlit", false},
+		{"Unlit-Transparent.shader", "Vorlan/Unlit Transparent", false},
 	};
 	return kFiles;
 }

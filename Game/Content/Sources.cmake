@@ -17,9 +17,14 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/FirstScene.cpp
   Game/Content/FirstSceneMeshes.cpp
   Game/Content/FirstSceneTextures.cpp
+  Game/Content/GameNames.cpp
+  Game/Content/GamePlayer.cpp
+  Game/Content/GameScene.cpp
   Game/Content/MainData.cpp
   Game/Content/Resources.cpp
+  Game/Content/SceneAssets.cpp
   Game/Content/Shaders.cpp
+  Game/Content/StreetArt.cpp
 )
 set(VORLAN_CONTENT_HEADERS
   Game/Content/Clips.h
@@ -27,12 +32,18 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/ContentNames.h
   Game/Content/FirstSceneMeshes.h
   Game/Content/FirstSceneTextures.h
+  Game/Content/GameNames.h
+  Game/Content/GamePlayer.h
+  Game/Content/SceneAssets.h
   Game/Content/Shaders.h
+  Game/Content/StreetArt.h
 )
 set(VORLAN_CONTENT_INPUTS
   Game/Content/Shaders/GUI-Texture.shader
   Game/Content/Shaders/Projector-Multiply.shader
   Game/Content/Shaders/Skybox-SixFaces.shader
+  Game/Content/Shaders/Unlit-Transparent.shader
+  Game/Content/Shaders/Unlit.shader
 )
 list(APPEND VORLAN_TOOLS_TEST_SOURCES
   Game/Content/ClipsTests.cpp

@@ -1,7 +1,27 @@
 # The game's scripts: compiled into the game's script assembly,
-# VorlanGame.dll (Managed/Managed.cmake), which the data folder carries. The
-# data builder makes one script asset per file, named after it: a script's
-# class has its file's name.
+# VorlanGame.dll (Managed/Managed.cmake), which the data folder carries.
+#
+# VORLAN_GAME_SCRIPTS: the script components. The data builder makes one
+#   script asset per file, named after it: a script's class has its file's
+#   name.
+# VORLAN_GAME_SCRIPT_SOURCES: further sources of the assembly that make no
+#   script asset (the table of names, parts of a script split over files).
 set(VORLAN_GAME_SCRIPTS
-  Game/Scripts/Spinner.cs
+  Game/Scripts/DestroyAfterLongDelay.cs
+  Game/Scripts/DestroyAfterShortDelay.cs
+  Game/Scripts/DeviceSetup.cs
+  Game/Scripts/FadeOverlay.cs
+  Game/Scripts/HouseScript.cs
+  Game/Scripts/Playercontrol.cs
+  Game/Scripts/ScalePulse.cs
+  Game/Scripts/ScrollingObject.cs
+  Game/Scripts/TitleScreenManager.cs
+  Game/Scripts/ZombieScript.cs
+)
+set(VORLAN_GAME_SCRIPT_SOURCES
+  Game/Scripts/GameNames.cs
+  Game/Scripts/PlayercontrolCamera.cs
+  Game/Scripts/PlayercontrolHouses.cs
+  Game/Scripts/PlayercontrolStart.cs
+  Game/Scripts/SavedProgress.cs
 )

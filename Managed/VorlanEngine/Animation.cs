@@ -88,4 +88,13 @@ namespace VorlanEngine
 			}
 		}
 	}
+
+	public partial class AnimationState
+	{
+		// Restricts the state to mix and every transform below it.
+		public void AddMixingTransform(Transform mix)
+		{
+			INTERNAL_CALL_AddMixingTransform(mix, true);
+		}
+	}
 }

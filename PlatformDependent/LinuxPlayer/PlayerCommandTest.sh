@@ -28,15 +28,17 @@
 #       assembly and every engine class it looks up, and the game runs on
 #       without scripts
 #   PlayerCommandTest.sh screenshots PLAYER DATADIR WORKDIR GOLDEN TOUCHES
+#           WIDTH HEIGHT
 #       a run of 30 frames on a fixed clock (0.02 s) with the touches of the
-#       script TOUCHES: every tenth frame and the last written as PNG
-#       pictures of the headless surface, and where they went said; the last
-#       frame matches the golden picture GOLDEN within 8 in every channel of
-#       every pixel; a second run of the same gives the same bytes in every
-#       picture; a folder that cannot be made refused before start-up. With
-#       VORLAN_REGENERATE_GOLDEN=1 in the environment the last frame replaces
-#       GOLDEN instead of being compared with it
-#       (Tools/regenerate-golden-images).
+#       script TOUCHES and preferences of its own: every tenth frame and the
+#       last written as PNG pictures of WIDTH x HEIGHT (the screen as the
+#       scene leaves it: upright, whether portrait or landscape), and where
+#       they went said; the last frame matches the golden picture GOLDEN
+#       within 8 in every channel of every pixel; a second run of the same
+#       gives the same bytes in every picture; a folder that cannot be made
+#       refused before start-up. With VORLAN_REGENERATE_GOLDEN=1 in the
+#       environment the last frame replaces GOLDEN instead of being compared
+#       with it (Tools/regenerate-golden-images).
 #   PlayerCommandTest.sh options PLAYER WORKDIR       --help and bad options
 set -uo pipefail
 
@@ -240,10 +242,13 @@ screenshots)
 	work=$4
 	golden=$5
 	touches=$6
+	width=$7
+	height=$8
 	rm -rf "$work/Screenshots"
-	# The same run twice, into two folders.
+	# The same run twice, into two folders, each from no preferences.
 	for run in first second; do
-		"$player" --data "$folder" --frames 30 --fixed-dt 0.02 --touch-script "$touches" \
+		rm -f "$work/preferences"
+		VORLAN_PREFERENCES_FILE="$work/preferences" "$player" --data "$folder" --frames 30 --fixed-dt 0.02 --touch-script "$touches" \
 			--screenshot-every 10 "$work/Screenshots/$run/every" --screenshot "$work/Screenshots/$run/last/frame.png" >"$out" 2>&1
 		status=$?
 		[ "$status" -eq 0 ] || fail "$run run: exit status $status, expected 0"
@@ -254,13 +259,14 @@ screenshots)
 	done
 	pictures="every/frame-000010.png every/frame-000020.png every/frame-000030.png last/frame.png"
 	for picture in $pictures; do
-		# The PNG signature, then the header of a 320 x 480 RGB picture of 8 bits per channel.
+		# The PNG signature, then the header of a WIDTH x HEIGHT RGB picture of 8 bits per channel.
 		header=$(head -c 26 "$work/Screenshots/first/$picture" | od -An -tx1 | tr -d ' \n')
-		[ "$header" = "89504e470d0a1a0a0000000d4948445200000140000001e00802" ] || fail "$picture: header $header"
+		expected=$(printf '89504e470d0a1a0a0000000d49484452%08x%08x0802' "$width" "$height")
+		[ "$header" = "$expected" ] || fail "$picture: header $header, expected $expected"
 		cmp -s "$work/Screenshots/first/$picture" "$work/Screenshots/second/$picture" || fail "$picture differs between two runs of the same"
 	done
 	[ "$(find "$work/Screenshots/first/every" -type f | wc -l)" -eq 3 ] || fail "other frames than 10, 20 and 30 written"
-	# The first scene as drawn: the golden picture, give or take a step of
+	# The scene as drawn: the golden picture, give or take a step of
 	# the 16-bit surface.
 	if [ "${VORLAN_REGENERATE_GOLDEN:-}" = "1" ]; then
 		cp "$work/Screenshots/first/last/frame.png" "$golden"

@@ -8,7 +8,9 @@
 class ShellPlayerGraphics : public PlayerGraphicsInterface
 {
 public:
-	// The rectangle of the screen's current frame (ReadShellSurface).
+	// The rectangle of the screen's current frame (ReadShellSurface), in
+	// the screen's own coordinates: a landscape screen's rectangle is read
+	// from where it lies turned on the portrait surface and turned upright.
 	bool CaptureScreenshot(int x, int y, int width, int height, Image& image) override;
 };
 ShellPlayerGraphics& GetShellPlayerGraphics();

@@ -36,6 +36,9 @@ enum AwakeFromLoadMode
 {
 	kDefaultAwakeFromLoad = 0,
 	kDidLoadFromDisk = 1,
+	// With kDidLoadFromDisk: read from an asset file (a file not being loaded
+	// as a scene), on demand.
+	kDidLoadAsAsset = 2,
 };
 
 class Object

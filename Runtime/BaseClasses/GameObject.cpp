@@ -79,6 +79,7 @@ GameObject::GameObject(ObjectCreationMode mode)
 	, m_Layer(0)
 	, m_Tag(0)
 	, m_IsActive(1)
+	, m_IsPrefabAsset(false)
 	, m_IsDestroying(false)
 	, m_SupportedMessages(0)
 	, m_ActiveGONode(this)
@@ -128,6 +129,8 @@ GameObject::~GameObject()
 void GameObject::AwakeFromLoad(AwakeFromLoadMode mode)
 {
 	Super::AwakeFromLoad(mode);
+	if ((mode & kDidLoadAsAsset) != 0)
+		m_IsPrefabAsset = true;
 	// The loader runs CheckConsistency when its rule says; what is checked
 	// here loads nothing and keeps a broken component entry from ever
 	// reaching dispatch.
@@ -435,6 +438,12 @@ Component* GameObject::GetComponentAtIndex(int index) const
 
 void GameObject::Activate()
 {
+	if (m_IsPrefabAsset)
+	{
+		m_IsActive = 1;
+		SetDirty();
+		return;
+	}
 	if (IsActive())
 		return;
 	DestructionGuard guard(this);
@@ -455,6 +464,12 @@ void GameObject::Activate()
 
 void GameObject::Deactivate(DeactivateOperation operation)
 {
+	if (m_IsPrefabAsset)
+	{
+		m_IsActive = 0;
+		SetDirty();
+		return;
+	}
 	if (!IsActive())
 		return;
 	DestructionGuard guard(this);

@@ -62,7 +62,8 @@ class GameObject : public EditorExtension
 	~GameObject() override;
 
 	// From a file (mode bit 1): the component checks that load nothing
-	// (CheckComponentsWithoutLoading) first.
+	// (CheckComponentsWithoutLoading) first. From an asset file (bit 2) the
+	// game object is a prefab asset (IsPrefabAsset).
 	void AwakeFromLoad(AwakeFromLoadMode mode) override;
 	// After loading (when the loader's rule says): drops entries that are
 	// not available, resolves (loads) the rest and drops those that load as
@@ -93,9 +94,20 @@ class GameObject : public EditorExtension
 	const Container& GetComponentContainer() const { return m_Component; }
 
 	// Activation. Neither sends a message; each component does its own work.
+	// On a prefab asset both only set its stored flag.
 	void Activate();
 	void Deactivate(DeactivateOperation operation);
-	bool IsActive() const { return m_IsActive != 0; }
+	// Whether the game object is in the world: its active flag is set and it
+	// is not a prefab asset. Its components follow it.
+	bool IsActive() const { return m_IsActive != 0 && !m_IsPrefabAsset; }
+	// The active flag itself, as stored with the game object: what a prefab
+	// asset says (Instantiate switches every copy on, whatever it says).
+	bool IsActiveFlagSet() const { return m_IsActive != 0; }
+	// A game object read from an asset file rather than a scene (a prefab):
+	// never in the world, whatever its flag says. Nothing draws, finds,
+	// updates or messages it or its components; Instantiate makes copies of
+	// it that are.
+	bool IsPrefabAsset() const { return m_IsPrefabAsset; }
 
 	// Layer 0-31; anything else is logged and refused.
 	void SetLayer(int layer);
@@ -162,6 +174,7 @@ private:
 	unsigned long m_Layer;
 	UInt16 m_Tag;
 	UInt8 m_IsActive;
+	bool m_IsPrefabAsset;
 	bool m_IsDestroying;
 	int m_SupportedMessages;
 	std::string m_Name;

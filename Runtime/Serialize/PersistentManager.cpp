@@ -1,5 +1,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 
+#include <algorithm>
+
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConversions.h"
 #include "Runtime/Utilities/File.h"
@@ -281,7 +283,8 @@ Object* PersistentManager::ReadObject(int instanceID)
 	if (object == nullptr)
 		return nullptr;
 	object->SetIsPersistent(true);
-	AwakeObject(*object, storedType, kDidLoadFromDisk, readSafely, m_LoadOptions);
+	const bool ofScene = std::find(m_CompleteLoads.begin(), m_CompleteLoads.end(), stored.pathID) != m_CompleteLoads.end();
+	AwakeObject(*object, storedType, static_cast<AwakeFromLoadMode>(ofScene ? kDidLoadFromDisk : kDidLoadFromDisk | kDidLoadAsAsset), readSafely, m_LoadOptions);
 	return object;
 }
 
@@ -301,6 +304,7 @@ int PersistentManager::LoadFileCompletely(const std::string& path, long* fileIDs
 	}
 
 	m_ActiveNameSpace.push_back(pathID);
+	m_CompleteLoads.push_back(pathID);
 	for (int i = 0; i < count; i++)
 	{
 		const int fileID = static_cast<int>(fileIDs[i]);
@@ -320,6 +324,7 @@ int PersistentManager::LoadFileCompletely(const std::string& path, long* fileIDs
 		object->SetIsPersistent(true);
 		AwakeObject(*object, storedType, kDidLoadFromDisk, readSafely, m_LoadOptions);
 	}
+	m_CompleteLoads.pop_back();
 	m_ActiveNameSpace.pop_back();
 
 	printf_console("\n\nEnd Load File completely %f\n\n", (GetTimeSinceStartup() - start) * 1000.0);

@@ -122,11 +122,14 @@ public:
 
 	// Loads one object and wakes it; the live object when it is already in
 	// memory. Null when no file holds it (an object missing from an open file
-	// is logged).
+	// is logged). An object of a file that is not being loaded completely
+	// wakes as an asset (kDidLoadAsAsset): a game object of such a file is a
+	// prefab, not part of a scene.
 	Object* ReadObject(int instanceID) override;
 	// Reads and wakes, in order, the listed file IDs of path (all producible
-	// objects when count is -1), skipping those already live. 1 when the path
-	// has no file, else 0.
+	// objects when count is -1), skipping those already live: the loading of
+	// a scene, whose objects are read with it or on demand while it lasts. 1
+	// when the path has no file, else 0.
 	int LoadFileCompletely(const std::string& path, long* fileIDs, int count);
 
 	// The reference conversions against the file being read or written.
@@ -206,6 +209,8 @@ private:
 	int m_CacheBlockCount;
 	int m_LoadOptions;
 	std::deque<int> m_ActiveNameSpace;
+	// The path IDs of the files being loaded completely, innermost last.
+	std::vector<int> m_CompleteLoads;
 };
 
 // Path IDs index a table of path names.

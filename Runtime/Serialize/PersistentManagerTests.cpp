@@ -373,6 +373,36 @@ TEST_F(PersistentManagerTest, LoadFileCompletely)
 	EXPECT_EQ(0u, m_Log.Count());
 }
 
+// A game object read while its file is loaded as a scene belongs to the
+// world; one read on demand from any other file is a prefab asset: out of
+// the world whatever its stored flag, which it keeps.
+TEST_F(PersistentManagerTest, GameObjectsReadOutsideASceneLoadArePrefabAssets)
+{
+	std::vector<std::string> paths;
+	for (const char* name : { "level", "assets" })
+	{
+		std::vector<int> owned;
+		Vorlan::GameObject& go = ProduceTestGameObject(name, true, owned);
+		paths.push_back(WriteObjects(name, { { &go, 1 }, { go.GetComponentAtIndex(0), 2 } }));
+	}
+	EXPECT_EQ(0, m_Manager->LoadFileCompletely(paths[0], nullptr, -1));
+	Vorlan::GameObject* inScene = PPtr<Vorlan::GameObject>::FromInstanceID(InstanceID(paths[0], 1));
+	Vorlan::GameObject* prefab = PPtr<Vorlan::GameObject>::FromInstanceID(InstanceID(paths[1], 1));
+	ASSERT_TRUE(inScene != nullptr && prefab != nullptr);
+	EXPECT_FALSE(inScene->IsPrefabAsset());
+	EXPECT_TRUE(inScene->IsActive());
+	EXPECT_TRUE(prefab->IsPrefabAsset());
+	EXPECT_FALSE(prefab->IsActive());
+	EXPECT_TRUE(prefab->IsActiveFlagSet());
+	// Switching a prefab only sets its flag; it stays out of the world.
+	prefab->Deactivate(Vorlan::kNormalDeactivate);
+	EXPECT_FALSE(prefab->IsActiveFlagSet());
+	prefab->Activate();
+	EXPECT_TRUE(prefab->IsActiveFlagSet());
+	EXPECT_FALSE(prefab->IsActive());
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+
 // Damaged links: the root A lists B, and B lists C, whose parent is A. With
 // the consistency checks, waking A loads B, which loads C, which adds itself
 // to A's list while A is still resolving its entry for B: A's list moves

@@ -5,6 +5,7 @@
 #include <mono/metadata/loader.h>
 
 #include "PlatformDependent/LinuxPlayer/GLContext.h"
+#include "PlatformDependent/LinuxPlayer/ShellPlayerGraphics.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Renderer.h"
@@ -76,8 +77,10 @@ MonoBoolean RendererShown(MonoObject* renderer)
 // alpha -1 when it cannot be read.
 ColorRGBAf ReadScreenPixel(int x, int y)
 {
+	// In the screen's own coordinates, as a screenshot reads them (upright
+	// in landscape too).
 	Image image;
-	if (!ReadShellSurface(x, y, 1, 1, image))
+	if (!GetShellPlayerGraphics().CaptureScreenshot(x, y, 1, 1, image))
 		return ColorRGBAf(0.0F, 0.0F, 0.0F, -1.0F);
 	const UInt8* pixel = image.GetRowPtr(0);
 	if (image.GetFormat() == kTexFormatRGB565)

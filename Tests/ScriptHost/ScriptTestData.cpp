@@ -1,27 +1,42 @@
-// vorlan-script-test-data DATA_FOLDER: writes the data folder the C# tests
-// run on: the game's data files, with the test assembly "VorlanTests.dll"
-// listed as a script assembly after the game's own, the audio, skybox and
-// lens-flare tests' resources, a second level of the build for the
-// level-loading tests, and a loadable clip with events. The assemblies
-// themselves are copied in by the build. Exit status as vorlan-build's.
+// vorlan-script-test-data [--game | --gallery] DATA_FOLDER: writes the data
+// folder the C# tests run on. The engine's tests (and the player's, which run on the
+// same data): the game's data files with the first scene as level 0, whose
+// data lists the test assembly "VorlanTests.dll" as a script assembly after
+// the game's own, with a second level of the build for the level-loading
+// tests, the audio, skybox and lens-flare tests' resources, the prefab
+// tests' prefab, a loadable clip with events and a box in front of the left
+// house for the touch test. With --game, the game's tests: the game's data
+// files with "VorlanGameTests.dll" listed after the game's own assembly. With
+// --gallery, the game's data files with the gallery of the player's clips as
+// level 0, for the player's golden picture of it. The assemblies themselves are copied in by the build. Exit status as
+// vorlan-build's.
 #include <cstdio>
+#include <string>
 
 #include "External/duvaveviz/Library/FastPropertyName.h"
 #include "Game/Content/Clips.h"
 #include "Game/Content/Content.h"
+#include "Game/Content/ContentNames.h"
+#include "Game/Content/Shaders.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Filters/Mesh/LodMesh.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/DataBuilder/BuiltinMeshes.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 #include "Tools/DataBuilder/Music.h"
@@ -96,6 +111,73 @@ bool AddTestClips(DataBuilder& builder, ContentFile& mainData)
 	return true;
 }
 
+// The prefab of the prefab-asset tests (Managed/Tests/PrefabAssetTests.cs),
+// a loadable resource: a magenta box in front of the first scene's camera,
+// tagged "Respawn", with the tests' witness script, and a child.
+const char* const kTestPrefabPath = "prefabs/witness";
+const char* const kTestPrefabName = "Prefab Witness";
+const char* const kTestPrefabChild = "Prefab Child";
+const char* const kTestPrefabScript = "PrefabWitnessScript";
+const char* const kGameTestAssembly = "VorlanGameTests.dll";
+
+// The shader of that name among the shared assets, or null.
+Shader* FindSharedShader(DataBuilder& builder, const std::string& name)
+{
+	ContentFile* assets = builder.FindFile(kSharedAssetsFileName);
+	if (assets == nullptr)
+		return nullptr;
+	for (const std::pair<const int, int>& entry : assets->GetObjects())
+	{
+		Object* object = Object::IDToPointer(entry.second);
+		if (object != nullptr && object->GetClassID() == ClassID::kShader && object->GetName() == name)
+			return static_cast<Shader*>(object);
+	}
+	return nullptr;
+}
+
+bool AddTestPrefab(DataBuilder& builder, ContentFile& mainData)
+{
+	ContentFile* resources = builder.FindFile(kResourcesFileName);
+	ContentFile* assets = builder.FindFile(kSharedAssetsFileName);
+	MonoManager* scripts = FindManager<MonoManager>(mainData);
+	ResourceManager* listing = FindManager<ResourceManager>(mainData);
+	Shader* shader = FindSharedShader(builder, "VertexLit");
+	if (resources == nullptr || assets == nullptr || scripts == nullptr || listing == nullptr || shader == nullptr)
+		return false;
+
+	MonoScript* script = builder.Create<MonoScript>();
+	script->Init("", 0, kTestPrefabScript, ContentNames::kTestAssembly, false);
+	script->SetName(kTestPrefabScript);
+	assets->Add(*script);
+	scripts->m_Scripts.insert(PPtr<MonoScript>(script));
+
+	Mesh* box = builder.Create<Mesh>();
+	box->SetName("Prefab Witness Box");
+	BuildCube(*box);
+	Vorlan::Material* magenta = CreateMaterialAsset(builder, *shader, "Prefab Witness Magenta");
+	magenta->SetColor(DuvaveViz::FastPropertyName("_Color"), ColorRGBAf(0.0F, 0.0F, 0.0F, 1.0F));
+	magenta->SetColor(DuvaveViz::FastPropertyName("_SpecColor"), ColorRGBAf(0.0F, 0.0F, 0.0F, 1.0F));
+	magenta->SetColor(DuvaveViz::FastPropertyName("_Emission"), ColorRGBAf(1.0F, 0.0F, 1.0F, 1.0F));
+
+	Vorlan::GameObject& prefab = Content::MakePrefab(builder, kTestPrefabName);
+	Content::Tag(prefab, "Respawn", "Default");
+	Content::Place(prefab, Vector3f(0.0F, 2.4F, -3.0F), Quaternionf::identity(), Vector3f(0.6F, 0.6F, 0.6F));
+	MeshFilter* filter = Content::AddComponent<MeshFilter>(prefab);
+	MeshRenderer* renderer = Content::AddComponent<MeshRenderer>(prefab);
+	if (filter == nullptr || renderer == nullptr)
+		return false;
+	filter->SetSharedMesh(box);
+	renderer->SetMaterial(magenta, 0);
+	Content::AddScript(builder, prefab, *script);
+	builder.CreateGameObject(kTestPrefabChild, &Content::GetTransform(prefab));
+
+	resources->AddHierarchy(prefab);
+	resources->Add(*box);
+	resources->Add(*magenta);
+	listing->m_Container.insert(ResourceManager::Container::value_type(kTestPrefabPath, PPtr<Object>(&prefab)));
+	return true;
+}
+
 // A box on layer 2 ("Ignore Raycast") in front of the left house's walls,
 // where the touch test casts its ray.
 const char* const kRaycastBlocker = "Raycast Blocker";
@@ -119,17 +201,8 @@ const char* const kSkyboxMaterialPath = "testskybox";
 bool AddTestSkybox(DataBuilder& builder, ContentFile& mainData)
 {
 	ContentFile* resources = builder.FindFile(kResourcesFileName);
-	ContentFile* assets = builder.FindFile(kSharedAssetsFileName);
-	if (resources == nullptr || assets == nullptr)
-		return false;
-	Shader* shader = nullptr;
-	for (const std::pair<const int, int>& entry : assets->GetObjects())
-	{
-		Object* object = Object::IDToPointer(entry.second);
-		if (object != nullptr && object->GetClassID() == ClassID::kShader && static_cast<Shader*>(object)->GetName() == "Skybox/Six Faces")
-			shader = static_cast<Shader*>(object);
-	}
-	if (shader == nullptr)
+	Shader* shader = FindSharedShader(builder, "Skybox/Six Faces");
+	if (resources == nullptr || shader == nullptr)
 		return false;
 	Vorlan::Material* material = CreateMaterialAsset(builder, *shader, kSkyboxMaterialPath);
 	if (material == nullptr)
@@ -243,15 +316,24 @@ bool AddTestClip(DataBuilder& builder, ContentFile& mainData)
 
 int main(int argc, char** argv)
 {
-	if (argc != 2)
+	const bool game = argc == 3 && std::string(argv[1]) == "--game";
+	const bool gallery = argc == 3 && std::string(argv[1]) == "--gallery";
+	if (argc != 2 && !game && !gallery)
 	{
-		std::fprintf(stderr, "usage: vorlan-script-test-data DATA_FOLDER\n");
+		std::fprintf(stderr, "usage: vorlan-script-test-data [--game | --gallery] DATA_FOLDER\n");
 		return 2;
 	}
+	const char* const dataFolder = argv[argc - 1];
 	BuildErrorCounter errors;
 	DataBuilder::InitializeEngine();
 	DataBuilder builder;
-	BuildAllContent(builder);
+	// The engine's tests run on the first scene, whose data lists the tests'
+	// assembly after the game's; the game's tests on the game's street.
+	// The gallery of the player's clips is the game's data with the gallery
+	// as level 0, nothing added.
+	BuildAllContent(builder, gallery ? MainScene::kPlayerGallery : game ? MainScene::kGameStreet : MainScene::kFirstScene);
+	if (gallery)
+		return errors.GetCount() == 0 && builder.WriteAll(dataFolder) && errors.GetCount() == 0 ? 0 : 1;
 	ContentFile* mainData = builder.FindFile(kMainData);
 	MonoManager* manager = mainData != nullptr ? FindManager<MonoManager>(*mainData) : nullptr;
 	if (manager == nullptr)
@@ -259,34 +341,41 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "vorlan-script-test-data: the main data holds no script host manager\n");
 		return 1;
 	}
-	manager->SetAssemblyName(manager->GetAssemblyCount(), "VorlanTests.dll", "VorlanTests.dll");
-	if (!AddTestClips(builder, *mainData))
+	if (game)
+		manager->SetAssemblyName(manager->GetAssemblyCount(), kGameTestAssembly, kGameTestAssembly);
+	if (!game && !AddTestClips(builder, *mainData))
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the data holds no resources file\n");
 		return 1;
 	}
-	AddRaycastBlocker(builder, *mainData);
-	if (!AddTestSkybox(builder, *mainData))
+	if (!game && !AddTestPrefab(builder, *mainData))
+	{
+		std::fprintf(stderr, "vorlan-script-test-data: the prefab of the tests could not be made\n");
+		return 1;
+	}
+	if (!game)
+		AddRaycastBlocker(builder, *mainData);
+	if (!game && !AddTestSkybox(builder, *mainData))
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the data holds no skybox shader\n");
 		return 1;
 	}
-	if (!AddTestFlare(builder, *mainData))
+	if (!game && !AddTestFlare(builder, *mainData))
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the flare could not be made\n");
 		return 1;
 	}
-	if (!AddTestLevel(builder, *mainData))
+	if (!game && !AddTestLevel(builder, *mainData))
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the main data holds no build settings\n");
 		return 1;
 	}
-	if (!AddTestClip(builder, *mainData))
+	if (!game && !AddTestClip(builder, *mainData))
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the build has no resources file\n");
 		return 1;
 	}
-	if (errors.GetCount() != 0 || !builder.WriteAll(argv[1]) || errors.GetCount() != 0)
+	if (errors.GetCount() != 0 || !builder.WriteAll(dataFolder) || errors.GetCount() != 0)
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the data was not written\n");
 		return 1;

@@ -15,6 +15,8 @@
 
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
 #include "PlatformDependent/LinuxPlayer/InputScript.h"
+#include "PlatformDependent/LinuxPlayer/ShellTouches.h"
+#include "PlatformDependent/LinuxPlayer/PreferencesFile.h"
 #include "Runtime/Audio/AudioOutput.h"
 #include "Runtime/Export/Generated/BindingConventions.h"
 #include "Runtime/Export/WWW.h"
@@ -30,6 +32,7 @@
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PreferencesStore.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Misc/TimeManager.h"
@@ -191,7 +194,8 @@ T* Required(MonoObject* wrapper)
 	return object;
 }
 
-const char* const kTestAssembly = "VorlanTests.dll";
+// The assembly whose tests run (SetScriptTestAssembly).
+std::string gTestAssembly = "VorlanTests.dll";
 
 // A script asset for a class of the test assembly (global namespace), listed
 // by the script host's manager and resolved; the one listed already when
@@ -204,7 +208,7 @@ void RegisterScript(MonoString* className)
 		return;
 	MonoScript* script = static_cast<MonoScript*>(Object::Produce(ClassID::kMonoScript));
 	script->Reset();
-	script->Init("", 0, name, kTestAssembly, false);
+	script->Init("", 0, name, gTestAssembly, false);
 	script->SetName(name);
 	manager.m_Scripts.insert(PPtr<MonoScript>(script));
 	script->Rebuild(manager);
@@ -641,6 +645,16 @@ MonoString* KeyName(int key)
 	return MonoStringNew(KeyToString(key));
 }
 
+// Writes every change of the preferences store to its file, waiting for the
+// writer; the file's path (empty when the store is not a file).
+MonoString* SyncedPreferencesFile()
+{
+	PreferencesStore& store = Service<PreferencesStore>::Get();
+	store.Sync();
+	const PreferencesFile* file = dynamic_cast<const PreferencesFile*>(&store);
+	return MonoStringNew(file != nullptr ? file->GetPath() : std::string());
+}
+
 // Loads a touch script and an accelerometer script (either path may be null
 // or empty) with the shell's reader; the following RunFrames deliver them,
 // tick by tick. Raises VorlanException with the reader's error for a script
@@ -666,6 +680,58 @@ void PlayInputScripts(MonoString* touchScript, MonoString* accelerometerScript)
 void StopInputScripts()
 {
 	gInputScript.reset();
+}
+
+// The fixtures' own fingers (TouchLandscape), as a device of their own in
+// the shell's table of fingers, and those of them that are down.
+const long long kFixtureTouchDevice = -3;
+std::set<long long> gFixtureFingersDown;
+
+// Puts a finger of the fixtures' own down at a point of the landscape screen
+// (x along the long side, y up from the bottom edge), moves it there, lifts
+// it there or cancels it (phase 0, 1, 3 or 4, as iPhoneTouchPhase numbers
+// them), delivered before the next frame's input step. In landscape a
+// screen point (x, y) is the window point (y, x). False when the finger's
+// state refuses the event (down already, not down, another phase).
+MonoBoolean TouchLandscape(int finger, int phase, float x, float y)
+{
+	ShellTouches& touches = GetShellTouches();
+	ShellTouches::FingerKey key;
+	key.device = kFixtureTouchDevice;
+	key.finger = finger;
+	const Vector2f window(y, x);
+	const double now = GetScriptTestClock().GetTimeSinceStartup();
+	bool delivered = false;
+	switch (phase)
+	{
+	case iphone::kTouchBegan:
+		delivered = touches.Began(key, window, 1, now);
+		break;
+	case iphone::kTouchMoved:
+		delivered = touches.Moved(key, window, now);
+		break;
+	case iphone::kTouchEnded:
+		delivered = touches.Ended(key, window, now);
+		break;
+	case iphone::kTouchCancelled:
+		delivered = touches.Cancelled(key, now);
+		break;
+	default:
+		break;
+	}
+	if (touches.IsDown(key))
+		gFixtureFingersDown.insert(key.finger);
+	else
+		gFixtureFingersDown.erase(key.finger);
+	return delivered;
+}
+
+// Cancels every finger of the fixtures' own that is still down.
+void CancelFixtureTouches()
+{
+	const std::set<long long> down = gFixtureFingersDown;
+	for (long long finger : down)
+		TouchLandscape(static_cast<int>(finger), iphone::kTouchCancelled, 0.0F, 0.0F);
 }
 
 MonoBoolean QuitRequested()
@@ -908,8 +974,11 @@ void RegisterScriptTestFixtures()
 	Add("UnloadBundle", reinterpret_cast<const void*>(&UnloadBundle));
 	Add("SetTagNumber", reinterpret_cast<const void*>(&SetTagNumber));
 	Add("KeyName", reinterpret_cast<const void*>(&KeyName));
+	Add("SyncedPreferencesFile", reinterpret_cast<const void*>(&SyncedPreferencesFile));
 	Add("PlayInputScripts", reinterpret_cast<const void*>(&PlayInputScripts));
 	Add("StopInputScripts", reinterpret_cast<const void*>(&StopInputScripts));
+	Add("TouchLandscape", reinterpret_cast<const void*>(&TouchLandscape));
+	Add("CancelFixtureTouches", reinterpret_cast<const void*>(&CancelFixtureTouches));
 	Add("QuitRequested", reinterpret_cast<const void*>(&QuitRequested));
 	Add("TakePlayerSettingsChanged", reinterpret_cast<const void*>(&TakePlayerSettingsChanged));
 	Add("TakeChanged", reinterpret_cast<const void*>(&TakeChanged));
@@ -928,8 +997,14 @@ void RegisterScriptTestFixtures()
 	RegisterGUITestFixtures();
 }
 
+void SetScriptTestAssembly(const std::string& assembly)
+{
+	gTestAssembly = assembly;
+}
+
 void ShutdownScriptTestFixtures()
 {
+	CancelFixtureTouches();
 	gInputScript.reset();
 	ShutdownRenderingTestFixtures();
 	ShutdownAnimationTestFixtures();

@@ -15,8 +15,13 @@
 #include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Utilities/TimeSinceStartup.h"
 
+#include <string>
+
 // Registers every fixture; after the runtime started, before a test runs.
 void RegisterScriptTestFixtures();
+// The script assembly whose tests run, which RegisterScript gives its
+// script assets (by default "VorlanTests.dll").
+void SetScriptTestAssembly(const std::string& assembly);
 // Stops what the fixtures started (the loopback server); before the engine
 // is cleaned up.
 void ShutdownScriptTestFixtures();

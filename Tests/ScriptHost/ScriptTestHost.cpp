@@ -1,11 +1,13 @@
 // vorlan-script-tests: runs the C# tests inside the engine host.
 //
-//   vorlan-script-tests --data DATA_FOLDER [--preferences FILE] [FILTER]
+//   vorlan-script-tests --data DATA_FOLDER [--assembly NAME]
+//                       [--preferences FILE] [FILTER]
 //
 // Starts the player the way the shell does (VorlanInitApplication, headless)
-// on a data folder whose script host lists the test assembly
-// "VorlanTests.dll" (built by vorlan-script-test-data), registers the native
-// fixtures (ScriptTestFixtures.h), then runs every method marked
+// on a data folder whose script host lists the test assembly NAME
+// ("VorlanTests.dll" by default; the data is built by
+// vorlan-script-test-data), registers the native fixtures
+// (ScriptTestFixtures.h), then runs every method of that assembly marked
 // [VorlanTests.Test] whose "Class.Method" name contains FILTER, in name
 // order. The preferences are kept in FILE (default: "preferences" beside
 // the data folder). Each case prints "[PASS] name" or "[FAIL] name" followed by its
@@ -42,7 +44,7 @@
 
 namespace
 {
-const char* const kTestAssembly = "VorlanTests.dll";
+const char* const kDefaultTestAssembly = "VorlanTests.dll";
 const char* const kTestNamespace = "VorlanTests";
 
 struct TestCase
@@ -124,14 +126,17 @@ int Finish(int passed, int failed)
 
 int main(int argc, char** argv)
 {
-	const char* const usage = "usage: vorlan-script-tests --data DATA_FOLDER [--preferences FILE] [FILTER]\n";
+	const char* const usage = "usage: vorlan-script-tests --data DATA_FOLDER [--assembly NAME] [--preferences FILE] [FILTER]\n";
 	std::string dataPath;
+	std::string testAssembly = kDefaultTestAssembly;
 	std::string preferencesPath;
 	std::string filter;
 	for (int i = 1; i < argc; ++i)
 	{
 		if (strcmp(argv[i], "--data") == 0 && i + 1 < argc)
 			dataPath = argv[++i];
+		else if (strcmp(argv[i], "--assembly") == 0 && i + 1 < argc)
+			testAssembly = argv[++i];
 		else if (strcmp(argv[i], "--preferences") == 0 && i + 1 < argc)
 			preferencesPath = argv[++i];
 		else if (filter.empty() && argv[i][0] != '-')
@@ -161,14 +166,15 @@ int main(int argc, char** argv)
 	SetShellWindowed(false);
 	VorlanInitApplication(bundlePath.c_str(), dataPath.c_str());
 	RegisterScriptTestFixtures();
+	SetScriptTestAssembly(testAssembly);
 
 	int passed = 0;
 	int failed = 0;
 	MonoManager* manager = GetMonoManagerPtr();
-	MonoImage* image = manager != nullptr ? manager->GetScriptImage(manager->GetAssemblyIndexFromIdentifier(kTestAssembly)) : nullptr;
+	MonoImage* image = manager != nullptr ? manager->GetScriptImage(manager->GetAssemblyIndexFromIdentifier(testAssembly)) : nullptr;
 	if (image == nullptr)
 	{
-		printf_console("The test assembly %s was not loaded from %s\n", kTestAssembly, dataPath.c_str());
+		printf_console("The test assembly %s was not loaded from %s\n", testAssembly.c_str(), dataPath.c_str());
 		return Finish(0, 1);
 	}
 	for (const TestCase& test : FindTests(image))

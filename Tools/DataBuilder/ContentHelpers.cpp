@@ -36,6 +36,12 @@ Transform& GetTransform(Vorlan::GameObject& go)
 	return *static_cast<Transform*>(go.QueryComponentImplementation(ClassID::kTransform));
 }
 
+Quaternionf Turn(const Vector3f& axis, float degrees)
+{
+	const float kRadiansPerDegree = 3.14159265F / 180.0F;
+	return AxisAngleToQuaternion(axis, degrees * kRadiansPerDegree);
+}
+
 void Place(Vorlan::GameObject& go, const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale)
 {
 	Transform& transform = GetTransform(go);

@@ -30,6 +30,9 @@ namespace Content
 // The game object's transform; every game object the builder makes has one.
 Transform& GetTransform(Vorlan::GameObject& go);
 
+// The rotation by that many degrees about the axis (a unit vector).
+Quaternionf Turn(const Vector3f& axis, float degrees);
+
 // Sets the local pose: the position and rotation relative to the parent, the
 // scale.
 void Place(Vorlan::GameObject& go, const Vector3f& position, const Quaternionf& rotation = Quaternionf::identity(),

@@ -5,6 +5,7 @@
 
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
+#include "Game/Content/GameNames.h"
 #include "Game/Content/GameScripts.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Tests/LogCapture.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
@@ -145,30 +147,30 @@ TEST_F(ContentHelpersTest, TheGamesScriptsAreListedAndPutOnGameObjects)
 	ASSERT_EQ(std::size(kGameScriptFiles), manager->m_Scripts.size());
 	EXPECT_EQ(ContentNames::kGameAssembly, manager->GetAssemblyPath(ContentNames::kGameAssemblyIndex));
 	EXPECT_EQ(ContentNames::kGameAssemblyIndex, manager->GetAssemblyIndexFromIdentifier(ContentNames::kGameAssembly));
-	MonoScript* spinner = Content::FindScript(file, ContentNames::kSpinnerScript);
-	ASSERT_NE(nullptr, spinner);
-	EXPECT_EQ("Spinner", spinner->GetName());
-	EXPECT_EQ("Spinner", spinner->GetScriptClassName());
-	EXPECT_EQ("Game/Scripts/Spinner.cs", spinner->GetPathName());
-	EXPECT_EQ(ContentNames::kGameAssembly, spinner->GetAssemblyIdentifier());
+	MonoScript* house = Content::FindScript(file, "HouseScript");
+	ASSERT_NE(nullptr, house);
+	EXPECT_EQ("HouseScript", house->GetName());
+	EXPECT_EQ("HouseScript", house->GetScriptClassName());
+	EXPECT_EQ("Game/Scripts/HouseScript.cs", house->GetPathName());
+	EXPECT_EQ(ContentNames::kGameAssembly, house->GetAssemblyIdentifier());
 	std::string path;
 	int fileID = 0;
-	EXPECT_TRUE(builder.Locate(spinner->GetInstanceID(), &path, &fileID));
+	EXPECT_TRUE(builder.Locate(house->GetInstanceID(), &path, &fileID));
 
-	Vorlan::GameObject& go = builder.CreateGameObject("lamp", nullptr);
-	Vorlan::Component* added = Content::AddScript(builder, go, *spinner);
+	Vorlan::GameObject& go = builder.CreateGameObject("house", nullptr);
+	Vorlan::Component* added = Content::AddScript(builder, go, *house);
 	EXPECT_EQ((std::vector<int>{ClassID::kTransform, ClassID::kMonoBehaviour}), ComponentClasses(go));
-	EXPECT_EQ(spinner, static_cast<MonoBehaviour*>(added)->GetScript());
+	EXPECT_EQ(house, static_cast<MonoBehaviour*>(added)->GetScript());
 	MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(added);
 	ASSERT_TRUE(behaviour->HasInstance());
-	float speed = 0.0f;
-	mono_field_get_value(behaviour->GetInstance(), mono_class_get_field_from_name(behaviour->GetClass(), "speed"), &speed);
-	EXPECT_EQ(90.0f, speed);
+	int value = 0;
+	mono_field_get_value(behaviour->GetInstance(), mono_class_get_field_from_name(behaviour->GetClass(), "houseValue"), &value);
+	EXPECT_EQ(47, value);
 	TypeTree tree;
 	GenerateTypeTree(*behaviour, &tree, 0);
-	const TypeTree* stored = FindAttributeInTypeTree(tree, "speed");
+	const TypeTree* stored = FindAttributeInTypeTree(tree, "houseValue");
 	ASSERT_NE(nullptr, stored);
-	EXPECT_EQ("float", stored->m_Type);
+	EXPECT_EQ("int", stored->m_Type);
 	EXPECT_EQ(0u, m_Log.Count());
 
 	EXPECT_EQ(nullptr, Content::FindScript(file, "Missing"));
@@ -229,5 +231,55 @@ TEST_F(ContentHelpersTest, InstantiatedPrefabsAreCopiesOwnedByTheBuilder)
 	}
 	for (int id : copies)
 		EXPECT_EQ(nullptr, Object::IDToPointer(id));
+}
+
+// The builder reads the game's table of names from the game's scripts: texts
+// and lists as the scripts hold them. A name the table lacks, or one of the
+// other kind, is a content fault naming it (the build fails) and reads as
+// nothing.
+TEST_F(ContentHelpersTest, TheTableOfNamesIsReadFromTheGamesScripts)
+{
+	DataBuilder builder;
+	ContentFile& file = builder.AddFile("mainData", "mainData");
+	MonoManager* manager = builder.Create<MonoManager>();
+	file.Add(*manager, ManagerContext::kMonoManager + 1);
+	Content::AddGameScripts(file);
+	ASSERT_EQ(0u, m_Log.Count());
+
+	const std::string hud = GameNames::Get("LayerHUD");
+	EXPECT_FALSE(hud.empty());
+	EXPECT_EQ(std::vector<std::string>{ hud }, GameNames::GetList("Layers"));
+	const std::vector<std::string> tags = GameNames::GetList("Tags");
+	ASSERT_FALSE(tags.empty());
+	EXPECT_EQ(GameNames::Get("TagZombie"), tags[0]);
+	// A name built from two others holds their joined texts.
+	EXPECT_EQ(GameNames::Get("ClipWalkPrefix") + GameNames::Get("DigitChar3"), GameNames::Get("ClipWalk3"));
+	EXPECT_EQ(0u, m_Log.Count());
+
+	struct Case
+	{
+		bool list;
+		const char* name;
+		const char* error;
+	};
+	const Case cases[] = {
+		{ false, "TagZombi", "The table of names GameNames has no text TagZombi" },
+		{ true, "Tag", "The table of names GameNames has no list Tag" },
+		{ false, "Tags", "The table of names GameNames has no text Tags" },
+		{ true, "TagZombie", "The table of names GameNames has no list TagZombie" },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		m_Log.Clear();
+		if (c.list)
+			EXPECT_TRUE(GameNames::GetList(c.name).empty());
+		else
+			EXPECT_EQ("", GameNames::Get(c.name));
+		ASSERT_EQ(1u, m_Log.Count());
+		EXPECT_EQ(c.error, m_Log.Logs()[0].message);
+		// An error: it fails the data build.
+		EXPECT_NE(0, m_Log.Logs()[0].mode & kError);
+	}
 }
 }

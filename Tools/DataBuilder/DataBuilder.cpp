@@ -182,6 +182,14 @@ Object* DataBuilder::Create(int classID)
 	}
 	m_Created.push_back(object->GetInstanceID());
 	object->Reset();
+	// A new script host manager (one stored in a file) puts its own empty
+	// class maps in force as it is made; the build's manager, once loaded,
+	// takes them back, so engine objects keep their managed classes.
+	if (classID == ClassID::kMonoManager && m_ScriptsLoaded)
+	{
+		if (MonoManager* scripts = static_cast<MonoManager*>(Object::IDToPointer(m_ScriptManager)))
+			scripts->RebuildClassIDToMonoClass(scripts->GetScriptImage(0), scripts->GetScriptImage(1));
+	}
 	return object;
 }
 

@@ -121,7 +121,9 @@ public:
 	ContentFile* FindFile(const std::string& pathName) const;
 
 	// A new object of the class, reset to the defaults it would have when the
-	// engine creates it; null (logged) when the class cannot be produced.
+	// engine creates it; null (logged) when the class cannot be produced. A
+	// script host manager made after LoadScriptAssemblies leaves the
+	// builder's managed classes in force.
 	Object* Create(int classID);
 	template<class T>
 	T* Create() { return static_cast<T*>(Create(T::kClassID)); }

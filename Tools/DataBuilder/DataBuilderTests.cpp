@@ -195,10 +195,6 @@ TEST_F(DataBuilderTest, MainDataHoldsTheManagersAtSlotPlusOneBeforeTheScene)
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
 }
 
-// A level load destroys the objects of the scene files it loaded before, so
-// "mainData" holds nothing but managers, game objects and components; the
-// assets they use (and those of every later scene) lie in the shared assets'
-// file, which holds nothing else.
 // The physics manager's stored settings, read back after the kit was given
 // other values: what mainData holds, not what the kit happened to hold.
 TEST_F(DataBuilderTest, MainDataHoldsThePhysicsSettingsTheGameIsTunedFor)
@@ -228,6 +224,10 @@ TEST_F(DataBuilderTest, MainDataHoldsThePhysicsSettingsTheGameIsTunedFor)
 	DestroyObject(read);
 }
 
+// A level load destroys the objects of the scene files it loaded before, so
+// "mainData" holds nothing but managers, game objects and components; the
+// assets they use (and those of every later scene) lie in the shared assets'
+// file, which holds nothing else.
 TEST_F(DataBuilderTest, TheScenesAssetsLieInAFileOfTheirOwn)
 {
 	std::map<std::string, std::vector<UInt8>> files = BuildContent();
@@ -245,9 +245,14 @@ TEST_F(DataBuilderTest, TheScenesAssetsLieInAFileOfTheirOwn)
 		++assets[info.classID];
 	EXPECT_EQ(static_cast<int>(std::size(kGameScriptFiles)), assets[ClassID::kMonoScript]);
 	EXPECT_EQ(static_cast<int>(GetGameShaderFiles().size()), assets[ClassID::kShader]);
-	for (int classID : { ClassID::kMaterial, ClassID::kTexture2D, ClassID::kMesh, ClassID::kAudioClip, ClassID::kAnimationClip })
+	for (int classID : { ClassID::kMaterial, ClassID::kTexture2D, ClassID::kMesh })
 		EXPECT_GT(assets[classID], 0) << Object::ClassIDToString(classID);
-	EXPECT_EQ(7u, assets.size());
+	for (const auto& [classID, count] : assets)
+	{
+		EXPECT_FALSE(Object::IsDerivedFromClassID(classID, ClassID::kGameManager) || classID == ClassID::kGameObject ||
+			Object::IsDerivedFromClassID(classID, ClassID::kComponent))
+			<< count << " " << Object::ClassIDToString(classID);
+	}
 	EXPECT_TRUE(shared.file.GetExternalRefs().empty());
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
 }
@@ -258,7 +263,7 @@ TEST_F(DataBuilderTest, TheReaderFindsTheBuiltHierarchyInMainData)
 {
 	TemporaryFolder folder;
 	DataBuilder builder;
-	BuildAllContent(builder);
+	BuildAllContent(builder, MainScene::kFirstScene);
 	ASSERT_TRUE(builder.WriteAll(folder.Path()));
 	std::vector<Vorlan::GameObject*> builtRoots = RootGameObjects(*builder.FindFile(kMainData));
 	ASSERT_EQ(3u, builtRoots.size());

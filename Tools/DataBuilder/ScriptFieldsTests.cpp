@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Tests/LogCapture.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
@@ -145,6 +146,17 @@ TEST_F(ScriptFieldsTest, AWrongNameOrKindIsAContentFault)
 	std::string error;
 	ASSERT_TRUE(DumpSerializedFile(bytes, &after, &error));
 	EXPECT_EQ(before, after);
+}
+
+// The main data's own script host manager, made after the build has loaded
+// its scripts (the game's table of names is read first), leaves the build's
+// managed classes in force: references to engine objects are still set.
+TEST_F(ScriptFieldsTest, AManagerMadeForAFileAfterTheScriptsLoadKeepsTheBuildsClasses)
+{
+	m_File->Add(*m_Builder.Create<MonoManager>());
+	EXPECT_TRUE(Content::SetScriptField(*m_Script, "target", &TransformOf(*m_Other)));
+	EXPECT_EQ(0u, m_Log.Count()) << m_Log.Messages()[0];
+	EXPECT_NE(std::string::npos, DumpScene().find("    target (PPtr<$Transform>) = file ID "));
 }
 
 // A component without a script instance has no fields to set.

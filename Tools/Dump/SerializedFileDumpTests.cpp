@@ -6,6 +6,7 @@
 
 #include "Game/Content/Clips.h"
 #include "Game/Content/Content.h"
+#include "Game/Content/GameScripts.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
@@ -77,7 +78,7 @@ TEST_F(SerializedFileDumpTest, DescribesTheBuiltMainData)
 	std::vector<UInt8> mainData;
 	{
 		DataBuilder builder;
-		BuildAllContent(builder);
+		BuildAllContent(builder, MainScene::kFirstScene);
 		ASSERT_TRUE(builder.Write(*builder.FindFile(kMainData), &mainData));
 	}
 	RegisterDefaultTagsAndLayerMasks();
@@ -91,7 +92,6 @@ TEST_F(SerializedFileDumpTest, DescribesTheBuiltMainData)
 			 "  file ID 1: class 129 (PlayerSettings), type 129, ",
 			 "External references: 2\n  1: \"sharedassets.assets\"",
 			 "\n  2: \"resources.assets\"",
-			 "  m_Script (PPtr<MonoScript>) = file ID 1 in \"sharedassets.assets\"\n",
 			 "\nObject file ID 1: PlayerSettings (class 129)\n  companyName (string) = \"Vorlan\"\n",
 			 "\nObject file ID 3: TagManager (class 78)\n  tags (vector) [4]\n    [0] (string) = \"Zombie\"\n",
 			 "  User Layer 9 (string) = \"Props\"\n",
@@ -103,6 +103,10 @@ TEST_F(SerializedFileDumpTest, DescribesTheBuiltMainData)
 			 "  m_Component (vector) [1]\n    [0] (pair)\n      first (SInt32) = 4\n      second (PPtr<Component>) = file ID ",
 		 })
 		EXPECT_NE(std::string::npos, dump.text.find(line)) << line;
+	// The first scene's scripts follow the game's in the shared assets.
+	const std::string firstSceneScript =
+		"  m_Script (PPtr<MonoScript>) = file ID " + std::to_string(std::size(kGameScriptFiles) + 1) + " in \"sharedassets.assets\"\n";
+	EXPECT_NE(std::string::npos, dump.text.find(firstSceneScript)) << firstSceneScript;
 	EXPECT_NE(std::string::npos, dump.text.find("(this file, Transform)"));
 	EXPECT_EQ(0u, m_Log.Count());
 }

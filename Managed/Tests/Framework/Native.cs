@@ -166,6 +166,11 @@ namespace VorlanTests
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static void SetTagNumber(int instanceID, int tag);
 
+		// Writes every change of the preferences to their file and gives
+		// its path (empty when the preferences are kept elsewhere).
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static string SyncedPreferencesFile();
+
 		// The key-name table's name of a key code ("" for none).
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static string KeyName(int key);
@@ -178,6 +183,15 @@ namespace VorlanTests
 		public extern static void PlayInputScripts(string touchScript, string accelerometerScript);
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static void StopInputScripts();
+		// A finger of the fixtures' own at a point of the landscape screen
+		// (x along the long side, y up from the bottom edge): phase 0 puts it
+		// down, 1 moves it, 3 lifts it, 4 cancels it (iPhoneTouchPhase),
+		// delivered before the next frame. False when the finger's state
+		// refuses the event. CancelFixtureTouches cancels those still down.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static bool TouchLandscape(int finger, int phase, float x, float y);
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void CancelFixtureTouches();
 		// Whether the player was asked to quit.
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static bool QuitRequested();
@@ -244,8 +258,8 @@ namespace VorlanTests
 		// The light's count of changes made from script.
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static int LightChangeCount(Light light);
-		// A pixel of the last frame drawn (x, y from the bottom-left); alpha
-		// -1 when it cannot be read.
+		// A pixel of the last frame drawn (x, y from the bottom-left of the
+		// screen, upright in landscape too); alpha -1 when it cannot be read.
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static Color ReadScreenPixel(int x, int y);
 		// The renderer's own visible flag (whether it is drawn at all).

@@ -186,8 +186,9 @@ void GameObject_CUSTOM_BroadcastMessage(Reference<Vorlan::GameObject> self, Mono
 
 MonoBoolean GameObject_Get_Custom_PropActive(Reference<Vorlan::GameObject> self)
 {
+	// A prefab's own flag: what its copies will be.
 	Vorlan::GameObject* gameObject = self.GetReference();
-	return gameObject != nullptr && gameObject->IsActive();
+	return gameObject != nullptr && gameObject->IsActiveFlagSet();
 }
 
 void GameObject_Set_Custom_PropActive(Reference<Vorlan::GameObject> self, MonoBoolean value)

@@ -1,0 +1,26 @@
+#pragma once
+// The game's player object (GamePlayer.cpp), made with the game's scene.
+class Camera;
+class ContentFile;
+class SceneAssets;
+namespace Vorlan
+{
+class GameObject;
+}
+
+// The scene objects the player's script refers to.
+struct GamePlayerReferences
+{
+	Vorlan::GameObject* screenFade;
+	Vorlan::GameObject* dayEndSign;
+	Vorlan::GameObject* background1;
+	Vorlan::GameObject* background2;
+	Vorlan::GameObject* streetLimit;
+	Vorlan::GameObject* dayEndMarker;
+	Vorlan::GameObject* weaponIcons;
+	Vorlan::GameObject* streetCamera;
+	Camera* touchCamera;
+};
+
+// The player, a root of file's scene, its assets made through assets.
+void AddGamePlayer(ContentFile& file, SceneAssets& assets, const GamePlayerReferences& references);

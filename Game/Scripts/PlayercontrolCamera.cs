@@ -1,0 +1,83 @@
+using VorlanEngine;
+
+// The street camera and the two background pieces under it. Neither step
+// keeps state of its own: the camera's and the pieces' positions are the
+// state, read afresh at each step and written back whole (z unchanged).
+public partial class Playercontrol
+{
+	// How much of the remaining distance the camera covers per second.
+	const float kCameraRate = 5.5f;
+	// How far ahead of the player the camera looks, in the facing direction.
+	const float kCameraLookAhead = 0.7f;
+	const float kCameraStreetY = 0.8321476f;
+	const float kCameraDoorY = 1.1f;
+	// The camera keeps this far inside each end of the day's street.
+	const float kCameraMargin = 3.0f;
+	// A background piece this far from the camera jumps by the pair's span.
+	const float kBackgroundReach = 8.0f;
+	const float kBackgroundSpan = 16.0f;
+
+	// Eases the camera toward the door of the house being entered, or toward
+	// a point ahead of the player kept inside the day's street.
+	public void UpdateCamera()
+	{
+		float t = kCameraRate * Time.deltaTime;
+		if (enteringHouse)
+		{
+			SetCameraX(Mathf.Lerp(cameraTransform.position.x, houseDoor.position.x, t));
+			SetCameraY(Mathf.Lerp(cameraTransform.position.y, kCameraDoorY, t));
+			return;
+		}
+		float lookAhead = myTransform.localScale.x == 1.0f ? -kCameraLookAhead : kCameraLookAhead;
+		SetCameraX(Mathf.Lerp(cameraTransform.position.x, myTransform.position.x + lookAhead, t));
+		SetCameraY(Mathf.Lerp(cameraTransform.position.y, kCameraStreetY, t));
+		// Only one end is applied a frame, so a street shorter than the two
+		// margins takes the camera to the limit's side when it is beyond it.
+		if (cameraTransform.position.x > streetLimit.position.x - kCameraMargin)
+			SetCameraX(streetLimit.position.x - kCameraMargin);
+		else if (cameraTransform.position.x < dayEndMarker.position.x + kCameraMargin)
+			SetCameraX(dayEndMarker.position.x + kCameraMargin);
+	}
+
+	// Moves at most one background piece a frame, the first piece first, by
+	// the pair's span toward the camera once it is the reach or more ahead of
+	// it or beyond the reach behind it.
+	public void WrapBackground()
+	{
+		if (!WrapPiece(background1))
+			WrapPiece(background2);
+	}
+
+	bool WrapPiece(Transform piece)
+	{
+		float d = piece.position.x - cameraTransform.position.x;
+		if (d >= kBackgroundReach)
+			ShiftX(piece, -kBackgroundSpan);
+		else if (d < -kBackgroundReach)
+			ShiftX(piece, kBackgroundSpan);
+		else
+			return false;
+		return true;
+	}
+
+	static void ShiftX(Transform t, float by)
+	{
+		Vector3 p = t.position;
+		p.x += by;
+		t.position = p;
+	}
+
+	void SetCameraX(float x)
+	{
+		Vector3 p = cameraTransform.position;
+		p.x = x;
+		cameraTransform.position = p;
+	}
+
+	void SetCameraY(float y)
+	{
+		Vector3 p = cameraTransform.position;
+		p.y = y;
+		cameraTransform.position = p;
+	}
+}

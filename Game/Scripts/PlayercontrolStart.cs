@@ -1,0 +1,182 @@
+using System.Collections;
+using VorlanEngine;
+
+// The player's set-up, the start of a run and the saved progress; the list of
+// live zombies and timed destruction, which other scripts share. The steps of
+// the later parts of a run (the day banner, the number displays, the houses,
+// the demonstration) are called here and do nothing yet.
+public partial class Playercontrol
+{
+	// Caches the player's own components once, when the scene loads (its
+	// transform, its animation and the renderer of its body) and sets up its
+	// clips: the firing clips above the walk and stand loops, the hit
+	// flinches added on top, the reappearance above those and the death,
+	// held at its end, above everything. Firing while walking moves the
+	// upper body from the spine up, firing while standing only the gun arm.
+	public void Awake()
+	{
+		myTransform = transform;
+		myAnimation = animation;
+		myRenderer = transform.Find(GameNames.PlayerBodyName).renderer;
+		for (int k = 1; k <= 6; ++k)
+			animation[GameNames.ClipWalkFirePrefix + k].layer = 2;
+		for (int k = 1; k <= 6; ++k)
+			animation[GameNames.ClipFirePrefix + k].layer = 2;
+		for (int k = 1; k <= 6; ++k)
+		{
+			animation[GameNames.ClipWalkPrefix + k].layer = 1;
+			animation[GameNames.ClipWalkPrefix + k].wrapMode = WrapModeLoop;
+		}
+		for (int k = 1; k <= 6; ++k)
+		{
+			animation[GameNames.ClipStandPrefix + k].layer = 1;
+			animation[GameNames.ClipStandPrefix + k].wrapMode = WrapModeLoop;
+		}
+		for (int k = 1; k <= 6; ++k)
+		{
+			animation[GameNames.ClipHitPrefix + k].layer = 3;
+			animation[GameNames.ClipHitPrefix + k].blendMode = BlendModeAdditive;
+		}
+		Transform spine = transform.Find(GameNames.MixBoneA);
+		for (int k = 1; k <= 6; ++k)
+			animation[GameNames.ClipWalkFirePrefix + k].AddMixingTransform(spine);
+		Transform gunArm = transform.Find(GameNames.MixBoneB);
+		for (int k = 1; k <= 6; ++k)
+			animation[GameNames.ClipFirePrefix + k].AddMixingTransform(gunArm);
+		for (int k = 1; k <= 6; ++k)
+			animation[GameNames.ClipReappearPrefix + k].layer = 4;
+		animation[GameNames.ClipDeath].layer = 5;
+		animation[GameNames.ClipDeath].wrapMode = WrapModeClampForever;
+	}
+
+	// The engine's wrap and blend modes the set-up uses.
+	const int WrapModeLoop = 2;
+	const int WrapModeClampForever = 8;
+	const int BlendModeAdditive = 1;
+
+	// Starts a run after the title screen: a normal run from the saved
+	// progress (or the new game's values when nothing is saved), or the
+	// demonstration with its fixed values, which loads and saves nothing.
+	public void StartGame()
+	{
+		// A death clip held at its end after the last run lets go.
+		animation[GameNames.ClipDeath].enabled = false;
+		if (!isDemo)
+		{
+			if (PlayerPrefs.GetInt(GameNames.SaveKeyDay) != 0)
+				LoadProgress();
+			else
+				SavedProgress.SetNewGame(this);
+			Texture skin = skinTexture1;
+			if (upgradeLevel1 == 2)
+				skin = skinTexture2;
+			else if (upgradeLevel1 == 3)
+				skin = skinTexture3;
+			myRenderer.material.mainTexture = skin;
+			isPlaying = true;
+			ShowDayBanner();
+			UpdateMoneyDisplay();
+			UpdateAmmoDisplay();
+			SpawnHouses();
+			currentWeapon = GameNames.WeaponNameDefault;
+			autoPilot = true;
+			automaticFire = false;
+			walkingIn = true;
+			dayPhase = 0;
+			speedFactor = 1.0f;
+			firingSlowdown = false;
+			spawnTimerA = 4.0f;
+			spawnTimerB = 6.0f;
+			weaponIndex = 1;
+			Debug.Log(string.Format(GameNames.LogRunStartNormal, day, money));
+			return;
+		}
+
+		weaponIndex = 1;
+		health = 100;
+		ammo1 = 100;
+		ammo2 = 20;
+		money = 0;
+		currentWeapon = GameNames.WeaponNameDefault;
+		upgradeLevel0 = 2;
+		upgradeLevel1 = 1;
+		upgradeLevel2 = 1;
+		autoPilot = true;
+		automaticFire = false;
+		walkingIn = false;
+		dayPhase = 0;
+		speedFactor = 1.0f;
+		firingSlowdown = false;
+		isPlaying = true;
+		UpdateMoneyDisplay();
+		UpdateAmmoDisplay();
+		myRenderer.material.mainTexture = skinTexture1;
+		SpawnDemoHouses();
+		Debug.Log(GameNames.LogRunStartDemo);
+		StartCoroutine_Auto(RunDemo());
+	}
+
+	// Writes the sixteen progress keys, in their order.
+	public void SaveProgress()
+	{
+		SavedProgress.Save(this);
+	}
+
+	// Reads the sixteen progress keys, in their order; a value outside its
+	// field's range takes the new game's value, with a warning naming the
+	// key.
+	public void LoadProgress()
+	{
+		SavedProgress.Load(this);
+	}
+
+	// Every active game object tagged as a zombie (an empty array when there
+	// is none).
+	public void RefreshZombieList()
+	{
+		zombies = GameObject.FindGameObjectsWithTag(GameNames.TagZombie);
+	}
+
+	// Destroys target after delay seconds; the caller starts the returned
+	// coroutine on the player.
+	public IEnumerator DestroyAfter(GameObject target, float delay)
+	{
+		return new DestroyAfterRoutine(target, delay).GetEnumerator();
+	}
+
+	// Steps of the later parts of a run: nothing yet.
+	public void ShowDayBanner()
+	{
+	}
+
+	public void UpdateMoneyDisplay()
+	{
+	}
+
+	public void UpdateAmmoDisplay()
+	{
+	}
+
+	public void SpawnHouses()
+	{
+	}
+
+	public void SpawnDemoHouses()
+	{
+	}
+
+	public IEnumerator RunDemo()
+	{
+		return new DemoRoutine(this).GetEnumerator();
+	}
+
+	public IEnumerator HideDayBannerLater()
+	{
+		return new HideDayBannerRoutine(this).GetEnumerator();
+	}
+
+	public IEnumerator GameOverSequence()
+	{
+		return new GameOverRoutine(this).GetEnumerator();
+	}
+}

@@ -1,0 +1,17 @@
+# The game's C# tests: compiled with the tests' framework
+# (Managed/Tests/Framework) into VorlanGameTests.dll (Managed/Managed.cmake),
+# run inside the engine host on the game's data (Game.CSharpTests,
+# Tests/CMakeLists.txt).
+set(VORLAN_GAME_TESTS
+  Game/Tests/CameraFollowTests.cs
+  Game/Tests/FadeOverlayTests.cs
+  Game/Tests/GameNamesTests.cs
+  Game/Tests/GameSceneTests.cs
+  Game/Tests/GameTest.cs
+  Game/Tests/HouseSearchTests.cs
+  Game/Tests/PlayerFigureTests.cs
+  Game/Tests/PlayercontrolTests.cs
+  Game/Tests/SceneNames.cs
+  Game/Tests/ScriptArithmeticTests.cs
+  Game/Tests/SmallBehaviourTests.cs
+)
