@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -26,12 +27,16 @@ inline btVector3 StartPosition(int i)
 	return btVector3(2.0f * x - 9.0f, 2.0f + 2.0f * y, 2.0f * z - 9.0f);
 }
 
+// A box's pose at the end of a run: the rotation matrix's rows, then the position.
+using Pose = std::array<float, 12>;
+
 struct Outcome
 {
 	double totalSeconds = 0.0;
 	double worstSeconds = 0.0;
 	int sleeping = 0;
 	double meanHeight = 0.0;
+	std::vector<Pose> poses;   // per box, in creation order
 };
 
 // The CPU time this thread has used: steps are timed by it, so that other
@@ -95,13 +100,17 @@ public:
 	void Step() { m_World.stepSimulation(kStep, 0, kStep); }
 	const std::vector<std::unique_ptr<btRigidBody>>& Boxes() const { return m_Boxes; }
 
-	// The sleeping boxes and their mean height, into the outcome.
+	// The sleeping boxes, their mean height and poses, into the outcome.
 	void Measure(Outcome& outcome) const
 	{
 		for (const auto& b : m_Boxes)
 		{
+			const btTransform& t = b->getWorldTransform();
+			const btMatrix3x3& m = t.getBasis();
 			outcome.sleeping += b->getActivationState() == ISLAND_SLEEPING ? 1 : 0;
-			outcome.meanHeight += b->getWorldTransform().getOrigin().y() / m_Boxes.size();
+			outcome.meanHeight += t.getOrigin().y() / m_Boxes.size();
+			outcome.poses.push_back(Pose{ m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1], m[2][2],
+				t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z() });
 		}
 	}
 

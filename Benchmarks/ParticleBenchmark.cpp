@@ -4,15 +4,24 @@
 // and bounds every particle), against a plain loop over arrays of the same
 // records doing the same arithmetic. Items are particles, so the rates
 // compare directly.
+//
+// The renderer: 16,250 camera-facing quads built by the renderer's quad
+// builder against a plain loop writing the same vertices; and the back-to-
+// front order of the sorted mode on a system already in order and on one in
+// reverse order, against std::stable_sort of the same depths with the
+// permutation applied to both arrays.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Filters/Particles/EllipsoidParticleEmitter.h"
 #include "Runtime/Filters/Particles/ParticleAnimator.h"
+#include "Runtime/Filters/Particles/ParticleRenderer.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Misc/TimeManager.h"
@@ -195,4 +204,133 @@ void BM_PlainParticleLoop(benchmark::State& state)
 	state.SetItemsProcessed(state.iterations() * systems * each);
 }
 BENCHMARK(BM_PlainParticleLoop)->Args({ 1, kMaxParticleCount })->Args({ 200, 500 })->Unit(benchmark::kMicrosecond);
+
+// Particles for drawing: in front of a camera at the origin looking down +z,
+// at world z from 5 to 105, rising (order 1), falling (-1) or at random (0).
+struct DrawnParticles
+{
+	ParticlePositions positions;
+	ParticleArray particles;
+};
+
+DrawnParticles MakeDrawnParticles(int count, int order)
+{
+	DrawnParticles drawn;
+	Rand rand(11);
+	for (int i = 0; i < count; ++i)
+	{
+		const float step = static_cast<float>(order > 0 ? i : count - 1 - i) * (100.0F / static_cast<float>(count));
+		const Vector3f p = RandomPointInsideCube(rand, Vector3f(10, 10, 0));
+		drawn.positions.push_back(Vector3f(p.x, p.y, order == 0 ? 5.0F + 100.0F * rand.GetFloat() : 5.0F + step));
+		drawn.particles.push_back(Particle { Vector3f(0, 1, 0), 0.5F + 0.1F * rand.GetFloat(), 700, ColorRGBA32(255, 200, 100, 255) });
+	}
+	return drawn;
+}
+
+// World to camera for a camera at the origin looking down +z.
+Matrix4x4f CameraView()
+{
+	Matrix4x4f view;
+	view.Get(2, 2) = -1.0F;
+	return view;
+}
+
+void BM_BuildBillboards(benchmark::State& state)
+{
+	const DrawnParticles drawn = MakeDrawnParticles(kMaxParticleCount, 0);
+	std::vector<ParticleVertex> out(static_cast<size_t>(4 * kMaxParticleCount));
+	ParticleQuadSetup setup;
+	setup.view = CameraView();
+	setup.maxPlane = -0.2F;
+	setup.lifeFractionPerEnergyUnit = 1.0F / 1024.0F;
+	for (auto _ : state)
+	{
+		BuildParticleQuads(setup, drawn.positions.data(), drawn.particles.data(), kMaxParticleCount, out.data());
+		benchmark::DoNotOptimize(out.data());
+		benchmark::ClobberMemory();
+	}
+	state.SetItemsProcessed(state.iterations() * kMaxParticleCount);
+}
+BENCHMARK(BM_BuildBillboards)->Unit(benchmark::kMicrosecond);
+
+// The reference: the same vertices written by a loop of its own.
+void BM_PlainBillboards(benchmark::State& state)
+{
+	const DrawnParticles drawn = MakeDrawnParticles(kMaxParticleCount, 0);
+	std::vector<ParticleVertex> out(static_cast<size_t>(4 * kMaxParticleCount));
+	const Matrix4x4f view = CameraView();
+	const float maxPlane = -0.2F;
+	const Vector3f normal(0, 0, 1);
+	for (auto _ : state)
+	{
+		ParticleVertex* v = out.data();
+		for (int i = 0; i < kMaxParticleCount; ++i, v += 4)
+		{
+			const Particle& particle = drawn.particles[static_cast<size_t>(i)];
+			const Vector3f c = view.MultiplyPoint3(drawn.positions[static_cast<size_t>(i)]);
+			const float h = std::min(particle.size, maxPlane * c.z) * 0.5F;
+			v[0] = ParticleVertex { Vector3f(c.x - h, c.y + h, c.z), normal, particle.color, Vector2f(0, 1) };
+			v[1] = ParticleVertex { Vector3f(c.x + h, c.y + h, c.z), normal, particle.color, Vector2f(1, 1) };
+			v[2] = ParticleVertex { Vector3f(c.x + h, c.y - h, c.z), normal, particle.color, Vector2f(1, 0) };
+			v[3] = ParticleVertex { Vector3f(c.x - h, c.y - h, c.z), normal, particle.color, Vector2f(0, 0) };
+		}
+		benchmark::DoNotOptimize(out.data());
+		benchmark::ClobberMemory();
+	}
+	state.SetItemsProcessed(state.iterations() * kMaxParticleCount);
+}
+BENCHMARK(BM_PlainBillboards)->Unit(benchmark::kMicrosecond);
+
+// Both sides start every iteration from a copy of the same arrays, in the
+// order the argument gives: -1 farthest first already (world z falling), 1
+// the reverse (world z rising, every particle moves).
+void BM_SortBackToFront(benchmark::State& state)
+{
+	const DrawnParticles start = MakeDrawnParticles(kMaxParticleCount, static_cast<int>(state.range(0)));
+	DrawnParticles work = start;
+	const Matrix4x4f view = CameraView();
+	for (auto _ : state)
+	{
+		std::copy(start.positions.begin(), start.positions.end(), work.positions.begin());
+		std::copy(start.particles.begin(), start.particles.end(), work.particles.begin());
+		SortParticlesBackToFront(view, work.positions, work.particles);
+		benchmark::DoNotOptimize(work.positions.data());
+		benchmark::DoNotOptimize(work.particles.data());
+	}
+	state.SetItemsProcessed(state.iterations() * kMaxParticleCount);
+}
+BENCHMARK(BM_SortBackToFront)->Arg(-1)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_StableSortReference(benchmark::State& state)
+{
+	const DrawnParticles start = MakeDrawnParticles(kMaxParticleCount, static_cast<int>(state.range(0)));
+	DrawnParticles work = start;
+	DrawnParticles scratch = start;
+	const Matrix4x4f view = CameraView();
+	std::vector<float> depths(static_cast<size_t>(kMaxParticleCount));
+	std::vector<int> order(static_cast<size_t>(kMaxParticleCount));
+	for (auto _ : state)
+	{
+		std::copy(start.positions.begin(), start.positions.end(), work.positions.begin());
+		std::copy(start.particles.begin(), start.particles.end(), work.particles.begin());
+		for (size_t i = 0; i < depths.size(); ++i)
+		{
+			const Vector3f& p = work.positions[i];
+			depths[i] = view.Get(2, 0) * p.x + view.Get(2, 1) * p.y + view.Get(2, 2) * p.z;
+		}
+		std::iota(order.begin(), order.end(), 0);
+		std::stable_sort(order.begin(), order.end(), [&depths](int a, int b) { return depths[static_cast<size_t>(a)] < depths[static_cast<size_t>(b)]; });
+		for (size_t i = 0; i < order.size(); ++i)
+		{
+			scratch.positions[i] = work.positions[static_cast<size_t>(order[i])];
+			scratch.particles[i] = work.particles[static_cast<size_t>(order[i])];
+		}
+		std::copy(scratch.positions.begin(), scratch.positions.end(), work.positions.begin());
+		std::copy(scratch.particles.begin(), scratch.particles.end(), work.particles.begin());
+		benchmark::DoNotOptimize(work.positions.data());
+		benchmark::DoNotOptimize(work.particles.data());
+	}
+	state.SetItemsProcessed(state.iterations() * kMaxParticleCount);
+}
+BENCHMARK(BM_StableSortReference)->Arg(-1)->Arg(1)->Unit(benchmark::kMicrosecond);
 }

@@ -1,24 +1,36 @@
-// Feeds a particle emitter's stored bytes (an ellipsoid or a mesh emitter)
-// and a particle animator's to the streamed reader or the type-tree reader,
-// in either byte order, then runs them as the player does: both on one game
-// object, woken as loaded from a file, updated a few frames (emitting,
-// aging, moving, autodestructing), the particles read back and written
+// Feeds a particle emitter's stored bytes (an ellipsoid or a mesh emitter),
+// a particle animator's, a particle renderer's and a world particle
+// collider's to the streamed reader or the type-tree reader, in either byte
+// order, then runs them as the player does: all on one game object above a
+// physics floor, woken as loaded from a file, updated a few frames
+// (emitting, aging, moving, bouncing off the floor, autodestructing), drawn
+// headless (on a device over a GL that does nothing, through a perspective
+// camera) with their bounds asked, the particles read back and written
 // again, and destroyed. Whatever the settings (any rates, energies, sizes,
-// velocities, NaN and infinities among them), the emitter keeps at most
-// 16250 particles, and nothing is read or written outside its arrays.
+// velocities, modes, tiles, curves, NaN and infinities among them), the
+// emitter keeps at most 16250 particles, and nothing is read or written
+// outside its arrays or the vertex buffer's chunk.
 //
-// Input: byte 0 holds the options below, bytes 1-4 the emitter record's
-// length (little-endian), then the emitter record and the animator record.
+// Input: byte 0 holds the options below, bytes 1-12 the emitter's, the
+// animator's and the renderer's record lengths (4 bytes each,
+// little-endian), then the four records (the collider's runs to the end).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
-#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Fuzz/NullDeviceFuzzSupport.h"
 #include "Runtime/BaseClasses/DelayedCallManager.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
+#include "Runtime/Filters/Mesh/MeshTestSupport.h"
 #include "Runtime/Filters/Particles/MeshParticleEmitter.h"
 #include "Runtime/Filters/Particles/ParticleAnimator.h"
+#include "Runtime/Filters/Particles/ParticleRenderer.h"
+#include "Runtime/Filters/Particles/WorldParticleCollider.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Serialize/StoredObjectTestSupport.h"
@@ -32,7 +44,11 @@ enum Options
 	kSwapped = 4,
 	kMeshEmitter = 8,
 	kLocalSpace = 16,
+	kTypeTreeRenderer = 32,
+	kTypeTreeCollider = 64,
 };
+
+ChannelShaders gShaders;
 
 // A quad of two triangles with normals; lives as long as the process.
 Mesh* gMesh = nullptr;
@@ -40,7 +56,10 @@ Mesh* gMesh = nullptr;
 void InitializeOnce()
 {
 	static const bool initialized = [] {
-		InitializeObjectModelForTests();
+		InitializeObjectModelOverNullDevice();
+		gShaders.shader = static_cast<Shader*>(Object::Produce(ClassID::kShader));
+		gShaders.Read(kShaderChannelMaskVertex | kShaderChannelMaskNormal | kShaderChannelMaskColor | kShaderChannelMaskTexCoord0);
+		Service<ShaderInterface>::Install(&gShaders);
 		ManagerContext& context = GetManagerContext();
 		TimeManager* time = static_cast<TimeManager*>(Object::Produce(ClassID::kTimeManager));
 		time->SetCaptureFramerate(30);
@@ -56,6 +75,27 @@ void InitializeOnce()
 		GeneratedTypeTree<ClassID::kEllipsoidParticleEmitter>();
 		GeneratedTypeTree<ClassID::kMeshParticleEmitter>();
 		GeneratedTypeTree<ClassID::kParticleAnimator>();
+		GeneratedTypeTree<ClassID::kParticleRenderer>();
+		GeneratedTypeTree<ClassID::kWorldParticleCollider>();
+
+		// The physics world with a floor whose top is y = 0, and a camera
+		// above it looking down at the systems.
+		PhysicsManager* physics = static_cast<PhysicsManager*>(Object::Produce(ClassID::kPhysicsManager));
+		context.m_Managers[ManagerContext::kPhysicsManager] = physics;
+		physics->AwakeFromLoad(kDefaultAwakeFromLoad);
+		Vorlan::GameObject* floor = CreateGameObject("Floor", "Transform", nullptr);
+		static_cast<Transform*>(floor->QueryComponentImplementation(ClassID::kTransform))->SetPosition(Vector3f(0, -0.5F, 0));
+		BoxCollider* box = static_cast<BoxCollider*>(Object::Produce(ClassID::kBoxCollider));
+		box->Reset();
+		floor->AddComponent(box);
+		box->AwakeFromLoad(kDefaultAwakeFromLoad);
+		box->SetSize(Vector3f(100, 1, 100));
+		RenderManager* renderManager = static_cast<RenderManager*>(Object::Produce(ClassID::kRenderManager));
+		context.m_Managers[ManagerContext::kRenderManager] = renderManager;
+		renderManager->SetWindowRect(Rectf(0.0F, 0.0F, 320.0F, 480.0F));
+		Vorlan::GameObject* eye = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+		static_cast<Transform*>(eye->QueryComponentImplementation(ClassID::kTransform))->SetPosition(Vector3f(0, 2, -10));
+		renderManager->SetCurrentCamera(static_cast<Camera*>(eye->QueryComponentImplementation(ClassID::kCamera)));
 		return true;
 	}();
 	(void)initialized;
@@ -73,15 +113,28 @@ void Read(Object& object, const TypeTree& tree, std::vector<UInt8>& bytes, bool 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	InitializeOnce();
-	if (size < 5 || size > (1u << 16))
+	const size_t kHeader = 13;
+	if (size < kHeader || size > (1u << 16))
 		return 0;
 	const int options = data[0];
-	const size_t emitterLength = static_cast<size_t>(data[1]) | static_cast<size_t>(data[2]) << 8 | static_cast<size_t>(data[3]) << 16 |
-		static_cast<size_t>(data[4]) << 24;
-	if (emitterLength > size - 5)
-		return 0;
-	std::vector<UInt8> emitterBytes(data + 5, data + 5 + emitterLength);
-	std::vector<UInt8> animatorBytes(data + 5 + emitterLength, data + size);
+	size_t lengths[3];
+	size_t total = 0;
+	for (int r = 0; r < 3; ++r)
+	{
+		const uint8_t* length = data + 1 + 4 * r;
+		lengths[r] = static_cast<size_t>(length[0]) | static_cast<size_t>(length[1]) << 8 | static_cast<size_t>(length[2]) << 16 | static_cast<size_t>(length[3]) << 24;
+		if (lengths[r] > size - kHeader - total)
+			return 0;
+		total += lengths[r];
+	}
+	const uint8_t* cursor = data + kHeader;
+	std::vector<UInt8> emitterBytes(cursor, cursor + lengths[0]);
+	cursor += lengths[0];
+	std::vector<UInt8> animatorBytes(cursor, cursor + lengths[1]);
+	cursor += lengths[1];
+	std::vector<UInt8> rendererBytes(cursor, cursor + lengths[2]);
+	cursor += lengths[2];
+	std::vector<UInt8> colliderBytes(cursor, data + size);
 	const bool swapped = (options & kSwapped) != 0;
 
 	Vorlan::GameObject* go = CreateGameObject("Fuzz", "Transform", nullptr);
@@ -100,10 +153,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	ParticleAnimator* animator = static_cast<ParticleAnimator*>(Object::Produce(ClassID::kParticleAnimator));
 	Read(*animator, GeneratedTypeTree<ClassID::kParticleAnimator>(), animatorBytes, (options & kTypeTreeAnimator) != 0, swapped);
 	animator->SetGameObject(nullptr);
+	ParticleRenderer* renderer = static_cast<ParticleRenderer*>(Object::Produce(ClassID::kParticleRenderer));
+	renderer->Reset();
+	Read(*renderer, GeneratedTypeTree<ClassID::kParticleRenderer>(), rendererBytes, (options & kTypeTreeRenderer) != 0, swapped);
+	renderer->SetGameObject(nullptr);
+	renderer->SetMaterialArray(std::vector<PPtr<Vorlan::Material>>(1));
+	WorldParticleCollider* collider = static_cast<WorldParticleCollider*>(Object::Produce(ClassID::kWorldParticleCollider));
+	collider->Reset();
+	Read(*collider, GeneratedTypeTree<ClassID::kWorldParticleCollider>(), colliderBytes, (options & kTypeTreeCollider) != 0, swapped);
+	collider->SetGameObject(nullptr);
 	go->AddComponent(emitter);
 	go->AddComponent(animator);
+	go->AddComponent(renderer);
+	go->AddComponent(collider);
 	emitter->AwakeFromLoad(kDidLoadFromDisk);
 	animator->AwakeFromLoad(kDidLoadFromDisk);
+	renderer->AwakeFromLoad(kDidLoadFromDisk);
+	collider->AwakeFromLoad(kDidLoadFromDisk);
 
 	TimeManager& time = *GetTimeManager();
 	for (int frame = 0; frame < 3 && Object::IDToPointer(goID) != nullptr; ++frame)
@@ -112,6 +178,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		ParticleEmitter::UpdateAllParticleSystems();
 		if (emitter->GetParticleCount() > kMaxParticleCount)
 			std::abort();
+		Renderer::UpdateAllRenderers();
+		renderer->Render(0);
+		AABB bounds;
+		renderer->GetWorldAABB(bounds);
+		renderer->GetLocalAABB(bounds);
 		// The particles as scripts see them, written back.
 		std::vector<SimpleParticle> records(static_cast<size_t>(emitter->GetParticleCount()));
 		emitter->ReadParticles(records.data(), 0, static_cast<int>(records.size()));

@@ -1,7 +1,9 @@
 // One stored object of a physics class (chosen by the first byte: the
 // physics manager, Rigidbody, PhysicMaterial, ConstantForce or one of the
-// box, sphere, capsule and raycast colliders; bit 3 picks the type-tree
-// reader over the streamed one, bit 4 puts a collider on a rigid body) read
+// box, sphere, capsule, raycast and mesh colliders; bit 3 picks the
+// type-tree reader over the streamed one, bit 4 puts a collider on a rigid
+// body; a mesh collider whose stored mesh does not resolve gets a small
+// cube mesh, and the class bits then also pick its scale) read
 // from the remaining bytes, then woken in a scene as a loaded object is and
 // stepped 10 times with interpolation; a collider then falls onto a floor
 // (its contacts recorded and dispatched), is cast at, overlapped, rescaled
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "Fuzz/PhysicsComponentFuzzInput.h"
+#include "Fuzz/PhysicsFuzzSupport.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/Dynamics/BoxCollider.h"
@@ -29,6 +32,8 @@
 #include "Runtime/Dynamics/HingeJoint.h"
 #include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/Dynamics/ConstantForce.h"
+#include "Runtime/Dynamics/MeshCollider.h"
+#include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/RaycastCollider.h"
@@ -46,15 +51,7 @@ PhysicsManager* gManager = nullptr;
 void InitializeOnce()
 {
 	static const bool initialized = [] {
-		InitializeObjectModelForTests();
-		ManagerContext& context = GetManagerContext();
-		TimeManager* time = static_cast<TimeManager*>(Object::Produce(ClassID::kTimeManager));
-		time->SetCaptureFramerate(60);
-		context.m_Managers[ManagerContext::kTimeManager] = time;
-		context.m_Managers[ManagerContext::kFixedBehaviourManager] = Object::Produce(ClassID::kFixedBehaviourManager);
-		gManager = static_cast<PhysicsManager*>(Object::Produce(ClassID::kPhysicsManager));
-		context.m_Managers[ManagerContext::kPhysicsManager] = gManager;
-		gManager->AwakeFromLoad(kDefaultAwakeFromLoad);
+		gManager = &PhysicsFuzzWorld();
 		GeneratedTypeTree<ClassID::kPhysicsManager>();
 		GeneratedTypeTree<ClassID::kRigidbody>();
 		GeneratedTypeTree<ClassID::kPhysicMaterial>();
@@ -65,6 +62,7 @@ void InitializeOnce()
 		GeneratedTypeTree<ClassID::kRaycastCollider>();
 		GeneratedTypeTree<ClassID::kCharacterController>();
 		GeneratedTypeTree<ClassID::kWheelCollider>();
+		GeneratedTypeTree<ClassID::kMeshCollider>();
 		GeneratedTypeTree<ClassID::kHingeJoint>();
 		GeneratedTypeTree<ClassID::kFixedJoint>();
 		GeneratedTypeTree<ClassID::kSpringJoint>();
@@ -86,17 +84,7 @@ void Read(Object& object, std::vector<UInt8>& bytes, bool typeTree)
 
 void Step()
 {
-	TimeManager* time = GetTimeManager();
-	for (int i = 0; i < 10; ++i)
-	{
-		time->Update();
-		while (time->StepFixedTime())
-		{
-			GetFixedBehaviourManager()->Update();
-			gManager->FixedUpdate();
-		}
-		gManager->DynamicUpdate();
-	}
+	StepPhysicsFuzzWorld(10);
 }
 
 Vorlan::GameObject& MakeGameObject(std::vector<int>& owned)
@@ -129,10 +117,41 @@ T& AddLoaded(Vorlan::GameObject& go, std::vector<UInt8>& bytes, bool typeTree)
 }
 }
 
+// A unit cube mesh owned by the run, for a mesh collider whose stored mesh
+// does not resolve.
+Mesh& CubeMesh(std::vector<int>& owned)
+{
+	static const Vector3f kCorners[8] = { { -0.5f, -0.5f, -0.5f }, { 0.5f, -0.5f, -0.5f }, { 0.5f, 0.5f, -0.5f }, { -0.5f, 0.5f, -0.5f },
+		{ -0.5f, -0.5f, 0.5f }, { 0.5f, -0.5f, 0.5f }, { 0.5f, 0.5f, 0.5f }, { -0.5f, 0.5f, 0.5f } };
+	static const UInt32 kTriangles[36] = { 0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5 };
+	Mesh* mesh = static_cast<Mesh*>(Object::Produce(ClassID::kMesh));
+	owned.insert(owned.begin(), mesh->GetInstanceID());
+	mesh->SetVertices(kCorners, 8);
+	mesh->SetTriangles(kTriangles, 36, 0, false);
+	return *mesh;
+}
+
+// Gives a loaded mesh collider a mesh when its own does not resolve, under
+// one of a few scales (none, uniform, non-uniform, mirrored).
+template<class T>
+void PrepareCollider(T&, Transform&, int, std::vector<int>&)
+{
+}
+
+template<>
+void PrepareCollider<MeshCollider>(MeshCollider& collider, Transform& transform, int options, std::vector<int>& owned)
+{
+	static const Vector3f kScales[4] = { { 1, 1, 1 }, { 2, 2, 2 }, { 1, 3, 0.5f }, { -1, 1, 1 } };
+	transform.SetLocalScale(kScales[options & 3]);
+	Mesh* mesh = collider.GetSharedMesh();
+	if (!mesh)
+		collider.SetSharedMesh(&CubeMesh(owned));
+}
+
 // A loaded collider on its own or on a body, over a floor: stepped, cast
 // at, overlapped, rescaled and stepped again.
 template<class T>
-void ExerciseCollider(std::vector<UInt8>& bytes, bool typeTree, bool onBody, std::vector<int>& owned)
+void ExerciseCollider(std::vector<UInt8>& bytes, bool typeTree, bool onBody, std::vector<int>& owned, int options = 0)
 {
 	Vorlan::GameObject& floor = ProduceTestGameObject("floor", true, owned);
 	BoxCollider* ground = static_cast<BoxCollider*>(Object::Produce(ClassID::kBoxCollider));
@@ -144,6 +163,7 @@ void ExerciseCollider(std::vector<UInt8>& bytes, bool typeTree, bool onBody, std
 	if (onBody)
 		AddBody(go);
 	T& collider = AddLoaded<T>(go, bytes, typeTree);
+	PrepareCollider(collider, *static_cast<Transform*>(go.QueryComponentImplementation(ClassID::kTransform)), options, owned);
 	Step();
 	RaycastHit hit;
 	gManager->Raycast(Ray(Vector3f(0, 20, 0), Vector3f(0, -1, 0)), 100.0f, hit, -1);
@@ -301,6 +321,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			ExerciseWheel(bytes, typeTree, onBody, owned);
 		else
 			ExerciseController(bytes, typeTree, owned);
+	}
+	else if (options & kPhysicsFuzzMeshCollider)
+	{
+		ExerciseCollider<MeshCollider>(bytes, typeTree, onBody, owned, options);
 	}
 	else if (options & kPhysicsFuzzJoint)
 	{

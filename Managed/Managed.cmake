@@ -145,6 +145,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/Fixtures/CoroutineScripts.cs
   Managed/Tests/Fixtures/DownloadScripts.cs
   Managed/Tests/Fixtures/GUIScripts.cs
+  Managed/Tests/Fixtures/ParticleScripts.cs
   Managed/Tests/Fixtures/JointScripts.cs
   Managed/Tests/Fixtures/PhysicsScripts.cs
   Managed/Tests/Fixtures/PrefabScripts.cs
@@ -192,10 +193,12 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/NetworkingBindingTests.cs
   Managed/Tests/ObjectBindingTests.cs
   Managed/Tests/ParticleBindingTests.cs
+  Managed/Tests/ParticleRendererBindingTests.cs
   Managed/Tests/JointTests.cs
   Managed/Tests/PhysicsBindingTests.cs
   Managed/Tests/CharacterControllerTests.cs
   Managed/Tests/PhysicsMessageTests.cs
+  Managed/Tests/MeshColliderBindingTests.cs
   Managed/Tests/PhysicsQueryBindingTests.cs
   Managed/Tests/WheelColliderTests.cs
   Managed/Tests/PlayerPrefsBindingTests.cs

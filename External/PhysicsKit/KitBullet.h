@@ -10,9 +10,17 @@
 // or a kit shape's own object (kShapeObject, user pointer the NxShape): the
 // shapes of static actors and every trigger shape.
 #include <memory>
+#include <new>
+#include <vector>
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+// Bullet's GImpact headers copy a class whose copy is deprecated.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-copy"
+#include <BulletCollision/Gimpact/btGImpactCollisionAlgorithm.h>
+#include <BulletCollision/Gimpact/btGImpactShape.h>
+#pragma GCC diagnostic pop
 #include "External/PhysicsKit/NxFoundation.h"
 #include "External/PhysicsKit/NxActor.h"
 #include "External/PhysicsKit/NxShape.h"
@@ -63,16 +71,70 @@ inline NxActor* ActorOfObject(const btCollisionObject* object)
 
 // The kit shape of a collision object; for a compound body, its child
 // (the index Bullet reports for the part that was hit or touched).
-inline NxShape* ShapeOfObject(const btCollisionObject* object, int childIndex)
+// `part` is Bullet's part identifier (0 or more when the index is a mesh's
+// triangle rather than a child).
+inline NxShape* ShapeOfObject(const btCollisionObject* object, int childIndex, int part = -1)
 {
 	if (object->getUserIndex() == kShapeObject)
 		return static_cast<NxShape*>(object->getUserPointer());
-	return static_cast<NxActor*>(object->getUserPointer())->shapeOfBodyChild(childIndex);
+	return static_cast<NxActor*>(object->getUserPointer())->shapeOfBodyChild(childIndex, part);
 }
+
+// The memory of one scene's bodies: blocks of one size, taken from chunks
+// in creation order (released blocks first), so that the bodies Bullet
+// walks in every step lie together instead of among the other objects made
+// with them (game objects, components, the kit's actors and shapes). Every
+// body must be destroyed before the pool.
+class KitBodyPool
+{
+public:
+	KitBodyPool() = default;
+	KitBodyPool(const KitBodyPool&) = delete;
+	KitBodyPool& operator=(const KitBodyPool&) = delete;
+	~KitBodyPool()
+	{
+		for (void* chunk : m_Chunks)
+			btAlignedFree(chunk);
+	}
+
+	btRigidBody* create(const btRigidBody::btRigidBodyConstructionInfo& info)
+	{
+		void* block = m_Released;
+		if (block)
+			m_Released = *static_cast<void**>(block);
+		else
+		{
+			if (m_UsedInChunk == kChunkBlocks)
+			{
+				m_Chunks.push_back(btAlignedAlloc(kBlockSize * kChunkBlocks, 16));
+				m_UsedInChunk = 0;
+			}
+			block = static_cast<char*>(m_Chunks.back()) + kBlockSize * m_UsedInChunk++;
+		}
+		return new (block) btRigidBody(info);
+	}
+
+	void destroy(btRigidBody* body)
+	{
+		if (!body)
+			return;
+		body->~btRigidBody();
+		*reinterpret_cast<void**>(body) = m_Released;
+		m_Released = body;
+	}
+
+private:
+	static constexpr size_t kBlockSize = (sizeof(btRigidBody) + 15) & ~size_t(15);
+	static constexpr size_t kChunkBlocks = 256;
+	std::vector<void*> m_Chunks;
+	size_t m_UsedInChunk = kChunkBlocks;
+	void* m_Released = nullptr;   // released blocks, each holding the next one's address
+};
 
 // The Bullet side of one scene, in the order it must be torn down.
 struct NxSceneWorld
 {
+	KitBodyPool bodies;
 	btDefaultCollisionConfiguration configuration;
 	btCollisionDispatcher dispatcher;
 	btDbvtBroadphase broadphase;
@@ -83,6 +145,8 @@ struct NxSceneWorld
 	NxSceneWorld()
 	: dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
 	{
+		// Triangle meshes of moving actors.
+		btGImpactCollisionAlgorithm::registerAlgorithm(&dispatcher);
 	}
 };
 

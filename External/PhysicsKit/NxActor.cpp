@@ -25,10 +25,30 @@ namespace
 		return true;
 	}
 
+	bool KitMakesShapeType(NxShapeType type)
+	{
+		return type == NX_SHAPE_BOX || type == NX_SHAPE_SPHERE || type == NX_SHAPE_CAPSULE || type == NX_SHAPE_MESH || type == NX_SHAPE_CONVEX
+			|| type == NX_SHAPE_WHEEL;
+	}
+
+	bool IsIdentity(const NxMat34& pose)
+	{
+		for (int r = 0; r < 3; ++r)
+		{
+			if (pose.t[r] != 0.0f)
+				return false;
+			for (int c = 0; c < 3; ++c)
+				if (pose.M.m[r][c] != (r == c ? 1.0f : 0.0f))
+					return false;
+		}
+		return true;
+	}
+
+	// A shape that gives an actor mass: solid, not a triangle mesh.
 	bool HasSolidShape(const std::vector<const NxShapeDesc*>& shapes)
 	{
 		for (const NxShapeDesc* s : shapes)
-			if (s && !(s->shapeFlags & NX_TRIGGER_ENABLE))
+			if (s && !(s->shapeFlags & NX_TRIGGER_ENABLE) && s->type != NX_SHAPE_MESH)
 				return true;
 		return false;
 	}
@@ -108,11 +128,12 @@ NxActor::NxActor(NxScene* scene, const NxActorDesc& desc, NxU32 id)
 NxActor::~NxActor()
 {
 	removeFromWorld();
+	m_Scene->triggerShapesChanged(m_TriggerCount, 0);
 	for (NxShape* shape : m_Shapes)
 		delete shape;
 	if (m_OwnsBodyShape)
 		delete m_BodyShape;
-	delete m_Body;
+	m_Scene->world().bodies.destroy(m_Body);
 }
 
 void NxActor::createBody(const NxBodyDesc& desc)
@@ -122,7 +143,7 @@ void NxActor::createBody(const NxBodyDesc& desc)
 	info.m_restitution = 0.0f;
 	info.m_linearDamping = 0.0f;
 	info.m_angularDamping = 0.0f;
-	m_Body = new btRigidBody(info);
+	m_Body = m_Scene->world().bodies.create(info);
 	m_Body->setUserIndex(kBodyObject);
 	m_Body->setUserPointer(this);
 	m_Body->setCollisionFlags(m_Body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
@@ -151,6 +172,8 @@ NxShape* NxActor::addShape(const NxShapeDesc& desc)
 	case NX_SHAPE_BOX: shape = new NxBoxShape(this, static_cast<const NxBoxShapeDesc&>(desc)); break;
 	case NX_SHAPE_SPHERE: shape = new NxSphereShape(this, static_cast<const NxSphereShapeDesc&>(desc)); break;
 	case NX_SHAPE_CAPSULE: shape = new NxCapsuleShape(this, static_cast<const NxCapsuleShapeDesc&>(desc)); break;
+	case NX_SHAPE_MESH: shape = new NxTriangleMeshShape(this, static_cast<const NxTriangleMeshShapeDesc&>(desc)); break;
+	case NX_SHAPE_CONVEX: shape = new NxConvexShape(this, static_cast<const NxConvexShapeDesc&>(desc)); break;
 	case NX_SHAPE_WHEEL: shape = new NxWheelShape(this, static_cast<const NxWheelShapeDesc&>(desc)); break;
 	default: return nullptr;
 	}
@@ -163,7 +186,7 @@ NxShape* NxActor::addShape(const NxShapeDesc& desc)
 
 NxShape* NxActor::createShape(const NxShapeDesc& desc)
 {
-	if (!desc.isValid() || (desc.type > NX_SHAPE_CAPSULE && desc.type != NX_SHAPE_WHEEL) || desc.type == NX_SHAPE_PLANE)
+	if (!desc.isValid() || !KitMakesShapeType(desc.type))
 	{
 		m_Scene->reportError(NXE_INVALID_PARAMETER, "NxActor::createShape: invalid shape descriptor");
 		return nullptr;
@@ -189,13 +212,25 @@ void NxActor::releaseShape(NxShape& shape)
 	rebuildCollision();
 }
 
-NxShape* NxActor::shapeOfBodyChild(int childIndex) const
+NxShape* NxActor::shapeOfBodyChild(int childIndex, int part) const
 {
 	if (!m_BodyShape)
 		return nullptr;
 	if (m_BodyShape->isCompound())
 	{
 		const btCompoundShape* compound = static_cast<const btCompoundShape*>(m_BodyShape);
+		// A part of 0 or more: a triangle of a mesh child, whose index Bullet
+		// reports in place of the child's; the body's first mesh stands for it.
+		if (part >= 0)
+		{
+			for (int i = 0; i < compound->getNumChildShapes(); ++i)
+			{
+				NxShape* child = static_cast<NxShape*>(compound->getChildShape(i)->getUserPointer());
+				if (child->getType() == NX_SHAPE_MESH)
+					return child;
+			}
+			return nullptr;
+		}
 		if (childIndex < 0 || childIndex >= compound->getNumChildShapes())
 			return nullptr;
 		return static_cast<NxShape*>(compound->getChildShape(childIndex)->getUserPointer());
@@ -220,9 +255,21 @@ void NxActor::rebuildCollision()
 	removeFromWorld();
 	btDiscreteDynamicsWorld& world = m_Scene->world().world;
 
+	const NxU32 triggersBefore = m_TriggerCount;
 	m_TriggerCount = 0;
 	for (NxShape* shape : m_Shapes)
 		m_TriggerCount += shape->isTrigger() ? 1 : 0;
+	m_Scene->triggerShapesChanged(triggersBefore, m_TriggerCount);
+
+	// A triangle mesh's Bullet shape depends on whether its actor moves.
+	for (NxShape* shape : m_Shapes)
+		if (shape->bulletShapeOutdated())
+		{
+			delete shape->m_BulletShape;
+			shape->m_BulletShape = shape->makeBulletShape();
+			shape->m_BulletShape->setUserPointer(shape);
+			shape->m_BulletShape->setUserIndex(shape->m_Group);
+		}
 
 	if (m_Body)
 	{
@@ -332,6 +379,12 @@ void NxActor::placeShapeObjects()
 }
 
 // Flags.
+
+void NxActor::setGroup(NxActorGroup group)
+{
+	m_Scene->actorGroupChanged(m_Group, group);
+	m_Group = group;
+}
 
 void NxActor::raiseActorFlag(NxActorFlag flag)
 {
@@ -506,10 +559,11 @@ bool NxActor::computeMassFromShapes(NxReal density, NxReal totalMass, NxReal& ma
 		if (shape->isTrigger())
 			continue;
 		NxReal v;
-		NxVec3 unused;
-		shape->massProperties(v, unused);
+		NxVec3 centre;
+		NxMat33 unused;
+		shape->massProperties(v, centre, unused);
 		volume += v;
-		weightedCentre += shape->geometryLocalPose().t * v;
+		weightedCentre += (shape->geometryLocalPose() * centre) * v;
 	}
 	if (volume <= 0.0f || !NxIsFinite(volume))
 		return false;
@@ -523,13 +577,16 @@ bool NxActor::computeMassFromShapes(NxReal density, NxReal totalMass, NxReal& ma
 		if (shape->isTrigger())
 			continue;
 		NxReal v;
-		NxVec3 unitInertia;
-		shape->massProperties(v, unitInertia);
+		NxVec3 shapeCentre;
+		NxMat33 unitInertia;
+		shape->massProperties(v, shapeCentre, unitInertia);
+		if (v <= 0.0f)
+			continue;
 		const NxMat34 geometry = shape->geometryLocalPose();
 		const btMatrix3x3 rotation = ToBt(geometry.M);
-		const btMatrix3x3 local = btMatrix3x3(unitInertia.x * d, 0, 0, 0, unitInertia.y * d, 0, 0, 0, unitInertia.z * d);
+		const btMatrix3x3 local = ToBt(unitInertia).scaled(btVector3(d, d, d));
 		btMatrix3x3 rotated = rotation * local * rotation.transpose();
-		const btVector3 r = ToBt(geometry.t - centre);
+		const btVector3 r = ToBt(geometry * shapeCentre - centre);
 		const float m = v * d;
 		const float rr = r.dot(r);
 		for (int i = 0; i < 3; ++i)
@@ -571,7 +628,10 @@ NxMat34 NxActor::getGlobalPose() const
 {
 	if (!m_Body)
 		return m_StaticPose;
-	return FromBt(m_Body->getWorldTransform()) * m_MassLocal.inverseRT();
+	// Read for every awake body after each step: a body whose mass frame is
+	// the actor's own (one centred shape) needs no product.
+	const NxMat34 body = FromBt(m_Body->getWorldTransform());
+	return IsIdentity(m_MassLocal) ? body : body * m_MassLocal.inverseRT();
 }
 
 NxQuat NxActor::getGlobalOrientationQuat() const

@@ -68,7 +68,7 @@ public:
 
 	void setName(const char* name) { m_Name = name; }
 	const char* getName() const { return m_Name; }
-	void setGroup(NxActorGroup group) { m_Group = group; }
+	void setGroup(NxActorGroup group);
 	NxActorGroup getGroup() const { return m_Group; }
 	void raiseActorFlag(NxActorFlag flag);
 	void clearActorFlag(NxActorFlag flag);
@@ -155,7 +155,9 @@ public:
 	bool isKinematic() const { return m_Body && (m_BodyFlags & NX_BF_KINEMATIC); }
 	// Dynamic, not kinematic and not asleep; or kinematic.
 	bool isAwakeForReports() const;
-	NxShape* shapeOfBodyChild(int childIndex) const;
+	// The shape of a body's Bullet child index; `part` is Bullet's part
+	// identifier of the contact or hit (0 or more for a mesh triangle).
+	NxShape* shapeOfBodyChild(int childIndex, int part = -1) const;
 	bool hasTriggers() const { return m_TriggerCount != 0; }
 	// Gives Bullet the current sleep velocities (after a kit parameter changed).
 	void applySleepThresholds();

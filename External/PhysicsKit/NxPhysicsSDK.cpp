@@ -20,7 +20,43 @@ NxPhysicsSDK::~NxPhysicsSDK()
 {
 	while (!m_Scenes.empty())
 		releaseScene(*m_Scenes.back());
+	while (!m_TriangleMeshes.empty())
+		releaseTriangleMesh(*m_TriangleMeshes.back());
+	while (!m_ConvexMeshes.empty())
+		releaseConvexMesh(*m_ConvexMeshes.back());
 }
+
+namespace
+{
+template<class T>
+T* Keep(T* mesh, std::vector<T*>& meshes)
+{
+	if (mesh)
+		meshes.push_back(mesh);
+	return mesh;
+}
+
+// Releases a mesh of this SDK that no shape uses; anything else is refused.
+template<class T>
+void Release(const NxPhysicsSDK& sdk, T& mesh, std::vector<T*>& meshes)
+{
+	const auto found = std::find(meshes.begin(), meshes.end(), &mesh);
+	if (found == meshes.end())
+		return;
+	if (mesh.getReferenceCount() != 0)
+	{
+		sdk.reportError(NXE_INVALID_OPERATION, "NxPhysicsSDK: a mesh still used by a shape is not released", __FILE__, __LINE__);
+		return;
+	}
+	meshes.erase(found);
+	delete &mesh;
+}
+}
+
+NxTriangleMesh* NxPhysicsSDK::createTriangleMesh(const NxStream& stream) { return Keep(NxTriangleMesh::read(stream), m_TriangleMeshes); }
+void NxPhysicsSDK::releaseTriangleMesh(NxTriangleMesh& mesh) { Release(*this, mesh, m_TriangleMeshes); }
+NxConvexMesh* NxPhysicsSDK::createConvexMesh(const NxStream& stream) { return Keep(NxConvexMesh::read(stream), m_ConvexMeshes); }
+void NxPhysicsSDK::releaseConvexMesh(NxConvexMesh& mesh) { Release(*this, mesh, m_ConvexMeshes); }
 
 NxPhysicsSDK* NxCreatePhysicsSDK(NxU32 sdkVersion, NxUserAllocator* allocator, NxUserOutputStream* outputStream, const NxPhysicsSDKDesc& desc, int* errorCode)
 {

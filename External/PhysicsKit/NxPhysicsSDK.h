@@ -1,6 +1,7 @@
 #pragma once
 // The physics kit's root object: its parameters and its scenes.
 #include <vector>
+#include "External/PhysicsKit/NxCooking.h"
 #include "External/PhysicsKit/NxFoundation.h"
 #include "External/PhysicsKit/NxScene.h"
 
@@ -27,7 +28,16 @@ public:
 	void releaseScene(NxScene& scene);
 	NxU32 getNbScenes() const { return static_cast<NxU32>(m_Scenes.size()); }
 
-	// Releases every scene left, then the SDK.
+	// A mesh read from cooked data; null for data that is not a whole
+	// cooked mesh of that kind. The SDK owns it until it is released.
+	NxTriangleMesh* createTriangleMesh(const NxStream& stream);
+	void releaseTriangleMesh(NxTriangleMesh& mesh);
+	NxU32 getNbTriangleMeshes() const { return static_cast<NxU32>(m_TriangleMeshes.size()); }
+	NxConvexMesh* createConvexMesh(const NxStream& stream);
+	void releaseConvexMesh(NxConvexMesh& mesh);
+	NxU32 getNbConvexMeshes() const { return static_cast<NxU32>(m_ConvexMeshes.size()); }
+
+	// Releases every scene and mesh left, then the SDK.
 	void release();
 
 	NxUserOutputStream* getOutputStream() const { return m_Output; }
@@ -43,6 +53,8 @@ private:
 	NxUserOutputStream* m_Output;
 	NxReal m_Parameters[NX_PARAMS_NUM_VALUES];
 	std::vector<NxScene*> m_Scenes;
+	std::vector<NxTriangleMesh*> m_TriangleMeshes;
+	std::vector<NxConvexMesh*> m_ConvexMeshes;
 };
 
 // The SDK, or null for another version or an invalid descriptor (with the

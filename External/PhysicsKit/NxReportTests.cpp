@@ -207,6 +207,37 @@ TEST_F(PhysicsKitReportTest, ATriggerReportsEnterStayLeaveAndNeverCollides)
 	EXPECT_EQ(triggers.records[0].status, NX_TRIGGER_ON_ENTER);
 }
 
+// Steps with nothing to report skip the scan of the touching pairs: an
+// actor moved into a notifying group, or a shape made a trigger, reports
+// from the next step.
+TEST_F(PhysicsKitReportTest, ReportsFollowGroupAndTriggerChangesOfExistingActors)
+{
+	Ground();
+	NxActor* box = DynamicBox(NxVec3(0, 0.5f, 0));
+	NxActor* zone = StaticBox(NxVec3(10, 0.5f, 0), NxVec3(1, 1, 1));
+	Step(3);
+	EXPECT_TRUE(contacts.records.empty());
+
+	box->setGroup(2);
+	Step();
+	ASSERT_EQ(contacts.records.size(), 1u);
+	EXPECT_EQ(contacts.records[0].events, NxU32(NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_TOUCH));
+	EXPECT_EQ(contacts.records[0].actors[1], box);
+
+	box->setGroup(0);
+	Step(2);
+	contacts.records.clear();
+	Step();
+	EXPECT_TRUE(contacts.records.empty());
+
+	zone->getShapes()[0]->setFlag(NX_TRIGGER_ENABLE, true);
+	box->setGlobalPosition(NxVec3(10, 0.5f, 0));
+	Step();
+	ASSERT_EQ(triggers.records.size(), 1u);
+	EXPECT_EQ(triggers.records[0].trigger, zone->getShapes()[0]);
+	EXPECT_EQ(triggers.records[0].status, NX_TRIGGER_ON_ENTER);
+}
+
 TEST_F(PhysicsKitReportTest, GroupsAndIgnoredPairsDecideWhatCollides)
 {
 	scene->setGroupCollisionFlag(3, 3, false);

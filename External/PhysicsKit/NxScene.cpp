@@ -141,11 +141,11 @@ namespace
 	// Below this sliding speed (m/s) at a contact point, static friction applies.
 	const float kStaticFrictionSpeed = 0.05f;
 
-	NxShape* ShapeOfWrapper(const btCollisionObjectWrapper* wrapper, int index)
+	NxShape* ShapeOfWrapper(const btCollisionObjectWrapper* wrapper, int part, int index)
 	{
 		if (NxShape* shape = static_cast<NxShape*>(wrapper->getCollisionShape()->getUserPointer()))
 			return shape;
-		return ShapeOfObject(wrapper->getCollisionObject(), index);
+		return ShapeOfObject(wrapper->getCollisionObject(), index, part);
 	}
 
 	btVector3 PointVelocity(const btCollisionObject* object, const btVector3& worldPoint)
@@ -158,10 +158,10 @@ namespace
 
 	// The two shapes' materials give each contact point its friction and
 	// restitution; static or dynamic friction by the sliding speed there.
-	bool KitContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, int, int index0, const btCollisionObjectWrapper* wrap1, int, int index1)
+	bool KitContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, int part0, int index0, const btCollisionObjectWrapper* wrap1, int part1, int index1)
 	{
-		NxShape* s0 = ShapeOfWrapper(wrap0, index0);
-		NxShape* s1 = ShapeOfWrapper(wrap1, index1);
+		NxShape* s0 = ShapeOfWrapper(wrap0, part0, index0);
+		NxShape* s1 = ShapeOfWrapper(wrap1, part1, index1);
 		if (!s0 || !s1)
 			return true;
 		NxScene& scene = s0->getActor().getScene();
@@ -391,6 +391,27 @@ NxU32 NxScene::getActorGroupPairFlags(NxActorGroup g0, NxActorGroup g1) const
 	return (g0 < kGroupCount && g1 < kGroupCount) ? m_GroupPairFlags[g0][g1] : 0;
 }
 
+void NxScene::actorGroupChanged(NxActorGroup from, NxActorGroup to)
+{
+	if (from < kGroupCount)
+		--m_ActorsInGroup[from];
+	if (to < kGroupCount)
+		++m_ActorsInGroup[to];
+}
+
+bool NxScene::notifyingGroupsOccupied() const
+{
+	for (int g0 = 0; g0 < kGroupCount; ++g0)
+	{
+		if (m_ActorsInGroup[g0] == 0)
+			continue;
+		for (int g1 = g0; g1 < kGroupCount; ++g1)
+			if (m_GroupPairFlags[g0][g1] != 0 && m_ActorsInGroup[g1] >= (g0 == g1 ? 2u : 1u))
+				return true;
+	}
+	return false;
+}
+
 void NxScene::setGroupCollisionFlag(NxCollisionGroup g0, NxCollisionGroup g1, bool enable)
 {
 	if (g0 >= kGroupCount || g1 >= kGroupCount)
@@ -541,13 +562,16 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
 		return nullptr;
 	}
 	for (const NxShapeDesc* shape : desc.shapes)
-		if (shape->type != NX_SHAPE_BOX && shape->type != NX_SHAPE_SPHERE && shape->type != NX_SHAPE_CAPSULE && shape->type != NX_SHAPE_WHEEL)
+		if (shape->type != NX_SHAPE_BOX && shape->type != NX_SHAPE_SPHERE && shape->type != NX_SHAPE_CAPSULE
+			&& shape->type != NX_SHAPE_MESH && shape->type != NX_SHAPE_CONVEX && shape->type != NX_SHAPE_WHEEL)
 		{
 			reportError(NXE_INVALID_PARAMETER, "NxScene::createActor: unsupported shape type");
 			return nullptr;
 		}
 	NxActor* actor = new NxActor(this, desc, ++m_NextActorId);
 	m_Actors.push_back(actor);
+	if (desc.group < kGroupCount)
+		++m_ActorsInGroup[desc.group];
 	return actor;
 }
 
@@ -560,6 +584,8 @@ void NxScene::releaseActor(NxActor& actor)
 		return;
 	}
 	m_Actors.erase(it);
+	if (actor.getGroup() < kGroupCount)
+		--m_ActorsInGroup[actor.getGroup()];
 	// Its joints stay, without effect, until they are released.
 	for (NxJoint* joint : m_Joints)
 		joint->detachActor(actor);
@@ -730,6 +756,10 @@ void NxScene::collectReports()
 		r.triggerEvents.clear();
 		return;
 	}
+	// Nothing to report, and nothing to carry to the next step: no trigger
+	// shapes, no two actors whose groups notify, no pair touching since the
+	// last step. The scan of every manifold is skipped.
+	const bool nothingToReport = r.pairs.empty() && r.triggers.empty() && m_TriggerShapes == 0 && !notifyingGroupsOccupied();
 	r.manifolds.clear();
 	r.currentTriggers.clear();
 	r.currentPairs.clear();
@@ -739,6 +769,8 @@ void NxScene::collectReports()
 	r.shapePairs.clear();
 	r.patches.clear();
 	r.points.clear();
+	if (nothingToReport)
+		return;
 
 	btCollisionDispatcher& dispatcher = m_World->dispatcher;
 	const int manifoldCount = dispatcher.getNumManifolds();
@@ -761,7 +793,7 @@ void NxScene::collectReports()
 				const btManifoldPoint& point = manifold->getContactPoint(p);
 				if (point.getDistance() > 0.0f)
 					continue;
-				NxShape* otherShape = ShapeOfObject(other, trigger0 ? point.m_index1 : point.m_index0);
+				NxShape* otherShape = ShapeOfObject(other, trigger0 ? point.m_index1 : point.m_index0, trigger0 ? point.m_partId1 : point.m_partId0);
 				if (otherShape)
 					r.currentTriggers.push_back({ OrderedKey(trigger->id(), otherShape->id()), trigger, otherShape });
 			}
@@ -845,8 +877,10 @@ void NxScene::collectReports()
 					normalForce += normal * (point.m_appliedImpulse / dt);
 					frictionForce += (point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 + point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2) * (sign / dt);
 					NxSceneReports::PendingPoint pending;
-					pending.shapes[0] = ShapeOfObject(o0, swapped ? point.m_index1 : point.m_index0);
-					pending.shapes[1] = ShapeOfObject(o1, swapped ? point.m_index0 : point.m_index1);
+					pending.shapes[0] = ShapeOfObject(o0, swapped ? point.m_index1 : point.m_index0, swapped ? point.m_partId1 : point.m_partId0);
+					pending.shapes[1] = ShapeOfObject(o1, swapped ? point.m_index0 : point.m_index1, swapped ? point.m_partId0 : point.m_partId1);
+					if (!pending.shapes[0] || !pending.shapes[1])
+						continue;
 					pending.normal = FromBt(normal);
 					pending.point.point = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
 					pending.point.separation = point.getDistance();
@@ -966,7 +1000,7 @@ namespace
 		NxShape* shape;
 		btScalar fraction;
 		btVector3 normal;
-		int part;
+		int triangle;   // of a mesh shape, else -1
 	};
 
 	class KitRayCallback : public btCollisionWorld::RayResultCallback
@@ -986,17 +1020,28 @@ namespace
 
 		btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
 		{
-			const int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-			NxShape* shape = ShapeOfObject(result.m_collisionObject, part);
+			// A compound's primitive child comes with part -1 and its child
+			// index; a mesh triangle with its part (0 or more) and triangle.
+			const int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+			const int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_shapePart : -1;
+			NxShape* shape = ShapeOfObject(result.m_collisionObject, index, part);
 			if (!shape || !GroupSelected(*shape, m_Groups))
 				return m_closestHitFraction;
 			const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
 				: result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-			const KitRayHit hit = { shape, result.m_hitFraction, normal, part };
+			const KitRayHit hit = { shape, result.m_hitFraction, normal, part >= 0 ? index : -1 };
 			m_collisionObject = result.m_collisionObject;
 			switch (m_Mode)
 			{
 			case kAll:
+				// A mesh is hit once per triangle crossed: its closest one stands for it.
+				for (KitRayHit& kept : *m_All)
+					if (kept.shape == shape)
+					{
+						if (hit.fraction < kept.fraction)
+							kept = hit;
+						return m_closestHitFraction;
+					}
 				m_All->push_back(hit);
 				return m_closestHitFraction;
 			case kAny:
@@ -1034,6 +1079,7 @@ namespace
 		hit.worldNormal = NormalizeSafe(FromBt(found.normal));
 		hit.materialIndex = found.shape->getMaterial();
 		hit.flags = NX_RAYCAST_SHAPE | NX_RAYCAST_IMPACT | NX_RAYCAST_NORMAL | NX_RAYCAST_FACE_INDEX | NX_RAYCAST_DISTANCE | NX_RAYCAST_UV | NX_RAYCAST_MATERIAL;
+		found.shape->fillFaceHit(found.triangle, hit);
 	}
 
 	class KitContactProbe : public btCollisionWorld::ContactResultCallback
@@ -1046,10 +1092,10 @@ namespace
 			return !m_Found && ObjectSelected(static_cast<const btCollisionObject*>(proxy->m_clientObject), m_Types, m_Groups);
 		}
 
-		btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0, const btCollisionObjectWrapper* w1, int, int index1) override
+		btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0, const btCollisionObjectWrapper* w1, int part1, int index1) override
 		{
 			const bool probeFirst = w0->getCollisionObject() == m_Probe;
-			const NxShape* shape = ShapeOfWrapper(probeFirst ? w1 : w0, probeFirst ? index1 : index0);
+			const NxShape* shape = ShapeOfWrapper(probeFirst ? w1 : w0, probeFirst ? part1 : part0, probeFirst ? index1 : index0);
 			if (shape && GroupSelected(*shape, m_Groups) && cp.getDistance() <= 0.0f)
 				m_Found = true;
 			return 0.0f;

@@ -123,6 +123,9 @@ public:
 	void addWheel(NxWheelShape* wheel) { m_Wheels.push_back(wheel); }
 	void removeWheel(NxWheelShape* wheel) { m_Wheels.erase(std::remove(m_Wheels.begin(), m_Wheels.end(), wheel), m_Wheels.end()); }
 	void unwatchShapes(std::vector<NxShape*>* shapes) { m_ShapeWatches.erase(std::remove(m_ShapeWatches.begin(), m_ShapeWatches.end(), shapes), m_ShapeWatches.end()); }
+	// Counts kept for the report scan of each step.
+	void actorGroupChanged(NxActorGroup from, NxActorGroup to);
+	void triggerShapesChanged(NxU32 from, NxU32 to) { m_TriggerShapes += to - from; }
 
 private:
 	friend class NxPhysicsSDK;
@@ -131,6 +134,8 @@ private:
 
 	void step(NxReal dt);
 	void collectReports();
+	// Whether two actors of the scene are in groups whose pair has notify flags.
+	bool notifyingGroupsOccupied() const;
 	void dispatchReports();
 	void dispatchBreaks();
 	void forgetActorPairs(const NxActor& actor);
@@ -163,6 +168,8 @@ private:
 	static const int kGroupCount = 32;
 	NxU32 m_GroupPairFlags[kGroupCount][kGroupCount] = {};
 	NxU32 m_GroupCollision[kGroupCount] = {};   // bit j of entry i: groups i and j collide
+	NxU32 m_ActorsInGroup[kGroupCount] = {};    // the actors of each group that may notify
+	NxU32 m_TriggerShapes = 0;                  // trigger shapes of all actors
 	std::vector<uint64_t> m_IgnoredPairs;       // sorted keys of two shape ids
 	std::vector<std::vector<NxShape*>*> m_ShapeWatches;
 	std::vector<NxWheelShape*> m_Wheels;

@@ -4,6 +4,7 @@
 #include "External/PhysicsKit/NxActor.h"
 #include "External/PhysicsKit/NxScene.h"
 #include "External/PhysicsKit/NxPhysicsSDK.h"
+#include <LinearMath/btConvexHullComputer.h>
 
 namespace
 {
@@ -29,6 +30,16 @@ bool NxBoxShapeDesc::isValid() const
 bool NxSphereShapeDesc::isValid() const
 {
 	return NxShapeDesc::isValid() && PositiveFinite(radius);
+}
+
+bool NxTriangleMeshShapeDesc::isValid() const
+{
+	return NxShapeDesc::isValid() && meshData != nullptr;
+}
+
+bool NxConvexShapeDesc::isValid() const
+{
+	return NxShapeDesc::isValid() && meshData != nullptr;
 }
 
 bool NxCapsuleShapeDesc::isValid() const
@@ -99,13 +110,14 @@ NxMat34 NxShape::geometryGlobalPose() const
 void NxShape::getWorldBounds(NxBounds3& bounds) const
 {
 	const NxMat34 pose = geometryGlobalPose();
-	NxVec3 e;
-	localHalfExtents(e);
+	NxVec3 c, e;
+	localBounds(c, e);
+	const NxVec3 centre = pose * c;
 	NxVec3 world;
 	for (int i = 0; i < 3; ++i)
 		world[i] = std::fabs(pose.M.m[i][0]) * e.x + std::fabs(pose.M.m[i][1]) * e.y + std::fabs(pose.M.m[i][2]) * e.z;
-	bounds.min = pose.t - world;
-	bounds.max = pose.t + world;
+	bounds.min = centre - world;
+	bounds.max = centre + world;
 }
 
 bool NxShape::checkOverlapSphere(const NxSphere& sphere) const
@@ -131,7 +143,18 @@ bool NxShape::raycast(const NxRay& worldRay, NxReal maxDist, NxU32, NxRaycastHit
 	probe.setCollisionShape(m_BulletShape);
 	const btTransform pose = ToBt(geometryGlobalPose());
 	probe.setWorldTransform(pose);
-	btCollisionWorld::ClosestRayResultCallback result(from, to);
+	// The closest hit, and the triangle of a mesh that was hit.
+	struct TriangleRayCallback : btCollisionWorld::ClosestRayResultCallback
+	{
+		using btCollisionWorld::ClosestRayResultCallback::ClosestRayResultCallback;
+		btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
+		{
+			if (r.m_hitFraction <= m_closestHitFraction)
+				m_Triangle = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart >= 0 ? r.m_localShapeInfo->m_triangleIndex : -1;
+			return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+		}
+		int m_Triangle = -1;
+	} result(from, to);
 	btCollisionWorld::rayTestSingle(btTransform(btMatrix3x3::getIdentity(), from), btTransform(btMatrix3x3::getIdentity(), to),
 		&probe, m_BulletShape, pose, result);
 	if (!result.hasHit())
@@ -145,6 +168,7 @@ bool NxShape::raycast(const NxRay& worldRay, NxReal maxDist, NxU32, NxRaycastHit
 	hit.worldNormal = NormalizeSafe(FromBt(result.m_hitNormalWorld));
 	hit.materialIndex = m_Material;
 	hit.flags = NX_RAYCAST_SHAPE | NX_RAYCAST_IMPACT | NX_RAYCAST_NORMAL | NX_RAYCAST_FACE_INDEX | NX_RAYCAST_DISTANCE | NX_RAYCAST_UV | NX_RAYCAST_MATERIAL;
+	fillFaceHit(result.m_Triangle, hit);
 	return true;
 }
 
@@ -222,11 +246,23 @@ NxReal NxBoxShape::localDistance(const NxVec3& p) const
 	return Magnitude(outside);
 }
 
-void NxBoxShape::massProperties(NxReal& volume, NxVec3& inertia) const
+namespace
+{
+	NxMat33 Diagonal(const NxVec3& d)
+	{
+		NxMat33 m;
+		m.zero();
+		m.m[0][0] = d.x, m.m[1][1] = d.y, m.m[2][2] = d.z;
+		return m;
+	}
+}
+
+void NxBoxShape::massProperties(NxReal& volume, NxVec3& centre, NxMat33& inertia) const
 {
 	const NxVec3 e = m_Dimensions;
 	volume = 8.0f * e.x * e.y * e.z;
-	inertia = NxVec3(e.y * e.y + e.z * e.z, e.x * e.x + e.z * e.z, e.x * e.x + e.y * e.y) * (volume / 3.0f);
+	centre = NxVec3(0.0f, 0.0f, 0.0f);
+	inertia = Diagonal(NxVec3(e.y * e.y + e.z * e.z, e.x * e.x + e.z * e.z, e.x * e.x + e.y * e.y) * (volume / 3.0f));
 }
 
 // Sphere.
@@ -252,11 +288,12 @@ NxReal NxSphereShape::localDistance(const NxVec3& p) const
 	return std::max(Magnitude(p) - m_Radius, 0.0f);
 }
 
-void NxSphereShape::massProperties(NxReal& volume, NxVec3& inertia) const
+void NxSphereShape::massProperties(NxReal& volume, NxVec3& centre, NxMat33& inertia) const
 {
 	volume = 4.0f / 3.0f * kPi * m_Radius * m_Radius * m_Radius;
 	const float i = 0.4f * volume * m_Radius * m_Radius;
-	inertia = NxVec3(i, i, i);
+	centre = NxVec3(0.0f, 0.0f, 0.0f);
+	inertia = Diagonal(NxVec3(i, i, i));
 }
 
 // Capsule.
@@ -303,7 +340,7 @@ NxReal NxCapsuleShape::localDistance(const NxVec3& p) const
 	return std::max(Magnitude(p - axisPoint) - m_Radius, 0.0f);
 }
 
-void NxCapsuleShape::massProperties(NxReal& volume, NxVec3& inertia) const
+void NxCapsuleShape::massProperties(NxReal& volume, NxVec3& centre, NxMat33& inertia) const
 {
 	const float r = m_Radius, h = m_Height;
 	const float cylinder = kPi * r * r * h;
@@ -311,5 +348,133 @@ void NxCapsuleShape::massProperties(NxReal& volume, NxVec3& inertia) const
 	volume = cylinder + spheres;
 	const float axial = cylinder * r * r * 0.5f + spheres * 0.4f * r * r;
 	const float across = cylinder * (r * r * 0.25f + h * h / 12.0f) + spheres * (0.4f * r * r + h * h * 0.25f + 0.375f * h * r);
-	inertia = NxVec3(across, axial, across);
+	centre = NxVec3(0.0f, 0.0f, 0.0f);
+	inertia = Diagonal(NxVec3(across, axial, across));
+}
+
+// Triangle mesh.
+
+NxTriangleMeshShape::NxTriangleMeshShape(NxActor* actor, const NxTriangleMeshShapeDesc& desc)
+: NxShape(actor, desc), m_Mesh(desc.meshData), m_MeshFlags(desc.meshFlags), m_PagingMode(desc.meshPagingMode)
+{
+	// Bullet only reads through these pointers.
+	m_BulletMesh = new btTriangleIndexVertexArray(static_cast<int>(m_Mesh->getNbTriangles()),
+		reinterpret_cast<int*>(const_cast<NxU32*>(m_Mesh->getIndices().data())), 3 * static_cast<int>(sizeof(NxU32)),
+		static_cast<int>(m_Mesh->getNbVertices()), const_cast<btScalar*>(&m_Mesh->getPoints()[0].x), static_cast<int>(sizeof(NxVec3)));
+	++m_Mesh->m_References;
+}
+
+NxTriangleMeshShape::~NxTriangleMeshShape()
+{
+	// The Bullet shape refers to the vertex array: it goes first.
+	delete m_Object;
+	m_Object = nullptr;
+	delete m_BulletShape;
+	m_BulletShape = nullptr;
+	delete m_BulletMesh;
+	--m_Mesh->m_References;
+}
+
+bool NxTriangleMeshShape::wantsMovingMesh() const
+{
+	return m_Actor->isDynamic() && !m_Actor->isKinematic() && !isTrigger();
+}
+
+btCollisionShape* NxTriangleMeshShape::makeBulletShape() const
+{
+	if (wantsMovingMesh())
+	{
+		btGImpactMeshShape* moving = new btGImpactMeshShape(m_BulletMesh);
+		moving->setMargin(0.0f);
+		moving->updateBound();
+		return moving;
+	}
+	return new btBvhTriangleMeshShape(m_BulletMesh, true);
+}
+
+bool NxTriangleMeshShape::bulletShapeOutdated() const
+{
+	return m_BulletShape && (m_BulletShape->getShapeType() == GIMPACT_SHAPE_PROXYTYPE) != wantsMovingMesh();
+}
+
+void NxTriangleMeshShape::localBounds(NxVec3& centre, NxVec3& extents) const
+{
+	m_Mesh->getBounds().getCenter(centre);
+	m_Mesh->getBounds().getExtents(extents);
+}
+
+NxReal NxTriangleMeshShape::localDistance(const NxVec3& p) const
+{
+	return m_Mesh->distance(p);
+}
+
+void NxTriangleMeshShape::massProperties(NxReal& volume, NxVec3& centre, NxMat33& inertia) const
+{
+	volume = 0.0f;
+	centre = NxVec3(0.0f, 0.0f, 0.0f);
+	inertia.zero();
+}
+
+void NxTriangleMeshShape::fillFaceHit(int triangle, NxRaycastHit& hit) const
+{
+	if (triangle < 0)
+		return;
+	const NxVec3 local = geometryGlobalPose().inverseRT() * hit.worldImpact;
+	m_Mesh->faceHit(static_cast<NxU32>(triangle), local, hit.faceID, hit.u, hit.v);
+	hit.internalFaceID = static_cast<NxU32>(triangle);
+}
+
+// Convex mesh.
+
+NxConvexShape::NxConvexShape(NxActor* actor, const NxConvexShapeDesc& desc)
+: NxShape(actor, desc), m_Mesh(desc.meshData), m_MeshFlags(desc.meshFlags)
+{
+	++m_Mesh->m_References;
+}
+
+NxConvexShape::~NxConvexShape()
+{
+	--m_Mesh->m_References;
+}
+
+btCollisionShape* NxConvexShape::makeBulletShape() const
+{
+	// Each face moved inwards by the margin (at most a quarter of the inner
+	// radius); the margin Bullet adds around the hull puts it back.
+	btConvexHullComputer shrunk;
+	const std::vector<NxVec3>& points = m_Mesh->getPoints();
+	const btScalar margin = shrunk.compute(&points[0].x, static_cast<int>(sizeof(NxVec3)), static_cast<int>(points.size()), kDefaultMargin, 0.25f);
+	btConvexHullShape* hull = new btConvexHullShape();
+	if (margin > 0.0f && shrunk.vertices.size() >= 4)
+	{
+		for (int i = 0; i < shrunk.vertices.size(); ++i)
+			hull->addPoint(shrunk.vertices[i], false);
+		hull->setMargin(margin);
+	}
+	else
+	{
+		for (const NxVec3& p : points)
+			hull->addPoint(ToBt(p), false);
+		hull->setMargin(0.0f);
+	}
+	hull->recalcLocalAabb();
+	return hull;
+}
+
+void NxConvexShape::localBounds(NxVec3& centre, NxVec3& extents) const
+{
+	m_Mesh->getBounds().getCenter(centre);
+	m_Mesh->getBounds().getExtents(extents);
+}
+
+NxReal NxConvexShape::localDistance(const NxVec3& p) const
+{
+	return m_Mesh->distance(p);
+}
+
+void NxConvexShape::massProperties(NxReal& volume, NxVec3& centre, NxMat33& inertia) const
+{
+	volume = m_Mesh->getVolume();
+	centre = m_Mesh->getCentre();
+	inertia = m_Mesh->getInertia();
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Collision shapes of an actor: boxes, spheres and capsules, each with a
-// pose local to its actor, a collision group (0..31), a material index and
-// trigger flags. A trigger shape reports overlaps and never collides.
+// Collision shapes of an actor: boxes, spheres, capsules, triangle meshes
+// and convex meshes, each with a pose local to its actor, a collision group
+// (0..31), a material index and trigger flags. A trigger shape reports
+// overlaps and never collides. Mesh shapes borrow a cooked mesh of the SDK,
+// which must outlive them.
 #include "External/PhysicsKit/NxFoundation.h"
 #include "External/PhysicsKit/NxUserReports.h"
 
@@ -10,7 +12,12 @@ class NxScene;
 class NxBoxShape;
 class NxSphereShape;
 class NxCapsuleShape;
+class NxTriangleMeshShape;
+class NxConvexShape;
+class NxTriangleMesh;
+class NxConvexMesh;
 class btCollisionShape;
+class btTriangleIndexVertexArray;
 class btCollisionObject;
 
 class NxShapeDesc
@@ -64,6 +71,43 @@ public:
 	bool isValid() const override;
 };
 
+// Flags of mesh shapes.
+enum NxMeshShapeFlag
+{
+	NX_MESH_SMOOTH_SPHERE_COLLISIONS = 1
+};
+
+// How a triangle mesh's data is paged in (kept; the kit holds the whole mesh).
+enum NxMeshPagingMode
+{
+	NX_MESH_PAGING_MANUAL = 0,
+	NX_MESH_PAGING_FALLBACK = 1,
+	NX_MESH_PAGING_AUTO = 2
+};
+
+// A triangle mesh. It collides with the actor's other shapes' partners as
+// a surface: it has no inside and no volume, so it adds nothing to the mass
+// of a dynamic actor.
+class NxTriangleMeshShapeDesc : public NxShapeDesc
+{
+public:
+	NxTriangleMesh* meshData = nullptr;
+	NxU32 meshFlags = 0;   // NxMeshShapeFlag
+	NxMeshPagingMode meshPagingMode = NX_MESH_PAGING_MANUAL;
+	NxTriangleMeshShapeDesc() : NxShapeDesc(NX_SHAPE_MESH) {}
+	bool isValid() const override;
+};
+
+// The convex hull of a cooked convex mesh: solid, with volume and inertia.
+class NxConvexShapeDesc : public NxShapeDesc
+{
+public:
+	NxConvexMesh* meshData = nullptr;
+	NxU32 meshFlags = 0;   // NxMeshShapeFlag
+	NxConvexShapeDesc() : NxShapeDesc(NX_SHAPE_CONVEX) {}
+	bool isValid() const override;
+};
+
 class NxShape
 {
 public:
@@ -74,6 +118,8 @@ public:
 	NxBoxShape* isBox() { return m_Type == NX_SHAPE_BOX ? reinterpret_cast<NxBoxShape*>(this) : nullptr; }
 	NxSphereShape* isSphere() { return m_Type == NX_SHAPE_SPHERE ? reinterpret_cast<NxSphereShape*>(this) : nullptr; }
 	NxCapsuleShape* isCapsule() { return m_Type == NX_SHAPE_CAPSULE ? reinterpret_cast<NxCapsuleShape*>(this) : nullptr; }
+	NxTriangleMeshShape* isTriangleMesh() { return m_Type == NX_SHAPE_MESH ? reinterpret_cast<NxTriangleMeshShape*>(this) : nullptr; }
+	NxConvexShape* isConvexMesh() { return m_Type == NX_SHAPE_CONVEX ? reinterpret_cast<NxConvexShape*>(this) : nullptr; }
 
 	void setLocalPose(const NxMat34& pose);
 	void setLocalPosition(const NxVec3& position);
@@ -98,6 +144,9 @@ public:
 	bool checkOverlapSphere(const NxSphere& sphere) const;
 	// The shape's own ray cast, whatever its group; the hit is filled only on true.
 	bool raycast(const NxRay& worldRay, NxReal maxDist, NxU32 hintFlags, NxRaycastHit& hit, bool firstHit) const;
+	// Fills the face index, u and v of a hit whose point is set, from the
+	// triangle Bullet reported (-1: none). Primitives and hulls leave 0.
+	virtual void fillFaceHit(int triangle, NxRaycastHit& hit) const { (void)triangle, (void)hit; }
 
 	void setFlag(NxShapeFlag flag, bool value);
 	bool getFlag(NxShapeFlag flag) const { return (m_Flags & flag) != 0; }
@@ -126,14 +175,19 @@ protected:
 	NxShape(NxActor* actor, const NxShapeDesc& desc);
 	// Makes m_BulletShape from the current geometry; the old one is deleted by the caller.
 	virtual btCollisionShape* makeBulletShape() const = 0;
+	// Whether m_BulletShape no longer suits the actor (a triangle mesh on an
+	// actor that became dynamic or kinematic); the actor then makes it anew.
+	virtual bool bulletShapeOutdated() const { return false; }
 	// The geometry's centre in the shape's own frame.
 	virtual NxVec3 geometryOffset() const { return NxVec3(0.0f, 0.0f, 0.0f); }
-	// The tight bounds in the shape's own frame, as centre offset and half extents along its axes.
-	virtual void localHalfExtents(NxVec3& extents) const = 0;
+	// The tight bounds in the shape's own frame, as centre and half extents along its axes.
+	virtual void localBounds(NxVec3& centre, NxVec3& extents) const = 0;
 	// The distance from a point in the shape's frame to the shape (0 inside).
 	virtual NxReal localDistance(const NxVec3& p) const = 0;
-	// Volume and the diagonal inertia of unit density about the centre in the shape's frame.
-	virtual void massProperties(NxReal& volume, NxVec3& inertia) const = 0;
+	// Volume, centre of volume and the inertia tensor of unit density about
+	// that centre, in the shape's frame. A volume of 0 leaves the shape out
+	// of the actor's mass.
+	virtual void massProperties(NxReal& volume, NxVec3& centre, NxMat33& inertia) const = 0;
 	void geometryChanged();
 
 	NxShapeType m_Type;
@@ -160,9 +214,9 @@ private:
 	friend class NxActor;
 	NxBoxShape(NxActor* actor, const NxBoxShapeDesc& desc) : NxShape(actor, desc), m_Dimensions(desc.dimensions) {}
 	btCollisionShape* makeBulletShape() const override;
-	void localHalfExtents(NxVec3& extents) const override { extents = m_Dimensions; }
+	void localBounds(NxVec3& centre, NxVec3& extents) const override { centre = NxVec3(0.0f, 0.0f, 0.0f), extents = m_Dimensions; }
 	NxReal localDistance(const NxVec3& p) const override;
-	void massProperties(NxReal& volume, NxVec3& inertia) const override;
+	void massProperties(NxReal& volume, NxVec3& centre, NxMat33& inertia) const override;
 	NxVec3 m_Dimensions;
 };
 
@@ -176,9 +230,9 @@ private:
 	friend class NxActor;
 	NxSphereShape(NxActor* actor, const NxSphereShapeDesc& desc) : NxShape(actor, desc), m_Radius(desc.radius) {}
 	btCollisionShape* makeBulletShape() const override;
-	void localHalfExtents(NxVec3& extents) const override { extents = NxVec3(m_Radius, m_Radius, m_Radius); }
+	void localBounds(NxVec3& centre, NxVec3& extents) const override { centre = NxVec3(0.0f, 0.0f, 0.0f), extents = NxVec3(m_Radius, m_Radius, m_Radius); }
 	NxReal localDistance(const NxVec3& p) const override;
-	void massProperties(NxReal& volume, NxVec3& inertia) const override;
+	void massProperties(NxReal& volume, NxVec3& centre, NxMat33& inertia) const override;
 	NxReal m_Radius;
 };
 
@@ -201,10 +255,62 @@ private:
 	: NxShape(actor, desc), m_Radius(desc.radius), m_Height(desc.height), m_CapsuleFlags(desc.flags) {}
 	btCollisionShape* makeBulletShape() const override;
 	NxVec3 geometryOffset() const override;
-	void localHalfExtents(NxVec3& extents) const override { extents = NxVec3(m_Radius, m_Radius + m_Height * 0.5f, m_Radius); }
+	void localBounds(NxVec3& centre, NxVec3& extents) const override
+	{
+		centre = NxVec3(0.0f, 0.0f, 0.0f);
+		extents = NxVec3(m_Radius, m_Radius + m_Height * 0.5f, m_Radius);
+	}
 	NxReal localDistance(const NxVec3& p) const override;
-	void massProperties(NxReal& volume, NxVec3& inertia) const override;
+	void massProperties(NxReal& volume, NxVec3& centre, NxMat33& inertia) const override;
 	NxReal m_Radius;
 	NxReal m_Height;
 	NxU32 m_CapsuleFlags;
+};
+
+// A triangle mesh: a Bullet BVH mesh on static and kinematic actors, a
+// GImpact mesh on dynamic ones (Bullet collides a BVH mesh only when it does
+// not move).
+class NxTriangleMeshShape : public NxShape
+{
+public:
+	~NxTriangleMeshShape() override;
+	NxTriangleMesh& getTriangleMesh() const { return *m_Mesh; }
+	NxU32 getMeshFlags() const { return m_MeshFlags; }
+	NxMeshPagingMode getMeshPagingMode() const { return m_PagingMode; }
+	void fillFaceHit(int triangle, NxRaycastHit& hit) const override;
+
+private:
+	friend class NxActor;
+	NxTriangleMeshShape(NxActor* actor, const NxTriangleMeshShapeDesc& desc);
+	btCollisionShape* makeBulletShape() const override;
+	bool bulletShapeOutdated() const override;
+	bool wantsMovingMesh() const;
+	void localBounds(NxVec3& centre, NxVec3& extents) const override;
+	NxReal localDistance(const NxVec3& p) const override;
+	void massProperties(NxReal& volume, NxVec3& centre, NxMat33& inertia) const override;
+	NxTriangleMesh* m_Mesh;
+	NxU32 m_MeshFlags;
+	NxMeshPagingMode m_PagingMode;
+	// Bullet's view of the mesh's points and indices, shared by the shapes made from it.
+	btTriangleIndexVertexArray* m_BulletMesh;
+};
+
+// The hull of a convex mesh, shrunk by Bullet's margin so that the margin
+// puts its surface back where the hull is.
+class NxConvexShape : public NxShape
+{
+public:
+	~NxConvexShape() override;
+	NxConvexMesh& getConvexMesh() const { return *m_Mesh; }
+	NxU32 getMeshFlags() const { return m_MeshFlags; }
+
+private:
+	friend class NxActor;
+	NxConvexShape(NxActor* actor, const NxConvexShapeDesc& desc);
+	btCollisionShape* makeBulletShape() const override;
+	void localBounds(NxVec3& centre, NxVec3& extents) const override;
+	NxReal localDistance(const NxVec3& p) const override;
+	void massProperties(NxReal& volume, NxVec3& centre, NxMat33& inertia) const override;
+	NxConvexMesh* m_Mesh;
+	NxU32 m_MeshFlags;
 };

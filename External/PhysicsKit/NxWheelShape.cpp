@@ -101,10 +101,11 @@ NxReal NxWheelShape::localDistance(const NxVec3& p) const
 	return std::max(0.0f, Magnitude(p) - m_Radius);
 }
 
-void NxWheelShape::massProperties(NxReal& volume, NxVec3& inertia) const
+void NxWheelShape::massProperties(NxReal& volume, NxVec3& centre, NxMat33& inertia) const
 {
 	volume = 0.0f;
-	inertia = NxVec3(0.0f, 0.0f, 0.0f);
+	centre = NxVec3(0.0f, 0.0f, 0.0f);
+	inertia.zero();
 }
 
 // Values the kit cannot use (not finite, a radius or a mass not above 0)

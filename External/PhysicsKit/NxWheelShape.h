@@ -107,9 +107,13 @@ private:
 	friend class NxActor;
 	NxWheelShape(NxActor* actor, const NxWheelShapeDesc& desc);
 	btCollisionShape* makeBulletShape() const override;
-	void localHalfExtents(NxVec3& extents) const override { extents = NxVec3(m_Radius, m_Radius, m_Radius); }
+	void localBounds(NxVec3& centre, NxVec3& extents) const override
+	{
+		centre = NxVec3(0.0f, 0.0f, 0.0f);
+		extents = NxVec3(m_Radius, m_Radius, m_Radius);
+	}
 	NxReal localDistance(const NxVec3& p) const override;
-	void massProperties(NxReal& volume, NxVec3& inertia) const override;
+	void massProperties(NxReal& volume, NxVec3& centre, NxMat33& inertia) const override;
 	void spinFreely(NxReal dt);
 
 	NxReal m_Radius;

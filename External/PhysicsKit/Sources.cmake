@@ -5,6 +5,7 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 list(APPEND VORLAN_ENGINE_SOURCES
   External/PhysicsKit/NxActor.cpp
   External/PhysicsKit/NxController.cpp
+  External/PhysicsKit/NxCooking.cpp
   External/PhysicsKit/NxFoundation.cpp
   External/PhysicsKit/NxJoint.cpp
   External/PhysicsKit/NxMaterial.cpp
@@ -16,6 +17,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
 set(VORLAN_PHYSICSKIT_TEST_SOURCES
   External/PhysicsKit/NxActorTests.cpp
   External/PhysicsKit/NxControllerTests.cpp
+  External/PhysicsKit/NxCookingTests.cpp
   External/PhysicsKit/NxJointTests.cpp
   External/PhysicsKit/NxMaterialTests.cpp
   External/PhysicsKit/NxQueryTests.cpp

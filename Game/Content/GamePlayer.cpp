@@ -23,6 +23,7 @@
 #include "Game/Content/FirstSceneMeshes.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/SceneAssets.h"
+#include "Game/Content/Sounds/GameSounds.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
@@ -530,7 +531,7 @@ void AddGamePlayer(ContentFile& file, SceneAssets& assets, const GamePlayerRefer
 		animation->SetClip(PPtr<AnimationClip>(clips.front()));
 		animation->SetPlayAutomatically(false);
 	}
-	AddComponent<AudioSource>(player);
+	GameSounds::AddFootstepSource(player, *references.soundClips);
 
 	MonoScript* script = FindScript(file, kPlayerScript);
 	Vorlan::Component* added = script != nullptr ? AddScript(builder, player, *script) : nullptr;
@@ -553,6 +554,7 @@ void AddGamePlayer(ContentFile& file, SceneAssets& assets, const GamePlayerRefer
 	SetReference(control, "weaponIcons", &GetTransform(*references.weaponIcons));
 	SetReference(control, "cameraTransform", &GetTransform(*references.streetCamera));
 	SetReference(control, "touchCamera", references.touchCamera);
+	GameSounds::SetSoundFields(control, *references.soundSources);
 	file.AddHierarchy(player);
 }
 

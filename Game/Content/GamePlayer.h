@@ -1,5 +1,10 @@
 #pragma once
 // The game's player object (GamePlayer.cpp), made with the game's scene.
+#include <map>
+#include <string>
+
+class AudioClip;
+class AudioSource;
 class Camera;
 class ContentFile;
 class SceneAssets;
@@ -20,6 +25,10 @@ struct GamePlayerReferences
 	Vorlan::GameObject* weaponIcons;
 	Vorlan::GameObject* streetCamera;
 	Camera* touchCamera;
+	// The game's sounds: the scripts' sources by field name, and every
+	// clip by name (the player's own source plays the footstep).
+	const std::map<std::string, AudioSource*>* soundSources;
+	const std::map<std::string, AudioClip*>* soundClips;
 };
 
 // The player, a root of file's scene, its assets made through assets.

@@ -33,6 +33,7 @@
 #include "Game/Content/GameNames.h"
 #include "Game/Content/GamePlayer.h"
 #include "Game/Content/SceneAssets.h"
+#include "Game/Content/Sounds/GameSounds.h"
 #include "Game/Content/StreetArt.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -185,6 +186,9 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 	Place(streetCamera, kStreetCameraPosition, HalfTurn());
 	Camera* streetView = AddCamera(streetCamera, Camera::kClearSolidColor, ~hudMask, 0.0F);
 	AddComponent<AudioListener>(streetCamera);
+	// The game's sounds, at the listener.
+	const std::map<std::string, AudioClip*> soundClips = GameSounds::MakeClips(assets);
+	const std::map<std::string, AudioSource*> soundSources = GameSounds::AddSoundsObject(builder, streetCamera, soundClips);
 
 	Vorlan::GameObject& hudCamera = builder.CreateGameObject(kHudCameraObject, &GetTransform(streetCamera));
 	hudCamera.SetLayer(hudLayer);
@@ -218,7 +222,7 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 	AddScriptIfFound(builder, file, deviceSetup, kDeviceSetupScript);
 
 	// The player.
-	const GamePlayerReferences references = { &screenFade, &sign, &background1, &background2, &streetLimit, &dayEndMarker, &hudRoot, &streetCamera, streetView };
+	const GamePlayerReferences references = { &screenFade, &sign, &background1, &background2, &streetLimit, &dayEndMarker, &hudRoot, &streetCamera, streetView, &soundSources, &soundClips };
 	AddGamePlayer(file, assets, references);
 
 	for (Vorlan::GameObject* root : { &street, &background1, &background2, &streetLimit, &dayEndMarker, &sun, &streetCamera, &deviceSetup })

@@ -13,6 +13,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/Music.h"
 #include "Tools/DataBuilder/ShaderAssets.h"
 
 SceneAssets::SceneAssets(ContentFile& file, const std::map<std::string, Shader*>& shaders) : m_File(file), m_Shaders(shaders)
@@ -47,6 +48,15 @@ AudioClip* SceneAssets::MakeSound(const char* name, const Synth::Signal& signal)
 	AudioClip* clip = Builder().Create<AudioClip>();
 	clip->SetName(name);
 	FillClipWithSignal(*clip, signal);
+	m_Assets.push_back(clip);
+	return clip;
+}
+
+AudioClip* SceneAssets::MakeMusic(const char* name, const Synth::Signal& signal)
+{
+	AudioClip* clip = Builder().Create<AudioClip>();
+	clip->SetName(name);
+	FillClipWithMp3(*clip, signal);
 	m_Assets.push_back(clip);
 	return clip;
 }

@@ -52,6 +52,8 @@ public:
 		return mesh;
 	}
 	AudioClip* MakeSound(const char* name, const Synth::Signal& signal);
+	// A music clip of the signal, encoded as MP3 (logged when it cannot be).
+	AudioClip* MakeMusic(const char* name, const Synth::Signal& signal);
 	// An animation clip of the channels (Content::AuthorClip).
 	AnimationClip* MakeClip(const char* name, const std::vector<Content::ClipChannel>& channels);
 	// A material of the named game shader with its colour and main texture

@@ -24,6 +24,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/Resources.cpp
   Game/Content/SceneAssets.cpp
   Game/Content/Shaders.cpp
+  Game/Content/Sounds/GameSounds.cpp
   Game/Content/StreetArt.cpp
 )
 set(VORLAN_CONTENT_HEADERS
@@ -36,6 +37,7 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/GamePlayer.h
   Game/Content/SceneAssets.h
   Game/Content/Shaders.h
+  Game/Content/Sounds/GameSounds.h
   Game/Content/StreetArt.h
 )
 set(VORLAN_CONTENT_INPUTS
@@ -48,4 +50,5 @@ set(VORLAN_CONTENT_INPUTS
 list(APPEND VORLAN_TOOLS_TEST_SOURCES
   Game/Content/ClipsTests.cpp
   Game/Content/ShadersTests.cpp
+  Game/Content/Sounds/GameSoundsTests.cpp
 )

@@ -7,6 +7,7 @@ set(VORLAN_GAME_TESTS
   Game/Tests/FadeOverlayTests.cs
   Game/Tests/GameNamesTests.cs
   Game/Tests/GameSceneTests.cs
+  Game/Tests/GameSoundsTests.cs
   Game/Tests/GameTest.cs
   Game/Tests/HouseSearchTests.cs
   Game/Tests/PlayerFigureTests.cs

@@ -13,6 +13,8 @@
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/ConstantForce.h"
+#include "Runtime/Dynamics/MeshCollider.h"
+#include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsReports.h"
@@ -311,16 +313,34 @@ MonoBoolean Collider_CUSTOM_Internal_Raycast(Reference<Collider> col, const Ray&
 	return true;
 }
 
-// The texture coordinate at a hit: only mesh colliders have triangles, so
-// every other collider (and none) gives (0, 0).
+// The texture coordinate at a hit on a mesh collider: the UVs of the hit
+// triangle's vertices weighted by the hit's barycentric u and v (the second
+// and third vertex) and 1 - u - v (the first). Set 1 falls back to set 0
+// when the mesh has no second set. Every other collider, no mesh, a missing
+// triangle or no UVs give (0, 0).
 Vector2f CalculateRaycastTexcoord(Collider* collider, const Vector2f& uv, const Vector3f& point, unsigned long face, int textureCoordinateSet)
 {
-	(void)collider;
-	(void)uv;
 	(void)point;
-	(void)face;
-	(void)textureCoordinateSet;
-	return Vector2f::zero;
+	if (!collider || !collider->IsDerivedFrom(ClassID::kMeshCollider))
+		return Vector2f::zero;
+	Mesh* mesh = static_cast<MeshCollider*>(collider)->GetSharedMesh();
+	UInt32 triangle[3];
+	if (!mesh || face > 0xffffffffUL || !mesh->ExtractTriangle(static_cast<unsigned>(face), triangle))
+		return Vector2f::zero;
+	const std::vector<Vector2f>* uvs = &mesh->GetUV();
+	if (textureCoordinateSet == 1 && !mesh->GetUV1().empty())
+		uvs = &mesh->GetUV1();
+	if (uvs->empty())
+		return Vector2f::zero;
+	// The mesh keeps every index below its vertex count, and each UV set as long as the vertices.
+	for (UInt32 index : triangle)
+		if (index >= uvs->size())
+			return Vector2f::zero;
+	const float w = 1.0f - (uv.x + uv.y);
+	const Vector2f& a = (*uvs)[triangle[0]];
+	const Vector2f& b = (*uvs)[triangle[1]];
+	const Vector2f& c = (*uvs)[triangle[2]];
+	return Vector2f(uv.x * b.x + uv.y * c.x + w * a.x, uv.x * b.y + uv.y * c.y + w * a.y);
 }
 
 void RaycastHit_CUSTOM_CalculateRaycastTexCoord(Vector2f* output, MonoObject* col, const Vector2f& uv, const Vector3f& point, int face, int index)
@@ -441,6 +461,28 @@ Vector3f SphereCollider_GetCenter(Reference<SphereCollider> self) { return Get(s
 void SphereCollider_SetCenter(Reference<SphereCollider> self, Vector3f value) { Set(self, [&](SphereCollider& c) { c.SetCenter(value); }); }
 float SphereCollider_GetRadius(Reference<SphereCollider> self) { return Get(self, [](SphereCollider& c) { return c.GetRadius(); }); }
 void SphereCollider_SetRadius(Reference<SphereCollider> self, float value) { Set(self, [&](SphereCollider& c) { c.SetRadius(value); }); }
+
+MonoObject* MeshCollider_GetSharedMesh(Reference<MeshCollider> self)
+{
+	return Get(self, [](MeshCollider& c) { return ObjectToMonoObjectImpl(static_cast<Mesh*>(c.GetSharedMesh())); });
+}
+
+// The argument is not resolved: its instance ID (0 for null) reaches the collider as it is.
+void MeshCollider_SetSharedMesh(Reference<MeshCollider> self, MonoObject* value)
+{
+	Set(self, [&](MeshCollider& c) { c.SetSharedMesh(PPtr<Mesh>::FromInstanceID(WrapperInstanceIDOrZero(value))); });
+}
+
+MonoBoolean MeshCollider_GetConvex(Reference<MeshCollider> self) { return Get(self, [](MeshCollider& c) { return MonoBoolean(c.GetConvex()); }); }
+void MeshCollider_SetConvex(Reference<MeshCollider> self, MonoBoolean value) { Set(self, [&](MeshCollider& c) { c.SetConvex(value != 0); }); }
+MonoBoolean MeshCollider_GetSmoothSphereCollisions(Reference<MeshCollider> self)
+{
+	return Get(self, [](MeshCollider& c) { return MonoBoolean(c.GetSmoothSphereCollisions()); });
+}
+void MeshCollider_SetSmoothSphereCollisions(Reference<MeshCollider> self, MonoBoolean value)
+{
+	Set(self, [&](MeshCollider& c) { c.SetSmoothSphereCollisions(value != 0); });
+}
 
 Vector3f CapsuleCollider_GetCenter(Reference<CapsuleCollider> self) { return Get(self, [](CapsuleCollider& c) { return c.GetCenter(); }); }
 void CapsuleCollider_SetCenter(Reference<CapsuleCollider> self, Vector3f value) { Set(self, [&](CapsuleCollider& c) { c.SetCenter(value); }); }

@@ -19,6 +19,7 @@
 #include "Runtime/Dynamics/HingeJoint.h"
 #include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/Dynamics/DynamicsTestSupport.h"
+#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/RaycastCollider.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Dynamics/WheelCollider.h"
@@ -122,6 +123,13 @@ protected:
 		add("raycast", kPhysicsFuzzRaycastCollider | kPhysicsFuzzOnBody, segment);
 		segment.SetIsTrigger(true);
 		add("raycast-trigger", kPhysicsFuzzRaycastCollider, segment);
+		// Mesh colliders (the mesh is the fuzzer's cube): a triangle mesh
+		// unscaled, on a body; a smoothed convex one under a mirroring scale.
+		MeshCollider& mesh = Add<MeshCollider>(shapes);
+		add("mesh", kPhysicsFuzzMeshCollider | kPhysicsFuzzOnBody, mesh);
+		mesh.SetConvex(true);
+		mesh.SetSmoothSphereCollisions(true);
+		add("mesh-convex-mirrored", kPhysicsFuzzMeshCollider | 3, mesh);
 
 		// Joints as a scene sets them up, and with limits out of range,
 		// reversed distances and the world-space configuration.
@@ -208,8 +216,9 @@ TEST_F(PhysicsFuzzCorpus, SeedsReadBackThroughBothReaders)
 			object = Object::Produce((seed.options & 1) ? ClassID::kWheelCollider : ClassID::kCharacterController);
 		else if (seed.options & kPhysicsFuzzJoint)
 			object = Object::Produce(joints[(seed.options & kPhysicsFuzzClassMask) % 5]);
-		else switch (seed.options & kPhysicsFuzzClassMask)
+		else switch ((seed.options & kPhysicsFuzzMeshCollider) ? -1 : (seed.options & kPhysicsFuzzClassMask))
 		{
+		case -1: object = Object::Produce(ClassID::kMeshCollider); break;
 		case kPhysicsFuzzManager: object = Object::Produce(ClassID::kPhysicsManager); break;
 		case kPhysicsFuzzRigidbody: object = Object::Produce(ClassID::kRigidbody); break;
 		case kPhysicsFuzzMaterial: object = Object::Produce(ClassID::kPhysicMaterial); break;

@@ -1,12 +1,18 @@
 #pragma once
 // What the player reaches of the physics integration: the per-step and
 // per-frame updates of the physics manager and the character controllers,
-// and the scene rebuild after the world was destroyed; and the ray test that
-// lens flares are hidden by. The physics subsystem
-// installs its implementation; until then every call does nothing.
+// and the scene rebuild after the world was destroyed; the ray test that
+// lens flares are hidden by; and the cooking of a mesh's collision triangles
+// into the kit meshes the mesh keeps for its colliders. The physics subsystem
+// installs its implementation; until then every call does nothing (and
+// cooks nothing).
 #include "Runtime/Utilities/Service.h"
 
 class Ray;
+class Mesh;
+class MemoryStream;
+class NxTriangleMesh;
+class NxConvexMesh;
 
 class PhysicsInterface
 {
@@ -40,4 +46,19 @@ public:
 	// False when the physics kit could not be created ("Couldn't load
 	// physics" was logged); the player does not start then.
 	virtual bool IsAvailable() { return true; }
+
+	// Mesh cooking without scale, for the kit meshes a mesh shares among
+	// its colliders. Each answers null when nothing could be cooked or made;
+	// the mesh owns what it gets and hands it back to be released.
+	virtual NxTriangleMesh* CreateSharedTriangleMesh(Mesh& mesh) { (void)mesh; return nullptr; }
+	virtual NxConvexMesh* CreateSharedConvexMesh(Mesh& mesh) { (void)mesh; return nullptr; }
+	// Pre-cooking: a new stream holding the cooked mesh (kept even when the
+	// cook failed), then the kit mesh made from it. DeleteCookedStream frees
+	// the stream.
+	virtual MemoryStream* CookMeshStream(Mesh& mesh, bool convex) { (void)mesh, (void)convex; return nullptr; }
+	virtual NxTriangleMesh* CreateTriangleMeshFromStream(MemoryStream& stream) { (void)stream; return nullptr; }
+	virtual NxConvexMesh* CreateConvexMeshFromStream(MemoryStream& stream) { (void)stream; return nullptr; }
+	virtual void DeleteCookedStream(MemoryStream* stream) { (void)stream; }
+	virtual void ReleaseTriangleMesh(NxTriangleMesh* mesh) { (void)mesh; }
+	virtual void ReleaseConvexMesh(NxConvexMesh* mesh) { (void)mesh; }
 };

@@ -8,7 +8,10 @@
 #include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
+#include "Runtime/Dynamics/MemoryStream.h"
+#include "Runtime/Dynamics/MeshCooking.h"
 #include "Runtime/Dynamics/PhysicsInterface.h"
+#include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/TimeManager.h"
@@ -107,6 +110,42 @@ namespace
 		}
 		bool IsAvailable() override { return PhysicsManager::IsAvailable(); }
 		void UpdateControllers() override { CharacterController::UpdateControllers(); }
+
+		NxTriangleMesh* CreateSharedTriangleMesh(Mesh& mesh) override
+		{
+			return CreateTriangleMesh(&mesh, false, Matrix4x4f(), kNoScaleTransform).triangleMesh;
+		}
+		NxConvexMesh* CreateSharedConvexMesh(Mesh& mesh) override
+		{
+			return CreateTriangleMesh(&mesh, true, Matrix4x4f(), kNoScaleTransform).convexMesh;
+		}
+		MemoryStream* CookMeshStream(Mesh& mesh, bool convex) override
+		{
+			MemoryStream* stream = new MemoryStream(nullptr, 0);
+			CreateTriangleMeshStream(&mesh, convex, Matrix4x4f(), kNoScaleTransform, *stream);
+			return stream;
+		}
+		NxTriangleMesh* CreateTriangleMeshFromStream(MemoryStream& stream) override
+		{
+			return gPhysicsSDK ? gPhysicsSDK->createTriangleMesh(stream) : nullptr;
+		}
+		NxConvexMesh* CreateConvexMeshFromStream(MemoryStream& stream) override
+		{
+			return gPhysicsSDK ? gPhysicsSDK->createConvexMesh(stream) : nullptr;
+		}
+		void DeleteCookedStream(MemoryStream* stream) override { delete stream; }
+		void ReleaseTriangleMesh(NxTriangleMesh* mesh) override
+		{
+			CookedPhysicsMesh cooked;
+			cooked.triangleMesh = mesh;
+			ReleasePhysicsMesh(cooked);
+		}
+		void ReleaseConvexMesh(NxConvexMesh* mesh) override
+		{
+			CookedPhysicsMesh cooked;
+			cooked.convexMesh = mesh;
+			ReleasePhysicsMesh(cooked);
+		}
 	};
 	PhysicsService gPhysicsService;
 
@@ -156,11 +195,19 @@ void PhysicsManager::InitializeClass()
 
 void PhysicsManager::CleanupClass()
 {
-	Service<PhysicsInterface>::Install(nullptr);
 	if (!gPhysicsSDK)
+	{
+		Service<PhysicsInterface>::Install(nullptr);
 		return;
+	}
 	gPhysicsSDK->releaseScene(*gPhysicsScene);
 	gPhysicsSDK->releaseScene(*gInactivePhysicsScene);
+	// The meshes still alive let go of their kit meshes, which go with the SDK.
+	std::vector<Object*> meshes;
+	Object::FindObjectsOfType(ClassID::kMesh, &meshes);
+	for (Object* mesh : meshes)
+		static_cast<Mesh*>(mesh)->ReleaseSharedPhysicsMeshes();
+	Service<PhysicsInterface>::Install(nullptr);
 	gPhysicsSDK->release();
 	gPhysicsSDK = nullptr;
 	gPhysicsScene = nullptr;

@@ -9,6 +9,9 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Dynamics/Collider.cpp
   Runtime/Dynamics/ConfigurableJoint.cpp
   Runtime/Dynamics/ConstantForce.cpp
+  Runtime/Dynamics/MemoryStream.cpp
+  Runtime/Dynamics/MeshCollider.cpp
+  Runtime/Dynamics/MeshCooking.cpp
   Runtime/Dynamics/FixedJoint.cpp
   Runtime/Dynamics/HingeJoint.cpp
   Runtime/Dynamics/Joint.cpp
@@ -23,12 +26,14 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Dynamics/SpringJoint.cpp
 )
 list(APPEND VORLAN_PHYSICS_TEST_SOURCES
+  Runtime/Dynamics/MemoryStreamTests.cpp
   Runtime/Dynamics/PhysicsClassesTests.cpp
 )
 # Tests that start the object model of the player (InitializeObjectModel).
 list(APPEND VORLAN_PHYSICS_ENGINE_TEST_SOURCES
   Runtime/Dynamics/CharacterControllerTests.cpp
   Runtime/Dynamics/ColliderTests.cpp
+  Runtime/Dynamics/MeshColliderTests.cpp
   Runtime/Dynamics/JointTests.cpp
   Runtime/Dynamics/PhysicMaterialTests.cpp
   Runtime/Dynamics/PhysicsFuzzCorpusTests.cpp

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,26 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GLESRecorderTestSupport.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Tests/LogCapture.h"
+
+// A new RGBA texture whose texel at (x, y) (y = 0 the bottom row) is
+// colour(x, y), uploaded and point-filtered; the caller destroys it.
+inline Texture2D* MakePointFilteredTexture(int width, int height, const std::function<ColorRGBAf(int, int)>& colour)
+{
+	Texture2D* texture = static_cast<Texture2D*>(Object::Produce(ClassID::kTexture2D));
+	EXPECT_TRUE(texture->InitTexture(width, height, kTexFormatARGB32, 0, 1));
+	std::vector<ColorRGBAf> pixels;
+	for (int y = 0; y < height; ++y)
+	{
+		for (int x = 0; x < width; ++x)
+			pixels.push_back(colour(x, y));
+	}
+	texture->SetPixels(0, 0, width, height, static_cast<int>(pixels.size()), pixels.data(), 0);
+	texture->UpdateImageData();
+	texture->SetFilterMode(kTexFilterNearest);
+	return texture;
+}
 
 // One level handed to glTexImage2D, with its pixels.
 struct CapturedTexImage

@@ -10,6 +10,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Export/Generated/MonoMaterialPropertyBlock.h"
+#include "Runtime/Filters/Particles/WorldParticleCollider.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -72,6 +73,13 @@ MonoBoolean RendererShown(MonoObject* renderer)
 	return native != nullptr && native->GetVisible();
 }
 
+// Whether the world particle collider tells scripts of its collisions (a
+// setting scripts cannot reach).
+void SetParticleCollisionMessages(MonoObject* collider, MonoBoolean send)
+{
+	if (WorldParticleCollider* native = EngineObject<WorldParticleCollider>(collider))
+		native->SetSendCollisionMessage(send != 0);
+}
 
 // One pixel of the headless surface (bottom-left origin) as 0..1 floats;
 // alpha -1 when it cannot be read.
@@ -126,6 +134,7 @@ void RegisterRenderingTestFixtures()
 	Add("LightChangeCount", reinterpret_cast<const void*>(&LightChangeCount));
 	Add("ReadScreenPixel", reinterpret_cast<const void*>(&ReadScreenPixel));
 	Add("RendererShown", reinterpret_cast<const void*>(&RendererShown));
+	Add("SetParticleCollisionMessages", reinterpret_cast<const void*>(&SetParticleCollisionMessages));
 	Add("EnabledGLLights", reinterpret_cast<const void*>(&EnabledGLLights));
 	Add("GLAmbient", reinterpret_cast<const void*>(&GLAmbient));
 }

@@ -265,6 +265,9 @@ namespace VorlanTests
 		// The renderer's own visible flag (whether it is drawn at all).
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static bool RendererShown(Renderer renderer);
+		// Whether a world particle collider sends "OnParticleCollision".
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void SetParticleCollisionMessages(Component collider, bool send);
 		// Read from GL itself: how many of its lights are switched on, and
 		// the light model's ambient colour.
 		[MethodImpl(MethodImplOptions.InternalCall)]

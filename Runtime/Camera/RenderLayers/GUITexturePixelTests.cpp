@@ -12,6 +12,7 @@
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Camera/RenderLayers/OverlayTestSupport.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Tests/AllocationCounting.h"
 
@@ -48,18 +49,7 @@ protected:
 	// A texture whose texel at (x, y) is colour(x, y), point-filtered.
 	Texture2D& MakeTexture(int width, int height, const std::function<ColorRGBAf(int, int)>& colour)
 	{
-		Texture2D& texture = Own<Texture2D>(Object::Produce(ClassID::kTexture2D));
-		EXPECT_TRUE(texture.InitTexture(width, height, kTexFormatARGB32, 0, 1));
-		std::vector<ColorRGBAf> pixels;
-		for (int y = 0; y < height; ++y)
-		{
-			for (int x = 0; x < width; ++x)
-				pixels.push_back(colour(x, y));
-		}
-		texture.SetPixels(0, 0, width, height, static_cast<int>(pixels.size()), pixels.data(), 0);
-		texture.UpdateImageData();
-		texture.SetFilterMode(kTexFilterNearest);
-		return texture;
+		return Own<Texture2D>(MakePointFilteredTexture(width, height, colour));
 	}
 
 	// A GUI texture whose box is the inset (at the origin, scale 0).

@@ -1,17 +1,23 @@
 // The native side of the internal calls of VorlanEngine.ParticleEmitter,
-// ParticleAnimator, LineRenderer and TrailRenderer. Emitter and animator
-// settings are plain fields: setters store the value and nothing else; the
-// trail's setters also mark it changed. Particles cross as the managed
-// Particle value, laid out as the emitter's SimpleParticle record.
+// ParticleAnimator, ParticleRenderer, LineRenderer and TrailRenderer.
+// Emitter, animator and renderer settings are plain fields: setters store
+// the value and nothing else; the trail's setters also mark it changed.
+// Particles cross as the managed Particle value, laid out as the emitter's
+// SimpleParticle record; the renderer's curves cross as managed
+// AnimationCurve objects that hold copies.
 #include "Runtime/Export/Generated/InternalCallDeclarations.h"
+#include "Runtime/Export/Generated/ParticleBindings.h"
 
 #include <mono/metadata/appdomain.h>
+#include <mono/metadata/object.h>
 
 #include "Runtime/Export/Generated/GraphicsBindingSupport.h"
 #include "Runtime/Filters/Misc/LineRenderer.h"
 #include "Runtime/Filters/Misc/TrailRenderer.h"
 #include "Runtime/Filters/Particles/ParticleAnimator.h"
 #include "Runtime/Filters/Particles/ParticleEmitter.h"
+#include "Runtime/Filters/Particles/ParticleRenderer.h"
+#include "Runtime/Mono/MonoUtility.h"
 
 namespace
 {
@@ -157,6 +163,83 @@ void ParticleAnimator_Set_Custom_PropColorAnimation(Reference<ParticleAnimator> 
 	}
 	animator->SetColorAnimation(ScriptArrayElements<ColorRGBAf>(value));
 }
+
+MonoObject* CreateCurve(const AnimationCurveTpl<float>& curve)
+{
+	MonoObject* managed = mono_object_new(mono_domain_get(), GetMonoManager().GetCommonClasses().animationCurve);
+	if (managed == nullptr)
+		return nullptr;
+	SetHandleNativePointer(managed, new AnimationCurveTpl<float>(curve));
+	return managed;
+}
+
+namespace
+{
+typedef ParticleCurve& (ParticleRenderer::*CurveGetter)();
+typedef void (ParticleRenderer::*CurveSetter)(const ParticleCurve&);
+
+MonoObject* ReadCurve(Reference<ParticleRenderer> self, CurveGetter get)
+{
+	ParticleRenderer* renderer = self.GetReference();
+	return renderer != nullptr ? CreateCurve((renderer->*get)()) : nullptr;
+}
+
+// A null curve clears the renderer's.
+void WriteCurve(Reference<ParticleRenderer> self, MonoObject* value, CurveSetter set)
+{
+	ParticleRenderer* renderer = self.GetReference();
+	if (renderer == nullptr)
+		return;
+	const ParticleCurve* curve = value != nullptr ? GetHandleNativePointer<ParticleCurve>(value) : nullptr;
+	if (curve != nullptr)
+		(renderer->*set)(*curve);
+	else
+		(renderer->*set)(ParticleCurve());
+}
+}
+
+int ParticleRenderer_GetRenderMode(Reference<ParticleRenderer> self) { return Read(self, &ParticleRenderer::GetRenderMode, 0); }
+void ParticleRenderer_SetRenderMode(Reference<ParticleRenderer> self, int value) { Write(self, &ParticleRenderer::SetRenderMode, value); }
+float ParticleRenderer_GetLengthScale(Reference<ParticleRenderer> self) { return Read(self, &ParticleRenderer::GetLengthScale, 0.0F); }
+void ParticleRenderer_SetLengthScale(Reference<ParticleRenderer> self, float value) { Write(self, &ParticleRenderer::SetLengthScale, value); }
+float ParticleRenderer_GetVelocityScale(Reference<ParticleRenderer> self) { return Read(self, &ParticleRenderer::GetVelocityScale, 0.0F); }
+void ParticleRenderer_SetVelocityScale(Reference<ParticleRenderer> self, float value) { Write(self, &ParticleRenderer::SetVelocityScale, value); }
+float ParticleRenderer_GetCameraVelocityScale(Reference<ParticleRenderer> self) { return Read(self, &ParticleRenderer::GetCameraVelocityScale, 0.0F); }
+void ParticleRenderer_SetCameraVelocityScale(Reference<ParticleRenderer> self, float value) { Write(self, &ParticleRenderer::SetCameraVelocityScale, value); }
+float ParticleRenderer_GetMaxParticleSize(Reference<ParticleRenderer> self) { return Read(self, &ParticleRenderer::GetMaxParticleSize, 0.0F); }
+void ParticleRenderer_SetMaxParticleSize(Reference<ParticleRenderer> self, float value) { Write(self, &ParticleRenderer::SetMaxParticleSize, value); }
+float ParticleRenderer_GetUVAnimationCycles(Reference<ParticleRenderer> self) { return Read(self, &ParticleRenderer::GetUVAnimationCycles, 0.0F); }
+void ParticleRenderer_SetUVAnimationCycles(Reference<ParticleRenderer> self, float value) { Write(self, &ParticleRenderer::SetUVAnimationCycles, value); }
+int ParticleRenderer_GetUVAnimationXTile(Reference<ParticleRenderer> self) { return Read(self, &ParticleRenderer::GetUVAnimationXTile, 0); }
+void ParticleRenderer_SetUVAnimationXTile(Reference<ParticleRenderer> self, int value) { Write(self, &ParticleRenderer::SetUVAnimationXTile, value); }
+int ParticleRenderer_GetUVAnimationYTile(Reference<ParticleRenderer> self) { return Read(self, &ParticleRenderer::GetUVAnimationYTile, 0); }
+void ParticleRenderer_SetUVAnimationYTile(Reference<ParticleRenderer> self, int value) { Write(self, &ParticleRenderer::SetUVAnimationYTile, value); }
+
+MonoArray* ParticleRenderer_Get_Custom_PropUvTiles(Reference<ParticleRenderer> self)
+{
+	ParticleRenderer* renderer = self.GetReference();
+	if (renderer == nullptr)
+		return nullptr;
+	return CreateStructArray(renderer->GetUVFrames(), renderer->GetNumberOfFrames(), GetMonoManager().GetCommonClasses().rect);
+}
+
+void ParticleRenderer_Set_Custom_PropUvTiles(Reference<ParticleRenderer> self, MonoArray* value)
+{
+	if (value == nullptr)
+	{
+		RaiseNullException(std::string());
+		return;
+	}
+	if (ParticleRenderer* renderer = self.GetReference())
+		renderer->SetUVFrames(ScriptArrayElements<Rectf>(value), mono_array_length_safe(value));
+}
+
+MonoObject* ParticleRenderer_Get_Custom_PropWidthCurve(Reference<ParticleRenderer> self) { return ReadCurve(self, &ParticleRenderer::GetWidthCurve); }
+MonoObject* ParticleRenderer_Get_Custom_PropHeightCurve(Reference<ParticleRenderer> self) { return ReadCurve(self, &ParticleRenderer::GetHeightCurve); }
+MonoObject* ParticleRenderer_Get_Custom_PropRotationCurve(Reference<ParticleRenderer> self) { return ReadCurve(self, &ParticleRenderer::GetRotationCurve); }
+void ParticleRenderer_Set_Custom_PropWidthCurve(Reference<ParticleRenderer> self, MonoObject* value) { WriteCurve(self, value, &ParticleRenderer::SetWidthCurve); }
+void ParticleRenderer_Set_Custom_PropHeightCurve(Reference<ParticleRenderer> self, MonoObject* value) { WriteCurve(self, value, &ParticleRenderer::SetHeightCurve); }
+void ParticleRenderer_Set_Custom_PropRotationCurve(Reference<ParticleRenderer> self, MonoObject* value) { WriteCurve(self, value, &ParticleRenderer::SetRotationCurve); }
 
 void LineRenderer_CUSTOM_SetWidth(Reference<LineRenderer> self, float start, float end)
 {

@@ -5,6 +5,7 @@
 
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Dynamics/PhysicsInterface.h"
 #include "Runtime/Filters/Mesh/CalculateNormals.h"
 #include "Runtime/Filters/Mesh/Stripify.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -76,6 +77,10 @@ Mesh::Mesh(ObjectCreationMode mode)
 	, m_SubMeshes(1)
 	, m_LocalAABB(Vector3f::zero, Vector3f::zero)
 	, m_CollisionVertexCount(0)
+	, m_SharedNxMesh(nullptr)
+	, m_SharedNxConvexMesh(nullptr)
+	, m_PendingNxMeshStream(nullptr)
+	, m_PendingNxConvexMeshStream(nullptr)
 	, m_Owner(0)
 	, m_VBO(GetGfxDevice().CreateVBO())
 	, m_VBOChannels(0)
@@ -89,6 +94,8 @@ Mesh::~Mesh()
 {
 	NotifyObjectUsers(kDidDeleteMesh);
 	NotifyIntermediateUsers(kMeshDeleted);
+	// The colliders told above have let go of the shared kit meshes.
+	ReleaseSharedPhysicsMeshes();
 	GetGfxDevice().DeleteVBO(m_VBO);
 	m_VBO = nullptr;
 	m_ObjectUsers.clear();
@@ -99,6 +106,59 @@ void Mesh::AwakeFromLoad(AwakeFromLoadMode mode)
 {
 	Super::AwakeFromLoad(mode);
 	DropDerivedSkin();
+	PhysicsInterface& physics = Service<PhysicsInterface>::Get();
+	if (m_PendingNxMeshStream)
+	{
+		m_SharedNxMesh = physics.CreateTriangleMeshFromStream(*m_PendingNxMeshStream);
+		physics.DeleteCookedStream(m_PendingNxMeshStream);
+		m_PendingNxMeshStream = nullptr;
+	}
+	if (m_PendingNxConvexMeshStream)
+	{
+		m_SharedNxConvexMesh = physics.CreateConvexMeshFromStream(*m_PendingNxConvexMeshStream);
+		physics.DeleteCookedStream(m_PendingNxConvexMeshStream);
+		m_PendingNxConvexMeshStream = nullptr;
+	}
+}
+
+void Mesh::AwakeFromLoadThreaded()
+{
+	PhysicsInterface& physics = Service<PhysicsInterface>::Get();
+	if ((m_MeshUsageFlags & kPrecookTriangleMesh) != 0 && !m_SharedNxMesh && !m_PendingNxMeshStream)
+		m_PendingNxMeshStream = physics.CookMeshStream(*this, false);
+	if ((m_MeshUsageFlags & kPrecookConvexMesh) != 0 && !m_SharedNxConvexMesh && !m_PendingNxConvexMeshStream)
+		m_PendingNxConvexMeshStream = physics.CookMeshStream(*this, true);
+}
+
+NxTriangleMesh* Mesh::GetSharedNxMesh()
+{
+	if (!m_SharedNxMesh)
+		m_SharedNxMesh = Service<PhysicsInterface>::Get().CreateSharedTriangleMesh(*this);
+	return m_SharedNxMesh;
+}
+
+NxConvexMesh* Mesh::GetSharedNxConvexMesh()
+{
+	if (!m_SharedNxConvexMesh)
+		m_SharedNxConvexMesh = Service<PhysicsInterface>::Get().CreateSharedConvexMesh(*this);
+	return m_SharedNxConvexMesh;
+}
+
+void Mesh::ReleaseSharedPhysicsMeshes()
+{
+	PhysicsInterface& physics = Service<PhysicsInterface>::Get();
+	if (m_SharedNxMesh)
+		physics.ReleaseTriangleMesh(m_SharedNxMesh);
+	if (m_SharedNxConvexMesh)
+		physics.ReleaseConvexMesh(m_SharedNxConvexMesh);
+	if (m_PendingNxMeshStream)
+		physics.DeleteCookedStream(m_PendingNxMeshStream);
+	if (m_PendingNxConvexMeshStream)
+		physics.DeleteCookedStream(m_PendingNxConvexMeshStream);
+	m_SharedNxMesh = nullptr;
+	m_SharedNxConvexMesh = nullptr;
+	m_PendingNxMeshStream = nullptr;
+	m_PendingNxConvexMeshStream = nullptr;
 }
 
 void Mesh::DropDerivedSkin()

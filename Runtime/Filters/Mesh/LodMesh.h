@@ -41,6 +41,9 @@
 
 class SafeBinaryRead;
 class VBO;
+class MemoryStream;
+class NxTriangleMesh;
+class NxConvexMesh;
 struct VertexBufferData;
 struct MessageIdentifier;
 
@@ -155,6 +158,13 @@ class Mesh : public NamedObject
 		kRebuildCollisionTriangles = 4,
 	};
 
+	// Bits of m_MeshUsageFlags.
+	enum
+	{
+		kPrecookConvexMesh = 2,
+		kPrecookTriangleMesh = 4,
+	};
+
 	// What NotifyIntermediateUsers tells.
 	enum
 	{
@@ -168,8 +178,14 @@ class Mesh : public NamedObject
 	// Tells the users (see LodMesh.cpp), then frees the vertex buffer.
 	~Mesh() override;
 
-	// Drops the derived skin arrays.
+	// Drops the derived skin arrays, and turns the streams pre-cooked by
+	// AwakeFromLoadThreaded into kit meshes. (A loader that ran the threaded
+	// part would tell so by a mode bit of value 2, which the modes of this
+	// engine do not hold; a pending stream tells the same.)
 	void AwakeFromLoad(AwakeFromLoadMode mode) override;
+	// Pre-cooks the collision meshes that m_MeshUsageFlags asks for
+	// (kPrecookTriangleMesh, kPrecookConvexMesh) into streams.
+	void AwakeFromLoadThreaded() override;
 
 	// Vertex editing. Each returns false after logging its message when
 	// refused; the mesh is then unchanged.
@@ -239,6 +255,15 @@ class Mesh : public NamedObject
 	void RebuildCollisionTriangles();
 	const std::vector<UInt32>& GetCollisionTriangles() const { return m_CollisionTriangles; }
 	int GetCollisionVertexCount() const { return m_CollisionVertexCount; }
+	// The kit meshes cooked without scale and shared by the mesh colliders
+	// without scale: made on first use and kept until the mesh goes (later
+	// edits do not cook them again); null when cooking failed, which the
+	// next call tries again.
+	NxTriangleMesh* GetSharedNxMesh();
+	NxConvexMesh* GetSharedNxConvexMesh();
+	// Releases the shared kit meshes and pre-cooked streams (the physics kit
+	// is going away, or the mesh is).
+	void ReleaseSharedPhysicsMeshes();
 
 	// Channels.
 
@@ -335,6 +360,11 @@ private:
 	AABB m_LocalAABB;
 	int m_CollisionVertexCount;
 	std::vector<UInt32> m_CollisionTriangles;
+	// Owned through the physics seam.
+	NxTriangleMesh* m_SharedNxMesh;
+	NxConvexMesh* m_SharedNxConvexMesh;
+	MemoryStream* m_PendingNxMeshStream;
+	MemoryStream* m_PendingNxConvexMeshStream;
 	List m_ObjectUsers;
 	List m_IntermediateUsers;
 	int m_Owner;

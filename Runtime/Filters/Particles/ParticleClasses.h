@@ -1,7 +1,7 @@
 #pragma once
 // The classes of home Particles in the class table: particle emitters,
-// animators, renderers and colliders, line and trail renderers, and the
-// stand-ins of those not built yet.
+// animators, renderers and colliders, line and trail renderers (and the
+// stand-in of any row still marked as one).
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/PlaceholderClass.h"
 #include "Runtime/Camera/Renderer.h"

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "Runtime/Filters/Particles/ParticleAnimator.h"
+#include "Runtime/Filters/Particles/ParticleRenderer.h"
+#include "Runtime/Filters/Particles/WorldParticleCollider.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/TimeManager.h"
@@ -176,6 +178,12 @@ void ParticleEmitter::UpdateParticleSystem()
 		TimedEmit(FrameDeltaTime());
 	if (animator != nullptr)
 		animator->UpdateAnimator(m_ParticlePositions, m_Particles, m_PrivateInfo);
+	if (WorldParticleCollider* collider = FindSiblingComponent<WorldParticleCollider>(*this))
+		collider->UpdateParticleCollider(m_ParticlePositions, m_Particles, m_PrivateInfo);
+	if (ParticleRenderer* renderer = FindSiblingComponent<ParticleRenderer>(*this))
+		renderer->UpdateParticleRenderer();
+	// Last: the handlers may destroy this system, or anything else.
+	WorldParticleCollider::SendParticleCollisionMessages();
 }
 
 void ParticleEmitter::TimedEmit(float deltaTime)

@@ -54,7 +54,9 @@ class ParticleEmitter : public Vorlan::Component
 	// emitter only after the current one is done, and an emitter that leaves
 	// the list hands the walk on to its successor.
 	static void UpdateAllParticleSystems();
-	// One frame of this system: emit, animate, collide, render.
+	// One frame of this system: emit, animate, collide, list the renderer;
+	// then the collision messages, which may destroy this emitter: nothing
+	// touches it after them.
 	void UpdateParticleSystem();
 	// Emission by rate over deltaTime seconds (or the one-shot burst).
 	void TimedEmit(float deltaTime);

@@ -7,7 +7,9 @@
 #include <limits>
 #include <vector>
 
+#include "Runtime/Filters/Particles/ParticleRenderer.h"
 #include "Runtime/Filters/Particles/ParticleTestSupport.h"
+#include "Runtime/Filters/Particles/WorldParticleCollider.h"
 #include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Tests/AllocationCounting.h"
 
@@ -452,31 +454,61 @@ TEST_F(ParticleEmitterTest, ARunningSystemAllocatesNothingOnceItsCapacityIsReser
 
 TEST_F(ParticleEmitterTest, DISABLED_WriteParticleSystemFuzzCorpus)
 {
-	Vorlan::GameObject& go = MakeObject("seed", { ClassID::kEllipsoidParticleEmitter, ClassID::kParticleAnimator });
+	// Records: emitter, animator, renderer, collider. Option bits: 1, 2, 32
+	// and 64 read the four by type tree, 4 swaps, 8 a mesh emitter, 16 a
+	// scaled transform.
+	Vorlan::GameObject& go = MakeObject("seed",
+		{ ClassID::kEllipsoidParticleEmitter, ClassID::kParticleAnimator, ClassID::kParticleRenderer, ClassID::kWorldParticleCollider });
 	EllipsoidParticleEmitter& ellipsoid = Get<EllipsoidParticleEmitter>(go);
 	ParticleAnimator& animator = Get<ParticleAnimator>(go);
-	WriteFuzzSeed("ParticleSystem", "ellipsoid-streamed", 0, ellipsoid, animator);
-	WriteFuzzSeed("ParticleSystem", "ellipsoid-type-tree", 1 | 2, ellipsoid, animator);
-	WriteFuzzSeed("ParticleSystem", "ellipsoid-streamed-swapped", 4, ellipsoid, animator);
-	WriteFuzzSeed("ParticleSystem", "ellipsoid-type-tree-swapped", 1 | 2 | 4, ellipsoid, animator);
+	ParticleRenderer& renderer = Get<ParticleRenderer>(go);
+	WorldParticleCollider& collider = Get<WorldParticleCollider>(go);
+	auto seed = [&](const char* name, int options, ParticleEmitter& emitter) {
+		WriteFuzzSeed("ParticleSystem", name, options, { &emitter, &animator, &renderer, &collider });
+	};
+	ellipsoid.SetWorldVelocity(Vector3f(0, -5, 0));
+	animator.SetForce(Vector3f(0, -9, 0));
+	seed("ellipsoid-streamed", 0, ellipsoid);
+	seed("ellipsoid-type-tree", 1 | 2 | 32 | 64, ellipsoid);
+	seed("ellipsoid-streamed-swapped", 4, ellipsoid);
+	seed("ellipsoid-type-tree-swapped", 1 | 2 | 4 | 32 | 64, ellipsoid);
 
 	ellipsoid.SetOneShot(true);
 	ellipsoid.SetMaxEmission(300.0F);
 	ellipsoid.SetTangentVelocity(Vector3f(1, 2, 3));
 	ellipsoid.SetMinEmitterRange(0.5F);
 	animator.SetAutodestruct(true);
-	animator.SetForce(Vector3f(0, -9, 0));
 	animator.SetRndForce(Vector3f(1, 1, 1));
 	animator.SetSizeGrow(2.0F);
-	WriteFuzzSeed("ParticleSystem", "ellipsoid-one-shot-autodestruct-local", 16, ellipsoid, animator);
+	renderer.SetRenderMode(kSortedBillboard);
+	renderer.SetUVAnimationXTile(4);
+	renderer.SetUVAnimationYTile(2);
+	ParticleCurve curve;
+	curve.AddKey(ParticleCurve::Keyframe(0.0F, 1.0F));
+	curve.AddKey(ParticleCurve::Keyframe(1.0F, 90.0F));
+	renderer.SetRotationCurve(curve);
+	renderer.SetWidthCurve(curve);
+	collider.SetSendCollisionMessage(true);
+	collider.SetCollisionEnergyLoss(0.5F);
+	seed("ellipsoid-one-shot-autodestruct-local", 16, ellipsoid);
 
 	MeshParticleEmitter& mesh = Get<MeshParticleEmitter>(MakeObject("mesh seed", { ClassID::kMeshParticleEmitter }));
 	mesh.SetSystematic(true);
 	mesh.SetMaxNormalVelocity(2.0F);
-	WriteFuzzSeed("ParticleSystem", "mesh-systematic", 8, mesh, animator);
+	renderer.SetRenderMode(kStretched);
+	renderer.SetVelocityScale(0.5F);
+	collider.SetMinKillVelocity(3.0F);
+	seed("mesh-systematic", 8, mesh);
 	mesh.SetSystematic(false);
 	mesh.SetInterpolateTriangles(true);
 	mesh.SetUseWorldSpace(false);
-	WriteFuzzSeed("ParticleSystem", "mesh-triangles-local-type-tree", 8 | 1 | 16, mesh, animator);
+	renderer.SetRenderMode(kVerticalBillboard);
+	renderer.SetHeightCurve(curve);
+	collider.SetBounceFactor(1.5F);
+	seed("mesh-triangles-local-type-tree", 8 | 1 | 16 | 32 | 64, mesh);
+	renderer.SetRenderMode(kStretchedForward);
+	seed("mesh-forward-stretch", 8, mesh);
+	renderer.SetRenderMode(kHorizontalBillboard);
+	seed("mesh-horizontal", 8 | 4, mesh);
 }
 }

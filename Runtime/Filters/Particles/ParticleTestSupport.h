@@ -81,10 +81,10 @@ protected:
 };
 
 // Writes a seed of the particle system and line/trail fuzz targets into
-// Fuzz/corpus/<folder>: byte 0 the options, bytes 1-4 the first record's
-// length, the first record, the second; with option 4 both records are in
-// the other byte order.
-inline void WriteFuzzSeed(const std::string& folderName, const std::string& name, int options, Object& first, Object& second)
+// Fuzz/corpus/<folder>: byte 0 the options, then the lengths of every
+// record but the last (4 bytes each, little-endian), then the records; with
+// option 4 every record is in the other byte order.
+inline void WriteFuzzSeed(const std::string& folderName, const std::string& name, int options, std::initializer_list<Object*> objects)
 {
 	const bool swapped = (options & 4) != 0;
 	auto stored = [swapped](Object& object) {
@@ -98,16 +98,25 @@ inline void WriteFuzzSeed(const std::string& folderName, const std::string& name
 		}
 		return bytes;
 	};
-	const std::vector<UInt8> firstBytes = stored(first);
-	const std::vector<UInt8> secondBytes = stored(second);
+	std::vector<std::vector<UInt8>> records;
+	for (Object* object : objects)
+		records.push_back(stored(*object));
 	std::vector<UInt8> input = { static_cast<UInt8>(options) };
-	for (int shift = 0; shift < 32; shift += 8)
-		input.push_back(static_cast<UInt8>(firstBytes.size() >> shift));
-	input.insert(input.end(), firstBytes.begin(), firstBytes.end());
-	input.insert(input.end(), secondBytes.begin(), secondBytes.end());
+	for (size_t r = 0; r + 1 < records.size(); ++r)
+	{
+		for (int shift = 0; shift < 32; shift += 8)
+			input.push_back(static_cast<UInt8>(records[r].size() >> shift));
+	}
+	for (const std::vector<UInt8>& record : records)
+		input.insert(input.end(), record.begin(), record.end());
 	const std::filesystem::path folder = std::filesystem::path(VORLAN_SOURCE_DIR) / "Fuzz" / "corpus" / folderName;
 	std::filesystem::create_directories(folder);
 	std::ofstream out(folder / name, std::ios::binary);
 	out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+}
+
+inline void WriteFuzzSeed(const std::string& folderName, const std::string& name, int options, Object& first, Object& second)
+{
+	WriteFuzzSeed(folderName, name, options, { &first, &second });
 }
 }

@@ -9,6 +9,8 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Filters/Particles/ParticleAnimator.cpp
   Runtime/Filters/Particles/ParticleClasses.cpp
   Runtime/Filters/Particles/ParticleEmitter.cpp
+  Runtime/Filters/Particles/ParticleRenderer.cpp
+  Runtime/Filters/Particles/WorldParticleCollider.cpp
 )
 list(APPEND VORLAN_PARTICLES_TEST_SOURCES
   Runtime/Filters/Particles/ParticleClassesTests.cpp
@@ -19,5 +21,8 @@ list(APPEND VORLAN_PARTICLES_ENGINE_TEST_SOURCES
   Runtime/Filters/Misc/TrailRendererTests.cpp
   Runtime/Filters/Particles/ParticleAnimatorTests.cpp
   Runtime/Filters/Particles/ParticleEmitterTests.cpp
+  Runtime/Filters/Particles/ParticlePixelTests.cpp
+  Runtime/Filters/Particles/ParticleRendererTests.cpp
   Runtime/Filters/Particles/ParticleShapeTests.cpp
+  Runtime/Filters/Particles/WorldParticleColliderTests.cpp
 )
