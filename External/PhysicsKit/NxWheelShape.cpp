@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include "External/PhysicsKit/KitBullet.h"
 #include "External/PhysicsKit/NxScene.h"
 
@@ -207,6 +208,11 @@ void NxWheelShape::step(NxReal dt)
 	const btVector3 from = ToBt(pose.t);
 	const btVector3 to = ToBt(pose.t + down * (m_Travel + m_Radius));
 	WheelRay ray(from, to, *this);
+	// Bullet's default ray against a convex shape stops up to several
+	// millimetres short of a large box's face, by a different amount at each
+	// step: the suspension would read it as compression jumping by as much,
+	// and its spring would shake the body. The GJK cast finds the face.
+	ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 	actor.getScene().world().world.rayTest(from, to, ray);
 	if (!ray.hasHit() || !ray.m_Shape || !NxIsFinite(pose.t))
 	{
@@ -232,7 +238,28 @@ void NxWheelShape::step(NxReal dt)
 	if (other.isDynamic())
 		mountVelocity -= other.getPointVelocity(point);
 	const NxReal compressionSpeed = -Dot(mountVelocity, up);
-	const NxReal load = std::max(0.0f, m_Suspension.spring * (compression - m_Suspension.targetValue * m_Travel) + m_Suspension.damper * compressionSpeed);
+
+	int wheelsOnActor = 0;
+	for (NxU32 i = 0; i < actor.getNbShapes(); ++i)
+		wheelsOnActor += actor.getShapes()[i]->getType() == NX_SHAPE_WHEEL ? 1 : 0;
+	const bool driven = actor.isDynamic() && !actor.isKinematic() && actor.getMass() > 0.0f;
+	// How readily the body gives way at the contact along a direction (its
+	// mass and its turning about the centre of mass), shared by its wheels:
+	// the speed one newton-second of each of them changes there.
+	auto bodyGive = [&](const NxVec3& direction) -> NxReal
+	{
+		if (!driven)
+			return 0.0f;
+		return static_cast<NxReal>(wheelsOnActor) * actor.bulletBody()->computeImpulseDenominator(ToBt(point), ToBt(direction));
+	};
+
+	// The damper is taken implicitly, at the closing speed it leaves at the
+	// end of the step: a force of damper x speed held over a whole step would
+	// reverse the speed whenever damper x step x give exceeds 2 (a light or
+	// narrow body rolling on stiff dampers), and the body would rock from
+	// one side's wheels to the other's at every step instead of settling.
+	const NxReal damping = m_Suspension.damper / (1.0f + m_Suspension.damper * dt * bodyGive(normal));
+	const NxReal load = std::max(0.0f, m_Suspension.spring * (compression - m_Suspension.targetValue * m_Travel) + damping * compressionSpeed);
 
 	// Tire directions in the ground plane.
 	NxVec3 lateral = axle - normal * Dot(axle, normal);
@@ -250,20 +277,9 @@ void NxWheelShape::step(NxReal dt)
 	// curve at the present slip; then the brake.
 	const NxReal inverseInertia = 2.0f * m_InverseMass / (m_Radius * m_Radius);
 	NxReal axleSpeed = m_AxleSpeed + m_MotorTorque * dt * inverseInertia;
-	int wheelsOnActor = 0;
-	for (NxU32 i = 0; i < actor.getNbShapes(); ++i)
-		wheelsOnActor += actor.getShapes()[i]->getType() == NX_SHAPE_WHEEL ? 1 : 0;
-	const bool driven = actor.isDynamic() && !actor.isKinematic() && actor.getMass() > 0.0f;
-	// How readily the body gives way at the contact along a direction (its
-	// mass and its turning about the centre of mass), shared by its wheels.
-	auto inverseShare = [&](const NxVec3& direction) -> NxReal
-	{
-		if (!driven)
-			return 0.0f;
-		// Twice: half the slip is taken out per step, which keeps four wheels
-		// acting together from overshooting.
-		return 2.0f * static_cast<NxReal>(wheelsOnActor) * actor.bulletBody()->computeImpulseDenominator(ToBt(point), ToBt(direction));
-	};
+	// Twice the body's give: half the slip is taken out per step, which keeps
+	// four wheels acting together from overshooting.
+	auto inverseShare = [&](const NxVec3& direction) { return 2.0f * bodyGive(direction); };
 
 	const NxReal longitudinalSlipSpeed = axleSpeed * m_Radius - forwardSpeed;
 	const NxReal longitudinalSlip = (m_WheelFlags & NX_WF_INPUT_LNG_SLIPVELOCITY) ? longitudinalSlipSpeed

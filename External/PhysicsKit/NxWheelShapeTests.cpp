@@ -11,8 +11,9 @@ namespace
 	{
 	protected:
 		// A 100 kg box on four wheels of radius 0.4 and travel 0.3 (front wheels
-		// toward +z first), dropped from a little above the ground.
-		NxActor* Car(float height = 1.0f)
+		// toward +z first), dropped from a little above the ground; with a
+		// hand-set inertia, or the box's own (roll 22.7, small for its dampers).
+		NxActor* Car(float height = 1.0f, bool boxInertia = false)
 		{
 			NxBoxShapeDesc chassis;
 			chassis.dimensions = NxVec3(0.8f, 0.2f, 1.6f);
@@ -20,7 +21,8 @@ namespace
 			const NxVec3 places[4] = { NxVec3(-0.8f, -0.1f, 1.2f), NxVec3(0.8f, -0.1f, 1.2f), NxVec3(-0.8f, -0.1f, -1.2f), NxVec3(0.8f, -0.1f, -1.2f) };
 			NxBodyDesc body;
 			body.mass = kMass;
-			body.massSpaceInertia = NxVec3(60, 80, 30);
+			if (!boxInertia)
+				body.massSpaceInertia = NxVec3(60, 80, 30);
 			NxActorDesc actor;
 			actor.shapes.push_back(&chassis);
 			for (int i = 0; i < 4; ++i)
@@ -95,29 +97,42 @@ TEST_F(WheelTest, TheDescriptorDefaultsAndTheTireCurve)
 
 TEST_F(WheelTest, AFourWheeledBodySettlesOnItsSuspension)
 {
-	NxActor* ground = Ground();
-	NxActor* car = Car();
-	ASSERT_NE(car, nullptr);
-	EXPECT_EQ(scene->getNbDynamicShapes() + scene->getNbStaticShapes() > 0, true);
-	Step(250);
-	EXPECT_LT(Magnitude(car->getLinearVelocity()), 0.02f);
-	float load = 0.0f;
-	for (int i = 0; i < 4; ++i)
+	for (const bool boxInertia : { false, true })
 	{
-		NxWheelContactData contact;
-		ASSERT_EQ(Wheel(*car, i).getContact(contact), ground->getShapes()[0]) << i;
-		EXPECT_GT(contact.contactPosition, 0.0f) << i;
-		EXPECT_LT(contact.contactPosition, kTravel) << i;
-		EXPECT_NEAR(contact.contactPoint.y, 0.0f, 1e-3f);
-		EXPECT_NEAR(contact.contactNormal.y, 1.0f, 1e-4f);
-		// Forward along the body's +z, sideways along its x: two different directions.
-		EXPECT_NEAR(contact.longitudalDirection.z, 1.0f, 1e-3f);
-		EXPECT_NEAR(std::fabs(contact.lateralDirection.x), 1.0f, 1e-3f);
-		load += contact.contactForce;
+		SCOPED_TRACE(boxInertia ? "the box's inertia" : "a hand-set inertia");
+		Reset();
+		NxActor* ground = Ground();
+		NxActor* car = Car(1.0f, boxInertia);
+		ASSERT_NE(car, nullptr);
+		Step(250);
+		// Two steps in a row: a body rocking at the step's rate carries its
+		// weight on one side's wheels, then on the other's.
+		for (int step = 0; step < 2; ++step)
+		{
+			Step(1);
+			EXPECT_LT(Magnitude(car->getLinearVelocity()), 0.02f);
+			EXPECT_LT(Magnitude(car->getAngularVelocity()), 0.05f);
+			float load = 0.0f;
+			for (int i = 0; i < 4; ++i)
+			{
+				NxWheelContactData contact;
+				ASSERT_EQ(Wheel(*car, i).getContact(contact), ground->getShapes()[0]) << i;
+				EXPECT_GT(contact.contactPosition, 0.0f) << i;
+				EXPECT_LT(contact.contactPosition, kTravel) << i;
+				EXPECT_NEAR(contact.contactPoint.y, 0.0f, 1e-4f);
+				EXPECT_NEAR(contact.contactNormal.y, 1.0f, 1e-4f);
+				// Forward along the body's +z, sideways along its x: two different directions.
+				EXPECT_NEAR(contact.longitudalDirection.z, 1.0f, 1e-3f);
+				EXPECT_NEAR(std::fabs(contact.lateralDirection.x), 1.0f, 1e-3f);
+				// Each wheel carries about a quarter of the weight.
+				EXPECT_NEAR(contact.contactForce, 0.25f * kMass * 9.81f, 0.25f * 0.25f * kMass * 9.81f) << i;
+				load += contact.contactForce;
+			}
+			EXPECT_NEAR(load, kMass * 9.81f, 0.05f * kMass * 9.81f);
+		}
+		// The chassis never touched the ground.
+		EXPECT_GT(car->getGlobalPosition().y, 0.2f + 0.1f);
 	}
-	EXPECT_NEAR(load, kMass * 9.81f, 0.05f * kMass * 9.81f);
-	// The chassis never touched the ground.
-	EXPECT_GT(car->getGlobalPosition().y, 0.2f + 0.1f);
 }
 
 TEST_F(WheelTest, MotorDrivesBrakeStopsSteeringTurns)
@@ -184,3 +199,4 @@ TEST_F(WheelTest, ReleasingTheGroundClearsTheContact)
 	car->releaseShape(*shape);
 	Step(1);
 }
+

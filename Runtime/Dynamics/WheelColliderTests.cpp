@@ -205,23 +205,33 @@ TEST_F(WheelColliderTest, AFourWheeledBodySettlesDrivesBrakesAndTurns)
 {
 	Car car = MakeCar();
 	FixedSteps(300);
-	float load = 0.0f;
-	for (WheelCollider* wheel : car.wheels)
+	// Two steps in a row: a body rocking at the step's rate carries its
+	// weight on one side's wheels, then on the other's.
+	const float weight = 100.0f * 9.81f;
+	for (int step = 0; step < 2; ++step)
 	{
-		ASSERT_TRUE(wheel->IsGrounded());
-		WheelHit hit;
-		ASSERT_TRUE(wheel->GetGroundHit(hit));
-		EXPECT_EQ(hit.collider, car.floor);
-		EXPECT_GT(Magnitude(hit.forwardDir - hit.sidewaysDir), 1.0f);
-		EXPECT_NEAR(hit.point.y, 0.0f, 0.01f);
-		load += hit.force;
-		// Within the travel: the wheel's centre between 0.4 and 0.7 below its pose.
-		const float centreBelow = TransformOf(*wheel->GetGameObjectPtr()).GetPosition().y - (hit.point.y + 0.4f);
-		EXPECT_GT(centreBelow, 0.0f);
-		EXPECT_LT(centreBelow, 0.3f);
+		FixedSteps(1);
+		float load = 0.0f;
+		for (WheelCollider* wheel : car.wheels)
+		{
+			ASSERT_TRUE(wheel->IsGrounded());
+			WheelHit hit;
+			ASSERT_TRUE(wheel->GetGroundHit(hit));
+			EXPECT_EQ(hit.collider, car.floor);
+			EXPECT_GT(Magnitude(hit.forwardDir - hit.sidewaysDir), 1.0f);
+			EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+			// Each wheel's suspension carries about a quarter of the weight.
+			EXPECT_NEAR(hit.force, 0.25f * weight, 0.25f * 0.25f * weight);
+			load += hit.force;
+			// Within the travel: the wheel's centre between 0.4 and 0.7 below its pose.
+			const float centreBelow = TransformOf(*wheel->GetGameObjectPtr()).GetPosition().y - (hit.point.y + 0.4f);
+			EXPECT_GT(centreBelow, 0.0f);
+			EXPECT_LT(centreBelow, 0.3f);
+		}
+		EXPECT_NEAR(load, weight, 0.05f * weight);
+		EXPECT_LT(Magnitude(car.body->GetVelocity()), 0.05f);
+		EXPECT_LT(Magnitude(car.body->GetAngularVelocity()), 0.05f);
 	}
-	EXPECT_GT(load, 0.0f);
-	EXPECT_LT(Magnitude(car.body->GetVelocity()), 0.05f);
 
 	const Vector3f start = Position(*car.body);
 	Drive(car, 30.0f, 0.0f);
