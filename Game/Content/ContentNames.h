@@ -119,6 +119,22 @@ inline constexpr const char* kDayEndMarkerObject = "dayEndMarker";
 inline constexpr const char* kDeviceSetupObject = "Device Setup";
 inline constexpr const char* kKerbObject = "Kerb";
 
+// The game's numbers (GameDigits.h): the digit prefabs (this prefix and the
+// digit), the HUD's money symbol, the day banner and the best values'
+// display with its two labels; their meshes.
+inline constexpr const char* kDigitPrefabObject = "digit";
+inline constexpr const char* kMoneySymbolObject = "moneySymbol";
+inline constexpr const char* kDayBannerObject = "dayBanner";
+inline constexpr const char* kBestDayDisplayObject = "bestDayDisplay";
+inline constexpr const char* kBestDayLabelObject = "Best Day Label";
+inline constexpr const char* kBestKillsLabelObject = "Most Kills Label";
+inline constexpr const char* kDestroyAfterLongDelayScript = "DestroyAfterLongDelay";
+inline constexpr const char* kDigitPrefabMesh = "Digit";
+inline constexpr const char* kHudDigitMesh = "HUD Digit";
+inline constexpr const char* kWeaponIconMesh = "Weapon Icon";
+inline constexpr const char* kDayLabelMesh = "Day Label";
+inline constexpr const char* kBestLabelMesh = "Best Value Label";
+
 // The game's scripts the street scene carries, by class name.
 inline constexpr const char* kFadeOverlayScript = "FadeOverlay";
 inline constexpr const char* kScrollingObjectScript = "ScrollingObject";
@@ -140,6 +156,13 @@ inline constexpr const char* kSignMesh = "Day End Sign";
 // blended by alpha.
 inline constexpr const char* kUnlitShader = "Vorlan/Unlit";
 inline constexpr const char* kUnlitTransparentShader = "Vorlan/Unlit Transparent";
+// Unlit and added to what is behind: the street's glows and flames.
+inline constexpr const char* kUnlitAdditiveShader = "Vorlan/Unlit Additive";
+
+// The debris pool (GameDebris.cpp): the root of the pooled pieces, marks
+// and shells, and the shader that cuts them out by their alpha.
+inline constexpr const char* kDebrisPoolObject = "debrisPool";
+inline constexpr const char* kUnlitCutoutShader = "Vorlan/Unlit Cutout";
 
 // The loadable text resources: the path scripts load them by (stored in
 // lower case), the asset's name, its path name and its text.

@@ -21,6 +21,7 @@
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/FirstSceneMeshes.h"
+#include "Game/Content/GameDigits.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/SceneAssets.h"
 #include "Game/Content/Sounds/GameSounds.h"
@@ -503,7 +504,7 @@ std::vector<Texture2D*> MakeSkins(SceneAssets& assets)
 }
 }
 
-void AddGamePlayer(ContentFile& file, SceneAssets& assets, const GamePlayerReferences& references)
+Vorlan::Component* AddGamePlayer(ContentFile& file, SceneAssets& assets, const GamePlayerReferences& references)
 {
 	DataBuilder& builder = file.GetBuilder();
 	Vorlan::GameObject& player = builder.CreateGameObject(kPlayerObject, nullptr);
@@ -539,7 +540,7 @@ void AddGamePlayer(ContentFile& file, SceneAssets& assets, const GamePlayerRefer
 	{
 		ErrorString("The player script could not be added");
 		file.AddHierarchy(player);
-		return;
+		return nullptr;
 	}
 	Vorlan::Component& control = *added;
 	for (size_t i = 0; i < skins.size(); ++i)
@@ -555,7 +556,10 @@ void AddGamePlayer(ContentFile& file, SceneAssets& assets, const GamePlayerRefer
 	SetReference(control, "cameraTransform", &GetTransform(*references.streetCamera));
 	SetReference(control, "touchCamera", references.touchCamera);
 	GameSounds::SetSoundFields(control, *references.soundSources);
+	// The numbers.
+	SetGameDigitsFields(control, *references.digits);
 	file.AddHierarchy(player);
+	return &control;
 }
 
 void AddPlayerGallery(ContentFile& file, ContentFile& assetFile, const std::map<std::string, Shader*>& shaders)

@@ -8,8 +8,10 @@ class AudioSource;
 class Camera;
 class ContentFile;
 class SceneAssets;
+struct GameDigits;
 namespace Vorlan
 {
+class Component;
 class GameObject;
 }
 
@@ -29,7 +31,11 @@ struct GamePlayerReferences
 	// clip by name (the player's own source plays the footstep).
 	const std::map<std::string, AudioSource*>* soundSources;
 	const std::map<std::string, AudioClip*>* soundClips;
+	// The numbers' prefabs, displays and banner.
+	const GameDigits* digits;
 };
 
-// The player, a root of file's scene, its assets made through assets.
-void AddGamePlayer(ContentFile& file, SceneAssets& assets, const GamePlayerReferences& references);
+// The player, a root of file's scene, its assets made through assets; its
+// script (null when it could not be added), whose further fields the scene's
+// other content sets.
+Vorlan::Component* AddGamePlayer(ContentFile& file, SceneAssets& assets, const GamePlayerReferences& references);

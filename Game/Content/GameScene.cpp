@@ -30,6 +30,10 @@
 
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
+#include "Game/Content/GameControls.h"
+#include "Game/Content/GameHouses.h"
+#include "Game/Content/GameDebris.h"
+#include "Game/Content/GameDigits.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/GamePlayer.h"
 #include "Game/Content/SceneAssets.h"
@@ -221,9 +225,22 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 	Vorlan::GameObject& deviceSetup = builder.CreateGameObject(kDeviceSetupObject, nullptr);
 	AddScriptIfFound(builder, file, deviceSetup, kDeviceSetupScript);
 
+	// The numbers: the HUD's counters and icons, the day banner, the title's best values.
+	const GameDigits digits = AddGameDigits(file, assetFile, assets, hudRoot);
+
 	// The player.
-	const GamePlayerReferences references = { &screenFade, &sign, &background1, &background2, &streetLimit, &dayEndMarker, &hudRoot, &streetCamera, streetView, &soundSources, &soundClips };
-	AddGamePlayer(file, assets, references);
+	const GamePlayerReferences references = { &screenFade, &sign, &background1, &background2, &streetLimit, &dayEndMarker, &hudRoot, &streetCamera, streetView, &soundSources, &soundClips, &digits };
+	Vorlan::Component* player = AddGamePlayer(file, assets, references);
+	// The houses along the street and their loot, the touch controls and the
+	// day-complete card on the HUD, the effects, the debris pool (every pooled
+	// piece, mark and shell), held by the player.
+	if (player != nullptr)
+	{
+		AddGameHouses(file, assetFile, assets, *player);
+		AddGameControls(assets, hudRoot, *player);
+		AddGameEffects(file, assets, *player);
+		AddDebrisPool(file, assets, *player);
+	}
 
 	for (Vorlan::GameObject* root : { &street, &background1, &background2, &streetLimit, &dayEndMarker, &sun, &streetCamera, &deviceSetup })
 		file.AddHierarchy(*root);
