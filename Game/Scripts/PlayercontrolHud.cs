@@ -11,11 +11,10 @@ public partial class Playercontrol
 {
 	const int kMoneyShownMax = 9999;
 	const int kAmmoShownMax = 999;
-	// Local y at which a HUD digit is parked above the view, local x at which
-	// an icon is parked beside it.
+	// Local y at which a HUD digit is parked above the view (icons are
+	// parked beside it at kIconParkedX, and enlarged by kIconPopScale when
+	// they take over).
 	const float kDigitParkedY = 3.0f;
-	const float kIconParkedX = 9.0f;
-	const float kIconEnlarged = 1.3f;
 	// The banner's shift per digit beyond the first, which keeps its row of
 	// slots (0.4 apart) centred.
 	const float kBannerShiftPerDigit = 0.2f;
@@ -185,7 +184,7 @@ public partial class Playercontrol
 		shownAmmo = count;
 		PlaceDigits(count, ammoDigits, GameNames.AmmoDigitName, GameNames.AmmoSlotName, false);
 
-		Vector3 enlarged = new Vector3(kIconEnlarged, kIconEnlarged, kIconEnlarged);
+		Vector3 enlarged = new Vector3(kIconPopScale, kIconPopScale, kIconPopScale);
 		if (count == 0 && !ammoEmptyShown)
 		{
 			ammoEmptyShown = true;
