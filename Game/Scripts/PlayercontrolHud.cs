@@ -11,10 +11,12 @@ public partial class Playercontrol
 {
 	const int kMoneyShownMax = 9999;
 	const int kAmmoShownMax = 999;
-	// Local y at which a HUD digit is parked above the view (icons are
-	// parked beside it at kIconParkedX, and enlarged by kIconPopScale when
-	// they take over).
+	// Local y at which a HUD digit is parked above the view, local x at
+	// which a weapon's icon is parked beside it, and the scale of an icon
+	// just put on its slot (eased back to 1 by the frame update).
 	const float kDigitParkedY = 3.0f;
+	const float kIconParkedX = 9.0f;
+	const float kIconEnlarged = 1.3f;
 	// The banner's shift per digit beyond the first, which keeps its row of
 	// slots (0.4 apart) centred.
 	const float kBannerShiftPerDigit = 0.2f;
@@ -184,7 +186,7 @@ public partial class Playercontrol
 		shownAmmo = count;
 		PlaceDigits(count, ammoDigits, GameNames.AmmoDigitName, GameNames.AmmoSlotName, false);
 
-		Vector3 enlarged = new Vector3(kIconPopScale, kIconPopScale, kIconPopScale);
+		Vector3 enlarged = new Vector3(kIconEnlarged, kIconEnlarged, kIconEnlarged);
 		if (count == 0 && !ammoEmptyShown)
 		{
 			ammoEmptyShown = true;
