@@ -165,12 +165,8 @@ public partial class Playercontrol
 	{
 	}
 
-	// The two zombie spawners (a later issue).
-	public void UpdateZombieSpawnerA()
-	{
-	}
-
-	public void UpdateZombieSpawnerB()
+	// The player bitten by a zombie (a later issue).
+	public void TakeDamage(int amount)
 	{
 	}
 
