@@ -196,9 +196,11 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/ParticleRendererBindingTests.cs
   Managed/Tests/JointTests.cs
   Managed/Tests/PhysicsBindingTests.cs
+  Managed/Tests/CharacterControllerTests.cs
   Managed/Tests/PhysicsMessageTests.cs
   Managed/Tests/MeshColliderBindingTests.cs
   Managed/Tests/PhysicsQueryBindingTests.cs
+  Managed/Tests/WheelColliderTests.cs
   Managed/Tests/PlayerPrefsBindingTests.cs
   Managed/Tests/PrefabAssetTests.cs
   Managed/Tests/ProjectorTests.cs

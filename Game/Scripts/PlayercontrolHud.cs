@@ -11,8 +11,9 @@ public partial class Playercontrol
 {
 	const int kMoneyShownMax = 9999;
 	const int kAmmoShownMax = 999;
-	// Local y at which a HUD digit is parked above the view, local x at which
-	// an icon is parked beside it.
+	// Local y at which a HUD digit is parked above the view, local x at
+	// which a weapon's icon is parked beside it, and the scale of an icon
+	// just put on its slot (eased back to 1 by the frame update).
 	const float kDigitParkedY = 3.0f;
 	const float kIconParkedX = 9.0f;
 	const float kIconEnlarged = 1.3f;

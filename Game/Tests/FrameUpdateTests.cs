@@ -3,10 +3,9 @@ using VorlanEngine;
 using VorlanTests;
 
 // The scene's player handed over to the touches (a run playing, the game no
-// longer driving it), with stand-ins for the scene objects its frame needs
-// that the scene does not hold yet (the shop's icons and the weapon icons),
-// and a crate in the street. Frames run through the engine, touches come
-// through its input at landscape points.
+// longer driving it), with stand-ins for the shop's icons (the scene holds
+// none yet) and a crate in the street. Frames run through the engine,
+// touches come through its input at landscape points.
 public sealed class FrameFixture : IDisposable
 {
 	public readonly TestScene scene = new TestScene();
@@ -17,40 +16,17 @@ public sealed class FrameFixture : IDisposable
 		Playercontrol p = player;
 		if (!p.shopIcon1)
 		{
-			p.shopIcon1 = Standing("shop icon 1", 0.0f);
-			p.shopIcon2 = Standing("shop icon 2", 0.0f);
-			p.shopIcon3 = Standing("shop icon 3", 0.0f);
-			p.shopIcon4 = Standing("shop icon 4", 0.0f);
-			p.shopIcon5 = Standing("shop icon 5", 0.0f);
-			p.shopIcon6 = Standing("shop icon 6", 0.0f);
+			p.shopIcon1 = scene.Create("shop icon 1").transform;
+			p.shopIcon2 = scene.Create("shop icon 2").transform;
+			p.shopIcon3 = scene.Create("shop icon 3").transform;
+			p.shopIcon4 = scene.Create("shop icon 4").transform;
+			p.shopIcon5 = scene.Create("shop icon 5").transform;
+			p.shopIcon6 = scene.Create("shop icon 6").transform;
 		}
-		// The HUD's weapon icons and their slot, which a weapon switch moves.
-		foreach (string weapon in new[] { GameNames.WeaponNameDefault, GameNames.WeaponNameB, GameNames.WeaponNameC, GameNames.WeaponNameD, GameNames.WeaponNameE })
-		{
-			HudChild(weapon + GameNames.DigitChar0);
-			HudChild(weapon + GameNames.DigitChar1);
-		}
-		HudChild(GameNames.IconSlotName);
 		p.isPlaying = true;
 		p.isDemo = false;
 		p.autoPilot = false;
 		p.dayPhase = 0;
-	}
-
-	// The child of the HUD's root of that name, made when the scene lacks it.
-	void HudChild(string name)
-	{
-		if (player.weaponIcons.Find(name))
-			return;
-		GameObject go = scene.Create(name);
-		Native.SetParent(go, player.weaponIcons.gameObject);
-	}
-
-	Transform Standing(string name, float y)
-	{
-		Transform t = scene.Create(name).transform;
-		t.localPosition = new Vector3(0.0f, y, 0.0f);
-		return t;
 	}
 
 	// A box in the street with no house record (a crate, a bin).
