@@ -23,6 +23,7 @@ set(VORLAN_GAME_TESTS
   Game/Tests/SmallBehaviourTests.cs
   Game/Tests/SoundRoll.cs
   Game/Tests/TouchTests.cs
+  Game/Tests/WeaponKillTests.cs
   Game/Tests/WeaponShotFrameTests.cs
   Game/Tests/WeaponTests.cs
   Game/Tests/ZombieContentTests.cs
