@@ -503,7 +503,7 @@ std::vector<Texture2D*> MakeSkins(SceneAssets& assets)
 }
 }
 
-void AddGamePlayer(ContentFile& file, SceneAssets& assets, const GamePlayerReferences& references)
+Vorlan::Component* AddGamePlayer(ContentFile& file, SceneAssets& assets, const GamePlayerReferences& references)
 {
 	DataBuilder& builder = file.GetBuilder();
 	Vorlan::GameObject& player = builder.CreateGameObject(kPlayerObject, nullptr);
@@ -539,7 +539,7 @@ void AddGamePlayer(ContentFile& file, SceneAssets& assets, const GamePlayerRefer
 	{
 		ErrorString("The player script could not be added");
 		file.AddHierarchy(player);
-		return;
+		return nullptr;
 	}
 	Vorlan::Component& control = *added;
 	for (size_t i = 0; i < skins.size(); ++i)
@@ -556,6 +556,7 @@ void AddGamePlayer(ContentFile& file, SceneAssets& assets, const GamePlayerRefer
 	SetReference(control, "touchCamera", references.touchCamera);
 	GameSounds::SetSoundFields(control, *references.soundSources);
 	file.AddHierarchy(player);
+	return &control;
 }
 
 void AddPlayerGallery(ContentFile& file, ContentFile& assetFile, const std::map<std::string, Shader*>& shaders)

@@ -10,6 +10,7 @@ class ContentFile;
 class SceneAssets;
 namespace Vorlan
 {
+class Component;
 class GameObject;
 }
 
@@ -31,5 +32,7 @@ struct GamePlayerReferences
 	const std::map<std::string, AudioClip*>* soundClips;
 };
 
-// The player, a root of file's scene, its assets made through assets.
-void AddGamePlayer(ContentFile& file, SceneAssets& assets, const GamePlayerReferences& references);
+// The player, a root of file's scene, its assets made through assets; its
+// script (null when it could not be added), whose further fields the scene's
+// other content sets.
+Vorlan::Component* AddGamePlayer(ContentFile& file, SceneAssets& assets, const GamePlayerReferences& references);

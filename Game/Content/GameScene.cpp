@@ -32,6 +32,7 @@
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/GamePlayer.h"
+#include "Game/Content/GameShop.h"
 #include "Game/Content/SceneAssets.h"
 #include "Game/Content/Sounds/GameSounds.h"
 #include "Game/Content/StreetArt.h"
@@ -223,7 +224,10 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 
 	// The player.
 	const GamePlayerReferences references = { &screenFade, &sign, &background1, &background2, &streetLimit, &dayEndMarker, &hudRoot, &streetCamera, streetView, &soundSources, &soundClips };
-	AddGamePlayer(file, assets, references);
+	Vorlan::Component* player = AddGamePlayer(file, assets, references);
+	// The shop board, held by the player.
+	if (player != nullptr)
+		AddGameShop(file, assets, *player);
 
 	for (Vorlan::GameObject* root : { &street, &background1, &background2, &streetLimit, &dayEndMarker, &sun, &streetCamera, &deviceSetup })
 		file.AddHierarchy(*root);

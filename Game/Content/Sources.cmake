@@ -20,6 +20,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/GameNames.cpp
   Game/Content/GamePlayer.cpp
   Game/Content/GameScene.cpp
+  Game/Content/GameShop.cpp
   Game/Content/MainData.cpp
   Game/Content/Resources.cpp
   Game/Content/SceneAssets.cpp
@@ -35,6 +36,7 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/FirstSceneTextures.h
   Game/Content/GameNames.h
   Game/Content/GamePlayer.h
+  Game/Content/GameShop.h
   Game/Content/SceneAssets.h
   Game/Content/Shaders.h
   Game/Content/Sounds/GameSounds.h

@@ -179,4 +179,9 @@ public partial class Playercontrol
 	{
 		return new GameOverRoutine(this).GetEnumerator();
 	}
+
+	// Selecting a weapon by its name (a later issue).
+	public void SelectWeapon(string request)
+	{
+	}
 }

@@ -21,7 +21,9 @@ set(VORLAN_GAME_SCRIPTS
 set(VORLAN_GAME_SCRIPT_SOURCES
   Game/Scripts/GameNames.cs
   Game/Scripts/PlayercontrolCamera.cs
+  Game/Scripts/PlayercontrolDay.cs
   Game/Scripts/PlayercontrolHouses.cs
+  Game/Scripts/PlayercontrolShop.cs
   Game/Scripts/PlayercontrolStart.cs
   Game/Scripts/SavedProgress.cs
 )

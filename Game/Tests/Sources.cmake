@@ -4,6 +4,7 @@
 # Tests/CMakeLists.txt).
 set(VORLAN_GAME_TESTS
   Game/Tests/CameraFollowTests.cs
+  Game/Tests/DayCycleTests.cs
   Game/Tests/FadeOverlayTests.cs
   Game/Tests/GameNamesTests.cs
   Game/Tests/GameSceneTests.cs
@@ -14,5 +15,6 @@ set(VORLAN_GAME_TESTS
   Game/Tests/PlayercontrolTests.cs
   Game/Tests/SceneNames.cs
   Game/Tests/ScriptArithmeticTests.cs
+  Game/Tests/ShopTests.cs
   Game/Tests/SmallBehaviourTests.cs
 )
