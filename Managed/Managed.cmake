@@ -270,6 +270,9 @@ set(VORLAN_SCRIPT_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/ScriptHostBundle/Data)
 # The gallery of the player's clips (written by Tests/CMakeLists.txt), which
 # the player draws for a golden picture.
 set(VORLAN_GALLERY_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/GalleryBundle/Data)
+# The game's data with the player runs' test scripts (written by
+# Tests/CMakeLists.txt), which the player's end-to-end tests run.
+set(VORLAN_PLAYER_RUNS_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/PlayerRunsBundle/Data)
 
 # What a test that starts the managed runtime runs with: under the
 # sanitizers the runtime's own allocations still held at exit are not

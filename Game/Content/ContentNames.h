@@ -145,6 +145,13 @@ inline constexpr const char* kScalePulseScript = "ScalePulse";
 // blended by alpha.
 inline constexpr const char* kUnlitShader = "Vorlan/Unlit";
 inline constexpr const char* kUnlitTransparentShader = "Vorlan/Unlit Transparent";
+// Unlit and added to what is behind: the street's glows and flames.
+inline constexpr const char* kUnlitAdditiveShader = "Vorlan/Unlit Additive";
+
+// The debris pool (GameDebris.cpp): the root of the pooled pieces, marks
+// and shells, and the shader that cuts them out by their alpha.
+inline constexpr const char* kDebrisPoolObject = "debrisPool";
+inline constexpr const char* kUnlitCutoutShader = "Vorlan/Unlit Cutout";
 
 // The loadable text resources: the path scripts load them by (stored in
 // lower case), the asset's name, its path name and its text.

@@ -30,6 +30,9 @@
 
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
+#include "Game/Content/GameControls.h"
+#include "Game/Content/GameHouses.h"
+#include "Game/Content/GameDebris.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/GamePlayer.h"
 #include "Game/Content/GameShop.h"
@@ -225,9 +228,18 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 	// The player.
 	const GamePlayerReferences references = { &screenFade, &sign, &background1, &background2, &streetLimit, &dayEndMarker, &hudRoot, &streetCamera, streetView, &soundSources, &soundClips };
 	Vorlan::Component* player = AddGamePlayer(file, assets, references);
-	// The shop board, held by the player.
+	// The houses along the street and their loot, the touch controls and the
+	// day-complete card on the HUD, the effects, the debris pool (every pooled
+	// piece, mark and shell), held by the player.
 	if (player != nullptr)
+	{
+		AddGameHouses(file, assetFile, assets, *player);
+		AddGameControls(assets, hudRoot, *player);
+		AddGameEffects(file, assets, *player);
+		AddDebrisPool(file, assets, *player);
+		// The shop board.
 		AddGameShop(file, assets, *player);
+	}
 
 	for (Vorlan::GameObject* root : { &street, &background1, &background2, &streetLimit, &dayEndMarker, &sun, &streetCamera, &deviceSetup })
 		file.AddHierarchy(*root);

@@ -1,9 +1,8 @@
 // The shop board: its layout is described in GameShop.h. Its pictures are
 // computed here: the wooden board with six sunken panels, the six row icons
 // (a pistol, a shotgun, a rifle, a launcher, a flame-thrower, a red cross)
-// on round badges, the cards (a cart for a purchase, two or three pips for
-// the level a step brings, a heart for the refill) and the price plates with
-// their figures in segments.
+// on round badges, the cards, lettered with what a step brings ("BUY",
+// "LEVEL 2", "LEVEL 3", "HEALTH"), and the green price plates.
 #include "Game/Content/GameShop.h"
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
+#include "Game/Content/GameHouses.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/SceneAssets.h"
 #include "Game/Content/StreetArt.h"
@@ -70,12 +70,15 @@ const char* const kIconTextures[kColumns] = {
 };
 const char* const kIconFields[kColumns] = { "shopIcon1", "shopIcon2", "shopIcon3", "shopIcon4", "shopIcon5", "shopIcon6" };
 
+// The textures by name: a card is named by its prefix and label, a plate
+// by its prefix and price.
 const char* const kBoardTexture = "Shop Board";
-const char* const kCardBuyTexture = "Shop Card Buy";
-const char* const kCardLevel2Texture = "Shop Card Level 2";
-const char* const kCardLevel3Texture = "Shop Card Level 3";
-const char* const kCardHealthTexture = "Shop Card Health";
+const char* const kCardPrefix = "Shop Card ";
 const char* const kPricePrefix = "Shop Price ";
+const char* const kBuyLabel = "BUY";
+const char* const kLevel2Label = "LEVEL 2";
+const char* const kLevel3Label = "LEVEL 3";
+const char* const kHealthLabel = "HEALTH";
 
 // One entry: its row's column (0-based), its name (the row's prefix and
 // level), its button and the price field's default, which the plate shows.
@@ -116,23 +119,6 @@ bool Inside(float u, float v, float u0, float v0, float u1, float v1)
 ColorRGBAf Shade(const ColorRGBAf& c, float f)
 {
 	return ColorRGBAf(std::min(c.r * f, 1.0F), std::min(c.g * f, 1.0F), std::min(c.b * f, 1.0F), c.a);
-}
-
-// Fills the texture at width x height from pixel(u, v), mip-mapped.
-template<class Pixel>
-bool Fill(Texture2D& texture, int width, int height, TextureFormat format, Pixel pixel)
-{
-	if (!texture.InitTexture(width, height, format, 1, 1))
-		return false;
-	std::vector<ColorRGBAf> pixels(static_cast<size_t>(width) * height);
-	for (int y = 0; y < height; ++y)
-	{
-		for (int x = 0; x < width; ++x)
-			pixels[static_cast<size_t>(y) * width + x] = pixel((x + 0.5F) / width, (y + 0.5F) / height);
-	}
-	texture.SetPixels(0, 0, width, height, static_cast<int>(pixels.size()), pixels.data(), 0);
-	texture.UpdateImageData();
-	return true;
 }
 
 // The board: planks behind a frame, six panels sunk between posts.
@@ -213,107 +199,61 @@ ColorRGBAf IconPixel(int column, float u, float v)
 	}
 }
 
-// A card: cream paper with a dark edge; its mark in the lower third: a
-// cart (buy), pips (the level a step brings), a heart (the refill).
-ColorRGBAf CardPixel(const std::string& name, float u, float v)
+// Text set in the box (u0, v0)-(u1, v1) of the unit square.
+bool OnText(const std::string& text, float u, float v, float u0, float v0, float u1, float v1)
+{
+	return GameArt::OnLettering(text, (u - u0) / (u1 - u0), (v - v0) / (v1 - v0));
+}
+
+// A card: cream paper with a dark edge, the icon above (a quad of its own)
+// and its label below.
+ColorRGBAf CardPixel(const std::string& label, float u, float v)
 {
 	const ColorRGBAf paper(0.96F, 0.92F, 0.8F, 1.0F);
 	const ColorRGBAf edge(0.35F, 0.22F, 0.1F, 1.0F);
 	if (!Inside(u, v, 0.02F, 0.02F, 0.98F, 0.98F))
 		return kClear;
-	if (!Inside(u, v, 0.06F, 0.06F, 0.94F, 0.94F))
+	if (!Inside(u, v, 0.05F, 0.05F, 0.95F, 0.95F))
 		return edge;
-	const ColorRGBAf gold(0.9F, 0.65F, 0.1F, 1.0F);
-	if (name == kCardLevel2Texture || name == kCardLevel3Texture)
-	{
-		const int pips = name == kCardLevel2Texture ? 2 : 3;
-		for (int i = 0; i < pips; ++i)
-		{
-			const float cu = 0.5F + (static_cast<float>(i) - (pips - 1) * 0.5F) * 0.26F;
-			if (std::hypot(u - cu, v - 0.2F) < 0.09F)
-				return gold;
-		}
-		return paper;
-	}
-	if (name == kCardHealthTexture)
-	{
-		// A heart: two discs over a point.
-		const float x = std::fabs(u - 0.5F);
-		const bool heart = std::hypot(x - 0.07F, v - 0.24F) < 0.08F || (v < 0.24F && v > 0.08F && x < (v - 0.08F) * 0.95F);
-		return heart ? ColorRGBAf(0.8F, 0.08F, 0.08F, 1.0F) : paper;
-	}
-	// The cart: a basket, its handle and two wheels.
-	const ColorRGBAf green(0.12F, 0.45F, 0.18F, 1.0F);
-	const bool basket = Inside(u, v, 0.36F, 0.18F, 0.66F, 0.32F) && u - 0.36F > (0.32F - v) * 0.5F;
-	const bool handle = Inside(u, v, 0.3F, 0.3F, 0.38F, 0.34F);
-	const bool wheels = std::hypot(u - 0.43F, v - 0.12F) < 0.035F || std::hypot(u - 0.6F, v - 0.12F) < 0.035F;
-	return basket || handle || wheels ? green : paper;
+	// Seven rows of blocks about as high as they are wide.
+	const float width = (static_cast<float>(label.size()) * 6.0F - 1.0F) * 0.021F;
+	if (OnText(label, u, v, 0.5F - width * 0.5F, 0.1F, 0.5F + width * 0.5F, 0.27F))
+		return ColorRGBAf(0.3F, 0.1F, 0.05F, 1.0F);
+	return paper;
 }
 
-// The segments of a figure in a cell of the unit square: a to g from the
-// top, clockwise, then the middle bar.
-bool OnFigure(char figure, float u, float v)
-{
-	static const char* const kSegments[10] = {
-		"abcdef", "bc", "abged", "abgcd", "fgbc", "afgcd", "afgedc", "abc", "abcdefg", "abcdfg",
-	};
-	if (figure < '0' || figure > '9')
-		return false;
-	const float t = 0.14F;
-	const bool top = Inside(u, v, 0.0F, 1.0F - t, 1.0F, 1.0F);
-	const bool middle = Inside(u, v, 0.0F, 0.5F - t * 0.5F, 1.0F, 0.5F + t * 0.5F);
-	const bool bottom = Inside(u, v, 0.0F, 0.0F, 1.0F, t);
-	const bool left = u < t;
-	const bool right = u >= 1.0F - t;
-	const bool upper = v >= 0.5F;
-	for (const char* s = kSegments[figure - '0']; *s != '\0'; ++s)
-	{
-		const bool on = (*s == 'a' && top) || (*s == 'b' && right && upper) || (*s == 'c' && right && !upper) || (*s == 'd' && bottom) ||
-			(*s == 'e' && left && !upper) || (*s == 'f' && left && upper) || (*s == 'g' && middle);
-		if (on)
-			return true;
-	}
-	return false;
-}
-
-// A price plate: green with a light rim, the price's figures centred.
+// A price plate: green with a light rim, the price centred in cream.
 ColorRGBAf PlatePixel(const std::string& price, float u, float v)
 {
 	if (!Inside(u, v, 0.01F, 0.04F, 0.99F, 0.96F))
 		return kClear;
 	if (!Inside(u, v, 0.03F, 0.12F, 0.97F, 0.88F))
 		return ColorRGBAf(0.85F, 0.8F, 0.55F, 1.0F);
-	// Figures 0.1 wide and 0.55 high with 0.05 between them.
-	const float cellWidth = 0.1F;
-	const float gap = 0.05F;
-	const float total = static_cast<float>(price.size()) * (cellWidth + gap) - gap;
-	const float left = 0.5F - total * 0.5F;
-	const float cell = (u - left) / (cellWidth + gap);
-	const int index = static_cast<int>(std::floor(cell));
-	if (u >= left && index >= 0 && index < static_cast<int>(price.size()))
-	{
-		const float within = (u - left - static_cast<float>(index) * (cellWidth + gap)) / cellWidth;
-		if (within < 1.0F && OnFigure(price[static_cast<size_t>(index)], within, (v - 0.22F) / 0.56F) && v >= 0.22F && v < 0.78F)
-			return ColorRGBAf(1.0F, 0.96F, 0.8F, 1.0F);
-	}
+	const float width = (static_cast<float>(price.size()) * 6.0F - 1.0F) * 0.028F;
+	if (OnText(price, u, v, 0.5F - width * 0.5F, 0.24F, 0.5F + width * 0.5F, 0.76F))
+		return ColorRGBAf(1.0F, 0.96F, 0.8F, 1.0F);
 	return ColorRGBAf(0.1F, 0.38F, 0.14F, 1.0F);
 }
 
 bool MakeShopImage(Texture2D& texture, const std::string& name)
 {
+	using GameArt::FillPicture;
 	if (name == kBoardTexture)
-		return Fill(texture, 256, 96, kTexFormatRGB24, &BoardPixel);
+		return FillPicture(texture, 256, 96, kTexFormatRGB24, &BoardPixel);
 	for (int column = 0; column < kColumns; ++column)
 	{
 		if (name == kIconTextures[column])
-			return Fill(texture, 64, 48, kTexFormatARGB32, [column](float u, float v) { return IconPixel(column, u, v); });
+			return FillPicture(texture, 64, 48, kTexFormatARGB32, [column](float u, float v) { return IconPixel(column, u, v); });
 	}
-	if (name == kCardBuyTexture || name == kCardLevel2Texture || name == kCardLevel3Texture || name == kCardHealthTexture)
-		return Fill(texture, 64, 64, kTexFormatARGB32, [&name](float u, float v) { return CardPixel(name, u, v); });
+	if (name.rfind(kCardPrefix, 0) == 0)
+	{
+		const std::string label = name.substr(std::string(kCardPrefix).size());
+		return FillPicture(texture, 128, 128, kTexFormatARGB32, [&label](float u, float v) { return CardPixel(label, u, v); });
+	}
 	if (name.rfind(kPricePrefix, 0) == 0)
 	{
 		const std::string price = name.substr(std::string(kPricePrefix).size());
-		return Fill(texture, 128, 48, kTexFormatARGB32, [&price](float u, float v) { return PlatePixel(price, u, v); });
+		return FillPicture(texture, 128, 48, kTexFormatARGB32, [&price](float u, float v) { return PlatePixel(price, u, v); });
 	}
 	return false;
 }
@@ -351,14 +291,14 @@ public:
 	// A column's holder under the board: the card with the row's icon on
 	// it, the price plate that is the button, its collider over both; it
 	// eases back from a pop.
-	Vorlan::GameObject& Holder(Vorlan::GameObject& board, const std::string& name, int column, float y, const std::string& card,
+	Vorlan::GameObject& Holder(Vorlan::GameObject& board, const std::string& name, int column, float y, const std::string& label,
 		Vorlan::Material* icon, const std::string& button, int price)
 	{
 		Vorlan::GameObject& holder = m_Builder.CreateGameObject(name.c_str(), &GetTransform(board));
 		Place(holder, Vector3f(ColumnX(column), y, kEntryFront));
 		if (m_ScalePulse != nullptr)
 			AddScript(m_Builder, holder, *m_ScalePulse);
-		Quad(name + " Card", holder, Vector3f(0.0F, kCardY, 0.0F), kCardSize, kCardSize, Material(card));
+		Quad(name + " Card", holder, Vector3f(0.0F, kCardY, 0.0F), kCardSize, kCardSize, Material(kCardPrefix + label));
 		Quad(name + " Icon", holder, Vector3f(0.0F, kCardIconY, -0.01F), kIconWidth, kIconHeight, icon);
 		Vorlan::GameObject& plate = Quad(button, holder, Vector3f(0.0F, kPlateY, -0.01F), kPlateWidth, kPlateHeight,
 			Material(kPricePrefix + std::to_string(price)));
@@ -410,12 +350,12 @@ void AddGameShop(ContentFile& file, SceneAssets& assets, Vorlan::Component& play
 	for (const ShopEntry& entry : kEntries)
 	{
 		// An entry sells the step to the next level: level 0 buys the weapon.
-		const char* card = entry.level == 0 ? kCardBuyTexture : entry.level == 1 ? kCardLevel2Texture : kCardLevel3Texture;
+		const char* label = entry.level == 0 ? kBuyLabel : entry.level == 1 ? kLevel2Label : kLevel3Label;
 		const std::string name = GameNames::Get(entry.rowPrefix) + std::to_string(entry.level);
-		Vorlan::GameObject& holder = shop.Holder(board, name, entry.column, kEntryHiddenY, card, icons[static_cast<size_t>(entry.column)],
+		Vorlan::GameObject& holder = shop.Holder(board, name, entry.column, kEntryHiddenY, label, icons[static_cast<size_t>(entry.column)],
 			GameNames::Get(entry.button), entry.price);
 		Tag(holder, tag.c_str(), ContentNames::kLayerDefault);
 	}
-	shop.Holder(board, kHealthColumnObject, kColumns - 1, 0.0F, kCardHealthTexture, icons.back(), GameNames::Get("ShopButtonHealth"), kHealthPrice);
+	shop.Holder(board, kHealthColumnObject, kColumns - 1, 0.0F, kHealthLabel, icons.back(), GameNames::Get("ShopButtonHealth"), kHealthPrice);
 	file.AddHierarchy(board);
 }

@@ -15,6 +15,8 @@ const std::vector<GameShaderFile>& GetGameShaderFiles()
 		{"Skybox-SixFaces.shader", "Skybox/Six Faces", false},
 		{"Unlit.shader", "Vorlan/Unlit", false},
 		{"Unlit-Transparent.shader", "Vorlan/Unlit Transparent", false},
+		{"Unlit-Additive.shader", "Vorlan/Unlit Additive", false},
+		{"Unlit-Cutout.shader", "Vorlan/Unlit Cutout", false},
 	};
 	return kFiles;
 }

@@ -17,6 +17,9 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/FirstScene.cpp
   Game/Content/FirstSceneMeshes.cpp
   Game/Content/FirstSceneTextures.cpp
+  Game/Content/GameControls.cpp
+  Game/Content/GameDebris.cpp
+  Game/Content/GameHouses.cpp
   Game/Content/GameNames.cpp
   Game/Content/GamePlayer.cpp
   Game/Content/GameScene.cpp
@@ -34,6 +37,9 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/ContentNames.h
   Game/Content/FirstSceneMeshes.h
   Game/Content/FirstSceneTextures.h
+  Game/Content/GameControls.h
+  Game/Content/GameDebris.h
+  Game/Content/GameHouses.h
   Game/Content/GameNames.h
   Game/Content/GamePlayer.h
   Game/Content/GameShop.h
@@ -46,6 +52,8 @@ set(VORLAN_CONTENT_INPUTS
   Game/Content/Shaders/GUI-Texture.shader
   Game/Content/Shaders/Projector-Multiply.shader
   Game/Content/Shaders/Skybox-SixFaces.shader
+  Game/Content/Shaders/Unlit-Additive.shader
+  Game/Content/Shaders/Unlit-Cutout.shader
   Game/Content/Shaders/Unlit-Transparent.shader
   Game/Content/Shaders/Unlit.shader
 )

@@ -262,6 +262,12 @@ public static class GameNames
 	public const string LogRunStartNormal = "game: run start normal day={0} money={1}";
 	public const string LogRunStartDemo = "game: run start demo";
 	public const string LogSavedValueRefused = "game: saved {0}={1} is outside {2}..{3}; the new game's {4} is used";
+	public const string LogHouseSearched = "game: house searched {0} value={1}";
+
+	// The debris pool's faults, each logged once: a piece in flight that no
+	// longer exists, and a ground mark missing from the pool (its name).
+	public const string LogDebrisPieceGone = "game: a debris piece in flight no longer exists; its entry is retired";
+	public const string LogDebrisMarkMissing = "game: the debris pool has no mark {0}; the piece is retired without it";
 
 	// The day cycle's and the shop's lines: the day just completed, a
 	// purchase (the button and the money left), a touch on the board that

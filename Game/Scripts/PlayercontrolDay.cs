@@ -45,6 +45,8 @@ public partial class Playercontrol
 			return;
 		if (myTransform.localPosition.x < kDemoCameraEndX && currentWeapon != GameNames.WeaponNameB)
 			UpdateCamera();
+		if (enteringHouse)
+			HouseEnteringStep();
 	}
 
 	// The player walks in until it stands in the street, then takes over.
@@ -82,7 +84,7 @@ public partial class Playercontrol
 		for (int i = 0; i < zombies.Length; ++i)
 			Object.Destroy(zombies[i]);
 		foreach (GameObject prop in GameObject.FindGameObjectsWithTag(GameNames.TagStreetProp))
-			SetLocalHeight(prop.transform, kStowedY);
+			SetLocalY(prop.transform, kStowedY);
 	}
 
 	// The player leaves the shop: the screen darkens while it walks on past
@@ -109,7 +111,7 @@ public partial class Playercontrol
 		// the new ones are placed.
 		foreach (GameObject house in GameObject.FindGameObjectsWithTag(GameNames.TagHouse))
 			Object.Destroy(house);
-		SetLocalHeight(shopBoard, kStowedY);
+		SetLocalY(shopBoard, kStowedY);
 		ShowDayBanner();
 		SpawnHouses();
 		dayPhase = 0;
@@ -131,13 +133,6 @@ public partial class Playercontrol
 	{
 		Vector3 p = t.localPosition;
 		p.x = x;
-		t.localPosition = p;
-	}
-
-	static void SetLocalHeight(Transform t, float y)
-	{
-		Vector3 p = t.localPosition;
-		p.y = y;
 		t.localPosition = p;
 	}
 }

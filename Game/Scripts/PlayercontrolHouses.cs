@@ -1,8 +1,110 @@
 using VorlanEngine;
 
-// The search of a house and the loot popup rising above its door.
+// The day's houses along the street, the search of a house and the loot
+// popup rising above its door.
 public partial class Playercontrol
 {
+	// Houses stand at this height and depth; the demonstration's one house
+	// this far ahead of the player.
+	const float kHouseY = 0.05536f;
+	const float kHouseZ = -1.5624f;
+	const float kDemoHouseAhead = 12.0f;
+	const int kDemoHouseValue = 35;
+	// The day ends this far beyond the last house.
+	const float kDayEndBeyondLastHouse = 10.0f;
+
+	// Places the day's houses ahead of the player, each of a prefab drawn at
+	// random, a money house or an ammunition house of a kind and grade, then
+	// puts the street's limit at the player and the day's end beyond the
+	// last house. The draws come in a fixed order, so a seed replays a day.
+	public void SpawnHouses()
+	{
+		string houseName = GameNames.SaveKeyMoney;
+		int value = 50;
+		for (int k = 0; k < housesPerDay; ++k)
+		{
+			int prefab = Random.Range(1, 5);
+			if (prefab == 1)
+				chosenHousePrefab = housePrefabs;
+			else if (prefab == 2)
+				chosenHousePrefab = housePrefab2;
+			else if (prefab == 3)
+				chosenHousePrefab = housePrefab3;
+			else if (prefab == 4)
+				chosenHousePrefab = housePrefab4;
+			if (Random.Range(1, 101) < moneyHouseChance - day)
+			{
+				houseName = GameNames.SaveKeyMoney;
+				value = Mathf.RoundToInt((float)(moneyLootBase + day * moneyLootPerDay) * Random.Range(1.0f - moneyLootSpread, 1.0f + moneyLootSpread));
+			}
+			else
+			{
+				houseName = AmmoKindName(DrawAmmoKind()) + DrawLootGrade();
+			}
+			float fromX = k == 0 ? myTransform.position.x : lastHouse.position.x;
+			float x = fromX - Random.Range(houseGapMin, houseGapMax);
+			lastHouse = (Transform)Object.Instantiate(chosenHousePrefab, new Vector3(x, kHouseY, kHouseZ), Quaternion.identity);
+			HouseScript house = (HouseScript)lastHouse.gameObject.GetComponent(typeof(HouseScript));
+			house.houseName = houseName;
+			house.houseValue = value;
+		}
+		MoveX(streetLimit, myTransform.position.x);
+		MoveX(dayEndMarker, lastHouse.position.x - kDayEndBeyondLastHouse);
+	}
+
+	// The kind of an ammunition house among the weapons owned; a first-kind
+	// house gets a second chance, likelier as the days pass, to be of a
+	// later kind (never the fourth).
+	int DrawAmmoKind()
+	{
+		int kind = Random.Range(1, upgradeLevel0 + 1);
+		if (kind >= 2 && kind <= 5)
+			return kind;
+		if (Random.Range(1, 26) < day && upgradeLevel0 > 1)
+		{
+			int r = Random.Range(1, upgradeLevel0);
+			if (r == 1)
+				return 2;
+			if (r == 2)
+				return 3;
+			if (r == 3)
+				return upgradeLevel0 == 5 ? 5 : 3;
+			if (r == 4 && upgradeLevel0 == 5)
+				return 5;
+		}
+		return 1;
+	}
+
+	// The grade digit: large and medium grow likelier with the day.
+	string DrawLootGrade()
+	{
+		float g = (float)Random.Range(1, 101);
+		if (g < (float)largeLootChance + (float)day * lootChancePerDay)
+			return GameNames.DigitChar2;
+		if (g < (float)mediumLootChance + (float)day * lootChancePerDay)
+			return GameNames.DigitChar1;
+		return GameNames.DigitChar0;
+	}
+
+	// The demonstration's street: one money house ahead, the limit behind
+	// the player and a day's end it never reaches.
+	public void SpawnDemoHouses()
+	{
+		lastHouse = (Transform)Object.Instantiate(housePrefabs, new Vector3(myTransform.position.x - kDemoHouseAhead, kHouseY, kHouseZ), Quaternion.identity);
+		HouseScript house = (HouseScript)lastHouse.gameObject.GetComponent(typeof(HouseScript));
+		house.houseName = GameNames.SaveKeyMoney;
+		house.houseValue = kDemoHouseValue;
+		MoveX(streetLimit, myTransform.position.x + 10.0f);
+		MoveX(dayEndMarker, myTransform.position.x - 1000.0f);
+	}
+
+	static void MoveX(Transform t, float x)
+	{
+		Vector3 p = t.position;
+		p.x = x;
+		t.position = p;
+	}
+
 	const int kAmmoMax = 999;
 
 	// The name an ammunition house of that kind (1 to 5) carries before its
@@ -36,6 +138,7 @@ public partial class Playercontrol
 		if (house.searched)
 			return;
 		house.searched = true;
+		Debug.Log(string.Format(GameNames.LogHouseSearched, house.houseName, house.houseValue));
 		rewardSound.Play();
 		Transform popup = null;
 		if (house.houseName == GameNames.SaveKeyMoney)

@@ -40,8 +40,8 @@ public partial class Playercontrol
 	public void ShowShop()
 	{
 		float x = myTransform.position.x;
-		SetWorldX(dayEndMarker, x - kShopExitAhead);
-		SetWorldX(streetLimit, x + kShopLimitBehind);
+		MoveX(dayEndMarker, x - kShopExitAhead);
+		MoveX(streetLimit, x + kShopLimitBehind);
 		shopBoard.position = new Vector3(x - kShopBoardAhead, kShopBoardY, kShopBoardZ);
 		UpdateShopDisplay();
 	}
@@ -52,7 +52,7 @@ public partial class Playercontrol
 	public void UpdateShopDisplay()
 	{
 		foreach (GameObject entry in GameObject.FindGameObjectsWithTag(GameNames.TagShopItem))
-			SetLocalHeight(entry.transform, kShopEntryHiddenY);
+			SetLocalY(entry.transform, kShopEntryHiddenY);
 		ShowShopRow(GameNames.ShopRowDefault, upgradeLevel1, true);
 		ShowShopRow(GameNames.ShopRowB, upgradeLevel2, true);
 		ShowShopRow(GameNames.ShopRowC, upgradeLevel3, upgradeLevel0 >= 2);
@@ -63,7 +63,7 @@ public partial class Playercontrol
 	void ShowShopRow(string row, int level, bool open)
 	{
 		if (level < kTopLevel && open)
-			SetLocalHeight(shopBoard.Find(row + level), kShopEntryShownY);
+			SetLocalY(shopBoard.Find(row + level), kShopEntryShownY);
 	}
 
 	// Buys what the touched button sells when the money is there (and, for
@@ -175,12 +175,5 @@ public partial class Playercontrol
 		}
 		rewardSound.Play();
 		icon.localScale = new Vector3(kShopPop, kShopPop, kShopPop);
-	}
-
-	static void SetWorldX(Transform t, float x)
-	{
-		Vector3 p = t.position;
-		p.x = x;
-		t.position = p;
 	}
 }

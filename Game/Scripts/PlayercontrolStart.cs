@@ -157,14 +157,6 @@ public partial class Playercontrol
 	{
 	}
 
-	public void SpawnHouses()
-	{
-	}
-
-	public void SpawnDemoHouses()
-	{
-	}
-
 	public IEnumerator RunDemo()
 	{
 		return new DemoRoutine(this).GetEnumerator();
@@ -180,8 +172,17 @@ public partial class Playercontrol
 		return new GameOverRoutine(this).GetEnumerator();
 	}
 
-	// Selecting a weapon by its name (a later issue).
-	public void SelectWeapon(string request)
+	// The health bar (a later issue).
+	public void UpdateHealthBar()
+	{
+	}
+
+	// The two zombie spawners (a later issue).
+	public void UpdateZombieSpawnerA()
+	{
+	}
+
+	public void UpdateZombieSpawnerB()
 	{
 	}
 }

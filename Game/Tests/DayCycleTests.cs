@@ -21,7 +21,7 @@ public static class DayCycleTests
 	sealed class Fixture : IDisposable
 	{
 		public readonly TestScene scene = new TestScene();
-		public readonly Playercontrol player = PlayercontrolTests.ScenePlayer();
+		public readonly Playercontrol player = ShopTests.Player();
 		public readonly FadeOverlay fade;
 
 		public Fixture()
@@ -363,6 +363,151 @@ public static class DayCycleTests
 			Assert.AreEqual(200, PlayerPrefs.GetInt(GameNames.SaveKeyMoney));
 			Assert.AreEqual(2, PlayerPrefs.GetInt(GameNames.SaveKeyUpgrade0));
 			Assert.AreEqual(1, PlayerPrefs.GetInt(GameNames.SaveKeyUpgrade2));
+		}
+	}
+
+	static string State(Playercontrol p)
+	{
+		if (p.walkingIn)
+			return "walk-in";
+		string[] phases = { "street", "day complete", "shop", "leaving" };
+		return phases[p.dayPhase];
+	}
+
+	// A whole day by the frame update: the walk-in, the street up to the
+	// marker (the player put just short of it and walked on by the forward
+	// button, held throughout), the day complete, the shop (walked out of),
+	// the leaving and the next morning's walk-in. While the game drives
+	// the player, a finger on the back button and one on the shop band do
+	// nothing.
+	[Test]
+	public static void ARunGoesThroughADayToTheNextMorning()
+	{
+		GameTest.Begin();
+		using (FrameFixture f = new FrameFixture())
+		{
+			Playercontrol p = ShopTests.Player();
+			p.StartGame();
+			int firstDay = p.day;
+			string states = State(p);
+			string log = "";
+			bool fingersDown = false;
+			int savedAtDayEnd = -1;
+			for (int frame = 0; frame < 3000; ++frame)
+			{
+				string before = State(p);
+				int money = p.money;
+				log += GameTest.Captured(delegate { GameTest.Frames(1); });
+				string now = State(p);
+				if (now != before)
+				{
+					states += ", " + now;
+					if (now == "street")
+					{
+						// Just short of the marker, walking on.
+						p.myTransform.position = new Vector3(p.dayEndMarker.position.x + 2.5f, 0.0f, 0.0f);
+						GameTest.Touch(0, iPhoneTouchPhase.Began, 450.0f, 40.0f);
+					}
+					if (now == "shop")
+						savedAtDayEnd = PlayerPrefs.GetInt(GameNames.SaveKeyDay);
+				}
+				bool driven = now == "day complete" || now == "leaving";
+				if (driven != fingersDown)
+				{
+					GameTest.Touch(1, driven ? iPhoneTouchPhase.Began : iPhoneTouchPhase.Ended, 40.0f, 40.0f);
+					GameTest.Touch(2, driven ? iPhoneTouchPhase.Began : iPhoneTouchPhase.Ended, 240.0f, 180.0f);
+					fingersDown = driven;
+				}
+				if (driven && before == now)
+				{
+					Expect.Equal(0, p.moveLeftInput, now + ": the back button");
+					Expect.Equal(-4.37f, p.leftButtonVisual.localPosition.y, now + ": the back button's look");
+					Expect.Equal(money, p.money, now + ": the shop band");
+				}
+				if (now == "walk-in" && states.EndsWith("leaving, walk-in"))
+					break;
+			}
+			GameTest.Touch(0, iPhoneTouchPhase.Ended, 450.0f, 40.0f);
+			Expect.Equal("walk-in, street, day complete, shop, leaving, walk-in", states, "the day's states");
+			Expect.Equal(firstDay + 1, p.day, "the day counted");
+			Expect.Equal(firstDay + 1, savedAtDayEnd, "saved at the day's end");
+			Expect.Equal(firstDay + 1, PlayerPrefs.GetInt(GameNames.SaveKeyDay), "saved again at the reset");
+			Assert.IsTrue(log.Contains("game: day complete day=" + firstDay), log);
+			Assert.IsTrue(log.Contains("game: next day day=" + (firstDay + 1)), log);
+			Assert.IsFalse(log.Contains("game: shop"), "no shop touch: " + log);
+			Assert.IsFalse(log.Contains("Exception"), log);
+			Expect.Equal(6.09f, p.myTransform.localPosition.x, "the morning's start");
+		}
+	}
+
+	// The house step of the demonstration, by the length of the first frame
+	// of a visit: whether the player reaches the door, is hidden, and the
+	// house is searched in that frame.
+	sealed class HouseStepCase
+	{
+		public string what;
+		public float frame;
+		public bool atDoor;
+		public bool moved;
+		public bool hidden;
+		public bool searched;
+	}
+
+	static readonly HouseStepCase[] kHouseStepCases = {
+		new HouseStepCase { what = "a frame of 1/60 s", frame = 1.0f / 60.0f, moved = true },
+		new HouseStepCase { what = "a frame of 1/14 s", frame = 1.0f / 14.0f, moved = true, atDoor = true },
+		new HouseStepCase { what = "a frame of 0.34 s", frame = 0.34f, hidden = true },
+		new HouseStepCase { what = "a frame of 1.4 s", frame = 1.4f, hidden = true, searched = true },
+	};
+
+	[Test]
+	public static void TheDemonstrationsHouseStepByTheLengthOfAFrame()
+	{
+		foreach (HouseStepCase c in kHouseStepCases)
+		{
+			GameTest.Begin();
+			using (FrameFixture f = new FrameFixture())
+			{
+				Playercontrol p = f.player;
+				p.isDemo = true;
+				p.autoPilot = true;
+				p.walkingIn = false;
+				Vector3 start = p.myTransform.position;
+				HouseScript house = f.House(start.x - 3.0f, GameNames.SaveKeyMoney, 30);
+				p.houseDoor = house.transform.Find(GameNames.DoorChildName);
+				p.houseAnimation = house.animation;
+				p.enteringHouse = true;
+				p.houseTimer = 0.0f;
+				int money = p.money;
+				GameTest.Frame(c.frame);
+				Vector3 at = p.myTransform.position;
+				Vector3 door = p.houseDoor.position;
+				if (c.atDoor)
+					Assert.IsTrue(Math.Abs(at.x - door.x) < 1e-5f && Math.Abs(at.y - door.y) < 1e-5f && Math.Abs(at.z - door.z) < 1e-5f,
+						c.what + ": at the door, but at " + at + " for " + door);
+				else if (c.moved)
+					Assert.IsTrue(at.x < start.x && at.x > door.x, c.what + ": on the way to the door, at " + at.x);
+				else
+					Expect.Equal(start, at, c.what + ": the walk to the door skipped");
+				Expect.Equal(!c.hidden, p.myRenderer.enabled, c.what + ": shown");
+				Expect.Equal(c.searched, house.searched, c.what + ": searched");
+				Expect.Equal(c.searched ? money + 30 : money, p.money, c.what + ": the loot");
+				Expect.Equal(c.searched ? 5.0f : c.frame, p.houseTimer, c.what + ": the timer");
+				if (!c.searched)
+					continue;
+				// Searched: the timer counts on from 5, and nothing is
+				// searched again.
+				house.searched = false;
+				float timer = 5.0f;
+				for (int i = 0; i < 3; ++i)
+				{
+					GameTest.Frame(0.25f);
+					timer += 0.25f;
+				}
+				Expect.Equal(timer, p.houseTimer, c.what + ": the timer after the search");
+				Expect.Equal(money + 30, p.money, c.what + ": one search");
+				Assert.IsTrue(p.enteringHouse, c.what + ": the visit goes on until the demonstration ends it");
+			}
 		}
 	}
 }

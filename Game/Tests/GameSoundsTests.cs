@@ -8,8 +8,8 @@ using VorlanTests;
 public static class GameSoundsTests
 {
 	// The scripts' sources (Playercontrol's fields), their clips named alike,
-	// and whether each loops.
-	static readonly string[] kSources = {
+	// and whether each loops (SoundRoll plays them in this order).
+	public static readonly string[] kSources = {
 		"weaponSwitchSound", "shotSoundDefault1", "shotSoundDefault2", "shotSoundDefaultUpgraded1", "shotSoundDefaultUpgraded2",
 		"shotSoundB1", "shotSoundB2", "shotSoundC1", "shotSoundC2", "shotSoundC3", "shotSoundD", "shotSoundE1", "shotSoundE3",
 		"idleSoundE1", "loopSoundE2", "loopSoundE3", "loopEndSoundE2", "loopEndSoundE3", "burnSound", "emptyWeaponSound",

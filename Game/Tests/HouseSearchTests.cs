@@ -2,9 +2,8 @@ using System;
 using VorlanEngine;
 using VorlanTests;
 
-// The search of a house and its loot popup, on the scene's player with
-// stand-in popups, a door at the origin and a reward source without a clip
-// (the game's own reward sound comes with the game's sounds).
+// The search of a house and its loot popup, on the scene's player with its
+// own popups and reward sound, and a door at the origin.
 public static class HouseSearchTests
 {
 	static bool Near(Vector3 a, Vector3 b)
@@ -17,24 +16,15 @@ public static class HouseSearchTests
 		public readonly TestScene scene = new TestScene();
 		public readonly Playercontrol player = PlayercontrolTests.ScenePlayer();
 		public readonly Transform door;
-		// The sixteen popup prefabs in the order of the player's fields.
-		public readonly Transform[] popups = new Transform[16];
+		// The scene's sixteen popup prefabs in the order of the player's fields.
+		public readonly Transform[] popups;
 
 		public Fixture()
 		{
 			door = scene.Create("door").transform;
 			door.position = new Vector3(0.0f, 0.0f, 0.0f);
 			player.houseDoor = door;
-			player.rewardSound = (AudioSource)Native.AddComponent(scene.Create("reward"), "AudioSource");
-			for (int i = 0; i < popups.Length; ++i)
-				popups[i] = scene.Create("popup " + i).transform;
-			Playercontrol p = player;
-			p.lootPrefabMoney = popups[0];
-			p.lootPrefabAmmo1Small = popups[1]; p.lootPrefabAmmo1Medium = popups[2]; p.lootPrefabAmmo1Large = popups[3];
-			p.lootPrefabAmmo2Small = popups[4]; p.lootPrefabAmmo2Medium = popups[5]; p.lootPrefabAmmo2Large = popups[6];
-			p.lootPrefabAmmo3Small = popups[7]; p.lootPrefabAmmo3Medium = popups[8]; p.lootPrefabAmmo3Large = popups[9];
-			p.lootPrefabAmmo4Small = popups[10]; p.lootPrefabAmmo4Medium = popups[11]; p.lootPrefabAmmo4Large = popups[12];
-			p.lootPrefabAmmo5Small = popups[13]; p.lootPrefabAmmo5Medium = popups[14]; p.lootPrefabAmmo5Large = popups[15];
+			popups = HouseContentTests.LootPrefabs(player);
 		}
 
 		public HouseScript House(string name, int value)
@@ -105,8 +95,11 @@ public static class HouseSearchTests
 			{
 				HouseScript house = f.House(c.name, 37);
 				int[] before = f.Stock();
-				f.player.SearchHouse(house);
+				Assert.IsFalse(f.player.rewardSound.isPlaying, c.name + ": the reward sounds before the search");
+				string log = GameTest.Captured(() => f.player.SearchHouse(house));
 				Assert.IsTrue(house.searched, c.name + ": searched");
+				Assert.IsTrue(f.player.rewardSound.isPlaying, c.name + ": no reward sound");
+				Assert.Contains("game: house searched " + c.name + " value=37", log);
 				int[] after = f.Stock();
 				for (int i = 0; i < after.Length; ++i)
 				{
@@ -123,8 +116,9 @@ public static class HouseSearchTests
 				Assert.AreEqual(f.popups[c.popup].name + "(Clone)", popup.name);
 				Assert.IsTrue(Near(new Vector3(0.0f, 1.3f, 2.0f), popup.position), c.name + ": popup at " + popup.position);
 				Assert.IsTrue(Near(new Vector3(1.4f, 1.4f, 1.4f), popup.localScale), c.name + ": popup scale");
-				// A second search of the same house finds nothing.
-				f.player.SearchHouse(house);
+				// A second search of the same house finds nothing and says
+				// nothing.
+				Assert.IsFalse(GameTest.Captured(() => f.player.SearchHouse(house)).Contains("house searched"), c.name + ": searched twice");
 				int[] again = f.Stock();
 				for (int i = 0; i < again.Length; ++i)
 					Assert.AreEqual(after[i], again[i]);

@@ -1,4 +1,5 @@
 using System;
+using System.IO;
 using VorlanEngine;
 using VorlanTests;
 
@@ -17,9 +18,29 @@ public static class ShopTests
 		GameNames.ShopRowE + 0, GameNames.ShopRowE + 1, GameNames.ShopRowE + 2,
 	};
 
-	static Playercontrol Player()
+	// The scene's player, with stand-ins for the HUD's weapon icons and
+	// slot that selecting a weapon moves, where the scene lacks them; the
+	// stand-ins go with the next load of the scene.
+	public static Playercontrol Player()
 	{
-		return PlayercontrolTests.ScenePlayer();
+		Playercontrol p = PlayercontrolTests.ScenePlayer();
+		string[] weapons = { GameNames.WeaponNameDefault, GameNames.WeaponNameB, GameNames.WeaponNameC, GameNames.WeaponNameD, GameNames.WeaponNameE };
+		foreach (string weapon in weapons)
+		{
+			HudStandIn(p, weapon + GameNames.DigitChar0);
+			HudStandIn(p, weapon + GameNames.DigitChar1);
+		}
+		HudStandIn(p, GameNames.IconSlotName);
+		return p;
+	}
+
+	static void HudStandIn(Playercontrol p, string name)
+	{
+		if (p.weaponIcons.Find(name))
+			return;
+		GameObject go = Native.CreateGameObject(name);
+		Native.SetParent(go, p.weaponIcons.gameObject);
+		go.transform.localPosition = new Vector3(0.0f, 0.0f, 0.0f);
 	}
 
 	static Transform Button(string name)
@@ -68,6 +89,8 @@ public static class ShopTests
 		public int[] levelsAfter;
 		public int icon;
 		public string shown;
+		// The weapon selected afterwards.
+		public string weapon = GameNames.WeaponNameDefault;
 	}
 
 	static readonly Case[] kCases = {
@@ -81,7 +104,7 @@ public static class ShopTests
 		},
 		new Case {
 			what = "weapon B bought opens row C", money = 500, levels = new[] { 1, 1, 0, 0, 0, 0 }, touched = GameNames.ShopButtonB1,
-			moneyAfter = 0, levelsAfter = new[] { 2, 1, 1, 0, 0, 0 }, icon = 2,
+			moneyAfter = 0, levelsAfter = new[] { 2, 1, 1, 0, 0, 0 }, icon = 2, weapon = GameNames.WeaponNameB,
 			shown = GameNames.ShopRowDefault + 1 + " " + GameNames.ShopRowB + 1 + " " + GameNames.ShopRowC + 0,
 		},
 		new Case {
@@ -91,11 +114,11 @@ public static class ShopTests
 		},
 		new Case {
 			what = "weapon E's last step, every row at the top", money = 1500, levels = new[] { 5, 3, 3, 3, 3, 2 }, touched = GameNames.ShopButtonE3,
-			moneyAfter = 0, levelsAfter = new[] { 5, 3, 3, 3, 3, 3 }, icon = 5, shown = "",
+			moneyAfter = 0, levelsAfter = new[] { 5, 3, 3, 3, 3, 3 }, icon = 5, shown = "", weapon = GameNames.WeaponNameE,
 		},
 		new Case {
 			what = "a button of a row not yet open still buys", money = 600, levels = new[] { 2, 1, 1, 0, 0, 0 }, touched = GameNames.ShopButtonD1,
-			moneyAfter = 100, levelsAfter = new[] { 3, 1, 1, 0, 1, 0 }, icon = 4,
+			moneyAfter = 100, levelsAfter = new[] { 3, 1, 1, 0, 1, 0 }, icon = 4, weapon = GameNames.WeaponNameD,
 			shown = GameNames.ShopRowDefault + 1 + " " + GameNames.ShopRowB + 1 + " " + GameNames.ShopRowC + 0 + " " + GameNames.ShopRowD + 1,
 		},
 		new Case {
@@ -109,7 +132,7 @@ public static class ShopTests
 		},
 		new Case {
 			what = "invulnerable", money = 0, invulnerable = true, levels = new[] { 2, 1, 1, 0, 0, 0 }, touched = GameNames.ShopButtonB2,
-			moneyAfter = 8999, levelsAfter = new[] { 2, 1, 2, 0, 0, 0 }, icon = 2,
+			moneyAfter = 8999, levelsAfter = new[] { 2, 1, 2, 0, 0, 0 }, icon = 2, weapon = GameNames.WeaponNameB,
 			shown = GameNames.ShopRowDefault + 1 + " " + GameNames.ShopRowB + 2 + " " + GameNames.ShopRowC + 0,
 		},
 		new Case {
@@ -154,6 +177,7 @@ public static class ShopTests
 			Expect.Equal(string.Join(",", Array.ConvertAll(c.levelsAfter, x => x.ToString())),
 				string.Join(",", Array.ConvertAll(Levels(p), x => x.ToString())), c.what + ": levels");
 			Expect.Equal(c.shown, Shown(p), c.what + ": entries shown");
+			Expect.Equal(c.weapon, p.currentWeapon, c.what + ": the weapon in hand");
 			Transform[] icons = Icons(p);
 			for (int row = 1; row <= 6; ++row)
 				Expect.Equal(row == c.icon ? 1.4f : 1.0f, icons[row - 1].localScale.x, c.what + ": icon " + row);
@@ -306,5 +330,104 @@ public static class ShopTests
 		}
 		// The five rows' entries at level 1 and the refill.
 		Assert.AreEqual(6, shown);
+	}
+
+	const string kGolden = "Game/Tests/Shop.golden.png";
+	// Within this many steps of 255 in each channel of each pixel.
+	const int kTolerance = 8;
+
+	// The project's folder: the first folder up from the data's that holds
+	// the golden picture's folder.
+	static string SourceFolder()
+	{
+		for (DirectoryInfo folder = new DirectoryInfo(Application.dataPath); folder != null; folder = folder.Parent)
+		{
+			if (Directory.Exists(Path.Combine(folder.FullName, Path.GetDirectoryName(kGolden))))
+				return folder.FullName;
+		}
+		Assert.Fail("no folder above " + Application.dataPath + " holds " + kGolden);
+		return null;
+	}
+
+	static Texture2D Load(string file)
+	{
+		Texture2D texture = new Texture2D(4, 4);
+		Assert.IsTrue(texture.INTERNAL_CALL_LoadImage(File.ReadAllBytes(file)), "a picture in " + file);
+		return texture;
+	}
+
+	// The open shop against our golden picture: the player 4.3 past the
+	// place the shop opened at, the camera over the board, which
+	// shows a third step, a second, two purchases of a weapon, a second step
+	// of the fourth row and the refill.
+	//
+	// VORLAN_REGENERATE_GOLDEN=1 writes the picture anew (after a change
+	// meant to change it; look at it before committing it).
+	[Test]
+	public static void TheOpenShopMatchesTheGoldenFrame()
+	{
+		// The scene loaded twice: the first reload of a run draws the
+		// backdrop a shade differently from every later one.
+		GameTest.Begin();
+		GameTest.Begin();
+		Playercontrol p = Player();
+		SetLevels(p, new[] { 4, 2, 1, 0, 1, 0 });
+		p.myTransform.position = new Vector3(-31.5f, 0.0f, 0.0f);
+		p.ShowShop();
+		p.myTransform.position = new Vector3(-35.8f, 0.0f, 0.0f);
+		p.myAnimation.Play(GameNames.ClipStandPrefix + 1);
+		// The camera where it settles behind the player facing forward, set
+		// at once (eased there, its last bits would depend on the frames
+		// before), and the backdrop brought along, a piece a step.
+		p.cameraTransform.position = new Vector3(-36.5f, 0.8321476f, 24.37534f);
+		for (int i = 0; i < 12; ++i)
+			p.WrapBackground();
+		GameTest.Frames(30);
+
+		string shot = Path.Combine(Path.GetTempPath(), "vorlan-shop-" + Guid.NewGuid().ToString("N") + ".png");
+		try
+		{
+			Application.CaptureScreenshot(shot);
+			GameTest.Frames(1);
+			string golden = Path.Combine(SourceFolder(), kGolden);
+			if (Environment.GetEnvironmentVariable("VORLAN_REGENERATE_GOLDEN") == "1")
+			{
+				File.Copy(shot, golden, true);
+				Debug.Log("The golden picture " + golden + " was written anew.");
+				return;
+			}
+			Assert.IsTrue(File.Exists(golden), "there is no golden picture " + golden);
+			Texture2D frame = Load(shot);
+			Texture2D expected = Load(golden);
+			int width = frame.INTERNAL_CALL_Internal_GetWidth();
+			int height = frame.INTERNAL_CALL_Internal_GetHeight();
+			Assert.AreEqual(expected.INTERNAL_CALL_Internal_GetWidth(), width);
+			Assert.AreEqual(expected.INTERNAL_CALL_Internal_GetHeight(), height);
+			Color[] a = frame.INTERNAL_CALL_GetPixels(0, 0, width, height, 0);
+			Color[] b = expected.INTERNAL_CALL_GetPixels(0, 0, width, height, 0);
+			int differing = 0;
+			int first = -1;
+			for (int i = 0; i < a.Length; ++i)
+			{
+				float most = Math.Max(Math.Max(Math.Abs(a[i].r - b[i].r), Math.Abs(a[i].g - b[i].g)), Math.Abs(a[i].b - b[i].b));
+				if (most * 255.0f > kTolerance + 0.5f)
+				{
+					if (first < 0)
+						first = i;
+					++differing;
+				}
+			}
+			if (differing > 0)
+			{
+				// The frame stays for a look.
+				string kept = Path.Combine(Path.GetTempPath(), "vorlan-shop-failed.png");
+				File.Copy(shot, kept, true);
+				Assert.Fail(differing + " pixels differ from " + golden + ", the first at (" + first % width + ", " + first / width + "); the frame is " + kept);
+			}
+		}
+		finally
+		{
+			File.Delete(shot);
+		}
 	}
 }

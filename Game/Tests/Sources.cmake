@@ -5,16 +5,25 @@
 set(VORLAN_GAME_TESTS
   Game/Tests/CameraFollowTests.cs
   Game/Tests/DayCycleTests.cs
+  Game/Tests/DebrisTests.cs
   Game/Tests/FadeOverlayTests.cs
+  Game/Tests/FrameUpdateTests.cs
+  Game/Tests/GameControlsTests.cs
   Game/Tests/GameNamesTests.cs
   Game/Tests/GameSceneTests.cs
   Game/Tests/GameSoundsTests.cs
   Game/Tests/GameTest.cs
+  Game/Tests/HouseContentTests.cs
   Game/Tests/HouseSearchTests.cs
   Game/Tests/PlayerFigureTests.cs
   Game/Tests/PlayercontrolTests.cs
+  Game/Tests/RunReport.cs
   Game/Tests/SceneNames.cs
   Game/Tests/ScriptArithmeticTests.cs
   Game/Tests/ShopTests.cs
   Game/Tests/SmallBehaviourTests.cs
+  Game/Tests/SoundRoll.cs
+  Game/Tests/TouchTests.cs
+  Game/Tests/WeaponShotFrameTests.cs
+  Game/Tests/WeaponTests.cs
 )

@@ -16,11 +16,13 @@
 #include "PlatformDependent/LinuxPlayer/OpenURL.h"
 #include "PlatformDependent/LinuxPlayer/PreferencesFile.h"
 #include "PlatformDependent/LinuxPlayer/TickSchedule.h"
+#include "PlatformDependent/LinuxPlayer/TouchRecorder.h"
 #include "External/AudioQueue/AudioQueue.h"
 #include "PlatformDependent/LinuxPlayer/WindowKeyInput.h"
 #include "PlatformDependent/LinuxPlayer/WindowTouchInput.h"
 #include "Runtime/Audio/AudioOutput.h"
 #include "Runtime/Audio/WavFileWriter.h"
+#include "Runtime/Export/Generated/ScriptingRandom.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/DeviceSettings.h"
 #include "Runtime/Misc/Player.h"
@@ -141,6 +143,15 @@ int PrepareApplication(const ShellOptions& options, InputScript& script, std::st
 			return 2;
 		}
 	}
+	if (!options.recordTouchesPath.empty())
+	{
+		TouchRecorder probe;
+		if (!probe.Open(options.recordTouchesPath))
+		{
+			*error = "cannot write the touches to " + options.recordTouchesPath;
+			return 2;
+		}
+	}
 	if (options.windowed)
 	{
 		*error = CheckShellDisplay();
@@ -190,12 +201,19 @@ int RunApplication(const ShellOptions& options, InputScript& script)
 	if (!options.audioOutPath.empty())
 		audioOut.Open(options.audioOutPath, kAudioMixFrequency, kAudioMixChannels);
 	AudioMixRecorder mix(audioOut.IsOpen() ? &AppendToWavFile : nullptr, &audioOut);
+	// The scripts' generator starts at the seed before the first scene
+	// wakes.
+	if (options.seeded)
+		SetScriptingRandomSeed(options.randomSeed);
 
 	ApplicationDidFinishLaunching(options);
+	TouchRecorder recording;
 	if (options.windowed)
 	{
 		StartWindowTouchInput();
 		StartWindowKeyInput();
+		if (!options.recordTouchesPath.empty() && recording.Open(options.recordTouchesPath))
+			TouchRecorder::Follow(&recording);
 	}
 	script.SetClock(fakeTime ? kFakeUptimeAtLaunch : Uptime() - GetTimeSinceStartup(), fakeTime ? options.fixedDeltaTime : kTimerInterval);
 	InputStatePrinter printer;
@@ -209,6 +227,9 @@ int RunApplication(const ShellOptions& options, InputScript& script)
 	int ticks = 0;
 	while (options.frames < 0 || ticks < options.frames)
 	{
+		// The window's touches taken now reach the engine before the next
+		// tick's input step.
+		recording.SetTick(ticks + 1);
 		const ShellWindowEvents events = PumpShellWindowEvents();
 		// A key whose text did not come with it goes on alone.
 		FlushWindowKeyInput();
@@ -266,6 +287,15 @@ int RunApplication(const ShellOptions& options, InputScript& script)
 			printf_console("-> the mix (%.4f s) written to %s\n", static_cast<double>(frames) / kAudioMixFrequency, options.audioOutPath.c_str());
 		else
 			printf_console("-> the mix could not be written to %s\n", options.audioOutPath.c_str());
+	}
+
+	if (recording.IsOpen())
+	{
+		TouchRecorder::Follow(nullptr);
+		if (recording.Close())
+			printf_console("-> the touches written to %s\n", options.recordTouchesPath.c_str());
+		else
+			printf_console("-> the touches could not be written to %s\n", options.recordTouchesPath.c_str());
 	}
 
 	// Read before the termination destroys the managers.

@@ -3,6 +3,8 @@
 // and termination, in place of the device's application framework.
 #include <string>
 
+#include "Runtime/Utilities/Types.h"
+
 class InputScript;
 
 struct ShellOptions
@@ -19,12 +21,15 @@ struct ShellOptions
 	int screenshotInterval = 0;      // > 0: every this many frames a PNG goes into screenshotFolder
 	std::string screenshotFolder;
 	std::string audioOutPath;        // headless: the mix is written here as a WAV file; empty: rendered and dropped
+	bool seeded = false;             // the scripts' generator starts at randomSeed (else at the clock's)
+	SInt32 randomSeed = 0;
+	std::string recordTouchesPath;   // windowed: the window's touches are written here as a touch script; empty: none
 };
 
 // What is checked before anything starts: the input scripts are read into
 // script (a script that cannot be played: exit status 2), the folders the
 // screenshots go to are made (one that cannot be: exit status 2), the mix's
-// file can be written (exit status 2), a window must have a display to show
+// file and the touch recording can be written (exit status 2), a window must have a display to show
 // it on (none: exit status 1), and the data folder must be a folder (a
 // missing one, or a file: exit status 1, before the managed runtime is given
 // it as its search path). Returns 0
@@ -32,7 +37,8 @@ struct ShellOptions
 // *error.
 int PrepareApplication(const ShellOptions& options, InputScript& script, std::string* error);
 
-// Launches the player (exiting with status 1 when start-up fails), runs one
+// Seeds the scripts' generator when a seed is given, then launches the
+// player (exiting with status 1 when start-up fails), runs one
 // tick every 1/120 s (back to back with a fake clock) until the frame limit,
 // the window's close or SIGINT / SIGTERM, then runs the termination sequence
 // (which destroys every object), closes the screen and shuts the managed
@@ -40,7 +46,8 @@ int PrepareApplication(const ShellOptions& options, InputScript& script, std::st
 // Each frame's preference changes are written behind it; pausing and
 // quitting write them at once. Windowed, the mouse and the touch screen feed
 // touches and the idle-timer switch decides the screen saver; the prepared
-// input script is played in either mode. Screenshots are requested from the
+// input script is played in either mode. Windowed, the window's touches are
+// written to recordTouchesPath as a touch script (TouchRecorder.h). Screenshots are requested from the
 // player loop for every screenshotInterval-th frame (files
 // frame-000120.png and so on), and the frame on the screen when the run ends
 // is written to screenshotPath; the files written are reported. Headless,

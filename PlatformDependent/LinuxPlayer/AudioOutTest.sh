@@ -20,7 +20,7 @@ fail() {
 
 frames=90
 for run in 1 2; do
-	VORLAN_PREFERENCES_FILE="$work/preferences" "$player" --data "$data" --frames $frames --fixed-dt 0.0166666667 \
+	VORLAN_PREFERENCES_FILE="$work/preferences" "$player" --data "$data" --frames $frames --fixed-dt 0.0166666667 --random-seed 1 \
 		--audio-out "$work/mix$run.wav" >"$work/out$run.txt" 2>&1 || fail "run $run exited with $?"
 	grep -q -F -- "-> the mix (" "$work/out$run.txt" || fail "run $run did not report its mix"
 	if grep -i -E "openal|alsa|AL lib" "$work/out$run.txt"; then

@@ -3,7 +3,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -12,6 +15,8 @@
 #include <SDL.h>
 
 #include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -26,9 +31,16 @@ bool gWindowed = false;
 EGLDisplay gDisplay = EGL_NO_DISPLAY;
 EGLContext _context = EGL_NO_CONTEXT;
 
-// Windowed: the SDL window and its GL context.
+// Windowed: the SDL window that shows the frames. It has no GL of its own:
+// the engine draws into the same surface as headless, and every presented
+// frame is copied into the window upright, turned the way the screen stands.
 SDL_Window* _window = nullptr;
-SDL_GLContext gWindowContext = nullptr;
+// Whether the window is sized for a landscape screen (480 x 320).
+bool gWindowLandscape = false;
+// The frame being copied and one turned row, kept so that a frame allocates
+// nothing.
+Image gWindowFrame;
+std::vector<UInt8> gWindowRow;
 
 MyEAGLSurface _surface;
 bool gSurfaceCreated = false;
@@ -91,15 +103,11 @@ bool HasExtension(const char* extensions, const char* name)
 
 bool IsContextCurrent()
 {
-	if (gWindowed)
-		return gWindowContext != nullptr && SDL_GL_GetCurrentContext() == gWindowContext;
 	return _context != EGL_NO_CONTEXT && eglGetCurrentContext() == _context;
 }
 
 bool MakeContextCurrent()
 {
-	if (gWindowed)
-		return gWindowContext != nullptr && SDL_GL_MakeCurrent(_window, gWindowContext) == 0;
 	return _context != EGL_NO_CONTEXT && eglMakeCurrent(gDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, _context) == EGL_TRUE;
 }
 
@@ -119,9 +127,7 @@ void ReleaseHeadlessContext()
 
 void ReleaseWindowContext()
 {
-	if (gWindowContext != nullptr)
-		SDL_GL_DeleteContext(gWindowContext);
-	gWindowContext = nullptr;
+	ReleaseHeadlessContext();
 	if (_window != nullptr)
 		SDL_DestroyWindow(_window);
 	_window = nullptr;
@@ -199,8 +205,8 @@ bool IsInvisibleVideoDriver(const char* driver)
 // Windowed: whether the screen saver may run, as last applied (-1: not yet).
 int gScreenSaverAllowed = -1;
 
-// A 320 x 480 window with a 16-bit GL ES 1 context, on a display that shows
-// it.
+// A 320 x 480 window on a display that shows it, beside the headless
+// context that draws the frames.
 bool OpenWindowContext()
 {
 	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -211,32 +217,64 @@ bool OpenWindowContext()
 		return false;
 	}
 	gScreenSaverAllowed = -1;
-	SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
-	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-	SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
-	SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6);
-	SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
-	SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-	SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-	_window = SDL_CreateWindow("Vorlan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth, kScreenHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-	if (_window == nullptr)
-	{
-		ReleaseWindowContext();
-		return false;
-	}
-	gWindowContext = SDL_GL_CreateContext(_window);
-	if (gWindowContext == nullptr)
-	{
-		ReleaseWindowContext();
-		return false;
-	}
-	if (SDL_GL_MakeCurrent(_window, gWindowContext) != 0)
+	gWindowLandscape = false;
+	// The window's pixels are written by the CPU and handed to the window
+	// system as they are, not through a GL renderer of SDL's, whose context
+	// would stand beside the engine's.
+	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+	_window = SDL_CreateWindow("Vorlan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth, kScreenHeight, SDL_WINDOW_HIDDEN);
+	if (_window == nullptr || !OpenHeadlessContext())
 	{
 		ReleaseWindowContext();
 		return false;
 	}
 	return true;
+}
+
+// Copies the surface's finished frame into the window, upright: a landscape
+// screen, which lies on the portrait surface turned by -90 degrees (screen
+// pixel (sx, sy) is surface pixel (sy, 479 - sx)), is shown turned back in a
+// 480 x 320 window, which the window becomes when the screen turns. Rows of
+// the surface run from the bottom, the window's from the top.
+void ShowFrameInWindow()
+{
+	const bool landscape = !GetScreenManager().IsVertical();
+	const int width = landscape ? kScreenHeight : kScreenWidth;
+	const int height = landscape ? kScreenWidth : kScreenHeight;
+	if (landscape != gWindowLandscape)
+	{
+		SDL_SetWindowSize(_window, width, height);
+		gWindowLandscape = landscape;
+	}
+	if (!ReadShellSurface(0, 0, kScreenWidth, kScreenHeight, gWindowFrame))
+		return;
+	SDL_Surface* target = SDL_GetWindowSurface(_window);
+	if (target == nullptr)
+		return;
+	const int pixelBytes = GetBytesFromTextureFormat(gWindowFrame.GetFormat());
+	const Uint32 format = gWindowFrame.GetFormat() == kTexFormatRGB565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGBA32;
+	const int columns = std::min(width, target->w);
+	const int rows = std::min(height, target->h);
+	gWindowRow.resize(static_cast<size_t>(kScreenHeight) * 4);
+	if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
+		return;
+	for (int row = 0; row < rows; ++row)
+	{
+		const UInt8* line = gWindowFrame.GetRowPtr(kScreenHeight - 1 - row);
+		if (landscape)
+		{
+			// Window row r is surface column 319 - r, read from the top.
+			for (int column = 0; column < columns; ++column)
+				std::memcpy(&gWindowRow[static_cast<size_t>(column * pixelBytes)],
+					gWindowFrame.GetRowPtr(kScreenHeight - 1 - column) + (kScreenWidth - 1 - row) * pixelBytes, static_cast<size_t>(pixelBytes));
+			line = gWindowRow.data();
+		}
+		SDL_ConvertPixels(columns, 1, format, line, columns * pixelBytes, target->format->format,
+			static_cast<Uint8*>(target->pixels) + row * target->pitch, target->pitch);
+	}
+	if (SDL_MUSTLOCK(target))
+		SDL_UnlockSurface(target);
+	SDL_UpdateWindowSurface(_window);
 }
 }
 
@@ -258,21 +296,6 @@ bool CreateWindowSurface(unsigned colorFormat, unsigned depthFormat, bool retain
 	surface->framebuffer = 0;
 	surface->colorRenderbuffer = 0;
 	surface->depthRenderbuffer = 0;
-
-	if (gWindowed)
-	{
-		// The window's own framebuffer, 16-bit colour and depth as asked at
-		// context creation.
-		int width = 0;
-		int height = 0;
-		SDL_GL_GetDrawableSize(_window, &width, &height);
-		if (width <= 0 || height <= 0)
-			return false;
-		surface->width = static_cast<float>(width);
-		surface->height = static_cast<float>(height);
-		PrintGLError("CreateWindowSurface");
-		return true;
-	}
 
 	if (!gFBO.Load())
 		return false;
@@ -344,17 +367,14 @@ void PresentSurface(MyEAGLSurface& surface)
 	if (!IsContextCurrent() && !MakeContextCurrent())
 		return;
 	PrintGLError("PresentSurface");
-	if (gWindowed)
-	{
-		SDL_GL_SwapWindow(_window);
-		return;
-	}
-	// Nothing shows a headless frame: it is finished and stays readable in
-	// the colour renderbuffer until the next frame draws over it.
+	// The frame is finished and stays readable in the colour renderbuffer
+	// until the next frame draws over it; a window shows a copy of it.
 	gFBO.bindRenderbuffer(GL_RENDERBUFFER_OES, surface.colorRenderbuffer);
 	glFlush();
 	if (glGetError() != GL_NO_ERROR)
 		printf_console("Failed to %s. Called from %s\n", "swap renderbuffer", "PresentSurface");
+	if (gWindowed && _window != nullptr)
+		ShowFrameInWindow();
 }
 
 bool OpenEAGL_VorlanCallback(int* width, int* height)
@@ -396,8 +416,7 @@ bool ReadShellSurface(int x, int y, int width, int height, Image& image)
 		return false;
 	if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > static_cast<int>(_surface.width) || y + height > static_cast<int>(_surface.height))
 		return false;
-	if (!gWindowed)
-		gFBO.bindFramebuffer(GL_FRAMEBUFFER_OES, _surface.framebuffer);
+	gFBO.bindFramebuffer(GL_FRAMEBUFFER_OES, _surface.framebuffer);
 
 	GLint readFormat = 0;
 	GLint readType = 0;

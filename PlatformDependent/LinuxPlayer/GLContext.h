@@ -5,8 +5,10 @@
 // Headless (the default): an EGL context on Mesa's surfaceless platform
 // (EGL_PLATFORM=surfaceless), drawing into an OES framebuffer object of the
 // device's 320 x 480 pixels with a 16-bit RGB565 colour renderbuffer and a
-// 16-bit depth renderbuffer. Windowed: an SDL2 window of that size with a
-// GL ES 1 context, drawing into the window's own 16-bit framebuffer.
+// 16-bit depth renderbuffer. Windowed: the same context and surface, and an
+// SDL2 window into which every presented frame is copied upright: 320 x 480
+// while the screen is portrait, 480 x 320 (the frame turned back) while it
+// is landscape.
 //
 // Main thread only. The engine reaches this layer only through its two
 // callbacks, OpenEAGL_VorlanCallback and PresentContext_VorlanCallback.
@@ -20,8 +22,8 @@ struct MyEAGLSurface
 {
 	unsigned colorFormat = 0;       // GL_RGB565_OES
 	unsigned depthFormat = 0;       // GL_DEPTH_COMPONENT16_OES, 0 for none
-	unsigned framebuffer = 0;       // 0: the window's own framebuffer
-	unsigned colorRenderbuffer = 0; // 0 for the window's own framebuffer
+	unsigned framebuffer = 0;       // the framebuffer object
+	unsigned colorRenderbuffer = 0;
 	unsigned depthRenderbuffer = 0; // 0 when no depth format was asked for
 	float width = 0.0F;             // pixels, whole numbers
 	float height = 0.0F;
@@ -51,14 +53,13 @@ void PresentContext_VorlanCallback(VorlanFrameStats* stats);
 
 // Builds the surface in the current context: a framebuffer object with an
 // RGB565 colour renderbuffer (and a depth renderbuffer of depthFormat unless
-// 0) of the screen's size, headless; the window's framebuffer, windowed. A GL
+// 0) of the screen's size. A GL
 // error left pending is printed and the surface used all the same. The
 // retained flag is not used (the surface never keeps its contents).
 bool CreateWindowSurface(unsigned colorFormat, unsigned depthFormat, bool retained, MyEAGLSurface* surface);
 // Deletes the surface's GL objects (the context made current for it).
 void DestroySurface(MyEAGLSurface* surface);
-// Hands the surface's frame to the screen (a buffer swap windowed; headless
-// the frame is flushed).
+// Finishes the surface's frame (flushed; windowed, copied into the window).
 void PresentSurface(MyEAGLSurface& surface);
 
 // The surface of the open screen; null while none is open.
@@ -66,7 +67,7 @@ MyEAGLSurface* GetShellSurface();
 // Reads the rectangle at (x, y) of the screen's current frame into image
 // (resized to it, rows from the bottom) as the GL reads it fastest: RGB565,
 // the 16-bit surface's own pixels, or RGBA32 where the GL offers no such
-// read (a window's framebuffer may not). False without a screen, for a
+// read. False without a screen, for a
 // rectangle outside it, or when the GL reports an error.
 bool ReadShellSurface(int x, int y, int width, int height, Image& image);
 // Destroys the surface, releases the context and closes the window.

@@ -26,7 +26,7 @@ fail() {
 case "$mode" in
 golden)
 	testData=$4
-	"$player" --data "$folder" --frames 20 --fixed-dt 0.02 --print-input \
+	"$player" --data "$folder" --frames 20 --fixed-dt 0.02 --random-seed 1 --print-input \
 		--touch-script "$testData/TwoFingerTouches.txt" \
 		--accelerometer-script "$testData/Accelerometer.txt" >"$out" 2>&1
 	status=$?

@@ -196,7 +196,7 @@ damaged-object-table)
 	;;
 built-data)
 	[ -f "$folder/mainData" ] || fail "no built data at $folder/mainData"
-	(cd "$folder/.." && "$player" --data "$(basename "$folder")" --frames 120 --fixed-dt 0.02) >"$out" 2>&1
+	(cd "$folder/.." && "$player" --data "$(basename "$folder")" --frames 120 --fixed-dt 0.02 --random-seed 1) >"$out" 2>&1
 	status=$?
 	[ "$status" -eq 0 ] || fail "exit status $status, expected 0"
 	classes=$(grep -c "^Vorlan runtime class registered -\?[0-9]*$" "$out")
@@ -248,7 +248,7 @@ screenshots)
 	# The same run twice, into two folders, each from no preferences.
 	for run in first second; do
 		rm -f "$work/preferences"
-		VORLAN_PREFERENCES_FILE="$work/preferences" "$player" --data "$folder" --frames 30 --fixed-dt 0.02 --touch-script "$touches" \
+		VORLAN_PREFERENCES_FILE="$work/preferences" "$player" --data "$folder" --frames 30 --fixed-dt 0.02 --random-seed 1 --touch-script "$touches" \
 			--screenshot-every 10 "$work/Screenshots/$run/every" --screenshot "$work/Screenshots/$run/last/frame.png" >"$out" 2>&1
 		status=$?
 		[ "$status" -eq 0 ] || fail "$run run: exit status $status, expected 0"
@@ -289,7 +289,7 @@ options)
 	expect_in_order "Usage: vorlan-player" "loads its first scene and plays it" "OpenGL ES 1.1 draws every frame" \
 		"into an off-screen 320 x 480 surface" "unless --fixed-dt is given" \
 		"\$XDG_DATA_HOME/vorlan/preferences" "\$VORLAN_PREFERENCES_FILE" "--data DIR" "--frames N" "--fixed-dt SECONDS" "--window" \
-		"16 fingers down at once" "--screenshot FILE" "--screenshot-every N DIR"
+		"--record-touches FILE" "16 fingers down at once" "--random-seed N" "--screenshot FILE" "--screenshot-every N DIR"
 	grep -q -F "Ticks run in real time, 120 a second" "$out" || fail "--help does not tell the tick rate"
 	# A window without a display is refused before anything starts (SDL's
 	# fallback driver would show nothing).
@@ -298,8 +298,18 @@ options)
 	[ "$status" -eq 1 ] || fail "--window without a display exited with $status, expected 1"
 	grep -q -F -- "vorlan-player: --window needs a display, but there is none" "$out" || fail "--window without a display gave no reason"
 	grep -q -F "registered" "$out" && fail "--window without a display: the player started"
+	# The touches recorded are a window's; a file that cannot be written is
+	# refused before anything starts.
+	"$player" --record-touches "$out.touches" --frames 1 >"$out" 2>&1
+	status=$?
+	[ "$status" -eq 2 ] || fail "--record-touches without --window exited with $status, expected 2"
+	grep -q -F -- "--record-touches records the touches of a window: it needs --window" "$out" || fail "--record-touches without --window gave no reason"
+	"$player" --window --record-touches /dev/null/touches.txt --frames 1 >"$out" 2>&1
+	status=$?
+	[ "$status" -eq 2 ] || fail "an unwritable --record-touches exited with $status, expected 2"
+	grep -q -F "vorlan-player: cannot write the touches to /dev/null/touches.txt" "$out" || fail "an unwritable --record-touches gave no reason"
 	for bad in "--frames" "--frames x" "--frames -3" "--fixed-dt 0" "--fixed-dt nan" "--bogus" "--screenshot" \
-		"--screenshot-every 0 dir" "--screenshot-every 5" "--screenshot-every x dir"; do
+		"--screenshot-every 0 dir" "--screenshot-every 5" "--screenshot-every x dir" "--random-seed" "--record-touches"; do
 		# shellcheck disable=SC2086
 		"$player" $bad >"$out" 2>&1
 		status=$?

@@ -106,6 +106,9 @@ void ShellTouches::Send(Finger& finger, int phase, const Vector2f& location, dou
 		break;
 	}
 
+	if (m_Observer != nullptr)
+		m_Observer(m_ObserverContext, finger.key, phase, location, touch.tapCount);
+
 	if (phase == iphone::kTouchEnded || phase == iphone::kTouchCancelled)
 	{
 		m_Fingers.erase(std::find_if(m_Fingers.begin(), m_Fingers.end(), [&finger](const std::unique_ptr<Finger>& down) { return down.get() == &finger; }));

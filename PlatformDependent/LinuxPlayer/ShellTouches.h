@@ -60,6 +60,15 @@ public:
 		std::erase_if(m_Fingers, [&](const std::unique_ptr<Finger>& finger) { return ofDevice(finger->key.device); });
 	}
 
+	// Told of every event the table sends to the engine, after the engine
+	// has it (the tap count is the finger's); null: no one.
+	typedef void (*Observer)(void* context, const FingerKey& finger, int phase, const Vector2f& location, int tapCount);
+	void SetObserver(Observer observer, void* context)
+	{
+		m_Observer = observer;
+		m_ObserverContext = context;
+	}
+
 	bool IsDown(const FingerKey& finger) const { return Find(finger) != nullptr; }
 	size_t GetCount() const { return m_Fingers.size(); }
 
@@ -79,6 +88,8 @@ private:
 	// while the finger is down (the touch table follows their addresses).
 	std::vector<std::unique_ptr<Finger>> m_Fingers;
 	std::vector<const iphone::PlatformTouch*> m_AllTouches;
+	Observer m_Observer = nullptr;
+	void* m_ObserverContext = nullptr;
 };
 
 // The shell's one table of fingers.

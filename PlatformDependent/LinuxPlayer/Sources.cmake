@@ -15,6 +15,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   PlatformDependent/LinuxPlayer/InputStatePrinter.cpp
   PlatformDependent/LinuxPlayer/ShellPlayerGraphics.cpp
   PlatformDependent/LinuxPlayer/ShellTouches.cpp
+  PlatformDependent/LinuxPlayer/TouchRecorder.cpp
   PlatformDependent/LinuxPlayer/WindowKeyInput.cpp
   PlatformDependent/LinuxPlayer/WindowTouchInput.cpp
 )
@@ -23,6 +24,7 @@ list(APPEND VORLAN_PLAYER_TEST_SOURCES
   PlatformDependent/LinuxPlayer/GLContextTests.cpp
   PlatformDependent/LinuxPlayer/InputScriptTests.cpp
   PlatformDependent/LinuxPlayer/TickScheduleTests.cpp
+  PlatformDependent/LinuxPlayer/TouchRecorderTests.cpp
   PlatformDependent/LinuxPlayer/WindowKeyInputTests.cpp
   PlatformDependent/LinuxPlayer/WindowTouchInputTests.cpp
 )

@@ -6,10 +6,12 @@
 
 #include "PlatformDependent/LinuxPlayer/InputScript.h"
 #include "PlatformDependent/LinuxPlayer/ShellTouches.h"
+#include "Runtime/Misc/ScreenManager.h"
 
 namespace
 {
-// The portrait window in points.
+// The portrait window in points (a landscape window's are its height and
+// width).
 const float kWindowWidth = 320.0F;
 const float kWindowHeight = 480.0F;
 
@@ -26,6 +28,18 @@ double Uptime()
 	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// A point of the picture the window shows, as fractions of its width and
+// height from its top-left corner, to window points of the portrait window.
+// A landscape screen is shown upright (GLContext.h), so its point (x, y)
+// from the picture's bottom-left is the window point (y, x), as the engine
+// turns it back (the touch table's landscape rule).
+Vector2f PicturePoint(float across, float down)
+{
+	if (!GetScreenManager().IsVertical())
+		return Vector2f(kWindowWidth - down * kWindowWidth, across * kWindowHeight);
+	return Vector2f(across * kWindowWidth, down * kWindowHeight);
+}
+
 // A mouse position in the window's pixels to window points.
 Vector2f MouseLocation(Uint32 windowID, int x, int y)
 {
@@ -35,8 +49,13 @@ Vector2f MouseLocation(Uint32 windowID, int x, int y)
 	if (window != nullptr)
 		SDL_GetWindowSize(window, &width, &height);
 	if (width <= 0 || height <= 0)
-		return Vector2f(static_cast<float>(x), static_cast<float>(y));
-	return Vector2f(static_cast<float>(x) * kWindowWidth / static_cast<float>(width), static_cast<float>(y) * kWindowHeight / static_cast<float>(height));
+	{
+		// No window: the picture's own size in points.
+		const bool landscape = !GetScreenManager().IsVertical();
+		width = static_cast<int>(landscape ? kWindowHeight : kWindowWidth);
+		height = static_cast<int>(landscape ? kWindowWidth : kWindowHeight);
+	}
+	return PicturePoint(static_cast<float>(x) / static_cast<float>(width), static_cast<float>(y) / static_cast<float>(height));
 }
 
 ShellTouches::FingerKey MouseFinger()
@@ -79,7 +98,7 @@ int OnWindowEvent(void*, SDL_Event* event)
 		ShellTouches::FingerKey key;
 		key.device = static_cast<long long>(event->tfinger.touchId);
 		key.finger = static_cast<long long>(event->tfinger.fingerId);
-		const Vector2f location(event->tfinger.x * kWindowWidth, event->tfinger.y * kWindowHeight);
+		const Vector2f location = PicturePoint(event->tfinger.x, event->tfinger.y);
 		if (event->type == SDL_FINGERDOWN)
 			touches.Began(key, location, 1, now);
 		else if (event->type == SDL_FINGERMOTION)

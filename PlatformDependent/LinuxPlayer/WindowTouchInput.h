@@ -2,8 +2,11 @@
 // The window's pointer input as platform touches in the shell's table of
 // fingers (ShellTouches.h): the left mouse button is one finger (its double
 // clicks are its tap counts), and the fingers of a touch screen are fingers
-// of their own; positions are scaled from the window's size to the portrait
-// window's 320 x 480 points. Losing the input focus or minimizing the window
+// of their own; positions are scaled from the window's size to the picture
+// it shows (320 x 480 points, or 480 x 320 while the screen is landscape and
+// the picture upright), and a landscape picture's point (x, y), counted from
+// its bottom-left corner, is given to the engine as the portrait window's
+// point (y, x), which the engine turns back into (x, y). Losing the input focus or minimizing the window
 // cancels the window's fingers (the touch script's stay down).
 //
 // The events are taken as the window's event queue is pumped between ticks

@@ -6,6 +6,7 @@
 #include "PlatformDependent/LinuxPlayer/ShellTouches.h"
 #include "PlatformDependent/LinuxPlayer/WindowTouchInput.h"
 #include "Runtime/Input/InputTestSupport.h"
+#include "Runtime/Misc/DeviceSettings.h"
 
 using namespace InputTesting;
 
@@ -183,6 +184,31 @@ TEST_F(WindowTouchInputTest, TheWindowAndTheTouchScriptShareOneTableOfFingers)
 	EXPECT_EQ(touches[0].phase, iphone::kTouchEnded);
 	EXPECT_EQ(m_Log.Count(), 0u) << m_Log.Messages()[0];
 	EXPECT_EQ(GetShellTouches().GetCount(), 0u);
+}
+
+// While the screen is landscape the window shows the picture upright
+// (480 x 320): the mouse and the fingers reach the scripts at the landscape
+// point of the picture they touch, from its bottom-left corner.
+TEST_F(WindowTouchInputTest, ALandscapePictureIsTouchedWhereItShowsAPoint)
+{
+	iphone::SetMultiTouchEnabled(true);
+	iphone::SetVerticalOrientation(false);
+	Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 20);
+	FingerEvent(SDL_FINGERDOWN, 1, 0.25F, 0.5F);
+	std::vector<iphone::Touch> touches = NextFrame();
+	ASSERT_EQ(touches.size(), 2u);
+	EXPECT_EQ(touches[0].position, Vector2f(100, 300));
+	EXPECT_EQ(touches[1].position, Vector2f(120, 160));
+	Motion(470, 310, SDL_BUTTON_LMASK);
+	touches = NextFrame();
+	ASSERT_EQ(touches.size(), 2u);
+	EXPECT_EQ(touches[0].position, Vector2f(470, 10));
+	EXPECT_EQ(touches[0].deltaPosition, Vector2f(370, -290));
+	Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 470, 310);
+	FingerEvent(SDL_FINGERUP, 1, 0.25F, 0.5F);
+	NextFrame();
+	iphone::SetVerticalOrientation(true);
+	EXPECT_EQ(m_Log.Count(), 0u);
 }
 
 // At most 16 fingers are down at once; the 17th is ignored with all its

@@ -1,5 +1,7 @@
 // vorlan-player: the player executable.
+#include <errno.h>
 #include <limits.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -56,8 +58,13 @@ void PrintUsage(FILE* out)
 		"                      window is closed)\n"
 		"  --fixed-dt SECONDS  a fake clock that advances SECONDS per frame, frames\n"
 		"                      run back to back (deterministic runs)\n"
-		"  --window            open a 320 x 480 window (needs a display) instead;\n"
-		"                      the mouse and a touch screen feed touches\n"
+		"  --window            open a window (needs a display) instead: 320 x 480,\n"
+		"                      or 480 x 320 while the game is in landscape, the\n"
+		"                      picture upright; the mouse and a touch screen feed\n"
+		"                      touches at the points of the picture they touch\n"
+		"  --record-touches FILE\n"
+		"                      with --window: write the window's touches to FILE as\n"
+		"                      a touch script (--touch-script plays it back)\n"
 		"  --touch-script FILE play recorded touches, one per line:\n"
 		"                      TIME FINGER PHASE X Y [TAPS] (TIME in ticks; PHASE\n"
 		"                      began, moved, ended or cancelled; X Y window points\n"
@@ -65,6 +72,9 @@ void PrintUsage(FILE* out)
 		"                      16 fingers down at once)\n"
 		"  --accelerometer-script FILE\n"
 		"                      play recorded accelerometer readings: TIME X Y Z\n"
+		"  --random-seed N     seed the scripts' random generator with N (a whole\n"
+		"                      number, may be negative) before the first scene\n"
+		"                      loads (default: the calendar clock's seconds)\n"
 		"  --print-input       print the input state of every frame (lines that\n"
 		"                      start with \"input\")\n"
 		"  --screenshot FILE   write the last frame to FILE as a PNG picture\n"
@@ -90,6 +100,17 @@ bool ParseInt(const char* text, int* value)
 	if (end == text || *end != '\0' || parsed < 0 || parsed > 2000000000L)
 		return false;
 	*value = static_cast<int>(parsed);
+	return true;
+}
+
+bool ParseSeed(const char* text, SInt32* value)
+{
+	char* end = nullptr;
+	errno = 0;
+	const long long parsed = strtoll(text, &end, 10);
+	if (end == text || *end != '\0' || errno != 0 || parsed < INT32_MIN || parsed > INT32_MAX)
+		return false;
+	*value = static_cast<SInt32>(parsed);
 	return true;
 }
 
@@ -143,6 +164,14 @@ int main(int argc, char** argv)
 			options.touchScript = argv[++i];
 		else if (strcmp(option, "--accelerometer-script") == 0 && hasValue)
 			options.accelerometerScript = argv[++i];
+		else if (strcmp(option, "--record-touches") == 0 && hasValue)
+			options.recordTouchesPath = argv[++i];
+		else if (strcmp(option, "--random-seed") == 0 && hasValue)
+		{
+			if (!ParseSeed(argv[++i], &options.randomSeed))
+				UsageError("--random-seed takes a whole number from -2147483648 to 2147483647, not ", argv[i]);
+			options.seeded = true;
+		}
 		else if (strcmp(option, "--print-input") == 0)
 			options.printInput = true;
 		else if (strcmp(option, "--screenshot") == 0 && hasValue)
@@ -182,6 +211,12 @@ int main(int argc, char** argv)
 		if (options.windowed)
 			UsageError("--audio-out writes the headless mix; a window plays through the sound device", "");
 		options.audioOutPath = FromWorkingDirectory(options.audioOutPath);
+	}
+	if (!options.recordTouchesPath.empty())
+	{
+		if (!options.windowed)
+			UsageError("--record-touches records the touches of a window: it needs --window", "");
+		options.recordTouchesPath = FromWorkingDirectory(options.recordTouchesPath);
 	}
 	options.bundlePath = DeleteLastPathNameComponent(options.dataPath);
 

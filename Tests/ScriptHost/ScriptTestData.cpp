@@ -1,4 +1,4 @@
-// vorlan-script-test-data [--game | --gallery] DATA_FOLDER: writes the data
+// vorlan-script-test-data [--game | --gallery | --player-runs] DATA_FOLDER: writes the data
 // folder the C# tests run on. The engine's tests (and the player's, which run on the
 // same data): the game's data files with the first scene as level 0, whose
 // data lists the test assembly "VorlanTests.dll" as a script assembly after
@@ -8,7 +8,12 @@
 // house for the touch test. With --game, the game's tests: the game's data
 // files with "VorlanGameTests.dll" listed after the game's own assembly. With
 // --gallery, the game's data files with the gallery of the player's clips as
-// level 0, for the player's golden picture of it. The assemblies themselves are copied in by the build. Exit status as
+// level 0, for the player's golden picture of it. With --player-runs, the
+// game's data with two more objects in the street for the player's runs:
+// "Sound Roll", whose test script (Game/Tests/SoundRoll.cs) plays every sound
+// source of the scene in turn, and "Run Report" (Game/Tests/RunReport.cs),
+// which logs the scripts' first random draw and the touches. The
+// assemblies themselves are copied in by the build. Exit status as
 // vorlan-build's.
 #include <cstdio>
 #include <string>
@@ -312,15 +317,43 @@ bool AddTestClip(DataBuilder& builder, ContentFile& mainData)
 	Content::AddResource(*resources, clip, kTestClipResource, &mainData);
 	return true;
 }
+
+// The objects of the player's runs, each with its script of the game tests'
+// assembly, listed after the game's (the builder has loaded both).
+bool AddPlayerRunObjects(DataBuilder& builder, ContentFile& mainData, MonoManager& scripts)
+{
+	ContentFile* assets = builder.FindFile(kSharedAssetsFileName);
+	if (assets == nullptr)
+		return false;
+	scripts.SetAssemblyName(scripts.GetAssemblyCount(), kGameTestAssembly, kGameTestAssembly);
+	const struct
+	{
+		const char* object;
+		const char* script;
+	} added[] = { { "Sound Roll", "SoundRoll" }, { "Run Report", "RunReport" } };
+	for (const auto& a : added)
+	{
+		MonoScript* script = builder.Create<MonoScript>();
+		script->Init("", 0, a.script, kGameTestAssembly, false);
+		script->SetName(a.script);
+		assets->Add(*script);
+		scripts.m_Scripts.insert(PPtr<MonoScript>(script));
+		Vorlan::GameObject& go = builder.CreateGameObject(a.object, nullptr);
+		Content::AddScript(builder, go, *script);
+		mainData.AddHierarchy(go);
+	}
+	return true;
+}
 }
 
 int main(int argc, char** argv)
 {
 	const bool game = argc == 3 && std::string(argv[1]) == "--game";
 	const bool gallery = argc == 3 && std::string(argv[1]) == "--gallery";
-	if (argc != 2 && !game && !gallery)
+	const bool playerRuns = argc == 3 && std::string(argv[1]) == "--player-runs";
+	if (argc != 2 && !game && !gallery && !playerRuns)
 	{
-		std::fprintf(stderr, "usage: vorlan-script-test-data [--game | --gallery] DATA_FOLDER\n");
+		std::fprintf(stderr, "usage: vorlan-script-test-data [--game | --gallery | --player-runs] DATA_FOLDER\n");
 		return 2;
 	}
 	const char* const dataFolder = argv[argc - 1];
@@ -331,7 +364,11 @@ int main(int argc, char** argv)
 	// assembly after the game's; the game's tests on the game's street.
 	// The gallery of the player's clips is the game's data with the gallery
 	// as level 0, nothing added.
-	BuildAllContent(builder, gallery ? MainScene::kPlayerGallery : game ? MainScene::kGameStreet : MainScene::kFirstScene);
+	// The player runs' scripts are classes of the game tests' assembly,
+	// which the builder loads with the game's.
+	if (playerRuns && !builder.LoadScriptAssemblies({ "VorlanGame.dll", kGameTestAssembly }))
+		return 1;
+	BuildAllContent(builder, gallery ? MainScene::kPlayerGallery : game || playerRuns ? MainScene::kGameStreet : MainScene::kFirstScene);
 	if (gallery)
 		return errors.GetCount() == 0 && builder.WriteAll(dataFolder) && errors.GetCount() == 0 ? 0 : 1;
 	ContentFile* mainData = builder.FindFile(kMainData);
@@ -340,6 +377,15 @@ int main(int argc, char** argv)
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the main data holds no script host manager\n");
 		return 1;
+	}
+	if (playerRuns)
+	{
+		if (!AddPlayerRunObjects(builder, *mainData, *manager))
+		{
+			std::fprintf(stderr, "vorlan-script-test-data: the data holds no shared assets file\n");
+			return 1;
+		}
+		return errors.GetCount() == 0 && builder.WriteAll(dataFolder) && errors.GetCount() == 0 ? 0 : 1;
 	}
 	if (game)
 		manager->SetAssemblyName(manager->GetAssemblyCount(), kGameTestAssembly, kGameTestAssembly);

@@ -227,7 +227,9 @@ TEST_F(DataBuilderTest, MainDataHoldsThePhysicsSettingsTheGameIsTunedFor)
 // A level load destroys the objects of the scene files it loaded before, so
 // "mainData" holds nothing but managers, game objects and components; the
 // assets they use (and those of every later scene) lie in the shared assets'
-// file, which holds nothing else.
+// file, which holds no manager. Its game objects and components are those of
+// the prefabs the scripts copy: read from a file that is not a scene, they
+// are assets, which no level load destroys.
 TEST_F(DataBuilderTest, TheScenesAssetsLieInAFileOfTheirOwn)
 {
 	std::map<std::string, std::vector<UInt8>> files = BuildContent();
@@ -248,11 +250,9 @@ TEST_F(DataBuilderTest, TheScenesAssetsLieInAFileOfTheirOwn)
 	for (int classID : { ClassID::kMaterial, ClassID::kTexture2D, ClassID::kMesh })
 		EXPECT_GT(assets[classID], 0) << Object::ClassIDToString(classID);
 	for (const auto& [classID, count] : assets)
-	{
-		EXPECT_FALSE(Object::IsDerivedFromClassID(classID, ClassID::kGameManager) || classID == ClassID::kGameObject ||
-			Object::IsDerivedFromClassID(classID, ClassID::kComponent))
-			<< count << " " << Object::ClassIDToString(classID);
-	}
+		EXPECT_FALSE(Object::IsDerivedFromClassID(classID, ClassID::kGameManager)) << count << " " << Object::ClassIDToString(classID);
+	// Every prefab's game object has its transform.
+	EXPECT_EQ(assets[ClassID::kGameObject], assets[ClassID::kTransform]);
 	EXPECT_TRUE(shared.file.GetExternalRefs().empty());
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
 }

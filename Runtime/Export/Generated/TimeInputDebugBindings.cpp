@@ -1,6 +1,7 @@
 // The native side of the internal calls of VorlanEngine.Time, Random, Input
 // and Debug.
 #include "Runtime/Export/Generated/InternalCallDeclarations.h"
+#include "Runtime/Export/Generated/ScriptingRandom.h"
 
 #include <ctime>
 #include <string>
@@ -14,8 +15,7 @@
 
 namespace
 {
-// The scripts' generator: seeded from the calendar clock when the program
-// starts, then changed only by Random.seed and by the scripts' draws.
+// The scripts' generator (ScriptingRandom.h).
 Rand gScriptingRand(static_cast<SInt32>(std::time(nullptr)));
 
 // Key codes a script may ask about: 1 to 529 (0 names no key).
@@ -138,6 +138,11 @@ void Time_Set_Custom_PropCaptureFramerate(int value)
 
 // Random: every call draws from the one shared generator, so the order of
 // the calls fixes the sequence.
+
+void SetScriptingRandomSeed(SInt32 seed)
+{
+	gScriptingRand.SetSeed(seed);
+}
 
 int Random_Get_Custom_PropSeed()
 {

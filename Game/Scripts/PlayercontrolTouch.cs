@@ -1,0 +1,246 @@
+using VorlanEngine;
+
+// The touch phase of the player's frame: the on-screen buttons, the rays
+// into the street for houses and shop items, and going into and out of a
+// house. Touches are points of the 480 x 320 landscape screen, origin at
+// the bottom-left corner; only their positions count, so a held finger acts
+// again every frame and the latches make one action of a press.
+public partial class Playercontrol
+{
+	// The controls whose region a touch of this frame lay in.
+	const int kSeenFire = 1;
+	const int kSeenSwitch = 2;
+	const int kSeenHouse = 4;
+	const int kSeenShop = 8;
+
+	// Where the walk buttons' visuals rest, and where they go while held.
+	const float kButtonRestY = -4.37f;
+	const float kButtonHeldY = -2.37f;
+	// How far a touch's ray reaches into the street.
+	const float kTouchRayLength = 100.0f;
+
+	// The house sequence: the player walks to the door for this long, then
+	// is inside; the search comes once this long after the touch, and marks
+	// itself done by setting the timer to the mark.
+	const float kHouseWalkTime = 0.33f;
+	const float kHouseApproachRate = 14.0f;
+	const float kHouseSearchTime = 1.4f;
+	const float kHouseSearchedMark = 5.0f;
+
+	void TouchPhase()
+	{
+		moveRightInput = 0;
+		moveLeftInput = 0;
+		SetLocalY(rightButtonVisual, kButtonRestY);
+		SetLocalY(leftButtonVisual, kButtonRestY);
+		if (fireInput != 2)
+			fireInput = 0;
+		if (switchInput != 2)
+			switchInput = 0;
+
+		int seen = 0;
+		if (enteringHouse)
+		{
+			HouseEnteringStep();
+			UpdateCamera();
+			seen = HouseTouches();
+		}
+		else if (health > 0 && !autoPilot)
+		{
+			UpdateCamera();
+			seen = StreetTouches();
+			SetSpeedFactor();
+		}
+
+		if ((seen & kSeenFire) == 0)
+		{
+			fireInput = 0;
+			if (loopSoundE2.isPlaying)
+			{
+				loopSoundE2.Stop();
+				loopEndSoundE2.Play();
+			}
+			else if (loopSoundE3.isPlaying)
+			{
+				loopSoundE3.Stop();
+				loopEndSoundE3.Play();
+			}
+		}
+		if ((seen & kSeenSwitch) == 0)
+			switchInput = 0;
+		if ((seen & kSeenHouse) == 0)
+			houseTouchLatch = 0;
+		if ((seen & kSeenShop) == 0)
+			shopTouchLatch = 0;
+	}
+
+	static bool InSwitchCorner(Vector2 p)
+	{
+		return p.x <= 80.0f && p.y >= 240.0f;
+	}
+
+	void PressSwitch()
+	{
+		if (switchInput != 2)
+			switchInput = 1;
+	}
+
+	// Each touch goes to the first control whose region holds it; the count
+	// is read again before each touch. The house band lies ahead of the
+	// player, so it follows the facing.
+	int StreetTouches()
+	{
+		int seen = 0;
+		float facing = myTransform.localScale.x;
+		for (int i = 0; i < iPhoneInput.touchCount; ++i)
+		{
+			Vector2 p = iPhoneInput.GetTouch(i).position;
+			if (p.x >= 400.0f && p.y <= 80.0f)
+			{
+				moveRightInput = 1;
+				SetLocalY(rightButtonVisual, kButtonHeldY);
+			}
+			else if (p.x <= 80.0f && p.y <= 80.0f)
+			{
+				moveLeftInput = 1;
+				SetLocalY(leftButtonVisual, kButtonHeldY);
+			}
+			else if (InSwitchCorner(p))
+			{
+				PressSwitch();
+				seen |= kSeenSwitch;
+			}
+			else if (dayPhase > 0 && p.y > 120.0f && p.y < 240.0f)
+			{
+				RaycastHit hit;
+				if (shopTouchLatch == 0 && CastTouch(p, out hit))
+					HandleShopTouch(hit.transform);
+				shopTouchLatch = 1;
+				seen |= kSeenShop;
+			}
+			else if (p.x >= 160.0f - 40.0f * facing && p.x <= 320.0f - 40.0f * facing && p.y >= 100.0f && p.y <= 215.0f && dayPhase == 0)
+			{
+				RaycastHit hit;
+				if (houseTouchLatch == 0 && CastTouch(p, out hit))
+					EnterHouse(hit.transform);
+				houseTouchLatch = 1;
+				seen |= kSeenHouse;
+			}
+			else if (p.x >= 100.0f && p.x <= 380.0f && p.y <= 80.0f)
+			{
+				// While the door clip plays the fire button is not there.
+				if (!myAnimation[GameNames.ClipReappearPrefix + weaponIndex].enabled)
+				{
+					if (fireInput != 2)
+						fireInput = 1;
+					seen |= kSeenFire;
+				}
+			}
+		}
+		return seen;
+	}
+
+	// The closest collider the touch's ray hits, on every layer but the one
+	// that ignores rays.
+	bool CastTouch(Vector2 p, out RaycastHit hit)
+	{
+		Ray ray = touchCamera.ScreenPointToRay(new Vector3(p.x, p.y, 0.0f));
+		return Physics.Raycast(ray, out hit, kTouchRayLength);
+	}
+
+	// Slowed right after some shots, slowed less while flinching from a
+	// hit; the slowdown lasts as long as the weapon's cooldown.
+	void SetSpeedFactor()
+	{
+		if (firingSlowdown)
+			speedFactor = 0.3f;
+		else if (myAnimation[GameNames.ClipHitPrefix + weaponIndex].enabled)
+			speedFactor = 0.5f;
+		else
+			speedFactor = 1.0f;
+		if (!(fireCooldown > 0.0f))
+			firingSlowdown = false;
+	}
+
+	// Goes into the house whose collider the ray hit: its door swings, the
+	// player turns to the door and plays its door clip. A hit on anything
+	// that is not a house (a street prop, a zombie) is ignored, and a house
+	// being visited stays the one it was.
+	void EnterHouse(Transform house)
+	{
+		if (!house.GetComponent(typeof(HouseScript)))
+			return;
+		houseDoor = house.Find(GameNames.DoorChildName);
+		houseAnimation = house.animation;
+		houseAnimation[GameNames.ClipHouseDoor].normalizedTime = 0.0f;
+		houseAnimation.Play(GameNames.ClipHouseDoor);
+		enteringHouse = true;
+		doorSound.Play();
+		houseTimer = 0.0f;
+		myAnimation.Play(GameNames.ClipReappearPrefix + weaponIndex);
+		SetFacing(houseDoor.position.x > myTransform.position.x ? -1.0f : 1.0f);
+	}
+
+	// One frame inside a house visit: the player walks to the door, then is
+	// hidden standing; once, a while after the touch, the house is searched
+	// and shows its searched sign. The visit itself is ended by whoever
+	// started it.
+	public void HouseEnteringStep()
+	{
+		float dt = Time.deltaTime;
+		houseTimer += dt;
+		if (houseTimer <= kHouseWalkTime)
+		{
+			myTransform.position = Vector3.Lerp(myTransform.position, houseDoor.position, kHouseApproachRate * dt);
+		}
+		else
+		{
+			myRenderer.enabled = false;
+			myAnimation.Play(GameNames.ClipStandPrefix + weaponIndex);
+			myAnimation[GameNames.ClipReappearPrefix + weaponIndex].enabled = false;
+		}
+		if (houseTimer >= kHouseSearchTime && houseTimer < kHouseSearchedMark)
+		{
+			houseTimer = kHouseSearchedMark;
+			HouseScript house = (HouseScript)houseAnimation.GetComponent(typeof(HouseScript));
+			houseAnimation.transform.Find(GameNames.SearchedChildName).renderer.material.mainTexture = house.houseTexture;
+			SearchHouse(house);
+		}
+	}
+
+	// Inside a house only the switch corner keeps its meaning; any other
+	// touch, once the touch that went in has let go, brings the player out.
+	int HouseTouches()
+	{
+		int seen = 0;
+		for (int i = 0; i < iPhoneInput.touchCount; ++i)
+		{
+			Vector2 p = iPhoneInput.GetTouch(i).position;
+			if (InSwitchCorner(p))
+			{
+				PressSwitch();
+				seen |= kSeenSwitch;
+				continue;
+			}
+			seen |= kSeenHouse;
+			if (houseTouchLatch == 0)
+				LeaveHouse();
+		}
+		return seen;
+	}
+
+	void LeaveHouse()
+	{
+		houseTouchLatch = 1;
+		enteringHouse = false;
+		houseAnimation[GameNames.ClipHouseDoor].normalizedTime = 0.0f;
+		houseAnimation.Play(GameNames.ClipHouseDoor);
+		doorSound.Play();
+		myRenderer.enabled = true;
+		SetFacing(1.0f);
+		AnimationState reappear = myAnimation[GameNames.ClipReappearPrefix + weaponIndex];
+		reappear.enabled = true;
+		reappear.normalizedTime = 0.0f;
+		myAnimation.Play(GameNames.ClipReappearPrefix + weaponIndex);
+	}
+}

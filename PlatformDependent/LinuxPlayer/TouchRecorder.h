@@ -1,0 +1,61 @@
+#pragma once
+// The window's touches written as a touch script (InputScript.h), so that a
+// game played in a window can be played again headless with --touch-script:
+// every event the shell's table of fingers takes from the window (the mouse
+// and the touch screen; the touch script's own fingers are not written)
+// becomes one line "TIME FINGER PHASE X Y [TAPS]":
+//   TIME    the tick before whose input step the event reached the engine
+//           (a whole number), so the playback delivers it before the same
+//           tick;
+//   FINGER  the lowest label no other finger down holds (the mouse alone is
+//           finger 0);
+//   X Y     the window points of the portrait window that the shell gave the
+//           engine (a landscape point (x, y) is the window point (y, x)),
+//           written so that they read back as the same floats;
+//   TAPS    on began lines, the tap count.
+// Lines are written as the events come, so a run that is stopped keeps the
+// touches it had. Main thread only.
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "PlatformDependent/LinuxPlayer/ShellTouches.h"
+
+class TouchRecorder
+{
+public:
+	TouchRecorder() = default;
+	~TouchRecorder() { Close(); }
+	TouchRecorder(const TouchRecorder&) = delete;
+	TouchRecorder& operator=(const TouchRecorder&) = delete;
+
+	// Starts a new script at path (emptied); false when it cannot be written.
+	bool Open(const std::string& path);
+	// Stops writing and closes the file; false when it could not be written
+	// in full.
+	bool Close();
+	bool IsOpen() const { return m_File != nullptr; }
+
+	// The tick whose input step comes next: events recorded from now on
+	// carry it.
+	void SetTick(int tick) { m_Tick = tick; }
+
+	// One event of the shell's table (ShellTouches::SetObserver).
+	void Record(const ShellTouches::FingerKey& finger, int phase, const Vector2f& location, int tapCount);
+
+	// Follows the shell's table while it lives; null stops.
+	static void Follow(TouchRecorder* recorder);
+
+private:
+	FILE* m_File = nullptr;
+	bool m_Failed = false;
+	int m_Tick = 1;
+	// The fingers down and their labels.
+	struct Label
+	{
+		ShellTouches::FingerKey finger;
+		long long label;
+	};
+	std::vector<Label> m_Labels;
+};
