@@ -49,6 +49,15 @@ public static class DayCycleTests
 			scene.Dispose();
 		}
 
+		// The cycle in that phase, the game driving the player, the walk-in
+		// over.
+		public void Driven(int phase)
+		{
+			player.dayPhase = phase;
+			player.autoPilot = true;
+			player.walkingIn = false;
+		}
+
 		public Vector3 Position
 		{
 			get { return player.myTransform.position; }
@@ -118,9 +127,7 @@ public static class DayCycleTests
 		using (Fixture f = new Fixture())
 		{
 			Playercontrol p = f.player;
-			p.dayPhase = 1;
-			p.autoPilot = true;
-			p.walkingIn = false;
+			f.Driven(1);
 			p.day = 4;
 			float marker = f.MarkerX;
 
@@ -164,9 +171,7 @@ public static class DayCycleTests
 		using (Fixture f = new Fixture())
 		{
 			Playercontrol p = f.player;
-			p.dayPhase = 1;
-			p.autoPilot = true;
-			p.walkingIn = false;
+			f.Driven(1);
 			p.day = 99;
 			f.Position = new Vector3(f.MarkerX - 2.5f, 0.0f, 0.0f);
 			f.SignX = -0.5f;
@@ -187,9 +192,7 @@ public static class DayCycleTests
 		using (Fixture f = new Fixture())
 		{
 			Playercontrol p = f.player;
-			p.dayPhase = 1;
-			p.autoPilot = true;
-			p.walkingIn = false;
+			f.Driven(1);
 			f.Position = new Vector3(f.MarkerX + 1.5f, 0.0f, 0.0f);
 			f.SignX = -3.0f;
 			p.moveRightInput = 0;
@@ -210,9 +213,7 @@ public static class DayCycleTests
 		{
 			Playercontrol p = f.player;
 			p.day = 6;
-			p.dayPhase = 3;
-			p.autoPilot = true;
-			p.walkingIn = false;
+			f.Driven(3);
 			f.Position = new Vector3(-20.0f, 0.0f, 0.0f);
 			p.ShowShop();
 			float marker = f.MarkerX;
@@ -262,9 +263,7 @@ public static class DayCycleTests
 		using (Fixture f = new Fixture())
 		{
 			Playercontrol p = f.player;
-			p.dayPhase = 3;
-			p.autoPilot = true;
-			p.walkingIn = false;
+			f.Driven(3);
 			f.Position = new Vector3(f.MarkerX + 5.0f, 0.0f, 0.0f);
 			Material overlay = p.screenFade.renderer.material;
 			overlay.color = new Color(0.0f, 0.0f, 0.0f, 0.1f);
@@ -343,9 +342,7 @@ public static class DayCycleTests
 			p.money = 700;
 			p.upgradeLevel0 = 1;
 			p.upgradeLevel2 = 0;
-			p.dayPhase = 1;
-			p.autoPilot = true;
-			p.walkingIn = false;
+			f.Driven(1);
 			f.Position = new Vector3(f.MarkerX - 2.0f, 0.0f, 0.0f);
 			f.SignX = 0.0f;
 			p.UpdateGameState();
@@ -354,8 +351,7 @@ public static class DayCycleTests
 
 			p.HandleShopTouch(GameTest.Object(GameNames.ShopButtonB1).transform);
 			Assert.AreEqual(1, p.upgradeLevel2);
-			p.dayPhase = 3;
-			p.autoPilot = true;
+			f.Driven(3);
 			f.Position = new Vector3(f.MarkerX - 2.0f, 0.0f, 0.0f);
 			p.UpdateGameState();
 			Assert.AreEqual(0, p.dayPhase);

@@ -1,4 +1,5 @@
 using System;
+using System.IO;
 using VorlanEngine;
 using VorlanTests;
 
@@ -96,5 +97,81 @@ public static class GameTest
 		}
 		Assert.Fail("The scene has no game object " + name);
 		return null;
+	}
+
+	// Within this many steps of 255 in each channel of each pixel.
+	const int kGoldenTolerance = 8;
+
+	// The project's folder: the first folder up from the data's that holds
+	// the golden picture's folder.
+	static string SourceFolder(string golden)
+	{
+		for (DirectoryInfo folder = new DirectoryInfo(Application.dataPath); folder != null; folder = folder.Parent)
+		{
+			if (Directory.Exists(Path.Combine(folder.FullName, Path.GetDirectoryName(golden))))
+				return folder.FullName;
+		}
+		Assert.Fail("no folder above " + Application.dataPath + " holds " + golden);
+		return null;
+	}
+
+	static Texture2D LoadPicture(string file)
+	{
+		Texture2D texture = new Texture2D(4, 4);
+		Assert.IsTrue(texture.INTERNAL_CALL_LoadImage(File.ReadAllBytes(file)), "a picture in " + file);
+		return texture;
+	}
+
+	// Takes the next frame and compares it with the golden picture (a path
+	// from the project's folder); a frame that differs stays in the
+	// temporary folder under name for a look. VORLAN_REGENERATE_GOLDEN=1
+	// writes the picture anew instead (after a change meant to change it;
+	// look at it before committing it).
+	public static void MatchesGolden(string golden, string name)
+	{
+		string shot = Path.Combine(Path.GetTempPath(), "vorlan-" + name + "-" + Guid.NewGuid().ToString("N") + ".png");
+		try
+		{
+			Application.CaptureScreenshot(shot);
+			Frames(1);
+			string path = Path.Combine(SourceFolder(golden), golden);
+			if (Environment.GetEnvironmentVariable("VORLAN_REGENERATE_GOLDEN") == "1")
+			{
+				File.Copy(shot, path, true);
+				Debug.Log("The golden picture " + path + " was written anew.");
+				return;
+			}
+			Assert.IsTrue(File.Exists(path), "there is no golden picture " + path);
+			Texture2D frame = LoadPicture(shot);
+			Texture2D expected = LoadPicture(path);
+			int width = frame.INTERNAL_CALL_Internal_GetWidth();
+			int height = frame.INTERNAL_CALL_Internal_GetHeight();
+			Assert.AreEqual(expected.INTERNAL_CALL_Internal_GetWidth(), width);
+			Assert.AreEqual(expected.INTERNAL_CALL_Internal_GetHeight(), height);
+			Color[] a = frame.INTERNAL_CALL_GetPixels(0, 0, width, height, 0);
+			Color[] b = expected.INTERNAL_CALL_GetPixels(0, 0, width, height, 0);
+			int differing = 0;
+			int first = -1;
+			for (int i = 0; i < a.Length; ++i)
+			{
+				float most = Math.Max(Math.Max(Math.Abs(a[i].r - b[i].r), Math.Abs(a[i].g - b[i].g)), Math.Abs(a[i].b - b[i].b));
+				if (most * 255.0f > kGoldenTolerance + 0.5f)
+				{
+					if (first < 0)
+						first = i;
+					++differing;
+				}
+			}
+			if (differing > 0)
+			{
+				string kept = Path.Combine(Path.GetTempPath(), "vorlan-" + name + "-failed.png");
+				File.Copy(shot, kept, true);
+				Assert.Fail(differing + " pixels differ from " + path + ", the first at (" + first % width + ", " + first / width + "); the frame is " + kept);
+			}
+		}
+		finally
+		{
+			File.Delete(shot);
+		}
 	}
 }

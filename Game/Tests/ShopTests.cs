@@ -1,5 +1,4 @@
 using System;
-using System.IO;
 using VorlanEngine;
 using VorlanTests;
 
@@ -332,30 +331,6 @@ public static class ShopTests
 		Assert.AreEqual(6, shown);
 	}
 
-	const string kGolden = "Game/Tests/Shop.golden.png";
-	// Within this many steps of 255 in each channel of each pixel.
-	const int kTolerance = 8;
-
-	// The project's folder: the first folder up from the data's that holds
-	// the golden picture's folder.
-	static string SourceFolder()
-	{
-		for (DirectoryInfo folder = new DirectoryInfo(Application.dataPath); folder != null; folder = folder.Parent)
-		{
-			if (Directory.Exists(Path.Combine(folder.FullName, Path.GetDirectoryName(kGolden))))
-				return folder.FullName;
-		}
-		Assert.Fail("no folder above " + Application.dataPath + " holds " + kGolden);
-		return null;
-	}
-
-	static Texture2D Load(string file)
-	{
-		Texture2D texture = new Texture2D(4, 4);
-		Assert.IsTrue(texture.INTERNAL_CALL_LoadImage(File.ReadAllBytes(file)), "a picture in " + file);
-		return texture;
-	}
-
 	// The open shop against our golden picture: the player 4.3 past the
 	// place the shop opened at, the camera over the board, which
 	// shows a third step, a second, two purchases of a weapon, a second step
@@ -384,50 +359,6 @@ public static class ShopTests
 			p.WrapBackground();
 		GameTest.Frames(30);
 
-		string shot = Path.Combine(Path.GetTempPath(), "vorlan-shop-" + Guid.NewGuid().ToString("N") + ".png");
-		try
-		{
-			Application.CaptureScreenshot(shot);
-			GameTest.Frames(1);
-			string golden = Path.Combine(SourceFolder(), kGolden);
-			if (Environment.GetEnvironmentVariable("VORLAN_REGENERATE_GOLDEN") == "1")
-			{
-				File.Copy(shot, golden, true);
-				Debug.Log("The golden picture " + golden + " was written anew.");
-				return;
-			}
-			Assert.IsTrue(File.Exists(golden), "there is no golden picture " + golden);
-			Texture2D frame = Load(shot);
-			Texture2D expected = Load(golden);
-			int width = frame.INTERNAL_CALL_Internal_GetWidth();
-			int height = frame.INTERNAL_CALL_Internal_GetHeight();
-			Assert.AreEqual(expected.INTERNAL_CALL_Internal_GetWidth(), width);
-			Assert.AreEqual(expected.INTERNAL_CALL_Internal_GetHeight(), height);
-			Color[] a = frame.INTERNAL_CALL_GetPixels(0, 0, width, height, 0);
-			Color[] b = expected.INTERNAL_CALL_GetPixels(0, 0, width, height, 0);
-			int differing = 0;
-			int first = -1;
-			for (int i = 0; i < a.Length; ++i)
-			{
-				float most = Math.Max(Math.Max(Math.Abs(a[i].r - b[i].r), Math.Abs(a[i].g - b[i].g)), Math.Abs(a[i].b - b[i].b));
-				if (most * 255.0f > kTolerance + 0.5f)
-				{
-					if (first < 0)
-						first = i;
-					++differing;
-				}
-			}
-			if (differing > 0)
-			{
-				// The frame stays for a look.
-				string kept = Path.Combine(Path.GetTempPath(), "vorlan-shop-failed.png");
-				File.Copy(shot, kept, true);
-				Assert.Fail(differing + " pixels differ from " + golden + ", the first at (" + first % width + ", " + first / width + "); the frame is " + kept);
-			}
-		}
-		finally
-		{
-			File.Delete(shot);
-		}
+		GameTest.MatchesGolden("Game/Tests/Shop.golden.png", "shop");
 	}
 }
