@@ -119,6 +119,22 @@ inline constexpr const char* kDayEndMarkerObject = "dayEndMarker";
 inline constexpr const char* kDeviceSetupObject = "Device Setup";
 inline constexpr const char* kKerbObject = "Kerb";
 
+// The game's numbers (GameDigits.h): the digit prefabs (this prefix and the
+// digit), the HUD's money symbol, the day banner and the best values'
+// display with its two labels; their meshes.
+inline constexpr const char* kDigitPrefabObject = "digit";
+inline constexpr const char* kMoneySymbolObject = "moneySymbol";
+inline constexpr const char* kDayBannerObject = "dayBanner";
+inline constexpr const char* kBestDayDisplayObject = "bestDayDisplay";
+inline constexpr const char* kBestDayLabelObject = "Best Day Label";
+inline constexpr const char* kBestKillsLabelObject = "Most Kills Label";
+inline constexpr const char* kDestroyAfterLongDelayScript = "DestroyAfterLongDelay";
+inline constexpr const char* kDigitPrefabMesh = "Digit";
+inline constexpr const char* kHudDigitMesh = "HUD Digit";
+inline constexpr const char* kWeaponIconMesh = "Weapon Icon";
+inline constexpr const char* kDayLabelMesh = "Day Label";
+inline constexpr const char* kBestLabelMesh = "Best Value Label";
+
 // The game's scripts the street scene carries, by class name.
 inline constexpr const char* kFadeOverlayScript = "FadeOverlay";
 inline constexpr const char* kScrollingObjectScript = "ScrollingObject";

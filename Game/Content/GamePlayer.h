@@ -8,6 +8,7 @@ class AudioSource;
 class Camera;
 class ContentFile;
 class SceneAssets;
+struct GameDigits;
 namespace Vorlan
 {
 class Component;
@@ -30,6 +31,8 @@ struct GamePlayerReferences
 	// clip by name (the player's own source plays the footstep).
 	const std::map<std::string, AudioSource*>* soundSources;
 	const std::map<std::string, AudioClip*>* soundClips;
+	// The numbers' prefabs, displays and banner.
+	const GameDigits* digits;
 };
 
 // The player, a root of file's scene, its assets made through assets; its

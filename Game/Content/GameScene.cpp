@@ -33,9 +33,11 @@
 #include "Game/Content/GameControls.h"
 #include "Game/Content/GameHouses.h"
 #include "Game/Content/GameDebris.h"
+#include "Game/Content/GameDigits.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/GamePlayer.h"
 #include "Game/Content/GameShop.h"
+#include "Game/Content/GameZombie.h"
 #include "Game/Content/SceneAssets.h"
 #include "Game/Content/Sounds/GameSounds.h"
 #include "Game/Content/StreetArt.h"
@@ -225,12 +227,16 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 	Vorlan::GameObject& deviceSetup = builder.CreateGameObject(kDeviceSetupObject, nullptr);
 	AddScriptIfFound(builder, file, deviceSetup, kDeviceSetupScript);
 
+	// The numbers: the HUD's counters and icons, the day banner, the title's best values.
+	const GameDigits digits = AddGameDigits(file, assetFile, assets, hudRoot);
+
 	// The player.
-	const GamePlayerReferences references = { &screenFade, &sign, &background1, &background2, &streetLimit, &dayEndMarker, &hudRoot, &streetCamera, streetView, &soundSources, &soundClips };
+	const GamePlayerReferences references = { &screenFade, &sign, &background1, &background2, &streetLimit, &dayEndMarker, &hudRoot, &streetCamera, streetView, &soundSources, &soundClips, &digits };
 	Vorlan::Component* player = AddGamePlayer(file, assets, references);
 	// The houses along the street and their loot, the touch controls and the
 	// day-complete card on the HUD, the effects, the debris pool (every pooled
-	// piece, mark and shell), held by the player.
+	// piece, mark and shell), the zombie prefab and its spawn effect, held by
+	// the player.
 	if (player != nullptr)
 	{
 		AddGameHouses(file, assetFile, assets, *player);
@@ -239,6 +245,7 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 		AddDebrisPool(file, assets, *player);
 		// The shop board.
 		AddGameShop(file, assets, *player);
+		AddGameZombie(file, assetFile, assets, *player);
 	}
 
 	for (Vorlan::GameObject* root : { &street, &background1, &background2, &streetLimit, &dayEndMarker, &sun, &streetCamera, &deviceSetup })

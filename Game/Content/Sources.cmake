@@ -14,16 +14,19 @@
 set(VORLAN_CONTENT_SOURCES
   Game/Content/Clips.cpp
   Game/Content/Content.cpp
+  Game/Content/Figures.cpp
   Game/Content/FirstScene.cpp
   Game/Content/FirstSceneMeshes.cpp
   Game/Content/FirstSceneTextures.cpp
   Game/Content/GameControls.cpp
   Game/Content/GameDebris.cpp
+  Game/Content/GameDigits.cpp
   Game/Content/GameHouses.cpp
   Game/Content/GameNames.cpp
   Game/Content/GamePlayer.cpp
   Game/Content/GameScene.cpp
   Game/Content/GameShop.cpp
+  Game/Content/GameZombie.cpp
   Game/Content/MainData.cpp
   Game/Content/Resources.cpp
   Game/Content/SceneAssets.cpp
@@ -35,14 +38,17 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/Clips.h
   Game/Content/Content.h
   Game/Content/ContentNames.h
+  Game/Content/Figures.h
   Game/Content/FirstSceneMeshes.h
   Game/Content/FirstSceneTextures.h
   Game/Content/GameControls.h
   Game/Content/GameDebris.h
+  Game/Content/GameDigits.h
   Game/Content/GameHouses.h
   Game/Content/GameNames.h
   Game/Content/GamePlayer.h
   Game/Content/GameShop.h
+  Game/Content/GameZombie.h
   Game/Content/SceneAssets.h
   Game/Content/Shaders.h
   Game/Content/Sounds/GameSounds.h

@@ -383,29 +383,6 @@ public partial class Playercontrol : MonoBehaviour
 		}
 	}
 
-	public sealed class HideDayBannerRoutine : IEnumerable
-	{
-		readonly Playercontrol player;
-
-		public HideDayBannerRoutine(Playercontrol player)
-		{
-			this.player = player;
-		}
-
-		public IEnumerator GetEnumerator()
-		{
-			return new HideDayBannerRoutineEnumerator(player);
-		}
-	}
-
-	// The day banner's hiding: it has no steps yet and finishes at once.
-	public sealed class HideDayBannerRoutineEnumerator : FinishedRoutine
-	{
-		public HideDayBannerRoutineEnumerator(Playercontrol player) : base(player)
-		{
-		}
-	}
-
 	public sealed class GameOverRoutine : IEnumerable
 	{
 		readonly Playercontrol player;

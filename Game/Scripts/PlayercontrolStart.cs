@@ -3,8 +3,8 @@ using VorlanEngine;
 
 // The player's set-up, the start of a run and the saved progress; the list of
 // live zombies and timed destruction, which other scripts share. The steps of
-// the later parts of a run (the day banner, the number displays, the houses,
-// the demonstration) are called here and do nothing yet.
+// the later parts of a run that are not built yet (the houses, the
+// demonstration) are called here and do nothing yet.
 public partial class Playercontrol
 {
 	// Caches the player's own components once, when the scene loads (its
@@ -145,26 +145,9 @@ public partial class Playercontrol
 	}
 
 	// Steps of the later parts of a run: nothing yet.
-	public void ShowDayBanner()
-	{
-	}
-
-	public void UpdateMoneyDisplay()
-	{
-	}
-
-	public void UpdateAmmoDisplay()
-	{
-	}
-
 	public IEnumerator RunDemo()
 	{
 		return new DemoRoutine(this).GetEnumerator();
-	}
-
-	public IEnumerator HideDayBannerLater()
-	{
-		return new HideDayBannerRoutine(this).GetEnumerator();
 	}
 
 	public IEnumerator GameOverSequence()
@@ -177,12 +160,8 @@ public partial class Playercontrol
 	{
 	}
 
-	// The two zombie spawners (a later issue).
-	public void UpdateZombieSpawnerA()
-	{
-	}
-
-	public void UpdateZombieSpawnerB()
+	// The player bitten by a zombie (a later issue).
+	public void TakeDamage(int amount)
 	{
 	}
 }

@@ -13,9 +13,6 @@ public partial class Playercontrol
 	const float kEmptyLock = 3.0f;
 	// Where the smoke and flash stand, ahead of the player.
 	const float kMuzzleFlashAhead = 2.7f;
-	// The HUD's local x that parks a weapon's icons out of view.
-	const float kIconParkedX = 9.0f;
-	const float kIconPopScale = 1.3f;
 
 	// Levels are 1 to 3; the level tables have no other entries.
 	static bool IsWeaponLevel(int level)
@@ -364,7 +361,7 @@ public partial class Playercontrol
 
 		currentWeaponIcon = weaponIcons.Find(currentWeapon + GameNames.DigitChar0);
 		currentWeaponIcon.position = weaponIcons.Find(GameNames.IconSlotName).position;
-		currentWeaponIcon.localScale = new Vector3(kIconPopScale, kIconPopScale, kIconPopScale);
+		currentWeaponIcon.localScale = new Vector3(kIconEnlarged, kIconEnlarged, kIconEnlarged);
 		shownAmmo = -1;
 		ammoEmptyShown = false;
 		UpdateAmmoDisplay();

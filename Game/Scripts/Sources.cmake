@@ -24,10 +24,12 @@ set(VORLAN_GAME_SCRIPT_SOURCES
   Game/Scripts/PlayercontrolDay.cs
   Game/Scripts/PlayercontrolDebris.cs
   Game/Scripts/PlayercontrolHouses.cs
+  Game/Scripts/PlayercontrolHud.cs
   Game/Scripts/PlayercontrolShop.cs
   Game/Scripts/PlayercontrolStart.cs
   Game/Scripts/PlayercontrolTouch.cs
   Game/Scripts/PlayercontrolUpdate.cs
   Game/Scripts/PlayercontrolWeapons.cs
+  Game/Scripts/PlayercontrolZombies.cs
   Game/Scripts/SavedProgress.cs
 )

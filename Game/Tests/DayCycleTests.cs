@@ -469,28 +469,35 @@ public static class DayCycleTests
 				p.autoPilot = true;
 				p.walkingIn = false;
 				Vector3 start = p.myTransform.position;
-				HouseScript house = f.House(start.x - 3.0f, GameNames.SaveKeyMoney, 30);
+				// One of the street's houses, 3 ahead.
+				Vector3 at = new Vector3(start.x - 3.0f, 0.05536f, -1.5624f);
+				HouseScript house = (HouseScript)((Transform)VorlanEngine.Object.Instantiate(p.housePrefabs, at, Quaternion.identity)).GetComponent(typeof(HouseScript));
+				house.houseName = GameNames.SaveKeyMoney;
+				house.houseValue = 30;
 				p.houseDoor = house.transform.Find(GameNames.DoorChildName);
 				p.houseAnimation = house.animation;
 				p.enteringHouse = true;
 				p.houseTimer = 0.0f;
 				int money = p.money;
 				GameTest.Frame(c.frame);
-				Vector3 at = p.myTransform.position;
+				Vector3 now = p.myTransform.position;
 				Vector3 door = p.houseDoor.position;
 				if (c.atDoor)
-					Assert.IsTrue(Math.Abs(at.x - door.x) < 1e-5f && Math.Abs(at.y - door.y) < 1e-5f && Math.Abs(at.z - door.z) < 1e-5f,
-						c.what + ": at the door, but at " + at + " for " + door);
+					Assert.IsTrue(Math.Abs(now.x - door.x) < 1e-5f && Math.Abs(now.y - door.y) < 1e-5f && Math.Abs(now.z - door.z) < 1e-5f,
+						c.what + ": at the door, but at " + now + " for " + door);
 				else if (c.moved)
-					Assert.IsTrue(at.x < start.x && at.x > door.x, c.what + ": on the way to the door, at " + at.x);
+					Assert.IsTrue(now.x < start.x && now.x > door.x, c.what + ": on the way to the door, at " + now.x);
 				else
-					Expect.Equal(start, at, c.what + ": the walk to the door skipped");
+					Expect.Equal(start, now, c.what + ": the walk to the door skipped");
 				Expect.Equal(!c.hidden, p.myRenderer.enabled, c.what + ": shown");
 				Expect.Equal(c.searched, house.searched, c.what + ": searched");
 				Expect.Equal(c.searched ? money + 30 : money, p.money, c.what + ": the loot");
 				Expect.Equal(c.searched ? 5.0f : c.frame, p.houseTimer, c.what + ": the timer");
 				if (!c.searched)
+				{
+					Native.DestroyImmediate(house.gameObject);
 					continue;
+				}
 				// Searched: the timer counts on from 5, and nothing is
 				// searched again.
 				house.searched = false;
@@ -503,6 +510,7 @@ public static class DayCycleTests
 				Expect.Equal(timer, p.houseTimer, c.what + ": the timer after the search");
 				Expect.Equal(money + 30, p.money, c.what + ": one search");
 				Assert.IsTrue(p.enteringHouse, c.what + ": the visit goes on until the demonstration ends it");
+				Native.DestroyImmediate(house.gameObject);
 			}
 		}
 	}

@@ -3,10 +3,9 @@ using VorlanEngine;
 using VorlanTests;
 
 // The scene's player handed over to the touches (a run playing, the game no
-// longer driving it), with stand-ins for the scene objects its frame needs
-// that the scene does not hold yet (button visuals, effects, the day's card,
-// shop icons, popups), and houses built to order. Frames run through the
-// engine, touches come through its input at landscape points.
+// longer driving it), with stand-ins for the shop's icons (the scene holds
+// none yet) and a crate in the street. Frames run through the engine,
+// touches come through its input at landscape points.
 public sealed class FrameFixture : IDisposable
 {
 	public readonly TestScene scene = new TestScene();
@@ -15,53 +14,15 @@ public sealed class FrameFixture : IDisposable
 	public FrameFixture()
 	{
 		Playercontrol p = player;
-		if (!p.rightButtonVisual)
-			p.rightButtonVisual = Standing("right button", -4.37f);
-		if (!p.leftButtonVisual)
-			p.leftButtonVisual = Standing("left button", -4.37f);
-		if (!p.effectE3)
-		{
-			GameObject effect = scene.Create("effect E3");
-			p.effectE3 = effect.transform;
-			p.effectE3.localPosition = new Vector3(0.0f, -15.0f, 0.0f);
-			p.effectE3Animation = AddAnimation(effect, GameNames.ClipEffectE3, 0.8f, false);
-		}
-		if (!p.muzzleFlash)
-		{
-			p.muzzleFlash = Standing("muzzle flash", -10.0f);
-			p.muzzleFlashRenderer = AddRenderer(p.muzzleFlash.gameObject);
-		}
-		if (!p.smokePuff)
-		{
-			p.smokePuff = Standing("smoke puff", -5.0f);
-			p.smokePuffRenderer = AddRenderer(p.smokePuff.gameObject);
-		}
-		if (!p.smokeFrame1)
-		{
-			p.smokeFrame1 = new Texture2D(4, 4);
-			p.smokeFrame2 = new Texture2D(4, 4);
-			p.smokeFrame3 = new Texture2D(4, 4);
-			p.smokeFrame4 = new Texture2D(4, 4);
-			p.smokeFrame5 = new Texture2D(4, 4);
-		}
-		if (!p.dayCompleteRenderer)
-		{
-			GameObject card = scene.Create("day complete");
-			p.dayCompleteRenderer = AddRenderer(card);
-			p.dayCompleteRenderer.enabled = false;
-			p.dayCompleteAnimation = AddAnimation(card, "pop", 0.6f, true);
-		}
 		if (!p.shopIcon1)
 		{
-			p.shopIcon1 = Standing("shop icon 1", 0.0f);
-			p.shopIcon2 = Standing("shop icon 2", 0.0f);
-			p.shopIcon3 = Standing("shop icon 3", 0.0f);
-			p.shopIcon4 = Standing("shop icon 4", 0.0f);
-			p.shopIcon5 = Standing("shop icon 5", 0.0f);
-			p.shopIcon6 = Standing("shop icon 6", 0.0f);
+			p.shopIcon1 = scene.Create("shop icon 1").transform;
+			p.shopIcon2 = scene.Create("shop icon 2").transform;
+			p.shopIcon3 = scene.Create("shop icon 3").transform;
+			p.shopIcon4 = scene.Create("shop icon 4").transform;
+			p.shopIcon5 = scene.Create("shop icon 5").transform;
+			p.shopIcon6 = scene.Create("shop icon 6").transform;
 		}
-		if (!p.lootPrefabMoney)
-			p.lootPrefabMoney = Standing("money popup", 0.0f);
 		p.isPlaying = true;
 		p.isDemo = false;
 		p.autoPilot = false;
@@ -69,69 +30,6 @@ public sealed class FrameFixture : IDisposable
 		// the player through a day-cycle step that does nothing.
 		p.walkingIn = false;
 		p.dayPhase = 0;
-	}
-
-	Transform Standing(string name, float y)
-	{
-		Transform t = scene.Create(name).transform;
-		t.localPosition = new Vector3(0.0f, y, 0.0f);
-		return t;
-	}
-
-	// A renderer with a material of its own that has a main texture and a
-	// colour with alpha (a copy of the screen fade's).
-	public static Renderer AddRenderer(GameObject go)
-	{
-		Renderer renderer = (Renderer)Native.AddComponent(go, "MeshRenderer");
-		renderer.material = new Material(GameTest.Object("screenFade").renderer.material);
-		renderer.material.color = new Color(1.0f, 1.0f, 1.0f, 1.0f);
-		return renderer;
-	}
-
-	// An Animation with one clip of that name and length, which moves a
-	// child of its own (so the object itself stays where it is); the
-	// Animation's default clip when asked.
-	public static Animation AddAnimation(GameObject go, string clipName, float length, bool asDefault)
-	{
-		GameObject leaf = Native.CreateGameObject("leaf");
-		leaf.transform.parent = go.transform;
-		AnimationCurve curve = new AnimationCurve();
-		curve.INTERNAL_CALL_AddKey(0.0f, 0.0f);
-		curve.INTERNAL_CALL_AddKey(length, 1.0f);
-		AnimationClip clip = new AnimationClip();
-		clip.name = clipName;
-		clip.INTERNAL_CALL_SetCurve("leaf", typeof(Transform), "m_LocalPosition.x", curve);
-		Animation animation = (Animation)Native.AddComponent(go, "Animation");
-		animation.INTERNAL_CALL_AddClip(clip, clipName, int.MinValue, int.MaxValue, false);
-		if (asDefault)
-			animation.clip = clip;
-		return animation;
-	}
-
-	// A house as the street's houses are made: the root at (x, 0.05536,
-	// -1.5624) with its record, a box collider over its front, an
-	// Animation with the door clip (1 s), the door point at the street's
-	// line (world (x, 0, 0)) and the sign that shows once searched.
-	public HouseScript House(float x, string name, int value)
-	{
-		GameObject root = scene.Create("house");
-		root.transform.position = new Vector3(x, 0.05536f, -1.5624f);
-		BoxCollider box = (BoxCollider)Native.AddComponent(root, "BoxCollider");
-		box.center = new Vector3(0.0f, 2.0f, 0.0f);
-		box.size = new Vector3(4.0f, 4.0f, 0.5f);
-		AddAnimation(root, GameNames.ClipHouseDoor, 1.0f, false);
-		HouseScript house = scene.Add<HouseScript>(root);
-		house.houseName = name;
-		house.houseValue = value;
-		house.houseTexture = new Texture2D(4, 4);
-		GameObject door = Native.CreateGameObject(GameNames.DoorChildName);
-		door.transform.parent = root.transform;
-		door.transform.localPosition = new Vector3(0.0f, -0.05536f, 1.5624f);
-		GameObject sign = Native.CreateGameObject(GameNames.SearchedChildName);
-		sign.transform.parent = root.transform;
-		sign.transform.localPosition = new Vector3(0.0f, 3.0f, 0.3f);
-		AddRenderer(sign);
-		return house;
 	}
 
 	// A box in the street with no house record (a crate, a bin).
@@ -274,27 +172,25 @@ public static class FrameUpdateTests
 					bool due = automatic ? !(cooldown > 0.0f) : frame == 0;
 					if (shot != due)
 						Assert.Fail((automatic ? "automatic" : "single") + " fire, frame " + frame + " with cooldown " + cooldown + ": shot " + shot);
-					// What the weapon's shot does to the cooldown (its own
-					// issue fires for real).
 					if (shot)
-					{
 						++shots;
-						p.fireCooldown = 0.1f;
-					}
 					Assert.AreEqual(automatic ? 1 : 2, p.fireInput);
 				}
-				Assert.IsTrue(automatic ? shots >= 8 : shots == 1, shots + " shots");
-				// Released, then pressed again: another shot.
+				Assert.IsTrue(automatic ? shots > 1 : shots == 1, shots + " shots");
+				// Released, then pressed again once the cooldown is over:
+				// another shot.
 				f.Lift(0, 240.0f, 40.0f);
 				f.Frames(2);
 				Assert.AreEqual(0, p.fireInput);
 				p.fireCooldown = 0.0f;
 				GameTest.Touch(0, iPhoneTouchPhase.Began, 240.0f, 40.0f);
 				Assert.IsTrue(ShotInNextFrame(f, GameNames.ClipFirePrefix), "a second press fires");
-				// Walking, the shot takes the walking clip.
-				p.fireCooldown = 0.0f;
+				// Walking, the shot takes the walking clip (the cooldown
+				// cleared once the button is up: a held automatic weapon
+				// fires again in the frame that takes the release).
 				f.Lift(0, 240.0f, 40.0f);
 				f.Frames(2);
+				p.fireCooldown = 0.0f;
 				GameTest.Touch(0, iPhoneTouchPhase.Began, 240.0f, 40.0f);
 				GameTest.Touch(1, iPhoneTouchPhase.Began, 450.0f, 40.0f);
 				Assert.IsTrue(ShotInNextFrame(f, GameNames.ClipWalkFirePrefix), "a walking shot");
@@ -346,16 +242,10 @@ public static class FrameUpdateTests
 		}
 	}
 
-	// What the weapon's flash does to the puff (its own issue shows it).
+	// A shot's flash: the puff at its first frame, both sprites shown.
 	static void StartPuff(Playercontrol p)
 	{
-		p.muzzleFlashTimer = 0.0f;
-		p.smokePuffRenderer.material.mainTexture = p.smokeFrame1;
-		p.smokePuff.localPosition = new Vector3(0.0f, 0.0f, 0.0f);
-		p.smokePuff.localScale = Vector3.one;
-		p.smokePuffRenderer.material.color = new Color(1.0f, 1.0f, 1.0f, 1.0f);
-		p.muzzleFlash.localPosition = new Vector3(0.0f, 0.0f, 0.0f);
-		p.muzzleFlashRenderer.material.color = new Color(1.0f, 0.9f, 0.5f, 1.0f);
+		p.ShowMuzzleFlash(Vector3.one);
 	}
 
 	// A smoke frame shows from the frame that reaches its time, so for
@@ -441,6 +331,8 @@ public static class FrameUpdateTests
 		{
 			Playercontrol p = f.player;
 			StartPuff(p);
+			float shown = p.muzzleFlash.localPosition.y;
+			Color start = p.muzzleFlashRenderer.material.color;
 			float alpha = 1.0f;
 			for (int frame = 0; frame < 30; ++frame)
 			{
@@ -448,8 +340,8 @@ public static class FrameUpdateTests
 				alpha = Mathf.Lerp(alpha, 0.0f, 10.0f * kFrame);
 				Color c = p.muzzleFlashRenderer.material.color;
 				GameTest.AreNear(alpha, c.a, 1e-5f, "flash alpha");
-				Assert.AreEqual(0.9f, c.g);
-				Assert.AreEqual(alpha <= 0.02f ? -10.0f : 0.0f, p.muzzleFlash.localPosition.y);
+				Assert.IsTrue(c.r == start.r && c.g == start.g && c.b == start.b, "the flash keeps its colour");
+				Assert.AreEqual(alpha <= 0.02f ? -10.0f : shown, p.muzzleFlash.localPosition.y);
 			}
 		}
 	}

@@ -99,7 +99,8 @@ public static class GameTest
 		return null;
 	}
 
-	// Within this many steps of 255 in each channel of each pixel.
+	// Within this many steps of 255 in each channel of each pixel: a step of
+	// the 16-bit surface.
 	const int kGoldenTolerance = 8;
 
 	// The project's folder: the first folder up from the data's that holds
@@ -122,14 +123,15 @@ public static class GameTest
 		return texture;
 	}
 
-	// Takes the next frame and compares it with the golden picture (a path
-	// from the project's folder); a frame that differs stays in the
-	// temporary folder under name for a look. VORLAN_REGENERATE_GOLDEN=1
-	// writes the picture anew instead (after a change meant to change it;
-	// look at it before committing it).
+	// Takes the next frame and compares it with our golden picture (a path
+	// from the project's folder, "Game/Tests/....golden.png"), within a step
+	// of the 16-bit surface in each channel of each pixel; a frame that
+	// differs is kept in the temporary folder as name + "-failed.png" for a
+	// look. VORLAN_REGENERATE_GOLDEN=1 writes the picture anew instead
+	// (after a change meant to change it; look at it before committing it).
 	public static void MatchesGolden(string golden, string name)
 	{
-		string shot = Path.Combine(Path.GetTempPath(), "vorlan-" + name + "-" + Guid.NewGuid().ToString("N") + ".png");
+		string shot = Path.Combine(Path.GetTempPath(), name + "-" + Guid.NewGuid().ToString("N") + ".png");
 		try
 		{
 			Application.CaptureScreenshot(shot);
@@ -164,7 +166,7 @@ public static class GameTest
 			}
 			if (differing > 0)
 			{
-				string kept = Path.Combine(Path.GetTempPath(), "vorlan-" + name + "-failed.png");
+				string kept = Path.Combine(Path.GetTempPath(), name + "-failed.png");
 				File.Copy(shot, kept, true);
 				Assert.Fail(differing + " pixels differ from " + path + ", the first at (" + first % width + ", " + first / width + "); the frame is " + kept);
 			}

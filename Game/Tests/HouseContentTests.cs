@@ -415,4 +415,89 @@ public static class HouseContentTests
 		Assert.AreEqual(new Vector3(playerX + 10.0f, limit.y, limit.z), player.streetLimit.position);
 		Assert.AreEqual(new Vector3(playerX - 1000.0f, marker.y, marker.z), player.dayEndMarker.position);
 	}
+
+	// A run's first house, entered and searched by touch: the scene's own
+	// prefab, record, searched picture, popup and reward sound, with the
+	// player's touches and frame.
+	[Test]
+	public static void TouchingTheFirstHouseOfARunSearchesIt()
+	{
+		GameTest.Begin();
+		Playercontrol player = PlayercontrolTests.ScenePlayer();
+		player.StartGame();
+		// The day cycle that hands a run over to the touches comes later.
+		player.autoPilot = false;
+		Transform house = player.lastHouse;
+		HouseScript record = Record(house);
+		Transform door = house.Find(GameNames.DoorChildName);
+		Renderer sign = house.Find(GameNames.SearchedChildName).renderer;
+		Assert.IsFalse(sign.material.mainTexture == record.houseTexture, "searched before the visit");
+		// The player a little before the door, the camera settled on it.
+		Vector3 start = player.transform.position;
+		player.transform.position = new Vector3(door.position.x + 0.5f, start.y, start.z);
+		GameTest.Frames(90);
+		Vector3 front = door.position + new Vector3(0.0f, 1.0f, 0.0f);
+		Vector3 point = player.touchCamera.INTERNAL_CALL_WorldToScreenPoint(ref front);
+		Assert.IsTrue(point.x >= 120.0f && point.x <= 280.0f && point.y >= 100.0f && point.y <= 215.0f, "the door at " + point + " is outside the touch band");
+		int moneyBefore = player.money;
+		int[] ammoBefore = { player.ammo1, player.ammo2, player.ammo3, player.ammo4, player.ammo5 };
+
+		GameTest.Touch(0, iPhoneTouchPhase.Began, point.x, point.y);
+		string log = GameTest.Captured(() => GameTest.Frames(1));
+		Assert.IsTrue(player.enteringHouse, "the touch on the house went in");
+		Assert.AreSame(door, player.houseDoor);
+		Assert.AreSame(house.animation, player.houseAnimation);
+		log += GameTest.Captured(() => GameTest.FramesUntil(() => record.searched, 120));
+		Assert.IsTrue(record.searched, "not searched after 2 s inside");
+		Assert.AreSame(record.houseTexture, sign.material.mainTexture);
+		Assert.IsFalse(player.myRenderer.enabled, "the player shows inside");
+		Assert.IsTrue(player.rewardSound.isPlaying, "no reward sound");
+		Assert.Contains("game: house searched " + record.houseName + " value=" + record.houseValue, log);
+		int[] ammoAfter = { player.ammo1, player.ammo2, player.ammo3, player.ammo4, player.ammo5 };
+		bool found = player.money > moneyBefore;
+		for (int i = 0; i < 5; ++i)
+			found = found || ammoAfter[i] > ammoBefore[i];
+		Assert.IsTrue(found, record.houseName + " gave nothing");
+		Assert.IsTrue((bool)player.lootPopup, "no popup rises");
+		GameTest.Touch(0, iPhoneTouchPhase.Ended, point.x, point.y);
+		GameTest.Frames(2);
+		GameTest.Touch(0, iPhoneTouchPhase.Began, 240.0f, 300.0f);
+		GameTest.Frames(1);
+		Assert.IsFalse(player.enteringHouse, "a fresh touch did not bring the player out");
+		Assert.IsTrue(player.myRenderer.enabled, "the player stays hidden");
+		GameTest.Touch(0, iPhoneTouchPhase.Ended, 240.0f, 300.0f);
+		GameTest.Frames(1);
+	}
+
+	// A frame of the street against our golden picture: a new run's first
+	// house ahead and the player walking toward it on the walk button, its
+	// pressed look drawn (VORLAN_REGENERATE_GOLDEN=1 writes it anew).
+	const string kWalkGolden = "Game/Tests/HouseWalk.golden.png";
+	const int kGoldenWalkFrames = 390;
+
+	[Test]
+	public static void AWalkTowardTheFirstHouseMatchesTheGoldenFrame()
+	{
+		// Loaded twice, as everywhere in a run but its first test (the first
+		// reload draws the backdrop a shade differently).
+		GameTest.Begin();
+		GameTest.Begin();
+		Playercontrol player = PlayercontrolTests.ScenePlayer();
+		player.StartGame();
+		player.autoPilot = false;
+		Transform house = player.lastHouse;
+		GameTest.Touch(0, iPhoneTouchPhase.Began, 440.0f, 40.0f);
+		GameTest.Frames(kGoldenWalkFrames);
+		Assert.AreEqual(1.0f, player.transform.localScale.x);
+		Assert.IsTrue(player.rightButtonVisual.localPosition.y > -2.4f, "the walk button's pressed look is down");
+		Camera camera = player.touchCamera;
+		Vector3 at = player.transform.position;
+		Vector3 door = house.Find(GameNames.DoorChildName).position;
+		float playerX = camera.INTERNAL_CALL_WorldToScreenPoint(ref at).x;
+		float houseX = camera.INTERNAL_CALL_WorldToScreenPoint(ref door).x;
+		Assert.IsTrue(playerX > 60.0f && playerX < houseX && houseX < 420.0f, "the player at screen x " + playerX + ", the house's door at " + houseX);
+		GameTest.MatchesGolden(kWalkGolden, "vorlan-house-walk");
+		GameTest.Touch(0, iPhoneTouchPhase.Ended, 440.0f, 40.0f);
+		GameTest.Frames(1);
+	}
 }

@@ -334,10 +334,8 @@ public static class ShopTests
 	// The open shop against our golden picture: the player 4.3 past the
 	// place the shop opened at, the camera over the board, which
 	// shows a third step, a second, two purchases of a weapon, a second step
-	// of the fourth row and the refill.
-	//
-	// VORLAN_REGENERATE_GOLDEN=1 writes the picture anew (after a change
-	// meant to change it; look at it before committing it).
+	// of the fourth row and the refill. VORLAN_REGENERATE_GOLDEN=1 writes
+	// the picture anew (GameTest.MatchesGolden).
 	[Test]
 	public static void TheOpenShopMatchesTheGoldenFrame()
 	{
@@ -359,6 +357,6 @@ public static class ShopTests
 			p.WrapBackground();
 		GameTest.Frames(30);
 
-		GameTest.MatchesGolden("Game/Tests/Shop.golden.png", "shop");
+		GameTest.MatchesGolden("Game/Tests/Shop.golden.png", "vorlan-shop");
 	}
 }

@@ -15,6 +15,7 @@ set(VORLAN_GAME_TESTS
   Game/Tests/GameTest.cs
   Game/Tests/HouseContentTests.cs
   Game/Tests/HouseSearchTests.cs
+  Game/Tests/HudTests.cs
   Game/Tests/PlayerFigureTests.cs
   Game/Tests/PlayercontrolTests.cs
   Game/Tests/RunReport.cs
@@ -26,4 +27,7 @@ set(VORLAN_GAME_TESTS
   Game/Tests/TouchTests.cs
   Game/Tests/WeaponShotFrameTests.cs
   Game/Tests/WeaponTests.cs
+  Game/Tests/ZombieContentTests.cs
+  Game/Tests/ZombieSpawnerTests.cs
+  Game/Tests/ZombieTests.cs
 )

@@ -207,7 +207,8 @@ public static class TouchTests
 		t.position = at;
 	}
 
-	// A house just ahead of the player, where the camera looks, and the
+	// One of the street's houses (the scene's first house prefab) just
+	// ahead of the player, where the camera looks, as a money house, and the
 	// screen point of its front.
 	sealed class Visit : IDisposable
 	{
@@ -225,7 +226,10 @@ public static class TouchTests
 			Vector3 cam = p.cameraTransform.position;
 			cam.x = p.myTransform.position.x - 0.7f;
 			p.cameraTransform.position = cam;
-			house = f.House(cam.x - 0.5f, GameNames.SaveKeyMoney, 40);
+			Vector3 at = new Vector3(cam.x - 0.5f, 0.05536f, -1.5624f);
+			house = (HouseScript)((Transform)VorlanEngine.Object.Instantiate(p.housePrefabs, at, Quaternion.identity)).GetComponent(typeof(HouseScript));
+			house.houseName = GameNames.SaveKeyMoney;
+			house.houseValue = 40;
 			door = house.transform.Find(GameNames.DoorChildName);
 			front = f.ScreenPoint(house.transform.position + new Vector3(0.0f, 1.0f, 0.0f));
 			Assert.IsTrue(front.x >= 120.0f && front.x <= 280.0f && front.y >= 100.0f && front.y <= 215.0f,
@@ -240,6 +244,7 @@ public static class TouchTests
 
 		public void Dispose()
 		{
+			Native.DestroyImmediate(house.gameObject);
 			f.Dispose();
 		}
 	}

@@ -8,10 +8,10 @@ using VorlanTests;
 // with its stains. The two kills are thrown the way the zombies throw
 // them (spawners B and A at their offsets), without zombies of their own.
 //
-// VORLAN_REGENERATE_GOLDEN=1 writes the picture anew (after a change meant
-// to change it; look at it before committing it).
+// VORLAN_REGENERATE_GOLDEN=1 writes the picture anew (GameTest.MatchesGolden).
 public static class WeaponShotFrameTests
 {
+	const string kGolden = "Game/Tests/WeaponShot.golden.png";
 	const float kStep = 1.0f / 30.0f;
 
 	// Steps of the debris as the frame update runs it while a run plays.
@@ -56,6 +56,6 @@ public static class WeaponShotFrameTests
 		p.SpawnDebrisB(new Vector3(x - distance, 0.6f, 0.0f), (distance - 2.7f) * -p.myTransform.localScale.x * 5.0f);
 		Steps(p, 6);
 
-		GameTest.MatchesGolden("Game/Tests/WeaponShot.golden.png", "weapon-shot");
+		GameTest.MatchesGolden(kGolden, "vorlan-weapon-shot");
 	}
 }

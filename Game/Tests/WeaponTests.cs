@@ -274,6 +274,8 @@ public static class WeaponTests
 				p.FireWeapon();
 				string what = shot.what;
 				Assert.AreEqual(ammo - 1, f.Ammo(shot.weapon));
+				// The display shows what is left.
+				Assert.AreEqual(ammo - 1, p.shownAmmo);
 				Assert.AreEqual(Cooldown(shot.weapon), p.fireCooldown);
 				bool shell = shot.weapon == D || shot.weapon == B || shot.weapon == C;
 				Assert.IsTrue(p.debrisPieces1.length == (shell ? 1 : 0), what + ": shells " + p.debrisPieces1.length);
@@ -503,6 +505,7 @@ public static class WeaponTests
 				ZombieScript zombie = f.Zombies(At(1.0f))[0];
 				p.myAnimation[GameNames.ClipFirePrefix + p.weaponIndex].enabled = true;
 				p.myAnimation[GameNames.ClipWalkFirePrefix + p.weaponIndex].enabled = true;
+				p.shownAmmo = 7;
 				p.FireWeapon();
 				string what = weapon + " level " + c[1] + " ammunition " + c[2];
 				Assert.AreEqual(3.0f, p.fireCooldown);
@@ -512,6 +515,7 @@ public static class WeaponTests
 				Assert.IsFalse(p.myAnimation[GameNames.ClipWalkFirePrefix + p.weaponIndex].enabled, what + ": walk-fire clip");
 				Assert.AreEqual(0, p.debrisPieces1.length);
 				Assert.AreEqual(kStrong, zombie.health);
+				Assert.AreEqual(7, p.shownAmmo);
 			}
 		}
 	}
@@ -631,6 +635,7 @@ public static class WeaponTests
 			GameTest.AreNear(slot.y, icon.position.y, 1e-5f, "icon y");
 			Assert.AreEqual(new Vector3(1.3f, 1.3f, 1.3f), icon.localScale);
 			Assert.IsFalse(p.ammoEmptyShown, "the empty icon's flag");
+			Assert.AreEqual(p.ammo2, p.shownAmmo);
 			Assert.IsFalse(p.myAnimation[GameNames.ClipFire2].enabled, "the fire clip");
 			Assert.IsTrue(p.weaponSwitchSound.isPlaying, "the switch sound");
 			Assert.IsFalse(p.loopSoundE2.isPlaying, "weapon E's loop");

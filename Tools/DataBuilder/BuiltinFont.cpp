@@ -50,35 +50,122 @@ std::vector<int> FontCodes()
 	return codes;
 }
 
-// Releases the library (and with it the face) on every path.
-struct FreeTypeLibrary
+// A face opened at one pixel size; the library (and with it the face) is
+// released on every path.
+struct FreeTypeFace
 {
 	FT_Library library = nullptr;
-	~FreeTypeLibrary()
+	FT_Face face = nullptr;
+	~FreeTypeFace()
 	{
 		if (library != nullptr)
 			FT_Done_FreeType(library);
 	}
+
+	// False, with an error logged, when the face cannot be read.
+	bool Open(const std::string& facePath, int pixelSize)
+	{
+		if (FT_Init_FreeType(&library) != 0)
+		{
+			ErrorString("FreeType could not be started");
+			return false;
+		}
+		// The same hinting on every machine, whatever FREETYPE_PROPERTIES says.
+		FT_UInt interpreter = 40;
+		FT_Property_Set(library, "truetype", "interpreter-version", &interpreter);
+		if (FT_New_Face(library, facePath.c_str(), 0, &face) != 0 || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0)
+		{
+			ErrorString("The built-in font's face " + facePath + " could not be loaded");
+			return false;
+		}
+		return true;
+	}
 };
+}
+
+const char* BuiltinFontFacePath()
+{
+	return VORLAN_BUILTIN_FONT_FACE;
+}
+
+bool RasteriseText(const std::string& facePath, const std::string& text, int pixelSize, TextCoverage& ink)
+{
+	ink = TextCoverage();
+	FreeTypeFace freeType;
+	if (!freeType.Open(facePath, pixelSize))
+		return false;
+	FT_Face face = freeType.face;
+	// Each glyph's bitmap at its place on the line: the pen from 0, the
+	// baseline at y 0, y growing downward.
+	struct Placed
+	{
+		int x;
+		int y;
+		int width;
+		int rows;
+		std::vector<UInt8> coverage;
+	};
+	std::vector<Placed> placed;
+	int pen = 0;
+	FT_UInt previous = 0;
+	int left = 0, top = 0, right = 0, bottom = 0;
+	for (unsigned char character : text)
+	{
+		const FT_UInt index = FT_Get_Char_Index(face, character);
+		if (previous != 0 && FT_HAS_KERNING(face))
+		{
+			FT_Vector delta;
+			if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &delta) == 0)
+				pen += static_cast<int>(delta.x >> 6);
+		}
+		previous = index;
+		if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0)
+			continue;
+		const FT_GlyphSlot slot = face->glyph;
+		Placed glyph = { pen + slot->bitmap_left, -slot->bitmap_top, static_cast<int>(slot->bitmap.width), static_cast<int>(slot->bitmap.rows), {} };
+		pen += static_cast<int>(slot->advance.x >> 6);
+		if (glyph.width == 0 || glyph.rows == 0)
+			continue;
+		glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.rows);
+		for (int row = 0; row < glyph.rows; ++row)
+			std::memcpy(&glyph.coverage[static_cast<size_t>(row) * glyph.width], slot->bitmap.buffer + static_cast<ptrdiff_t>(row) * slot->bitmap.pitch, static_cast<size_t>(glyph.width));
+		if (placed.empty())
+		{
+			left = glyph.x;
+			top = glyph.y;
+			right = glyph.x + glyph.width;
+			bottom = glyph.y + glyph.rows;
+		}
+		left = std::min(left, glyph.x);
+		top = std::min(top, glyph.y);
+		right = std::max(right, glyph.x + glyph.width);
+		bottom = std::max(bottom, glyph.y + glyph.rows);
+		placed.push_back(std::move(glyph));
+	}
+	ink.width = right - left;
+	ink.height = bottom - top;
+	ink.coverage.assign(static_cast<size_t>(ink.width) * ink.height, 0);
+	// Where glyphs overlap, the greater coverage.
+	for (const Placed& glyph : placed)
+	{
+		for (int row = 0; row < glyph.rows; ++row)
+		{
+			for (int column = 0; column < glyph.width; ++column)
+			{
+				UInt8& texel = ink.coverage[static_cast<size_t>(glyph.y + row - top) * ink.width + (glyph.x + column - left)];
+				texel = std::max(texel, glyph.coverage[static_cast<size_t>(row) * glyph.width + column]);
+			}
+		}
+	}
+	return true;
 }
 
 bool BuildBuiltinFont(const std::string& facePath, Font& font, Texture2D& texture)
 {
-	FreeTypeLibrary freeType;
-	if (FT_Init_FreeType(&freeType.library) != 0)
-	{
-		ErrorString("FreeType could not be started");
+	FreeTypeFace freeType;
+	if (!freeType.Open(facePath, kPixelSize))
 		return false;
-	}
-	// The same hinting on every machine, whatever FREETYPE_PROPERTIES says.
-	FT_UInt interpreter = 40;
-	FT_Property_Set(freeType.library, "truetype", "interpreter-version", &interpreter);
-	FT_Face face = nullptr;
-	if (FT_New_Face(freeType.library, facePath.c_str(), 0, &face) != 0 || FT_Set_Pixel_Sizes(face, 0, kPixelSize) != 0)
-	{
-		ErrorString("The built-in font's face " + facePath + " could not be loaded");
-		return false;
-	}
+	FT_Face face = freeType.face;
 	const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
 	const int lineHeight = static_cast<int>(face->size->metrics.height >> 6);
 

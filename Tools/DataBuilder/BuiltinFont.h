@@ -1,6 +1,7 @@
 #pragma once
 // The built-in font, rasterised from a TrueType face.
 #include <string>
+#include <vector>
 
 class Font;
 class Texture2D;
@@ -11,3 +12,18 @@ class Texture2D;
 // the font then names as its texture. False, with an error logged, when the
 // face cannot be read.
 bool BuildBuiltinFont(const std::string& facePath, Font& font, Texture2D& texture);
+
+// The face the built-in font is rasterised from.
+const char* BuiltinFontFacePath();
+
+// The ink of a line of text set in a face at pixelSize pixels to the em,
+// with the face's kerning: coverage 0-255, width x height bytes, rows top
+// first, trimmed to the ink (0 x 0 for a text without ink).
+struct TextCoverage
+{
+	int width = 0;
+	int height = 0;
+	std::vector<unsigned char> coverage;
+};
+// False, with an error logged, when the face cannot be read at that size.
+bool RasteriseText(const std::string& facePath, const std::string& text, int pixelSize, TextCoverage& ink);

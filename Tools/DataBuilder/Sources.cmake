@@ -48,6 +48,7 @@ set(VORLAN_DATA_BUILDER_INPUTS
   Tools/DataBuilder/Shaders/Particle-Additive.shader
 )
 list(APPEND VORLAN_TOOLS_TEST_SOURCES
+  Tools/DataBuilder/BuiltinFontTests.cpp
   Tools/DataBuilder/BuiltinMeshesTests.cpp
   Tools/DataBuilder/BuiltinResourcesTests.cpp
   Tools/DataBuilder/ContentHelpersTests.cpp
