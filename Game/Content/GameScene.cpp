@@ -36,6 +36,7 @@
 #include "Game/Content/GameDigits.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/GamePlayer.h"
+#include "Game/Content/GameShop.h"
 #include "Game/Content/GameZombie.h"
 #include "Game/Content/SceneAssets.h"
 #include "Game/Content/Sounds/GameSounds.h"
@@ -242,6 +243,8 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 		AddGameControls(assets, hudRoot, *player);
 		AddGameEffects(file, assets, *player);
 		AddDebrisPool(file, assets, *player);
+		// The shop board.
+		AddGameShop(file, assets, *player);
 		AddGameZombie(file, assetFile, assets, *player);
 	}
 

@@ -25,6 +25,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/GameNames.cpp
   Game/Content/GamePlayer.cpp
   Game/Content/GameScene.cpp
+  Game/Content/GameShop.cpp
   Game/Content/GameZombie.cpp
   Game/Content/MainData.cpp
   Game/Content/Resources.cpp
@@ -46,6 +47,7 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/GameHouses.h
   Game/Content/GameNames.h
   Game/Content/GamePlayer.h
+  Game/Content/GameShop.h
   Game/Content/GameZombie.h
   Game/Content/SceneAssets.h
   Game/Content/Shaders.h

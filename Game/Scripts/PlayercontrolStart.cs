@@ -155,11 +155,6 @@ public partial class Playercontrol
 		return new GameOverRoutine(this).GetEnumerator();
 	}
 
-	// The day cycle's step (a later issue).
-	public void UpdateGameState()
-	{
-	}
-
 	// The health bar (a later issue).
 	public void UpdateHealthBar()
 	{
@@ -167,11 +162,6 @@ public partial class Playercontrol
 
 	// The player bitten by a zombie (a later issue).
 	public void TakeDamage(int amount)
-	{
-	}
-
-	// What a touch on a shop item buys (a later issue).
-	public void HandleShopTouch(Transform touched)
 	{
 	}
 }
