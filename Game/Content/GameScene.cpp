@@ -36,6 +36,7 @@
 #include "Game/Content/GameDigits.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/GamePlayer.h"
+#include "Game/Content/GameTitle.h"
 #include "Game/Content/SceneAssets.h"
 #include "Game/Content/Sounds/GameSounds.h"
 #include "Game/Content/StreetArt.h"
@@ -240,6 +241,9 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 		AddGameControls(assets, hudRoot, *player);
 		AddGameEffects(file, assets, *player);
 		AddDebrisPool(file, assets, *player);
+		// The health bar, the game-over board and the title set; the scene
+		// loads at the title.
+		AddGameTitle(file, assetFile, assets, *player, GameTitleScene{ &hudRoot, &hudCamera, &streetCamera, &soundClips });
 	}
 
 	for (Vorlan::GameObject* root : { &street, &background1, &background2, &streetLimit, &dayEndMarker, &sun, &streetCamera, &deviceSetup })

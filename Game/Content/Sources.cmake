@@ -24,6 +24,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/GameNames.cpp
   Game/Content/GamePlayer.cpp
   Game/Content/GameScene.cpp
+  Game/Content/GameTitle.cpp
   Game/Content/MainData.cpp
   Game/Content/Resources.cpp
   Game/Content/SceneAssets.cpp
@@ -43,6 +44,7 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/GameHouses.h
   Game/Content/GameNames.h
   Game/Content/GamePlayer.h
+  Game/Content/GameTitle.h
   Game/Content/SceneAssets.h
   Game/Content/Shaders.h
   Game/Content/Sounds/GameSounds.h

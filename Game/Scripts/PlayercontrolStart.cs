@@ -150,18 +150,8 @@ public partial class Playercontrol
 		return new DemoRoutine(this).GetEnumerator();
 	}
 
-	public IEnumerator GameOverSequence()
-	{
-		return new GameOverRoutine(this).GetEnumerator();
-	}
-
 	// The day cycle's step (a later issue).
 	public void UpdateGameState()
-	{
-	}
-
-	// The health bar (a later issue).
-	public void UpdateHealthBar()
 	{
 	}
 
