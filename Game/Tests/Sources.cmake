@@ -4,6 +4,7 @@
 # Tests/CMakeLists.txt).
 set(VORLAN_GAME_TESTS
   Game/Tests/CameraFollowTests.cs
+  Game/Tests/DeathTests.cs
   Game/Tests/DebrisTests.cs
   Game/Tests/FadeOverlayTests.cs
   Game/Tests/FrameUpdateTests.cs
@@ -22,6 +23,7 @@ set(VORLAN_GAME_TESTS
   Game/Tests/ScriptArithmeticTests.cs
   Game/Tests/SmallBehaviourTests.cs
   Game/Tests/SoundRoll.cs
+  Game/Tests/TitleTests.cs
   Game/Tests/TouchTests.cs
   Game/Tests/WeaponShotFrameTests.cs
   Game/Tests/WeaponTests.cs
