@@ -20,5 +20,9 @@ enum PhysicsComponentFuzzOptions
 	kPhysicsFuzzTypeTreeReader = 8,
 	kPhysicsFuzzOnBody = 16,
 	kPhysicsFuzzMeshCollider = 32,
-	kPhysicsFuzzJoint = 64
+	kPhysicsFuzzJoint = 64,
+	// The bytes are a stored character controller (class bits even) or
+	// wheel collider (odd), whatever the mesh collider and joint bits; bit 4
+	// puts the wheel on a body.
+	kPhysicsFuzzControllerOrWheel = 128
 };

@@ -25,6 +25,7 @@
 #include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/CharacterJoint.h"
 #include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/FixedJoint.h"
@@ -38,6 +39,7 @@
 #include "Runtime/Dynamics/RaycastCollider.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Serialize/StoredObjectTestSupport.h"
@@ -58,6 +60,8 @@ void InitializeOnce()
 		GeneratedTypeTree<ClassID::kSphereCollider>();
 		GeneratedTypeTree<ClassID::kCapsuleCollider>();
 		GeneratedTypeTree<ClassID::kRaycastCollider>();
+		GeneratedTypeTree<ClassID::kCharacterController>();
+		GeneratedTypeTree<ClassID::kWheelCollider>();
 		GeneratedTypeTree<ClassID::kMeshCollider>();
 		GeneratedTypeTree<ClassID::kHingeJoint>();
 		GeneratedTypeTree<ClassID::kFixedJoint>();
@@ -223,6 +227,83 @@ void ExerciseJoint(std::vector<UInt8>& bytes, bool typeTree, bool connect, std::
 	Step();
 }
 
+// A loaded character controller over a floor beside a wall and a box: moved
+// into them, under gravity, teleported, rescaled, with its settings changed
+// (rebuilt) and deactivated between moves.
+void ExerciseController(std::vector<UInt8>& bytes, bool typeTree, std::vector<int>& owned)
+{
+	Vorlan::GameObject& floor = ProduceTestGameObject("floor", true, owned);
+	BoxCollider* ground = static_cast<BoxCollider*>(Object::Produce(ClassID::kBoxCollider));
+	ground->Reset();
+	floor.AddComponent(ground);
+	ground->SetSize(Vector3f(20, 1, 20));
+	Vorlan::GameObject& wall = ProduceTestGameObject("wall", true, owned);
+	static_cast<Transform*>(wall.QueryComponentImplementation(ClassID::kTransform))->SetPosition(Vector3f(2, 1, 0));
+	BoxCollider* wallBox = static_cast<BoxCollider*>(Object::Produce(ClassID::kBoxCollider));
+	wallBox->Reset();
+	wall.AddComponent(wallBox);
+	Vorlan::GameObject& crate = ProduceTestGameObject("crate", true, owned);
+	static_cast<Transform*>(crate.QueryComponentImplementation(ClassID::kTransform))->SetPosition(Vector3f(-2, 1, 0));
+	AddBody(crate);
+
+	Vorlan::GameObject& go = MakeGameObject(owned);
+	CharacterController& controller = AddLoaded<CharacterController>(go, bytes, typeTree);
+	GetTimeManager()->Update();
+	controller.Move(Vector3f(0, -10, 0));
+	controller.Move(Vector3f(5, 0, 0));
+	controller.Move(Vector3f(-9, 0.5f, 0));
+	controller.SimpleMove(Vector3f(1, 0, 1));
+	controller.SimpleMove(Vector3f(1, 0, 1));
+	CharacterController::UpdateControllers();
+	Transform& transform = *static_cast<Transform*>(go.QueryComponentImplementation(ClassID::kTransform));
+	transform.SetPosition(Vector3f(0, 3, 0));
+	transform.SetLocalScale(Vector3f(2, 0, -1));
+	controller.Move(Vector3f(1, -5, 0));
+	transform.SetLocalScale(Vector3f(1e30f, 3, 1));
+	controller.SetSlopeLimit(45.0f);
+	controller.SetCenter(Vector3f(0, 1, 0));
+	controller.SetDetectCollisions(false);
+	controller.Move(Vector3f(1, -5, 0));
+	Step();
+	go.Deactivate(Vorlan::kNormalDeactivate);
+	controller.Move(Vector3f(1, 0, 0));
+	go.Activate();
+	controller.SetDetectCollisions(true);
+	controller.Move(Vector3f(0, -1, 0));
+	Step();
+}
+
+// A loaded wheel collider, on its own or on a body, over a floor: stepped,
+// driven, braked, steered, its ground hit read, rescaled, recreated.
+void ExerciseWheel(std::vector<UInt8>& bytes, bool typeTree, bool onBody, std::vector<int>& owned)
+{
+	Vorlan::GameObject& floor = ProduceTestGameObject("floor", true, owned);
+	BoxCollider* ground = static_cast<BoxCollider*>(Object::Produce(ClassID::kBoxCollider));
+	ground->Reset();
+	floor.AddComponent(ground);
+	ground->SetSize(Vector3f(20, 1, 20));
+	Vorlan::GameObject& go = MakeGameObject(owned);
+	if (onBody)
+		AddBody(go);
+	WheelCollider& wheel = AddLoaded<WheelCollider>(go, bytes, typeTree);
+	Step();
+	wheel.SetMotorTorque(100.0f);
+	wheel.SetSteerAngle(30.0f);
+	Step();
+	WheelHit hit;
+	wheel.GetGroundHit(hit);
+	wheel.GetRpm();
+	wheel.SetBrakeTorque(1e30f);
+	wheel.SetMass(std::numeric_limits<float>::quiet_NaN());
+	Step();
+	Transform& transform = *static_cast<Transform*>(go.QueryComponentImplementation(ClassID::kTransform));
+	transform.SetLocalScale(Vector3f(2, 0, -1));
+	Step();
+	transform.SetLocalScale(Vector3f(1e30f, 3, 1));
+	wheel.Create();
+	Step();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	InitializeOnce();
@@ -234,14 +315,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	std::vector<UInt8> bytes(data + 1, data + size);
 	std::vector<int> owned;
 
-	if (options & kPhysicsFuzzMeshCollider)
+	if (options & kPhysicsFuzzControllerOrWheel)
+	{
+		if (options & 1)
+			ExerciseWheel(bytes, typeTree, onBody, owned);
+		else
+			ExerciseController(bytes, typeTree, owned);
+	}
+	else if (options & kPhysicsFuzzMeshCollider)
 	{
 		ExerciseCollider<MeshCollider>(bytes, typeTree, onBody, owned, options);
-		for (auto it = owned.rbegin(); it != owned.rend(); ++it)
-			DestroyObject(Object::IDToPointer(*it));
-		return 0;
 	}
-	if (options & kPhysicsFuzzJoint)
+	else if (options & kPhysicsFuzzJoint)
 	{
 		switch ((options & kPhysicsFuzzClassMask) % 5)
 		{

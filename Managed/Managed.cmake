@@ -196,9 +196,11 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/ParticleRendererBindingTests.cs
   Managed/Tests/JointTests.cs
   Managed/Tests/PhysicsBindingTests.cs
+  Managed/Tests/CharacterControllerTests.cs
   Managed/Tests/PhysicsMessageTests.cs
   Managed/Tests/MeshColliderBindingTests.cs
   Managed/Tests/PhysicsQueryBindingTests.cs
+  Managed/Tests/WheelColliderTests.cs
   Managed/Tests/PlayerPrefsBindingTests.cs
   Managed/Tests/PrefabAssetTests.cs
   Managed/Tests/ProjectorTests.cs
@@ -270,6 +272,8 @@ set(VORLAN_SCRIPT_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/ScriptHostBundle/Data)
 # The gallery of the player's clips (written by Tests/CMakeLists.txt), which
 # the player draws for a golden picture.
 set(VORLAN_GALLERY_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/GalleryBundle/Data)
+# The zombie's clips and an emerging zombie, likewise.
+set(VORLAN_ZOMBIE_GALLERY_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/ZombieGalleryBundle/Data)
 # The game's data with the player runs' test scripts (written by
 # Tests/CMakeLists.txt), which the player's end-to-end tests run.
 set(VORLAN_PLAYER_RUNS_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/PlayerRunsBundle/Data)

@@ -1,4 +1,5 @@
 #include "External/PhysicsKit/NxActor.h"
+#include "External/PhysicsKit/NxWheelShape.h"
 #include <algorithm>
 #include "External/PhysicsKit/KitBullet.h"
 #include "External/PhysicsKit/NxScene.h"
@@ -26,7 +27,8 @@ namespace
 
 	bool KitMakesShapeType(NxShapeType type)
 	{
-		return type == NX_SHAPE_BOX || type == NX_SHAPE_SPHERE || type == NX_SHAPE_CAPSULE || type == NX_SHAPE_MESH || type == NX_SHAPE_CONVEX;
+		return type == NX_SHAPE_BOX || type == NX_SHAPE_SPHERE || type == NX_SHAPE_CAPSULE || type == NX_SHAPE_MESH || type == NX_SHAPE_CONVEX
+			|| type == NX_SHAPE_WHEEL;
 	}
 
 	bool IsIdentity(const NxMat34& pose)
@@ -172,6 +174,7 @@ NxShape* NxActor::addShape(const NxShapeDesc& desc)
 	case NX_SHAPE_CAPSULE: shape = new NxCapsuleShape(this, static_cast<const NxCapsuleShapeDesc&>(desc)); break;
 	case NX_SHAPE_MESH: shape = new NxTriangleMeshShape(this, static_cast<const NxTriangleMeshShapeDesc&>(desc)); break;
 	case NX_SHAPE_CONVEX: shape = new NxConvexShape(this, static_cast<const NxConvexShapeDesc&>(desc)); break;
+	case NX_SHAPE_WHEEL: shape = new NxWheelShape(this, static_cast<const NxWheelShapeDesc&>(desc)); break;
 	default: return nullptr;
 	}
 	shape->m_BulletShape = shape->makeBulletShape();
@@ -276,7 +279,7 @@ void NxActor::rebuildCollision()
 		m_OwnsBodyShape = true;
 		std::vector<NxShape*> solid;
 		for (NxShape* shape : m_Shapes)
-			if (!shape->isTrigger())
+			if (!shape->isTrigger() && shape->getType() != NX_SHAPE_WHEEL)
 				solid.push_back(shape);
 		if (solid.empty())
 			m_BodyShape = new btEmptyShape();
@@ -299,7 +302,8 @@ void NxActor::rebuildCollision()
 
 	for (NxShape* shape : m_Shapes)
 	{
-		const bool ownObject = !m_Body || shape->isTrigger();
+		// A wheel is the kit's own ray suspension: Bullet never sees it.
+		const bool ownObject = (!m_Body || shape->isTrigger()) && shape->getType() != NX_SHAPE_WHEEL;
 		if (!ownObject)
 		{
 			delete shape->m_Object;

@@ -306,6 +306,7 @@ TEST_F(NxJointTest, AJointBreaksUnderMoreThanItsBreakForce)
 	{
 		notify.release = release;
 		notify.forces.clear();
+		// The first round's joint is freed: its address may come back.
 		notify.joints.clear();
 		NxActor* weight = DynamicBox(NxVec3(0, 4, 0), NxVec3(0.5f, 0.5f, 0.5f), 5.0f);
 		NxD6JointDesc desc;

@@ -1,4 +1,5 @@
 #include "External/PhysicsKit/NxScene.h"
+#include "External/PhysicsKit/NxWheelShape.h"
 #include <algorithm>
 #include <cstring>
 #include "External/PhysicsKit/KitBullet.h"
@@ -476,6 +477,10 @@ bool NxScene::shapesMayCollide(const NxShape& a, const NxShape& b) const
 
 void NxScene::forgetShape(NxShape& shape)
 {
+	for (NxWheelShape* wheel : m_Wheels)
+		wheel->forgetContactShape(shape);
+	for (std::vector<NxShape*>* watched : m_ShapeWatches)
+		std::replace(watched->begin(), watched->end(), &shape, static_cast<NxShape*>(nullptr));
 	const NxU32 id = shape.id();
 	m_IgnoredPairs.erase(std::remove_if(m_IgnoredPairs.begin(), m_IgnoredPairs.end(),
 		[id](uint64_t key) { return static_cast<NxU32>(key >> 32) == id || static_cast<NxU32>(key) == id; }), m_IgnoredPairs.end());
@@ -558,7 +563,7 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
 	}
 	for (const NxShapeDesc* shape : desc.shapes)
 		if (shape->type != NX_SHAPE_BOX && shape->type != NX_SHAPE_SPHERE && shape->type != NX_SHAPE_CAPSULE
-			&& shape->type != NX_SHAPE_MESH && shape->type != NX_SHAPE_CONVEX)
+			&& shape->type != NX_SHAPE_MESH && shape->type != NX_SHAPE_CONVEX && shape->type != NX_SHAPE_WHEEL)
 		{
 			reportError(NXE_INVALID_PARAMETER, "NxScene::createActor: unsupported shape type");
 			return nullptr;
@@ -681,6 +686,9 @@ void NxScene::simulate(NxReal elapsedTime)
 
 void NxScene::step(NxReal dt)
 {
+	// Wheel forces first, so that the bodies take them in this step.
+	for (NxWheelShape* wheel : m_Wheels)
+		wheel->step(dt);
 	btContactSolverInfo& solver = m_World->world.getSolverInfo();
 	NxU32 iterations = 1;
 	for (NxActor* actor : m_Actors)

@@ -2,6 +2,7 @@
 // A physics scene over one Bullet world: actors, materials, the group
 // tables, one synchronous step per simulate/fetchResults, the contact and
 // trigger reports of that step, and the scene queries.
+#include <algorithm>
 #include <memory>
 #include <vector>
 #include "External/PhysicsKit/NxFoundation.h"
@@ -11,6 +12,7 @@
 #include "External/PhysicsKit/NxJoint.h"
 
 class NxPhysicsSDK;
+class NxWheelShape;
 struct NxSceneWorld;
 struct NxSceneReports;
 class btVector3;
@@ -114,6 +116,13 @@ public:
 	bool hasIgnoredPairs() const { return !m_IgnoredPairs.empty(); }
 	void forgetShape(NxShape& shape);
 	NxReal currentStep() const { return m_LastStep; }
+	// Lists of shapes held across calls into user code (a controller's hits):
+	// a shape released meanwhile is set to null in every watched list.
+	void watchShapes(std::vector<NxShape*>* shapes) { m_ShapeWatches.push_back(shapes); }
+	// The wheel shapes of the scene, stepped before each Bullet step.
+	void addWheel(NxWheelShape* wheel) { m_Wheels.push_back(wheel); }
+	void removeWheel(NxWheelShape* wheel) { m_Wheels.erase(std::remove(m_Wheels.begin(), m_Wheels.end(), wheel), m_Wheels.end()); }
+	void unwatchShapes(std::vector<NxShape*>* shapes) { m_ShapeWatches.erase(std::remove(m_ShapeWatches.begin(), m_ShapeWatches.end(), shapes), m_ShapeWatches.end()); }
 	// Counts kept for the report scan of each step.
 	void actorGroupChanged(NxActorGroup from, NxActorGroup to);
 	void triggerShapesChanged(NxU32 from, NxU32 to) { m_TriggerShapes += to - from; }
@@ -162,4 +171,6 @@ private:
 	NxU32 m_ActorsInGroup[kGroupCount] = {};    // the actors of each group that may notify
 	NxU32 m_TriggerShapes = 0;                  // trigger shapes of all actors
 	std::vector<uint64_t> m_IgnoredPairs;       // sorted keys of two shape ids
+	std::vector<std::vector<NxShape*>*> m_ShapeWatches;
+	std::vector<NxWheelShape*> m_Wheels;
 };

@@ -19,6 +19,8 @@ void (*MainDataContent(MainScene scene))(ContentFile&)
 		return &BuildFirstSceneMainData;
 	case MainScene::kPlayerGallery:
 		return &BuildPlayerGalleryMainData;
+	case MainScene::kZombieGallery:
+		return &BuildZombieGalleryMainData;
 	case MainScene::kGameStreet:
 		break;
 	}

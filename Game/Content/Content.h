@@ -39,6 +39,7 @@ void BuildMainData(ContentFile& file);
 void BuildFirstSceneMainData(ContentFile& file);
 // The game's data with the gallery of the player's clips as level 0.
 void BuildPlayerGalleryMainData(ContentFile& file);
+void BuildZombieGalleryMainData(ContentFile& file);
 // The game's street scene, stored in file, then the assets it uses (meshes,
 // textures, materials of the game's shaders, found by the names their texts
 // give), stored in assets.
@@ -101,6 +102,7 @@ enum class MainScene
 	kGameStreet, // the game's street: the game's data
 	kFirstScene, // the engine's first scene: the data the engine's tests run on
 	kPlayerGallery, // the player's clips side by side: a test's golden picture
+	kZombieGallery, // the zombie's clips and an emerging zombie: a golden picture
 };
 
 // Every data file of the game, with the scene of level 0.

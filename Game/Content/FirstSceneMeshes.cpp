@@ -70,27 +70,6 @@ const float kShirt = 0.375F;
 const float kTrousers = 0.625F;
 const float kShoes = 0.875F;
 
-// One upright box of the figure: its centre line at (x, z), from y0 up to
-// y1, with its half width (x) and half depth (z). Each ring of vertices
-// (at the heights of rings) belongs to the lower bone below blendFrom, to
-// the upper bone above blendTo, and to both, linearly, between.
-struct FigurePart
-{
-	float x;
-	float z;
-	float y0;
-	float y1;
-	float halfWidth;
-	float halfDepth;
-	int lowerBone;
-	int upperBone;
-	float blendFrom;
-	float blendTo;
-	float colorBelow; // texture column of the rings below colorSplit
-	float colorAbove;
-	float colorSplit;
-};
-
 const FigurePart kFigureParts[] = {
 	// legs, shoes at the bottom
 	{ -0.1F, 0.0F, 0.0F, 0.92F, 0.075F, 0.09F, kLeftLeg, kLeftLeg, 0.0F, 0.0F, kShoes, kTrousers, 0.1F },
@@ -136,7 +115,13 @@ BoneInfluence PartInfluence(const FigurePart& part, float y)
 	return influence;
 }
 
-void AddFigurePart(ShapeBuilder& shape, const FigurePart& part)
+// A vertex's v: the middle row, or with rows its height over the figure's.
+float FigureV(float y, bool textureRows)
+{
+	return textureRows ? y / kFigureHeight : 0.5F;
+}
+
+void AddFigurePart(ShapeBuilder& shape, const FigurePart& part, bool textureRows)
 {
 	const std::vector<float> heights = RingHeights(part);
 	// The four sides, each with its own vertices (flat normals), corners
@@ -153,8 +138,8 @@ void AddFigurePart(ShapeBuilder& shape, const FigurePart& part)
 			const float y = heights[ring];
 			const float color = y < part.colorSplit ? part.colorBelow : part.colorAbove;
 			const BoneInfluence influence = PartInfluence(part, y);
-			const UInt32 first = shape.Add(Vector3f(part.x + a[0] * part.halfWidth, y, part.z + a[1] * part.halfDepth), normal, Vector2f(color, 0.5F));
-			shape.Add(Vector3f(part.x + b[0] * part.halfWidth, y, part.z + b[1] * part.halfDepth), normal, Vector2f(color, 0.5F));
+			const UInt32 first = shape.Add(Vector3f(part.x + a[0] * part.halfWidth, y, part.z + a[1] * part.halfDepth), normal, Vector2f(color, FigureV(y, textureRows)));
+			shape.Add(Vector3f(part.x + b[0] * part.halfWidth, y, part.z + b[1] * part.halfDepth), normal, Vector2f(color, FigureV(y, textureRows)));
 			shape.skin.push_back(influence);
 			shape.skin.push_back(influence);
 			if (ring > 0)
@@ -172,7 +157,7 @@ void AddFigurePart(ShapeBuilder& shape, const FigurePart& part)
 		UInt32 v[4];
 		for (int c = 0; c < 4; ++c)
 		{
-			v[c] = shape.Add(Vector3f(part.x + corners[c][0] * part.halfWidth, y, part.z + corners[c][1] * part.halfDepth), normal, Vector2f(color, 0.5F));
+			v[c] = shape.Add(Vector3f(part.x + corners[c][0] * part.halfWidth, y, part.z + corners[c][1] * part.halfDepth), normal, Vector2f(color, FigureV(y, textureRows)));
 			shape.skin.push_back(influence);
 		}
 		shape.Quad(v[0], v[1], v[2], v[3]);
@@ -195,15 +180,23 @@ const int kFigureBoneCount = static_cast<int>(sizeof(kFigureBones) / sizeof(kFig
 
 void BuildFigure(Mesh& mesh)
 {
+	std::vector<Vector3f> rest;
+	for (int i = 0; i < kFigureBoneCount; ++i)
+		rest.push_back(kFigureBones[i].position);
+	BuildFigureOf(mesh, kFigureParts, static_cast<int>(sizeof(kFigureParts) / sizeof(kFigureParts[0])), rest.data(), kFigureBoneCount, false);
+}
+
+void BuildFigureOf(Mesh& mesh, const FigurePart* parts, int partCount, const Vector3f* bonePositions, int boneCount, bool textureRows)
+{
 	ShapeBuilder shape;
-	for (const FigurePart& part : kFigureParts)
-		AddFigurePart(shape, part);
+	for (int i = 0; i < partCount; ++i)
+		AddFigurePart(shape, parts[i], textureRows);
 	AssertOrReturn(shape.skin.size() == shape.positions.size());
 	shape.Apply(mesh);
 	// A bone at rest sits at its position, unrotated: its bind pose takes
 	// the figure's space into the bone's.
-	std::vector<Matrix4x4f> poses(static_cast<size_t>(kFigureBoneCount));
-	for (int i = 0; i < kFigureBoneCount; ++i)
-		poses[static_cast<size_t>(i)].SetTranslate(-kFigureBones[i].position);
-	mesh.SetBindposes(poses.data(), kFigureBoneCount);
+	std::vector<Matrix4x4f> poses(static_cast<size_t>(boneCount));
+	for (int i = 0; i < boneCount; ++i)
+		poses[static_cast<size_t>(i)].SetTranslate(-bonePositions[i]);
+	mesh.SetBindposes(poses.data(), boneCount);
 }

@@ -31,3 +31,32 @@ extern const FigureBone kFigureBones[];
 extern const int kFigureBoneCount;
 // The mesh, with one bind pose per bone (bones at rest, unrotated).
 void BuildFigure(Mesh& mesh);
+
+// One upright box of a figure: its centre line at (x, z), from y0 up to
+// y1, with its half width (x) and half depth (z). Each ring of vertices
+// (at the heights of rings) belongs to the lower bone below blendFrom, to
+// the upper bone above blendTo, and to both, linearly, between. Bones are
+// indexes into the figure's bones.
+struct FigurePart
+{
+	float x;
+	float z;
+	float y0;
+	float y1;
+	float halfWidth;
+	float halfDepth;
+	int lowerBone;
+	int upperBone;
+	float blendFrom;
+	float blendTo;
+	float colorBelow; // texture column of the rings below colorSplit
+	float colorAbove;
+	float colorSplit;
+};
+// The height that a figure's texture rows span (from its feet up).
+const float kFigureHeight = 1.8F;
+// A figure of the parts over bones resting (unrotated) at bonePositions.
+// Without textureRows every vertex samples its column's middle row; with
+// them the rows follow the height, so the texture's pictures show on the
+// body from the feet (row 0) to kFigureHeight.
+void BuildFigureOf(Mesh& mesh, const FigurePart* parts, int partCount, const Vector3f* bonePositions, int boneCount, bool textureRows);

@@ -20,6 +20,7 @@
 #include "Game/Content/Clips.h"
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
+#include "Game/Content/Figures.h"
 #include "Game/Content/FirstSceneMeshes.h"
 #include "Game/Content/GameDigits.h"
 #include "Game/Content/GameNames.h"
@@ -55,13 +56,6 @@ const char* const kGunPointObject = "gunPoint";
 // The skeleton. Positions are the bones' places in the figure's own space
 // at rest (the first scene's figure stands in it); each bone hangs under
 // its parent.
-struct SkeletonBone
-{
-	const char* name;
-	int parent;
-	Vector3f position;
-};
-
 enum
 {
 	kHips,
@@ -80,7 +74,7 @@ enum
 	kBoneCount
 };
 
-const SkeletonBone kSkeleton[kBoneCount] = {
+const FigureBone kSkeleton[kBoneCount] = {
 	{ "Hips", -1, Vector3f(0.0F, 0.92F, 0.0F) },
 	{ "Spine", kHips, Vector3f(0.0F, 1.05F, 0.0F) },
 	{ "Chest", kSpine, Vector3f(0.0F, 1.3F, 0.0F) },
@@ -100,15 +94,6 @@ const SkeletonBone kSkeleton[kBoneCount] = {
 // order (FirstSceneMeshes: hips, spine, head, left arm and forearm, right
 // arm and forearm, left leg, right leg).
 const int kMeshBones[] = { kHips, kSpine, kHead, kLeftArm, kLeftForearm, kRightArm, kRightForearm, kLeftLeg, kRightLeg };
-
-// A bone's path below the player.
-std::string BonePath(int bone)
-{
-	std::string path = kSkeleton[bone].name;
-	for (int parent = kSkeleton[bone].parent; parent >= 0; parent = kSkeleton[parent].parent)
-		path = std::string(kSkeleton[parent].name) + "/" + path;
-	return path;
-}
 
 // The hips' turn that makes the figure face ahead (-x).
 const float kFacingDegrees = -90.0F;
@@ -134,17 +119,10 @@ const Hold kHolds[6] = {
 };
 
 // Channels of a clip, keyed by bone.
-class ClipKeys
+class ClipKeys : public BoneKeys
 {
 public:
-	void Rotation(int bone, float time, const Vector3f& degrees)
-	{
-		Channel(bone, ClipChannel::kRotation).keys.push_back({ time, degrees });
-	}
-	void Position(int bone, float time, const Vector3f& position)
-	{
-		Channel(bone, ClipChannel::kPosition).keys.push_back({ time, position });
-	}
+	ClipKeys() : BoneKeys(kSkeleton) {}
 	// The hold's arms and chest, at time.
 	void HoldArms(const Hold& hold, float time, float recoil = 0.0F)
 	{
@@ -153,20 +131,6 @@ public:
 		Rotation(kLeftArm, time, Vector3f(hold.leftArm + recoil, 0.0F, 0.0F));
 		Rotation(kLeftForearm, time, Vector3f(hold.leftForearm, 0.0F, 0.0F));
 		Rotation(kChest, time, Vector3f(hold.chestLean, 0.0F, 0.0F));
-	}
-	std::vector<ClipChannel> channels;
-
-private:
-	ClipChannel& Channel(int bone, ClipChannel::Property property)
-	{
-		const std::string path = BonePath(bone);
-		for (ClipChannel& channel : channels)
-		{
-			if (channel.path == path && channel.property == property)
-				return channel;
-		}
-		channels.push_back({ path, property, {} });
-		return channels.back();
 	}
 };
 
@@ -432,19 +396,8 @@ bool MakeSkinImage(Texture2D& texture, const std::string& name)
 {
 	for (const SkinLook& look : kSkins)
 	{
-		if (name != look.texture)
-			continue;
-		if (!texture.InitTexture(kSkinSize, kSkinSize, kTexFormatRGB24, 1, 1))
-			return false;
-		std::vector<ColorRGBAf> pixels(static_cast<size_t>(kSkinSize) * kSkinSize);
-		for (int y = 0; y < kSkinSize; ++y)
-		{
-			for (int x = 0; x < kSkinSize; ++x)
-				pixels[static_cast<size_t>(y) * kSkinSize + x] = SkinPixel(look, (x + 0.5F) / kSkinSize, (y + 0.5F) / kSkinSize);
-		}
-		texture.SetPixels(0, 0, kSkinSize, kSkinSize, static_cast<int>(pixels.size()), pixels.data(), 0);
-		texture.UpdateImageData();
-		return true;
+		if (name == look.texture)
+			return FillImage(texture, kSkinSize, kTexFormatRGB24, [&](float u, float v) { return SkinPixel(look, u, v); });
 	}
 	return false;
 }
@@ -465,16 +418,8 @@ namespace
 void MakeFigure(DataBuilder& builder, SceneAssets& assets, Vorlan::GameObject& figure, Texture2D* skin, std::vector<Vorlan::GameObject*>& bones,
 	Vorlan::GameObject*& gunPoint)
 {
-	bones.assign(kBoneCount, nullptr);
-	for (int i = 0; i < kBoneCount; ++i)
-	{
-		const SkeletonBone& bone = kSkeleton[i];
-		Vorlan::GameObject& parent = bone.parent < 0 ? figure : *bones[static_cast<size_t>(bone.parent)];
-		const Vector3f parentPosition = bone.parent < 0 ? Vector3f::zero : kSkeleton[bone.parent].position;
-		Vorlan::GameObject& go = builder.CreateGameObject(bone.name, &GetTransform(parent));
-		Place(go, bone.position - parentPosition, i == kHips ? Turn(Vector3f::yAxis, kFacingDegrees) : Quaternionf::identity());
-		bones[static_cast<size_t>(i)] = &go;
-	}
+	bones = MakeSkeleton(builder, figure, kSkeleton, kBoneCount,
+		[](int bone) { return bone == kHips ? Turn(Vector3f::yAxis, kFacingDegrees) : Quaternionf::identity(); });
 
 	Vorlan::Material* gunMetal = assets.MakeMaterial("Diffuse", kGunBodyObject, ColorRGBAf(0.18F, 0.18F, 0.2F, 1.0F), nullptr);
 	Mesh* box = assets.MakeMesh("Player Gun", &BuildCube);
@@ -517,10 +462,7 @@ Vorlan::Component* AddGamePlayer(ContentFile& file, SceneAssets& assets, const G
 	MakeFigure(builder, assets, player, skins.front(), bones, gunPoint);
 	for (const char* mix : { "MixBoneA", "MixBoneB" })
 	{
-		bool found = false;
-		for (int i = 0; i < kBoneCount; ++i)
-			found = found || BonePath(i) == GameNames::Get(mix);
-		if (!found)
+		if (!HasBonePath(kSkeleton, kBoneCount, GameNames::Get(mix)))
 			ErrorString(std::string("The player's skeleton has no bone at ") + mix + "'s path '" + GameNames::Get(mix) + "'");
 	}
 
@@ -593,26 +535,6 @@ void AddPlayerGallery(ContentFile& file, ContentFile& assetFile, const std::map<
 
 	// The camera, on the +z side, the whole grid in its view; a light from
 	// over its shoulder.
-	Vorlan::GameObject& camera = builder.CreateGameObject("Gallery Camera", nullptr);
-	Tag(camera, ContentNames::kTagMainCamera, ContentNames::kLayerDefault);
-	Place(camera, Vector3f(0.0F, 0.0F, 30.0F), Turn(Vector3f::yAxis, 180.0F));
-	if (Camera* view = AddComponent<Camera>(camera))
-	{
-		view->SetClearFlags(Camera::kClearSolidColor);
-		view->SetBackgroundColor(ColorRGBAf(0.3F, 0.32F, 0.36F, 1.0F));
-		view->SetFov(28.0F);
-		view->SetNear(1.0F);
-		view->SetFar(60.0F);
-	}
-	Vorlan::GameObject& light = builder.CreateGameObject("Gallery Light", nullptr);
-	Place(light, Vector3f(0.0F, 10.0F, 30.0F), Turn(Vector3f::yAxis, 150.0F) * Turn(Vector3f::xAxis, 25.0F));
-	if (Light* sun = AddComponent<Light>(light))
-	{
-		sun->SetType(kLightDirectional);
-		sun->SetColor(ColorRGBAf(1.0F, 0.97F, 0.92F, 1.0F));
-		sun->SetIntensity(0.9F);
-	}
-	file.AddHierarchy(camera);
-	file.AddHierarchy(light);
+	AddGalleryView(file, 28.0F);
 	assets.AddToFile();
 }

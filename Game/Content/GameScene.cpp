@@ -37,6 +37,7 @@
 #include "Game/Content/GameNames.h"
 #include "Game/Content/GamePlayer.h"
 #include "Game/Content/GameTitle.h"
+#include "Game/Content/GameZombie.h"
 #include "Game/Content/SceneAssets.h"
 #include "Game/Content/Sounds/GameSounds.h"
 #include "Game/Content/StreetArt.h"
@@ -234,13 +235,15 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 	Vorlan::Component* player = AddGamePlayer(file, assets, references);
 	// The houses along the street and their loot, the touch controls and the
 	// day-complete card on the HUD, the effects, the debris pool (every pooled
-	// piece, mark and shell), held by the player.
+	// piece, mark and shell), the zombie prefab and its spawn effect, held by
+	// the player.
 	if (player != nullptr)
 	{
 		AddGameHouses(file, assetFile, assets, *player);
 		AddGameControls(assets, hudRoot, *player);
 		AddGameEffects(file, assets, *player);
 		AddDebrisPool(file, assets, *player);
+		AddGameZombie(file, assetFile, assets, *player);
 		// The health bar, the game-over board and the title set; the scene
 		// loads at the title.
 		AddGameTitle(file, assetFile, assets, *player, GameTitleScene{ &hudRoot, &hudCamera, &streetCamera, &soundClips });

@@ -17,6 +17,7 @@
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/GameNames.h"
+#include "Game/Content/GameZombie.h"
 #include "Game/Content/Shaders.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -224,6 +225,11 @@ void BuildMainData(ContentFile& file)
 void BuildPlayerGalleryMainData(ContentFile& file)
 {
 	BuildGameMainData(file, &AddPlayerGallery);
+}
+
+void BuildZombieGalleryMainData(ContentFile& file)
+{
+	BuildGameMainData(file, &AddZombieGallery);
 }
 
 void BuildFirstSceneMainData(ContentFile& file)

@@ -1,9 +1,12 @@
 #include "Game/Content/SceneAssets.h"
 
+#include "Game/Content/ContentNames.h"
 #include "Game/Content/Shaders.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
@@ -105,4 +108,30 @@ Vorlan::GameObject& MakePart(DataBuilder& builder, const char* name, Vorlan::Gam
 		renderer->SetMaterial(material, 0);
 	}
 	return go;
+}
+
+void AddGalleryView(ContentFile& file, float fieldOfView)
+{
+	DataBuilder& builder = file.GetBuilder();
+	Vorlan::GameObject& camera = builder.CreateGameObject("Gallery Camera", nullptr);
+	Content::Tag(camera, ContentNames::kTagMainCamera, ContentNames::kLayerDefault);
+	Content::Place(camera, Vector3f(0.0F, 0.0F, 30.0F), Content::Turn(Vector3f::yAxis, 180.0F));
+	if (Camera* view = Content::AddComponent<Camera>(camera))
+	{
+		view->SetClearFlags(Camera::kClearSolidColor);
+		view->SetBackgroundColor(ColorRGBAf(0.3F, 0.32F, 0.36F, 1.0F));
+		view->SetFov(fieldOfView);
+		view->SetNear(1.0F);
+		view->SetFar(60.0F);
+	}
+	Vorlan::GameObject& light = builder.CreateGameObject("Gallery Light", nullptr);
+	Content::Place(light, Vector3f(0.0F, 10.0F, 30.0F), Content::Turn(Vector3f::yAxis, 150.0F) * Content::Turn(Vector3f::xAxis, 25.0F));
+	if (Light* sun = Content::AddComponent<Light>(light))
+	{
+		sun->SetType(kLightDirectional);
+		sun->SetColor(ColorRGBAf(1.0F, 0.97F, 0.92F, 1.0F));
+		sun->SetIntensity(0.9F);
+	}
+	file.AddHierarchy(camera);
+	file.AddHierarchy(light);
 }

@@ -77,3 +77,8 @@ private:
 // material.
 Vorlan::GameObject& MakePart(DataBuilder& builder, const char* name, Vorlan::GameObject* parent, const Vector3f& position, const Vector3f& scale,
 	Mesh* mesh, Vorlan::Material* material, const Quaternionf& rotation = Quaternionf::identity());
+
+// The view of a gallery level: a camera on the +z side at (0, 0, 30) looking
+// toward -z with the vertical field of view (degrees), clearing to grey, and
+// a light from over its shoulder; both roots of file's scene.
+void AddGalleryView(ContentFile& file, float fieldOfView);

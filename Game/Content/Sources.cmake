@@ -14,6 +14,7 @@
 set(VORLAN_CONTENT_SOURCES
   Game/Content/Clips.cpp
   Game/Content/Content.cpp
+  Game/Content/Figures.cpp
   Game/Content/FirstScene.cpp
   Game/Content/FirstSceneMeshes.cpp
   Game/Content/FirstSceneTextures.cpp
@@ -25,6 +26,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/GamePlayer.cpp
   Game/Content/GameScene.cpp
   Game/Content/GameTitle.cpp
+  Game/Content/GameZombie.cpp
   Game/Content/MainData.cpp
   Game/Content/Resources.cpp
   Game/Content/SceneAssets.cpp
@@ -36,6 +38,7 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/Clips.h
   Game/Content/Content.h
   Game/Content/ContentNames.h
+  Game/Content/Figures.h
   Game/Content/FirstSceneMeshes.h
   Game/Content/FirstSceneTextures.h
   Game/Content/GameControls.h
@@ -45,6 +48,7 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/GameNames.h
   Game/Content/GamePlayer.h
   Game/Content/GameTitle.h
+  Game/Content/GameZombie.h
   Game/Content/SceneAssets.h
   Game/Content/Shaders.h
   Game/Content/Sounds/GameSounds.h

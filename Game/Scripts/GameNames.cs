@@ -263,6 +263,15 @@ public static class GameNames
 	public const string LogRunStartDemo = "game: run start demo";
 	public const string LogSavedValueRefused = "game: saved {0}={1} is outside {2}..{3}; the new game's {4} is used";
 	public const string LogHouseSearched = "game: house searched {0} value={1}";
+	// A zombie sent by a spawner (the spawner's name, how it comes, its
+	// health) and a zombie killed (the hit kind, its reward, the kills
+	// counted so far).
+	public const string LogZombieSpawned = "game: zombie spawned {0} {1} health={2}";
+	public const string LogZombieKilled = "game: zombie killed {0} reward={1} kills={2}";
+	public const string SpawnerNameA = "A";
+	public const string SpawnerNameB = "B";
+	public const string SpawnWalking = "walking";
+	public const string SpawnEmerging = "emerging";
 
 	// The end of a run and the title: a death (the day and the kills it
 	// ended with), the way back to the title, the title's menu opening and

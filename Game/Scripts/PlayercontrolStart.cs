@@ -155,15 +155,6 @@ public partial class Playercontrol
 	{
 	}
 
-	// The two zombie spawners (a later issue).
-	public void UpdateZombieSpawnerA()
-	{
-	}
-
-	public void UpdateZombieSpawnerB()
-	{
-	}
-
 	// What a touch on a shop item buys (a later issue).
 	public void HandleShopTouch(Transform touched)
 	{

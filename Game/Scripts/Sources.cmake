@@ -30,5 +30,6 @@ set(VORLAN_GAME_SCRIPT_SOURCES
   Game/Scripts/PlayercontrolTouch.cs
   Game/Scripts/PlayercontrolUpdate.cs
   Game/Scripts/PlayercontrolWeapons.cs
+  Game/Scripts/PlayercontrolZombies.cs
   Game/Scripts/SavedProgress.cs
 )

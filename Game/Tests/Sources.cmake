@@ -27,4 +27,7 @@ set(VORLAN_GAME_TESTS
   Game/Tests/TouchTests.cs
   Game/Tests/WeaponShotFrameTests.cs
   Game/Tests/WeaponTests.cs
+  Game/Tests/ZombieContentTests.cs
+  Game/Tests/ZombieSpawnerTests.cs
+  Game/Tests/ZombieTests.cs
 )

@@ -120,4 +120,40 @@ namespace VorlanEngine
 			return contacts.GetEnumerator();
 		}
 	}
+
+	// A wheel's tire force over slip: an extremum point and an asymptote
+	// point, scaled by the stiffness factor.
+	public partial struct WheelFrictionCurve
+	{
+		public float extremumSlip;
+		public float extremumValue;
+		public float asymptoteSlip;
+		public float asymptoteValue;
+		public float stiffnessFactor;
+	}
+
+	// A wheel's ground contact, filled by WheelCollider.GetGroundHit in this
+	// field order.
+	public partial struct WheelHit
+	{
+#pragma warning disable 649 // written by the engine
+		internal Vector3 m_Point;
+		internal Vector3 m_Normal;
+		internal Vector3 m_ForwardDir;
+		internal Vector3 m_SidewaysDir;
+		internal float m_Force;
+		internal float m_ForwardSlip;
+		internal float m_SidewaysSlip;
+		internal Collider m_Collider;
+#pragma warning restore 649
+
+		public Vector3 point { get { return m_Point; } }
+		public Vector3 normal { get { return m_Normal; } }
+		public Vector3 forwardDir { get { return m_ForwardDir; } }
+		public Vector3 sidewaysDir { get { return m_SidewaysDir; } }
+		public float force { get { return m_Force; } }
+		public float forwardSlip { get { return m_ForwardSlip; } }
+		public float sidewaysSlip { get { return m_SidewaysSlip; } }
+		public Collider collider { get { return m_Collider; } }
+	}
 }

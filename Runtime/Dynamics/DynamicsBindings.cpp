@@ -11,6 +11,7 @@
 
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/ScriptPhysicsRecords.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoUtility.h"
 
@@ -495,3 +497,81 @@ Vector3f RaycastCollider_GetCenter(Reference<RaycastCollider> self) { return Get
 void RaycastCollider_SetCenter(Reference<RaycastCollider> self, Vector3f value) { Set(self, [&](RaycastCollider& c) { c.SetCenter(value); }); }
 float RaycastCollider_GetLength(Reference<RaycastCollider> self) { return Get(self, [](RaycastCollider& c) { return c.GetLength(); }); }
 void RaycastCollider_SetLength(Reference<RaycastCollider> self, float value) { Set(self, [&](RaycastCollider& c) { c.SetLength(value); }); }
+
+// ---------------------------------------------------------------------------
+// WheelCollider. The managed WheelHit is the engine's WheelHit, its last
+// word holding the collider's wrapper.
+
+Vector3f WheelCollider_GetCenter(Reference<WheelCollider> self) { return Get(self, [](WheelCollider& w) { return w.GetCenter(); }); }
+void WheelCollider_SetCenter(Reference<WheelCollider> self, Vector3f value) { Set(self, [&](WheelCollider& w) { w.SetCenter(value); }); }
+float WheelCollider_GetRadius(Reference<WheelCollider> self) { return Get(self, [](WheelCollider& w) { return w.GetRadius(); }); }
+void WheelCollider_SetRadius(Reference<WheelCollider> self, float value) { Set(self, [&](WheelCollider& w) { w.SetRadius(value); }); }
+float WheelCollider_GetSuspensionDistance(Reference<WheelCollider> self) { return Get(self, [](WheelCollider& w) { return w.GetSuspensionDistance(); }); }
+void WheelCollider_SetSuspensionDistance(Reference<WheelCollider> self, float value) { Set(self, [&](WheelCollider& w) { w.SetSuspensionDistance(value); }); }
+Vorlan::JointSpring WheelCollider_GetSuspensionSpring(Reference<WheelCollider> self) { return Get(self, [](WheelCollider& w) { return w.GetSuspensionSpring(); }); }
+void WheelCollider_SetSuspensionSpring(Reference<WheelCollider> self, Vorlan::JointSpring value) { Set(self, [&](WheelCollider& w) { w.SetSuspensionSpring(value); }); }
+float WheelCollider_GetMass(Reference<WheelCollider> self) { return Get(self, [](WheelCollider& w) { return w.GetMass(); }); }
+void WheelCollider_SetMass(Reference<WheelCollider> self, float value) { Set(self, [&](WheelCollider& w) { w.SetMass(value); }); }
+Vorlan::WheelFrictionCurve WheelCollider_GetForwardFriction(Reference<WheelCollider> self) { return Get(self, [](WheelCollider& w) { return w.GetForwardFriction(); }); }
+void WheelCollider_SetForwardFriction(Reference<WheelCollider> self, Vorlan::WheelFrictionCurve value) { Set(self, [&](WheelCollider& w) { w.SetForwardFriction(value); }); }
+Vorlan::WheelFrictionCurve WheelCollider_GetSidewaysFriction(Reference<WheelCollider> self) { return Get(self, [](WheelCollider& w) { return w.GetSidewaysFriction(); }); }
+void WheelCollider_SetSidewaysFriction(Reference<WheelCollider> self, Vorlan::WheelFrictionCurve value) { Set(self, [&](WheelCollider& w) { w.SetSidewaysFriction(value); }); }
+float WheelCollider_GetMotorTorque(Reference<WheelCollider> self) { return Get(self, [](WheelCollider& w) { return w.GetMotorTorque(); }); }
+void WheelCollider_SetMotorTorque(Reference<WheelCollider> self, float value) { Set(self, [&](WheelCollider& w) { w.SetMotorTorque(value); }); }
+float WheelCollider_GetBrakeTorque(Reference<WheelCollider> self) { return Get(self, [](WheelCollider& w) { return w.GetBrakeTorque(); }); }
+void WheelCollider_SetBrakeTorque(Reference<WheelCollider> self, float value) { Set(self, [&](WheelCollider& w) { w.SetBrakeTorque(value); }); }
+float WheelCollider_GetSteerAngle(Reference<WheelCollider> self) { return Get(self, [](WheelCollider& w) { return w.GetSteerAngle(); }); }
+void WheelCollider_SetSteerAngle(Reference<WheelCollider> self, float value) { Set(self, [&](WheelCollider& w) { w.SetSteerAngle(value); }); }
+MonoBoolean WheelCollider_IsGrounded(Reference<WheelCollider> self) { return Get(self, [](WheelCollider& w) { return MonoBoolean(w.IsGrounded()); }); }
+float WheelCollider_GetRpm(Reference<WheelCollider> self) { return Get(self, [](WheelCollider& w) { return w.GetRpm(); }); }
+
+// The managed hit is left as the caller passed it when there is no contact.
+MonoBoolean WheelCollider_CUSTOM_GetGroundHit(Reference<WheelCollider> self, WheelHit* hit)
+{
+	return Get(self, [&](WheelCollider& w)
+	{
+		WheelHit found;
+		if (!hit || !w.GetGroundHit(found))
+			return MonoBoolean(0);
+		MonoObject* wrapper = ObjectToMonoObjectImpl(found.collider);
+		found.collider = hit->collider;
+		*hit = found;
+		static_assert(sizeof(hit->collider) == sizeof(MonoObject*));
+		mono_gc_wbarrier_generic_store(&hit->collider, wrapper);
+		return MonoBoolean(1);
+	});
+}
+
+// ---------------------------------------------------------------------------
+// CharacterController. Move and SimpleMove run the scripts' hit messages
+// before they return; the component is not touched after its move.
+
+int CharacterController_Move(Reference<CharacterController> self, const Vector3f& motion)
+{
+	return Get(self, [&](CharacterController& c) { return static_cast<int>(c.Move(motion)); });
+}
+MonoBoolean CharacterController_SimpleMove(Reference<CharacterController> self, const Vector3f& speed)
+{
+	return Get(self, [&](CharacterController& c) { return MonoBoolean(c.SimpleMove(speed)); });
+}
+MonoBoolean CharacterController_IsGrounded(Reference<CharacterController> self) { return Get(self, [](CharacterController& c) { return MonoBoolean(c.IsGrounded()); }); }
+Vector3f CharacterController_GetVelocity(Reference<CharacterController> self) { return Get(self, [](CharacterController& c) { return c.GetVelocity(); }); }
+int CharacterController_GetCollisionFlags(Reference<CharacterController> self) { return Get(self, [](CharacterController& c) { return static_cast<int>(c.GetCollisionFlags()); }); }
+float CharacterController_GetRadius(Reference<CharacterController> self) { return Get(self, [](CharacterController& c) { return c.GetRadius(); }); }
+void CharacterController_SetRadius(Reference<CharacterController> self, float value) { Set(self, [&](CharacterController& c) { c.SetRadius(value); }); }
+float CharacterController_GetHeight(Reference<CharacterController> self) { return Get(self, [](CharacterController& c) { return c.GetHeight(); }); }
+void CharacterController_SetHeight(Reference<CharacterController> self, float value) { Set(self, [&](CharacterController& c) { c.SetHeight(value); }); }
+Vector3f CharacterController_GetCenter(Reference<CharacterController> self) { return Get(self, [](CharacterController& c) { return c.GetCenter(); }); }
+void CharacterController_SetCenter(Reference<CharacterController> self, Vector3f value) { Set(self, [&](CharacterController& c) { c.SetCenter(value); }); }
+float CharacterController_GetSlopeLimit(Reference<CharacterController> self) { return Get(self, [](CharacterController& c) { return c.GetSlopeLimit(); }); }
+void CharacterController_SetSlopeLimit(Reference<CharacterController> self, float value) { Set(self, [&](CharacterController& c) { c.SetSlopeLimit(value); }); }
+float CharacterController_GetStepOffset(Reference<CharacterController> self) { return Get(self, [](CharacterController& c) { return c.GetStepOffset(); }); }
+void CharacterController_SetStepOffset(Reference<CharacterController> self, float value) { Set(self, [&](CharacterController& c) { c.SetStepOffset(value); }); }
+MonoBoolean CharacterController_GetDetectCollisions(Reference<CharacterController> self)
+{
+	return Get(self, [](CharacterController& c) { return MonoBoolean(c.GetDetectCollisions()); });
+}
+void CharacterController_SetDetectCollisions(Reference<CharacterController> self, MonoBoolean value)
+{
+	Set(self, [&](CharacterController& c) { c.SetDetectCollisions(value != 0); });
+}

@@ -12,6 +12,7 @@
 #include "Fuzz/PhysicsComponentFuzzInput.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/CharacterJoint.h"
 #include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/FixedJoint.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/RaycastCollider.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/Serialize/StoredObjectTestSupport.h"
 
 namespace
@@ -164,6 +166,38 @@ protected:
 		add("joint-configurable", kPhysicsFuzzJoint | kPhysicsFuzzOnBody | 4, configurable);
 		configurable.SetConfiguredInWorldSpace(true);
 		add("joint-configurable-world", kPhysicsFuzzJoint | 4, configurable);
+
+		// A character controller as a scene sets it up, and one whose height
+		// is below twice its radius, with a negative step offset and slope limit.
+		Vorlan::GameObject& walker = MakeGameObject("walker");
+		CharacterController& controller = Add<CharacterController>(walker);
+		controller.SetSlopeLimit(45.0f);
+		controller.SetCenter(Vector3f(0, 1, 0));
+		add("controller", kPhysicsFuzzControllerOrWheel, controller);
+		controller.SetRadius(2.0f);
+		controller.SetHeight(1.0f);
+		controller.SetStepOffset(-1.0f);
+		controller.SetSlopeLimit(-30.0f);
+		add("controller-odd", kPhysicsFuzzControllerOrWheel, controller);
+
+		// Wheels on their own and on a body, and one with the smallest mass,
+		// a negative radius and a negative spring past its travel.
+		Vorlan::GameObject& wheeled = MakeGameObject("wheeled");
+		WheelCollider& wheel = Add<WheelCollider>(wheeled);
+		wheel.SetRadius(0.4f);
+		wheel.SetSuspensionDistance(0.3f);
+		Vorlan::JointSpring suspension;
+		suspension.spring = 5000.0f;
+		suspension.damper = 500.0f;
+		wheel.SetSuspensionSpring(suspension);
+		add("wheel", kPhysicsFuzzControllerOrWheel | 1, wheel);
+		add("wheel-body", kPhysicsFuzzControllerOrWheel | kPhysicsFuzzOnBody | 1, wheel);
+		wheel.SetMass(0.0f);
+		wheel.SetRadius(-1.0f);
+		suspension.spring = -5.0f;
+		suspension.targetPosition = 3.0f;
+		wheel.SetSuspensionSpring(suspension);
+		add("wheel-odd", kPhysicsFuzzControllerOrWheel | kPhysicsFuzzOnBody | 1, wheel);
 		return seeds;
 	}
 };
@@ -178,7 +212,9 @@ TEST_F(PhysicsFuzzCorpus, SeedsReadBackThroughBothReaders)
 		std::vector<UInt8> bytes = seed.stored;
 		Object* object = nullptr;
 		const int joints[] = { ClassID::kHingeJoint, ClassID::kFixedJoint, ClassID::kSpringJoint, ClassID::kCharacterJoint, ClassID::kConfigurableJoint };
-		if (seed.options & kPhysicsFuzzJoint)
+		if (seed.options & kPhysicsFuzzControllerOrWheel)
+			object = Object::Produce((seed.options & 1) ? ClassID::kWheelCollider : ClassID::kCharacterController);
+		else if (seed.options & kPhysicsFuzzJoint)
 			object = Object::Produce(joints[(seed.options & kPhysicsFuzzClassMask) % 5]);
 		else switch ((seed.options & kPhysicsFuzzMeshCollider) ? -1 : (seed.options & kPhysicsFuzzClassMask))
 		{

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/MemoryStream.h"
@@ -108,6 +109,7 @@ namespace
 			return manager != nullptr && manager->RaycastTest(ray, distance, layerMask);
 		}
 		bool IsAvailable() override { return PhysicsManager::IsAvailable(); }
+		void UpdateControllers() override { CharacterController::UpdateControllers(); }
 
 		NxTriangleMesh* CreateSharedTriangleMesh(Mesh& mesh) override
 		{

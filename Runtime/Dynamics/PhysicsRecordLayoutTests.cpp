@@ -8,6 +8,7 @@
 #include "Runtime/Dynamics/HingeJoint.h"
 #include "Runtime/Dynamics/RaycastHit.h"
 #include "Runtime/Dynamics/ScriptPhysicsRecords.h"
+#include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/Mono/MonoTestSupport.h"
 
 // The physics records that native code writes into managed memory: a hit
@@ -59,6 +60,16 @@ TEST_F(PhysicsRecordLayoutTest, ManagedRecordsMatchWhatTheEngineWrites)
 		{"m_ThisCollider", offsetof(MonoContactPoint, thisCollider)}, {"m_OtherCollider", offsetof(MonoContactPoint, otherCollider)}});
 	ExpectFields("Collision", {{"m_RelativeVelocity", offsetof(MonoCollisionFields, relativeVelocity)}, {"m_Rigidbody", offsetof(MonoCollisionFields, rigidbody)},
 		{"m_Collider", offsetof(MonoCollisionFields, collider)}, {"m_Contacts", offsetof(MonoCollisionFields, contacts)}});
+	ExpectFields("WheelHit", {{"m_Point", offsetof(WheelHit, point)}, {"m_Normal", offsetof(WheelHit, normal)},
+		{"m_ForwardDir", offsetof(WheelHit, forwardDir)}, {"m_SidewaysDir", offsetof(WheelHit, sidewaysDir)}, {"m_Force", offsetof(WheelHit, force)},
+		{"m_ForwardSlip", offsetof(WheelHit, forwardSlip)}, {"m_SidewaysSlip", offsetof(WheelHit, sidewaysSlip)}, {"m_Collider", offsetof(WheelHit, collider)}});
+	ExpectFields("WheelFrictionCurve", {{"extremumSlip", offsetof(Vorlan::WheelFrictionCurve, extremumSlip)},
+		{"extremumValue", offsetof(Vorlan::WheelFrictionCurve, extremumValue)}, {"asymptoteSlip", offsetof(Vorlan::WheelFrictionCurve, asymptoteSlip)},
+		{"asymptoteValue", offsetof(Vorlan::WheelFrictionCurve, asymptoteValue)}, {"stiffnessFactor", offsetof(Vorlan::WheelFrictionCurve, stiffnessFactor)}});
+	ExpectFields("ControllerColliderHit", {{"m_Controller", offsetof(MonoControllerColliderHit, controller)},
+		{"m_Collider", offsetof(MonoControllerColliderHit, collider)}, {"m_Point", offsetof(MonoControllerColliderHit, point)},
+		{"m_Normal", offsetof(MonoControllerColliderHit, normal)}, {"m_MoveDirection", offsetof(MonoControllerColliderHit, moveDirection)},
+		{"m_MoveLength", offsetof(MonoControllerColliderHit, moveLength)}, {"m_Push", offsetof(MonoControllerColliderHit, push)}});
 
 	// The joints' value types travel by value, field for field.
 	using namespace Vorlan;
@@ -75,7 +86,8 @@ TEST_F(PhysicsRecordLayoutTest, ManagedRecordsMatchWhatTheEngineWrites)
 		{"freeSpin", offsetof(MonoJointMotor, freeSpin)}});
 
 	// Whole elements are copied and addressed by the native size.
-	for (const auto& [type, size] : {std::pair{"RaycastHit", sizeof(RaycastHit)}, std::pair{"ContactPoint", sizeof(MonoContactPoint)}})
+	for (const auto& [type, size] : {std::pair{"RaycastHit", sizeof(RaycastHit)}, std::pair{"ContactPoint", sizeof(MonoContactPoint)}, std::pair{"WheelHit", sizeof(WheelHit)},
+		 std::pair{"WheelFrictionCurve", sizeof(Vorlan::WheelFrictionCurve)}})
 	{
 		MonoClass* klass = EngineClass(type);
 		ASSERT_NE(nullptr, klass);

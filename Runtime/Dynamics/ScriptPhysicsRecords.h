@@ -8,6 +8,7 @@
 
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Utilities/Types.h"
 
 struct MonoContactPoint
 {
@@ -24,6 +25,18 @@ struct MonoCollisionFields
 	MonoObject* rigidbody;
 	MonoObject* collider;
 	MonoArray* contacts;
+};
+
+// The fields of VorlanEngine.ControllerColliderHit, from the first field on.
+struct MonoControllerColliderHit
+{
+	MonoObject* controller;
+	MonoObject* collider;
+	Vector3f point;
+	Vector3f normal;
+	Vector3f moveDirection;
+	float moveLength;
+	SInt16 push;
 };
 
 namespace Vorlan

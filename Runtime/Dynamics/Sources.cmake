@@ -4,6 +4,7 @@
 list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Dynamics/BoxCollider.cpp
   Runtime/Dynamics/CapsuleCollider.cpp
+  Runtime/Dynamics/CharacterController.cpp
   Runtime/Dynamics/CharacterJoint.cpp
   Runtime/Dynamics/Collider.cpp
   Runtime/Dynamics/ConfigurableJoint.cpp
@@ -21,6 +22,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Dynamics/RaycastCollider.cpp
   Runtime/Dynamics/Rigidbody.cpp
   Runtime/Dynamics/SphereCollider.cpp
+  Runtime/Dynamics/WheelCollider.cpp
   Runtime/Dynamics/SpringJoint.cpp
 )
 list(APPEND VORLAN_PHYSICS_TEST_SOURCES
@@ -29,6 +31,7 @@ list(APPEND VORLAN_PHYSICS_TEST_SOURCES
 )
 # Tests that start the object model of the player (InitializeObjectModel).
 list(APPEND VORLAN_PHYSICS_ENGINE_TEST_SOURCES
+  Runtime/Dynamics/CharacterControllerTests.cpp
   Runtime/Dynamics/ColliderTests.cpp
   Runtime/Dynamics/MeshColliderTests.cpp
   Runtime/Dynamics/JointTests.cpp
@@ -36,6 +39,7 @@ list(APPEND VORLAN_PHYSICS_ENGINE_TEST_SOURCES
   Runtime/Dynamics/PhysicsFuzzCorpusTests.cpp
   Runtime/Dynamics/PhysicsManagerTests.cpp
   Runtime/Dynamics/RigidbodyTests.cpp
+  Runtime/Dynamics/WheelColliderTests.cpp
 )
 # The managed records the bindings fill, checked against the script host's
 # assemblies.

@@ -349,11 +349,13 @@ bool AddPlayerRunObjects(DataBuilder& builder, ContentFile& mainData, MonoManage
 int main(int argc, char** argv)
 {
 	const bool game = argc == 3 && std::string(argv[1]) == "--game";
-	const bool gallery = argc == 3 && std::string(argv[1]) == "--gallery";
+	const bool playerGallery = argc == 3 && std::string(argv[1]) == "--gallery";
+	const bool zombieGallery = argc == 3 && std::string(argv[1]) == "--zombie-gallery";
+	const bool gallery = playerGallery || zombieGallery;
 	const bool playerRuns = argc == 3 && std::string(argv[1]) == "--player-runs";
 	if (argc != 2 && !game && !gallery && !playerRuns)
 	{
-		std::fprintf(stderr, "usage: vorlan-script-test-data [--game | --gallery | --player-runs] DATA_FOLDER\n");
+		std::fprintf(stderr, "usage: vorlan-script-test-data [--game | --gallery | --zombie-gallery | --player-runs] DATA_FOLDER\n");
 		return 2;
 	}
 	const char* const dataFolder = argv[argc - 1];
@@ -362,13 +364,16 @@ int main(int argc, char** argv)
 	DataBuilder builder;
 	// The engine's tests run on the first scene, whose data lists the tests'
 	// assembly after the game's; the game's tests on the game's street.
-	// The gallery of the player's clips is the game's data with the gallery
-	// as level 0, nothing added.
+	// A gallery (the player's clips, the zombie's) is the game's data with
+	// the gallery as level 0, nothing added.
 	// The player runs' scripts are classes of the game tests' assembly,
 	// which the builder loads with the game's.
 	if (playerRuns && !builder.LoadScriptAssemblies({ "VorlanGame.dll", kGameTestAssembly }))
 		return 1;
-	BuildAllContent(builder, gallery ? MainScene::kPlayerGallery : game || playerRuns ? MainScene::kGameStreet : MainScene::kFirstScene);
+	MainScene scene = game || playerRuns ? MainScene::kGameStreet : MainScene::kFirstScene;
+	if (gallery)
+		scene = playerGallery ? MainScene::kPlayerGallery : MainScene::kZombieGallery;
+	BuildAllContent(builder, scene);
 	if (gallery)
 		return errors.GetCount() == 0 && builder.WriteAll(dataFolder) && errors.GetCount() == 0 ? 0 : 1;
 	ContentFile* mainData = builder.FindFile(kMainData);

@@ -81,3 +81,30 @@ public class PhysicsDestroyer : PhysicsMessageRecorder
 		Act(other);
 	}
 }
+
+// Records each "OnControllerColliderHit" (Managed/Tests/
+// CharacterControllerTests.cs); asks for a push when the test says so, and
+// on its first hit may destroy, immediately, what the test names.
+public class ControllerHitRecorder : MonoBehaviour
+{
+	public static readonly List<ControllerColliderHit> received = new List<ControllerColliderHit>();
+	public static readonly List<string> names = new List<string>();
+	public static bool push;
+	public static string destroy;
+
+	void OnControllerColliderHit(ControllerColliderHit hit)
+	{
+		received.Add(hit);
+		names.Add(hit.collider != null ? hit.collider.name : "null");
+		hit.push = push;
+		string what = destroy;
+		destroy = null;
+		Object target = null;
+		if (what == "own game object") target = gameObject;
+		else if (what == "controller") target = hit.controller;
+		else if (what == "hit game object") target = hit.collider.gameObject;
+		else if (what == "hit collider") target = hit.collider;
+		if (target != null)
+			Object.INTERNAL_CALL_DestroyImmediate(target, false);
+	}
+}

@@ -1,0 +1,49 @@
+#pragma once
+// What the game's skinned figures are made with: a skeleton of bones under a
+// figure's root, clips keyed bone by bone, and their textures' pictures
+// computed pixel by pixel.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Game/Content/Clips.h"
+#include "Game/Content/FirstSceneMeshes.h"
+#include "Runtime/Geometry/Color.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Math/Quaternion.h"
+
+class DataBuilder;
+class Texture2D;
+namespace Vorlan
+{
+class GameObject;
+}
+
+// The path of bones[bone] below the figure's root ("Hips/Spine/...").
+std::string BonePath(const FigureBone* bones, int bone);
+// Whether one of the count bones lies at path.
+bool HasBonePath(const FigureBone* bones, int count, const std::string& path);
+
+// The count bones under root, each at its rest position relative to its
+// parent and turned by restTurn(index); by index.
+std::vector<Vorlan::GameObject*> MakeSkeleton(DataBuilder& builder, Vorlan::GameObject& root, const FigureBone* bones, int count,
+	const std::function<Quaternionf(int)>& restTurn);
+
+// A clip's channels, keyed by bone index of a skeleton.
+class BoneKeys
+{
+public:
+	explicit BoneKeys(const FigureBone* bones) : m_Bones(bones) {}
+	void Rotation(int bone, float time, const Vector3f& degrees);
+	void Position(int bone, float time, const Vector3f& position);
+	void Scale(int bone, float time, float scale);
+	std::vector<Content::ClipChannel> channels;
+
+private:
+	Content::ClipChannel& Channel(int bone, Content::ClipChannel::Property property);
+	const FigureBone* m_Bones;
+};
+
+// Makes texture size x size pixels of format, each pixel(u, v) at its
+// centre (u, v from 0 to 1, v up); false when the texture cannot be made.
+bool FillImage(Texture2D& texture, int size, TextureFormat format, const std::function<ColorRGBAf(float u, float v)>& pixel);
