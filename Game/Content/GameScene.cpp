@@ -37,6 +37,7 @@
 #include "Game/Content/GameNames.h"
 #include "Game/Content/GamePlayer.h"
 #include "Game/Content/GameShop.h"
+#include "Game/Content/GameTitle.h"
 #include "Game/Content/GameZombie.h"
 #include "Game/Content/SceneAssets.h"
 #include "Game/Content/Sounds/GameSounds.h"
@@ -246,6 +247,9 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 		// The shop board.
 		AddGameShop(file, assets, *player);
 		AddGameZombie(file, assetFile, assets, *player);
+		// The health bar, the game-over board and the title set; the scene
+		// loads at the title.
+		AddGameTitle(file, assetFile, assets, *player, GameTitleScene{ &hudRoot, &hudCamera, &streetCamera, &soundClips });
 	}
 
 	for (Vorlan::GameObject* root : { &street, &background1, &background2, &streetLimit, &dayEndMarker, &sun, &streetCamera, &deviceSetup })

@@ -383,29 +383,6 @@ public partial class Playercontrol : MonoBehaviour
 		}
 	}
 
-	public sealed class GameOverRoutine : IEnumerable
-	{
-		readonly Playercontrol player;
-
-		public GameOverRoutine(Playercontrol player)
-		{
-			this.player = player;
-		}
-
-		public IEnumerator GetEnumerator()
-		{
-			return new GameOverRoutineEnumerator(player);
-		}
-	}
-
-	// The game-over sequence: it has no steps yet and finishes at once.
-	public sealed class GameOverRoutineEnumerator : FinishedRoutine
-	{
-		public GameOverRoutineEnumerator(Playercontrol player) : base(player)
-		{
-		}
-	}
-
 	public sealed class DemoRoutine : IEnumerable
 	{
 		readonly Playercontrol player;

@@ -149,19 +149,4 @@ public partial class Playercontrol
 	{
 		return new DemoRoutine(this).GetEnumerator();
 	}
-
-	public IEnumerator GameOverSequence()
-	{
-		return new GameOverRoutine(this).GetEnumerator();
-	}
-
-	// The health bar (a later issue).
-	public void UpdateHealthBar()
-	{
-	}
-
-	// The player bitten by a zombie (a later issue).
-	public void TakeDamage(int amount)
-	{
-	}
 }
