@@ -288,9 +288,10 @@ public static class GameNames
 	public const string LogDebrisPieceGone = "game: a debris piece in flight no longer exists; its entry is retired";
 	public const string LogDebrisMarkMissing = "game: the debris pool has no mark {0}; the piece is retired without it";
 
-	// The levels of the build, in build order (level 0 is the street), and
-	// the level the older menu loads.
+	// The levels of the build, in build order (level 0 is the street, level 1
+	// the older menu), and the level the older menu loads.
 	public const string LevelStreet = "Street";
-	public static readonly string[] Levels = { LevelStreet };
+	public const string LevelMenu = "Menu";
+	public static readonly string[] Levels = { LevelStreet, LevelMenu };
 	public const string MenuNextLevel = LevelStreet;
 }
