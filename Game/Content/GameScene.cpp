@@ -36,6 +36,7 @@
 #include "Game/Content/GameDigits.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/GamePlayer.h"
+#include "Game/Content/GameShop.h"
 #include "Game/Content/GameTitle.h"
 #include "Game/Content/GameZombie.h"
 #include "Game/Content/SceneAssets.h"
@@ -243,6 +244,8 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 		AddGameControls(assets, hudRoot, *player);
 		AddGameEffects(file, assets, *player);
 		AddDebrisPool(file, assets, *player);
+		// The shop board.
+		AddGameShop(file, assets, *player);
 		AddGameZombie(file, assetFile, assets, *player);
 		// The health bar, the game-over board and the title set; the scene
 		// loads at the title.

@@ -25,6 +25,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/GameNames.cpp
   Game/Content/GamePlayer.cpp
   Game/Content/GameScene.cpp
+  Game/Content/GameShop.cpp
   Game/Content/GameTitle.cpp
   Game/Content/GameZombie.cpp
   Game/Content/MainData.cpp
@@ -47,6 +48,7 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/GameHouses.h
   Game/Content/GameNames.h
   Game/Content/GamePlayer.h
+  Game/Content/GameShop.h
   Game/Content/GameTitle.h
   Game/Content/GameZombie.h
   Game/Content/SceneAssets.h

@@ -149,14 +149,4 @@ public partial class Playercontrol
 	{
 		return new DemoRoutine(this).GetEnumerator();
 	}
-
-	// The day cycle's step (a later issue).
-	public void UpdateGameState()
-	{
-	}
-
-	// What a touch on a shop item buys (a later issue).
-	public void HandleShopTouch(Transform touched)
-	{
-	}
 }
