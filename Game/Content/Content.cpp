@@ -35,12 +35,18 @@ std::vector<ContentFileRecipe> GetContentFileRecipes(MainScene scene)
 	// name beside "mainData". The shared assets come before "mainData", whose
 	// content fills them; the resources follow "mainData", whose resource
 	// manager lists them.
-	return {
+	std::vector<ContentFileRecipe> recipes = {
 		{ kResourcePath, kDefaultResourceFileName, &BuildBuiltinResources },
 		{ kSharedAssetsFileName, kSharedAssetsFileName, nullptr },
 		{ kMainData, kMainData, MainDataContent(scene) },
 		{ kResourcesFileName, kResourcesFileName, &BuildResources },
 	};
+	// The game's second level, the menu, filled by the street's content
+	// (its assets are the street's): before "mainData", so that it exists
+	// when the street's content runs.
+	if (scene != MainScene::kFirstScene)
+		recipes.insert(recipes.begin() + 2, { kMenuLevelFile, kMenuLevelFile, nullptr });
+	return recipes;
 }
 
 void BuildAllContent(DataBuilder& builder, MainScene scene)

@@ -105,6 +105,9 @@ enum class MainScene
 	kZombieGallery, // the zombie's clips and an emerging zombie: a golden picture
 };
 
+// The file of level 1 of the game's data, the menu (GameTitle.cpp).
+inline constexpr const char* kMenuLevelFile = "level0";
+
 // Every data file of the game, with the scene of level 0.
 std::vector<ContentFileRecipe> GetContentFileRecipes(MainScene scene = MainScene::kGameStreet);
 // Adds every file of the list to the builder and runs its content function.

@@ -275,16 +275,11 @@ Animation* AddClips(Vorlan::GameObject& go, const std::vector<AnimationClip*>& c
 	return animation;
 }
 
-// The logo and its four clips: fly in from above, bob, lift for the menu,
-// fly off.
-Vorlan::GameObject& MakeLogo(DataBuilder& builder, SceneAssets& assets, Mesh* quad)
+// The logo's four clips: fly in from above, bob, lift for the menu, fly off.
+std::vector<AnimationClip*> MakeLogoClips(SceneAssets& assets)
 {
-	Vorlan::GameObject& logo = builder.CreateGameObject(kLogoObject, nullptr);
-	Place(logo, Up(kLogoRest, 4.0F));
-	MakePart(builder, "Logo Lettering", &logo, Vector3f(0.0F, 0.0F, 0.0F), Vector3f(kLogoWidth, kLogoHeight, 1.0F), quad,
-		LetteringMaterial(assets, "Title Logo"), HalfTurn());
 	const Vector3f lifted = Up(kLogoRest, 0.3F);
-	std::vector<AnimationClip*> clips = {
+	return {
 		MoveClip(assets, GameNames::Get("TitleClipIntro").c_str(),
 			{ { 0.0F, Up(kLogoRest, 4.0F) }, { 1.4F, Up(kLogoRest, -0.2F) }, { 1.7F, Up(kLogoRest, 0.1F) }, { kIntroLength, kLogoRest } }),
 		MoveClip(assets, GameNames::Get("TitleClipIdle").c_str(),
@@ -293,6 +288,15 @@ Vorlan::GameObject& MakeLogo(DataBuilder& builder, SceneAssets& assets, Mesh* qu
 			{ { 0.0F, kOne }, { kMenuLength, Vector3f(0.85F, 0.85F, 1.0F) } }),
 		MoveClip(assets, GameNames::Get("TitleClipOff").c_str(), { { 0.0F, lifted }, { kOffLength, Up(kLogoRest, 5.0F) } }),
 	};
+}
+
+// The logo, waiting above the view for its intro.
+Vorlan::GameObject& MakeLogo(DataBuilder& builder, SceneAssets& assets, Mesh* quad, const std::vector<AnimationClip*>& clips)
+{
+	Vorlan::GameObject& logo = builder.CreateGameObject(kLogoObject, nullptr);
+	Place(logo, Up(kLogoRest, 4.0F));
+	MakePart(builder, "Logo Lettering", &logo, Vector3f(0.0F, 0.0F, 0.0F), Vector3f(kLogoWidth, kLogoHeight, 1.0F), quad,
+		LetteringMaterial(assets, "Title Logo"), HalfTurn());
 	AddClips(logo, clips);
 	return logo;
 }
@@ -308,37 +312,125 @@ Vorlan::GameObject& MakeTarget(DataBuilder& builder, Vorlan::GameObject& menu, c
 	return target;
 }
 
-// The menu: three targets, brought up from under the view by the clip of
-// the saved or unsaved title, which also shows "CONTINUE" lit or grey.
-Vorlan::GameObject& MakeMenu(DataBuilder& builder, SceneAssets& assets, Mesh* quad)
+const Vector3f kTargetPlate(kTargetWidth, kTargetHeight, 1.0F);
+
+// The menu's clips: its plates brought up from under the view (the
+// targets' boxes stay where they are, so that a touch finds them as soon as
+// the menu opens), "CONTINUE" grey without a saved run and lit with one;
+// the plates taken away again.
+const char* const kMenuPlates[] = { "newGameTarget/Plate", "continueTarget/continueLit", "continueTarget/continueGrey", "demoTarget/Plate" };
+
+std::vector<AnimationClip*> MakeMenuClips(SceneAssets& assets)
+{
+	const Vector3f hidden(0.0F, -kMenuHidden, 0.0F);
+	const Vector3f shown(0.0F, 0.0F, 0.0F);
+	const auto plates = [&](const Vector3f& from, const Vector3f& to, float length) {
+		std::vector<ClipChannel> channels;
+		for (const char* plate : kMenuPlates)
+			channels.push_back(ClipChannel{ plate, ClipChannel::kPosition, { { 0.0F, from }, { length, to } } });
+		return channels;
+	};
+	const auto scale = [&](const char* path, const Vector3f& value) {
+		return ClipChannel{ path, ClipChannel::kScale, { { 0.0F, value }, { kChoiceLength, value } } };
+	};
+	const Vector3f none(0.0F, 0.0F, 0.0F);
+	std::vector<ClipChannel> noSave = plates(hidden, shown, kChoiceLength);
+	noSave.push_back(scale(kMenuPlates[1], none));
+	noSave.push_back(scale(kMenuPlates[2], kTargetPlate));
+	std::vector<ClipChannel> saved = plates(hidden, shown, kChoiceLength);
+	saved.push_back(scale(kMenuPlates[1], kTargetPlate));
+	saved.push_back(scale(kMenuPlates[2], none));
+	return {
+		assets.MakeClip(GameNames::Get("TitleClipNoSave").c_str(), noSave),
+		assets.MakeClip(GameNames::Get("TitleClipSaved").c_str(), saved),
+		assets.MakeClip(GameNames::Get("TitleClipOff").c_str(), plates(shown, hidden, kOffLength)),
+	};
+}
+
+// The menu: three targets at their places, their plates waiting under the
+// view for the menu's clip.
+Vorlan::GameObject& MakeMenu(DataBuilder& builder, SceneAssets& assets, Mesh* quad, const std::vector<AnimationClip*>& clips)
 {
 	Vorlan::GameObject& menu = builder.CreateGameObject(kMenuObject, nullptr);
-	Place(menu, Up(kMenuRest, -kMenuHidden));
-	const Vector3f plate(kTargetWidth, kTargetHeight, 1.0F);
+	Place(menu, kMenuRest);
+	const Vector3f hidden(0.0F, -kMenuHidden, 0.0F);
 	Vorlan::GameObject& newGame = MakeTarget(builder, menu, "newGameTarget", "TagNewGameTarget", kTargetX);
-	MakePart(builder, "Plate", &newGame, Vector3f(0.0F, 0.0F, 0.0F), plate, quad, LetteringMaterial(assets, "Title New Game"), HalfTurn());
+	MakePart(builder, "Plate", &newGame, hidden, kTargetPlate, quad, LetteringMaterial(assets, "Title New Game"), HalfTurn());
 	Vorlan::GameObject& continueTarget = MakeTarget(builder, menu, "continueTarget", "TagContinueTarget", 0.0F);
-	MakePart(builder, kContinueLit, &continueTarget, Vector3f(0.0F, 0.0F, 0.0F), plate, quad, LetteringMaterial(assets, "Title Continue"), HalfTurn());
-	MakePart(builder, kContinueGrey, &continueTarget, Vector3f(0.0F, 0.0F, 0.0F), Vector3f(0.0F, 0.0F, 0.0F), quad,
-		LetteringMaterial(assets, "Title Continue Grey"), HalfTurn());
+	MakePart(builder, kContinueLit, &continueTarget, hidden, kTargetPlate, quad, LetteringMaterial(assets, "Title Continue"), HalfTurn());
+	MakePart(builder, kContinueGrey, &continueTarget, hidden, Vector3f(0.0F, 0.0F, 0.0F), quad, LetteringMaterial(assets, "Title Continue Grey"),
+		HalfTurn());
 	Vorlan::GameObject& demo = MakeTarget(builder, menu, "demoTarget", "TagDemoTarget", -kTargetX);
-	MakePart(builder, "Plate", &demo, Vector3f(0.0F, 0.0F, 0.0F), plate, quad, LetteringMaterial(assets, "Title Demo"), HalfTurn());
-
-	const Vector3f hidden = Up(kMenuRest, -kMenuHidden);
-	const std::string lit = std::string("continueTarget/") + kContinueLit;
-	const std::string grey = std::string("continueTarget/") + kContinueGrey;
-	const Vector3f none(0.0F, 0.0F, 0.0F);
-	const auto shown = [&](const std::string& path, const Vector3f& scale) {
-		return ClipChannel{ path, ClipChannel::kScale, { { 0.0F, scale }, { kChoiceLength, scale } } };
-	};
-	const std::vector<std::pair<float, Vector3f>> rise = { { 0.0F, hidden }, { kChoiceLength, kMenuRest } };
-	std::vector<AnimationClip*> clips = {
-		MoveClip(assets, GameNames::Get("TitleClipNoSave").c_str(), rise, {}, { shown(lit, none), shown(grey, plate) }),
-		MoveClip(assets, GameNames::Get("TitleClipSaved").c_str(), rise, {}, { shown(lit, plate), shown(grey, none) }),
-		MoveClip(assets, GameNames::Get("TitleClipOff").c_str(), { { 0.0F, kMenuRest }, { kOffLength, hidden } }),
-	};
+	MakePart(builder, "Plate", &demo, hidden, kTargetPlate, quad, LetteringMaterial(assets, "Title Demo"), HalfTurn());
 	AddClips(menu, clips);
 	return menu;
+}
+
+// What the title and the menu level both show: a camera at the set's
+// place looking toward it, with a listener and the device set-up; its fade,
+// opaque and fading in; the three "starting" screens before it, off; the
+// set's light.
+struct Stage
+{
+	Vorlan::GameObject* camera;
+	Vorlan::GameObject* fade;
+	Vorlan::Component* fadeScript;
+	Vorlan::GameObject* screens[3];
+	Vorlan::GameObject* lightObject;
+	Light* light;
+};
+
+Stage MakeStage(ContentFile& file, SceneAssets& assets, Mesh* quad, const char* cameraName, UInt32 cullingMask)
+{
+	DataBuilder& builder = assets.Builder();
+	Stage stage = {};
+	Vorlan::GameObject& camera = builder.CreateGameObject(cameraName, nullptr);
+	stage.camera = &camera;
+	Place(camera, Vector3f(0.0F, kTitleY, kTitleCameraZ), HalfTurn());
+	if (Camera* view = AddComponent<Camera>(camera))
+	{
+		view->SetClearFlags(Camera::kClearSolidColor);
+		view->SetBackgroundColor(ColorRGBAf(0.06F, 0.05F, 0.1F, 1.0F));
+		view->SetFov(kTitleFieldOfView);
+		view->SetNear(0.3F);
+		view->SetFar(100.0F);
+		view->SetCullingMask(cullingMask);
+		view->SetDepth(2.0F);
+	}
+	AddComponent<AudioListener>(camera);
+	if (MonoScript* setup = FindScript(file, ContentNames::kDeviceSetupScript))
+		AddScript(builder, camera, *setup);
+
+	const float fadeHeight = 2.0F * kFadeDistance * std::tan(kTitleFieldOfView * 0.5F * kDegrees);
+	Vorlan::GameObject& fade = MakePart(builder, kTitleFadeObject, &camera, Vector3f(0.0F, 0.0F, kFadeDistance), kOne,
+		assets.MakeMesh("Title Fade", [&](Mesh& mesh) { BuildUprightRectangle(mesh, fadeHeight * 1.5F * 1.25F, fadeHeight * 1.25F, 1.0F, 1.0F); }),
+		assets.MakeMaterial(ContentNames::kUnlitTransparentShader, kTitleFadeObject, ColorRGBAf(0.0F, 0.0F, 0.0F, 1.0F), nullptr));
+	stage.fade = &fade;
+	if (MonoScript* overlay = FindScript(file, ContentNames::kFadeOverlayScript))
+		stage.fadeScript = AddScript(builder, fade, *overlay);
+
+	const float screenHeight = 2.0F * kScreenDistance * std::tan(kTitleFieldOfView * 0.5F * kDegrees);
+	const Vector3f screenSize(screenHeight * 0.8F, screenHeight * 0.2F, 1.0F);
+	const char* const screens[3][2] = { { "newGameScreen", "Title Starting New Game" }, { "continueScreen", "Title Starting Continue" },
+		{ "demoScreen", "Title Starting Demo" } };
+	for (int i = 0; i < 3; ++i)
+	{
+		stage.screens[i] = &MakePart(builder, screens[i][0], &camera, Vector3f(0.0F, 0.0F, kScreenDistance), screenSize, quad,
+			LetteringMaterial(assets, screens[i][1]));
+		stage.screens[i]->Deactivate(Vorlan::kNormalDeactivate);
+	}
+
+	Vorlan::GameObject& lightObject = builder.CreateGameObject(kTitleLightObject, nullptr);
+	stage.lightObject = &lightObject;
+	Place(lightObject, Vector3f(0.0F, kTitleY + 5.0F, 10.0F), HalfTurn() * Turn(Vector3f::xAxis, 20.0F));
+	stage.light = AddComponent<Light>(lightObject);
+	if (stage.light != nullptr)
+	{
+		stage.light->SetType(kLightDirectional);
+		stage.light->SetColor(ColorRGBAf(1.0F, 0.95F, 0.9F, 1.0F));
+		stage.light->SetIntensity(0.6F);
+	}
+	return stage;
 }
 
 // A burst of sparks that dies out by itself.
@@ -435,6 +527,43 @@ AudioSource* AddSource(Vorlan::GameObject& go, const std::map<std::string, Audio
 }
 }
 
+namespace
+{
+// The older menu's level: the title's set without best values, player or
+// music, its camera the main camera, the menu's script on it, its fade
+// opaque at load; the street's level follows a choice.
+void AddMenuLevel(ContentFile& street, SceneAssets& assets, Mesh* quad, const std::vector<AnimationClip*>& logoClips,
+	const std::vector<AnimationClip*>& menuClips, const std::map<std::string, AudioClip*>& clips)
+{
+	DataBuilder& builder = assets.Builder();
+	ContentFile* level = builder.FindFile(kMenuLevelFile);
+	if (level == nullptr)
+		return;
+	Stage stage = MakeStage(street, assets, quad, "Menu Camera", ~0U);
+	Tag(*stage.camera, ContentNames::kTagMainCamera, ContentNames::kLayerDefault);
+	AudioSource* menuSound = AddSource(*stage.camera, clips, "menuSound", false);
+	Vorlan::GameObject& logo = MakeLogo(builder, assets, quad, logoClips);
+	Vorlan::GameObject& menu = MakeMenu(builder, assets, quad, menuClips);
+	MonoScript* script = FindScript(street, "MenuSequence");
+	Vorlan::Component* sequence = script != nullptr ? AddScript(builder, *stage.camera, *script) : nullptr;
+	if (sequence == nullptr)
+	{
+		ErrorString("The menu's script is missing");
+		return;
+	}
+	const char* owner = "menu's";
+	SetField(*sequence, owner, "menuAnimation", Find<Animation>(logo));
+	SetField(*sequence, owner, "menuAnimation2", Find<Animation>(menu));
+	SetField(*sequence, owner, "menuSound", menuSound);
+	SetField(*sequence, owner, "targetScreen1", stage.screens[0]);
+	SetField(*sequence, owner, "targetScreen2", stage.screens[1]);
+	SetField(*sequence, owner, "targetScreen3", stage.screens[2]);
+	SetField(*sequence, owner, "menuFade", stage.fadeScript);
+	for (Vorlan::GameObject* root : { stage.camera, &logo, &menu, stage.lightObject })
+		level->AddHierarchy(*root);
+}
+}
+
 bool MakeGameTitleImage(Texture2D& texture, const std::string& name)
 {
 	for (const Lettering& lettering : kLetterings)
@@ -473,59 +602,26 @@ void AddGameTitle(ContentFile& file, ContentFile& assetFile, SceneAssets& assets
 	assetFile.AddHierarchy(board);
 	SetField(playerScript, "player's", "gameOverBoardPrefab", &GetTransform(board));
 
-	// The title's camera with its script, listener, sounds, fade and screens.
-	Vorlan::GameObject& titleCamera = builder.CreateGameObject(kTitleCameraObject, nullptr);
-	Place(titleCamera, Vector3f(0.0F, kTitleY, kTitleCameraZ), HalfTurn());
-	if (Camera* camera = AddComponent<Camera>(titleCamera))
-	{
-		camera->SetClearFlags(Camera::kClearSolidColor);
-		camera->SetBackgroundColor(ColorRGBAf(0.06F, 0.05F, 0.1F, 1.0F));
-		camera->SetFov(kTitleFieldOfView);
-		camera->SetNear(0.3F);
-		camera->SetFar(100.0F);
-		camera->SetCullingMask(~(1U << hudRoot.GetLayer()));
-		camera->SetDepth(2.0F);
-	}
-	AddComponent<AudioListener>(titleCamera);
-	if (MonoScript* setup = FindScript(file, ContentNames::kDeviceSetupScript))
-		AddScript(builder, titleCamera, *setup);
+	// The title's camera with its script, listener, sounds, fade and
+	// screens; the set: logo, menu, light; the intro effects.
+	Stage stage = MakeStage(file, assets, quad, kTitleCameraObject, ~(1U << hudRoot.GetLayer()));
+	Vorlan::GameObject& titleCamera = *stage.camera;
 	const std::map<std::string, AudioClip*>& clips = *scene.soundClips;
 	AudioSource* titleSound = AddSource(titleCamera, clips, "titleSound", false);
 	AudioSource* titleMusic = AddSource(titleCamera, clips, "titleMusic", true);
 	Vorlan::GameObject& gameMusicObject = builder.CreateGameObject(kGameMusicObject, &GetTransform(*scene.streetCamera));
 	AudioSource* gameMusic = AddSource(gameMusicObject, clips, "gameMusic", true);
-
-	const float fadeHeight = 2.0F * kFadeDistance * std::tan(kTitleFieldOfView * 0.5F * kDegrees);
-	Vorlan::GameObject& fade = MakePart(builder, kTitleFadeObject, &titleCamera, Vector3f(0.0F, 0.0F, kFadeDistance), kOne,
-		assets.MakeMesh("Title Fade", [&](Mesh& mesh) { BuildUprightRectangle(mesh, fadeHeight * 1.5F * 1.25F, fadeHeight * 1.25F, 1.0F, 1.0F); }),
-		assets.MakeMaterial(ContentNames::kUnlitTransparentShader, kTitleFadeObject, ColorRGBAf(0.0F, 0.0F, 0.0F, 1.0F), nullptr));
-	Vorlan::Component* fadeScript = nullptr;
-	if (MonoScript* overlay = FindScript(file, ContentNames::kFadeOverlayScript))
-		fadeScript = AddScript(builder, fade, *overlay);
-
-	const float screenHeight = 2.0F * kScreenDistance * std::tan(kTitleFieldOfView * 0.5F * kDegrees);
-	const Vector3f screenSize(screenHeight * 0.8F, screenHeight * 0.2F, 1.0F);
-	Vorlan::GameObject& newGameScreen = MakePart(builder, "newGameScreen", &titleCamera, Vector3f(0.0F, 0.0F, kScreenDistance), screenSize, quad,
-		LetteringMaterial(assets, "Title Starting New Game"));
-	Vorlan::GameObject& continueScreen = MakePart(builder, "continueScreen", &titleCamera, Vector3f(0.0F, 0.0F, kScreenDistance), screenSize, quad,
-		LetteringMaterial(assets, "Title Starting Continue"));
-	Vorlan::GameObject& demoScreen = MakePart(builder, "demoScreen", &titleCamera, Vector3f(0.0F, 0.0F, kScreenDistance), screenSize, quad,
-		LetteringMaterial(assets, "Title Starting Demo"));
-	for (Vorlan::GameObject* screen : { &newGameScreen, &continueScreen, &demoScreen })
-		screen->Deactivate(Vorlan::kNormalDeactivate);
-
-	// The set: logo, menu, light; the intro effects.
-	Vorlan::GameObject& logo = MakeLogo(builder, assets, quad);
-	Vorlan::GameObject& menu = MakeMenu(builder, assets, quad);
-	Vorlan::GameObject& lightObject = builder.CreateGameObject(kTitleLightObject, nullptr);
-	Place(lightObject, Vector3f(0.0F, kTitleY + 5.0F, 10.0F), HalfTurn() * Turn(Vector3f::xAxis, 20.0F));
-	Light* titleLight = AddComponent<Light>(lightObject);
-	if (titleLight != nullptr)
-	{
-		titleLight->SetType(kLightDirectional);
-		titleLight->SetColor(ColorRGBAf(1.0F, 0.95F, 0.9F, 1.0F));
-		titleLight->SetIntensity(0.6F);
-	}
+	Vorlan::GameObject& fade = *stage.fade;
+	Vorlan::Component* fadeScript = stage.fadeScript;
+	Vorlan::GameObject& newGameScreen = *stage.screens[0];
+	Vorlan::GameObject& continueScreen = *stage.screens[1];
+	Vorlan::GameObject& demoScreen = *stage.screens[2];
+	const std::vector<AnimationClip*> logoClips = MakeLogoClips(assets);
+	const std::vector<AnimationClip*> menuClips = MakeMenuClips(assets);
+	Vorlan::GameObject& logo = MakeLogo(builder, assets, quad, logoClips);
+	Vorlan::GameObject& menu = MakeMenu(builder, assets, quad, menuClips);
+	Vorlan::GameObject& lightObject = *stage.lightObject;
+	Light* titleLight = stage.light;
 	Vorlan::GameObject& burst1 = MakeSparkBurst(builder, assets, "Title Sparks Wide", 60, ColorRGBAf(1.0F, 0.8F, 0.3F, 1.0F));
 	Vorlan::GameObject& burst2 = MakeSparkBurst(builder, assets, "Title Sparks Near", 40, ColorRGBAf(1.0F, 0.6F, 0.2F, 1.0F));
 	assetFile.AddHierarchy(burst1);
@@ -573,4 +669,6 @@ void AddGameTitle(ContentFile& file, ContentFile& assetFile, SceneAssets& assets
 
 	for (Vorlan::GameObject* root : { &titleCamera, &logo, &menu, &lightObject })
 		file.AddHierarchy(*root);
+
+	AddMenuLevel(file, assets, quad, logoClips, menuClips, clips);
 }

@@ -297,9 +297,10 @@ public static class GameNames
 	public const string LogShopRefused = "game: shop refused {0}";
 	public const string LogNextDay = "game: next day day={0}";
 
-	// The levels of the build, in build order (level 0 is the street), and
-	// the level the older menu loads.
+	// The levels of the build, in build order (level 0 is the street, level 1
+	// the older menu), and the level the older menu loads.
 	public const string LevelStreet = "Street";
-	public static readonly string[] Levels = { LevelStreet };
+	public const string LevelMenu = "Menu";
+	public static readonly string[] Levels = { LevelStreet, LevelMenu };
 	public const string MenuNextLevel = LevelStreet;
 }

@@ -17,6 +17,7 @@ set(VORLAN_GAME_TESTS
   Game/Tests/HouseContentTests.cs
   Game/Tests/HouseSearchTests.cs
   Game/Tests/HudTests.cs
+  Game/Tests/MenuTests.cs
   Game/Tests/PlayerFigureTests.cs
   Game/Tests/PlayercontrolTests.cs
   Game/Tests/RunReport.cs

@@ -451,7 +451,9 @@ TEST_F(DataBuilderTest, BuildingAgainGivesTheSameBytes)
 {
 	const std::map<std::string, std::vector<UInt8>> first = BuildContent();
 	const std::map<std::string, std::vector<UInt8>> second = BuildContent();
-	ASSERT_EQ(4u, first.size());
+	// The built-in resources, the shared assets, the street, the menu's
+	// level and the loadable resources.
+	ASSERT_EQ(5u, first.size());
 	EXPECT_TRUE(first == second);
 }
 
