@@ -35,6 +35,7 @@
 #include "Game/Content/GameDebris.h"
 #include "Game/Content/GameDigits.h"
 #include "Game/Content/GameNames.h"
+#include "Game/Content/GameOverlays.h"
 #include "Game/Content/GamePlayer.h"
 #include "Game/Content/GameZombie.h"
 #include "Game/Content/SceneAssets.h"
@@ -243,6 +244,8 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 		AddGameEffects(file, assets, *player);
 		AddDebrisPool(file, assets, *player);
 		AddGameZombie(file, assetFile, assets, *player);
+		// The demonstration's seven captions.
+		AddGameOverlays(assetFile, assets, *player);
 	}
 
 	for (Vorlan::GameObject* root : { &street, &background1, &background2, &streetLimit, &dayEndMarker, &sun, &streetCamera, &deviceSetup })

@@ -406,29 +406,6 @@ public partial class Playercontrol : MonoBehaviour
 		}
 	}
 
-	public sealed class DemoRoutine : IEnumerable
-	{
-		readonly Playercontrol player;
-
-		public DemoRoutine(Playercontrol player)
-		{
-			this.player = player;
-		}
-
-		public IEnumerator GetEnumerator()
-		{
-			return new DemoRoutineEnumerator(player);
-		}
-	}
-
-	// The demonstration run: it has no steps yet and finishes at once.
-	public sealed class DemoRoutineEnumerator : FinishedRoutine
-	{
-		public DemoRoutineEnumerator(Playercontrol player) : base(player)
-		{
-		}
-	}
-
 	// An enumerator of the player whose body is empty: its first MoveNext
 	// finishes it.
 	public abstract class FinishedRoutine : IEnumerator

@@ -145,11 +145,6 @@ public partial class Playercontrol
 	}
 
 	// Steps of the later parts of a run: nothing yet.
-	public IEnumerator RunDemo()
-	{
-		return new DemoRoutine(this).GetEnumerator();
-	}
-
 	public IEnumerator GameOverSequence()
 	{
 		return new GameOverRoutine(this).GetEnumerator();
@@ -167,6 +162,11 @@ public partial class Playercontrol
 
 	// The player bitten by a zombie (a later issue).
 	public void TakeDamage(int amount)
+	{
+	}
+
+	// Back to the title after a run (a later issue: death and the title).
+	public void ReturnToTitle()
 	{
 	}
 

@@ -22,6 +22,7 @@ set(VORLAN_GAME_SCRIPT_SOURCES
   Game/Scripts/GameNames.cs
   Game/Scripts/PlayercontrolCamera.cs
   Game/Scripts/PlayercontrolDebris.cs
+  Game/Scripts/PlayercontrolDemo.cs
   Game/Scripts/PlayercontrolHouses.cs
   Game/Scripts/PlayercontrolHud.cs
   Game/Scripts/PlayercontrolStart.cs
