@@ -5,6 +5,7 @@
 set(VORLAN_GAME_TESTS
   Game/Tests/CameraFollowTests.cs
   Game/Tests/DebrisTests.cs
+  Game/Tests/DemoContentTests.cs
   Game/Tests/DemoTests.cs
   Game/Tests/FadeOverlayTests.cs
   Game/Tests/FrameUpdateTests.cs
