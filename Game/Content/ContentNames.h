@@ -152,6 +152,11 @@ inline constexpr const char* kBackdropMesh = "Backdrop";
 inline constexpr const char* kScreenFadeMesh = "Screen Fade";
 inline constexpr const char* kSignMesh = "Day End Sign";
 
+// The shop (GameShop.h): the board the player's script moves, and the script
+// that eases its entries back after a pop.
+inline constexpr const char* kShopBoardObject = "shopBoard";
+inline constexpr const char* kScalePulseScript = "ScalePulse";
+
 // The game's shaders that are not the engine's: unlit textures, opaque and
 // blended by alpha.
 inline constexpr const char* kUnlitShader = "Vorlan/Unlit";

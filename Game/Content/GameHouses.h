@@ -33,8 +33,8 @@ bool FillPicture(Texture2D& texture, int width, int height, int format, const st
 
 // Whether (u, v) of the unit square falls on a letter of text, written in
 // capitals of 5 x 7 blocks across the whole square (one block of space
-// between letters). Only the letters and signs the game's pictures use are
-// drawn; any other character is a space.
+// between letters). Only the letters, signs and digits the game's pictures
+// use are drawn; any other character is a space.
 bool OnLettering(const std::string& text, float u, float v);
 
 // a + (b - a) t, alpha included.

@@ -37,6 +37,7 @@
 #include "Game/Content/GameNames.h"
 #include "Game/Content/GameOverlays.h"
 #include "Game/Content/GamePlayer.h"
+#include "Game/Content/GameShop.h"
 #include "Game/Content/GameZombie.h"
 #include "Game/Content/SceneAssets.h"
 #include "Game/Content/Sounds/GameSounds.h"
@@ -243,6 +244,8 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 		AddGameControls(assets, hudRoot, *player);
 		AddGameEffects(file, assets, *player);
 		AddDebrisPool(file, assets, *player);
+		// The shop board.
+		AddGameShop(file, assets, *player);
 		AddGameZombie(file, assetFile, assets, *player);
 		// The demonstration's seven captions.
 		AddGameOverlays(assetFile, assets, *player);

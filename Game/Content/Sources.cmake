@@ -26,6 +26,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/GameOverlays.cpp
   Game/Content/GamePlayer.cpp
   Game/Content/GameScene.cpp
+  Game/Content/GameShop.cpp
   Game/Content/GameZombie.cpp
   Game/Content/MainData.cpp
   Game/Content/Resources.cpp
@@ -48,6 +49,7 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/GameNames.h
   Game/Content/GameOverlays.h
   Game/Content/GamePlayer.h
+  Game/Content/GameShop.h
   Game/Content/GameZombie.h
   Game/Content/SceneAssets.h
   Game/Content/Shaders.h

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Game/Content/ContentNames.h"
+#include "Game/Content/GameHouses.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -163,22 +164,24 @@ ColorRGBAf Sign(float u, float v)
 		return clear;
 	if (!Inside(u, v, 0.06F, 0.34F, 0.94F, 0.89F))
 		return rim;
-	// The arrow: a shaft and a head pointing to +u.
-	const float y = (v - 0.615F) / 0.275F; // -1..1 over the board's inside
-	const bool shaft = u > 0.2F && u < 0.62F && std::fabs(y) < 0.22F;
-	const bool head = u >= 0.62F && u < 0.82F && std::fabs(y) < (0.82F - u) / 0.2F * 0.75F;
+	// The words above, the arrow below: a shaft and a head pointing to +u.
+	if (GameArt::OnLettering("SHOP AHEAD", (u - 0.1F) / 0.8F, (v - 0.66F) / 0.18F))
+		return paint;
+	const float y = (v - 0.49F) / 0.11F; // -1..1 over the arrow's band
+	const bool shaft = u > 0.3F && u < 0.6F && std::fabs(y) < 0.3F;
+	const bool head = u >= 0.6F && u < 0.72F && std::fabs(y) < (0.72F - u) / 0.12F;
 	if (shaft || head)
 		return paint;
 	const float plank = v * 64.0F / 9.0F;
 	const float seam = plank - std::floor(plank);
-	return Shade(wood, seam < 0.12F ? 0.7F : 1.0F + 0.06F * Grain(u, v, 128, 64));
+	return Shade(wood, seam < 0.12F ? 0.7F : 1.0F + 0.06F * Grain(u, v, 256, 128));
 }
 
 const StreetImage kStreetImages[] = {
 	{ ContentNames::kStreetRoadTexture, 64, 256, kTexFormatRGB24, &Road },
 	{ ContentNames::kStreetPavingTexture, 32, 32, kTexFormatRGB24, &Paving },
 	{ ContentNames::kSkylineTexture, 256, 160, kTexFormatRGB24, &Skyline },
-	{ ContentNames::kSignTexture, 128, 64, kTexFormatARGB32, &Sign },
+	{ ContentNames::kSignTexture, 256, 128, kTexFormatARGB32, &Sign },
 };
 
 void BuildRectangle(Mesh& mesh, float width, float length, float uRepeat, float vRepeat, bool upright)

@@ -11,10 +11,10 @@
 //             glowing orange horizon, and before it the dark shapes of far
 //             roofs, chimneys and a church spire with a few lit windows; it
 //             repeats seamlessly left to right
-//   sign      128 x 64, RGBA32, mip-mapped: the day-end sign: a wooden board
-//             with a dark rim and a bold arrow pointing right (ahead, the
-//             way the player walks on screen), nailed to two
-//             posts; transparent around it
+//   sign      256 x 128, RGBA32, mip-mapped: the day-end sign: a wooden
+//             board with a dark rim reading "SHOP AHEAD" over a bold arrow
+//             pointing right (ahead, the way the player walks on screen),
+//             nailed to two posts; transparent around it
 #include <string>
 
 class Mesh;

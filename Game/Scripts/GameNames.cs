@@ -278,6 +278,15 @@ public static class GameNames
 	public const string LogDebrisPieceGone = "game: a debris piece in flight no longer exists; its entry is retired";
 	public const string LogDebrisMarkMissing = "game: the debris pool has no mark {0}; the piece is retired without it";
 
+	// The day cycle's and the shop's lines: the day just completed, a
+	// purchase (the button and the money left), a touch on the board that
+	// bought nothing (the touched object's name), and the day the next
+	// morning starts.
+	public const string LogDayComplete = "game: day complete day={0}";
+	public const string LogShopBought = "game: shop bought {0} money={1}";
+	public const string LogShopRefused = "game: shop refused {0}";
+	public const string LogNextDay = "game: next day day={0}";
+
 	// The levels of the build, in build order (level 0 is the street), and
 	// the level the older menu loads.
 	public const string LevelStreet = "Street";

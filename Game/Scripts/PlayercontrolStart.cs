@@ -150,11 +150,6 @@ public partial class Playercontrol
 		return new GameOverRoutine(this).GetEnumerator();
 	}
 
-	// The day cycle's step (a later issue).
-	public void UpdateGameState()
-	{
-	}
-
 	// The health bar (a later issue).
 	public void UpdateHealthBar()
 	{
@@ -167,11 +162,6 @@ public partial class Playercontrol
 
 	// Back to the title after a run (a later issue: death and the title).
 	public void ReturnToTitle()
-	{
-	}
-
-	// What a touch on a shop item buys (a later issue).
-	public void HandleShopTouch(Transform touched)
 	{
 	}
 }

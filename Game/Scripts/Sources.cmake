@@ -21,10 +21,12 @@ set(VORLAN_GAME_SCRIPTS
 set(VORLAN_GAME_SCRIPT_SOURCES
   Game/Scripts/GameNames.cs
   Game/Scripts/PlayercontrolCamera.cs
+  Game/Scripts/PlayercontrolDay.cs
   Game/Scripts/PlayercontrolDebris.cs
   Game/Scripts/PlayercontrolDemo.cs
   Game/Scripts/PlayercontrolHouses.cs
   Game/Scripts/PlayercontrolHud.cs
+  Game/Scripts/PlayercontrolShop.cs
   Game/Scripts/PlayercontrolStart.cs
   Game/Scripts/PlayercontrolTouch.cs
   Game/Scripts/PlayercontrolUpdate.cs

@@ -21,15 +21,12 @@ public static class DemoContentTests
 		"ZombieScript.bodyRenderer", "ZombieScript.player",
 	};
 
-	// References whose objects later issues bring: the title, the health
-	// bar and the game-over board (death and the title); the shop's board
-	// and icons (the day's end and the shop).
+	// References whose objects a later issue brings: the title, the health
+	// bar and the game-over board (death and the title).
 	static readonly string[] kLaterIssues = {
 		"Playercontrol.titleScreenObject", "Playercontrol.titleFadeObject", "Playercontrol.titleScreenManager",
 		"Playercontrol.enableOnTitle", "Playercontrol.disableOnTitle", "Playercontrol.gameOverBoardPrefab",
 		"Playercontrol.healthBarFill", "Playercontrol.healthBarPanel",
-		"Playercontrol.shopBoard", "Playercontrol.shopIcon1", "Playercontrol.shopIcon2", "Playercontrol.shopIcon3",
-		"Playercontrol.shopIcon4", "Playercontrol.shopIcon5", "Playercontrol.shopIcon6",
 	};
 
 	static bool IsGameScript(MonoBehaviour script)

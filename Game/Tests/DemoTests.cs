@@ -80,14 +80,7 @@ public static class DemoTests
 
 		public void Frame(float seconds)
 		{
-			console += GameTest.Captured(delegate {
-				GameTest.Frame(seconds);
-				// The day cycle's step (a later issue) walks the player
-				// through the house visit the demonstration starts; until
-				// then the test runs that step in its place.
-				if (p.enteringHouse)
-					p.HouseEnteringStep();
-			});
+			console += GameTest.Captured(delegate { GameTest.Frame(seconds); });
 			now += seconds;
 			if (cameraHeld)
 				Expect(stillCamera, p.cameraTransform.position, "the camera after the switch to the shotgun, at " + now);

@@ -26,6 +26,9 @@ public sealed class FrameFixture : IDisposable
 		p.isPlaying = true;
 		p.isDemo = false;
 		p.autoPilot = false;
+		// The street after the walk-in: a case that sets autoPilot drives
+		// the player through a day-cycle step that does nothing.
+		p.walkingIn = false;
 		p.dayPhase = 0;
 	}
 

@@ -15,7 +15,8 @@ public static class GameTest
 	// Reloads level 0 and runs the frame that loads it: the scene's scripts
 	// have woken, started and run once (the device set-up has turned the
 	// screen). Fingers still down from an earlier test are cancelled first,
-	// and frames are 1/60 s again.
+	// and frames are 1/60 s again; the script generator is seeded and the
+	// particles' generators start afresh.
 	public static void Begin()
 	{
 		Native.CancelFixtureTouches();
@@ -26,6 +27,7 @@ public static class GameTest
 		Application.LoadLevel(0);
 		Native.RunFrames(1);
 		VorlanEngine.Random.seed = kSeed;
+		Native.ResetParticleRandom();
 	}
 
 	public static void Frames(int count)

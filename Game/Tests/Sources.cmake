@@ -4,6 +4,7 @@
 # Tests/CMakeLists.txt).
 set(VORLAN_GAME_TESTS
   Game/Tests/CameraFollowTests.cs
+  Game/Tests/DayCycleTests.cs
   Game/Tests/DebrisTests.cs
   Game/Tests/DemoContentTests.cs
   Game/Tests/DemoTests.cs
@@ -22,9 +23,11 @@ set(VORLAN_GAME_TESTS
   Game/Tests/RunReport.cs
   Game/Tests/SceneNames.cs
   Game/Tests/ScriptArithmeticTests.cs
+  Game/Tests/ShopTests.cs
   Game/Tests/SmallBehaviourTests.cs
   Game/Tests/SoundRoll.cs
   Game/Tests/TouchTests.cs
+  Game/Tests/WeaponKillTests.cs
   Game/Tests/WeaponShotFrameTests.cs
   Game/Tests/WeaponTests.cs
   Game/Tests/ZombieContentTests.cs

@@ -3,10 +3,9 @@ using VorlanEngine;
 using VorlanTests;
 
 // A frame of the street against our golden picture: the player with the
-// shotgun just after a shot, its shell in the air, the debris of a zombie
-// killed by it flying and that of one killed 0.8 s before on the ground
-// with its stains. The two kills are thrown the way the zombies throw
-// them (spawners B and A at their offsets), without zombies of their own.
+// shotgun just after a shot, its shell in the air, the zombie it killed
+// falling with its debris flying, and a zombie killed by the shot before
+// lying further on, its debris on the ground with their stains.
 //
 // VORLAN_REGENERATE_GOLDEN=1 writes the picture anew (GameTest.MatchesGolden).
 public static class WeaponShotFrameTests
@@ -22,6 +21,15 @@ public static class WeaponShotFrameTests
 			GameTest.Frame(kStep);
 			p.UpdateDebris();
 		}
+	}
+
+	// A zombie of the scene's prefab at x, weak enough for one shot.
+	static ZombieScript Zombie(Playercontrol p, float x)
+	{
+		Transform copy = (Transform)VorlanEngine.Object.Instantiate(p.zombiePrefab, new Vector3(x, 0.0f, 0.0f), Quaternion.identity);
+		ZombieScript zombie = (ZombieScript)copy.GetComponent(GameNames.ZombieComponentName);
+		zombie.health = 1;
+		return zombie;
 	}
 
 	[Test]
@@ -45,16 +53,20 @@ public static class WeaponShotFrameTests
 		p.myAnimation.Play(GameNames.ClipStand2);
 		Steps(p, 6);
 
-		// A zombie 3.2 ahead killed by a shot: its debris from 1.2 above it.
-		p.SpawnDebrisA(new Vector3(x - 3.2f, 1.2f, 0.0f), 0.0f);
-		Steps(p, 24);
-
-		// The shot, and a zombie 2.4 ahead torn by it, thrown back with its
-		// push.
+		// A zombie 3.2 ahead, killed by a shot 0.8 s before the last one.
+		ZombieScript first = Zombie(p, x - 3.2f);
+		Steps(p, 1);
+		p.RefreshZombieList();
 		p.FireWeapon();
-		float distance = 2.4f;
-		p.SpawnDebrisB(new Vector3(x - distance, 0.6f, 0.0f), (distance - 2.7f) * -p.myTransform.localScale.x * 5.0f);
+		Steps(p, 20);
+
+		// A second zombie 2.4 ahead, killed by the last shot.
+		ZombieScript second = Zombie(p, x - 2.4f);
+		Steps(p, 4);
+		p.RefreshZombieList();
+		p.FireWeapon();
 		Steps(p, 6);
+		Assert.IsTrue(first.health <= 0 && second.health <= 0, "both zombies killed");
 
 		GameTest.MatchesGolden(kGolden, "vorlan-weapon-shot");
 	}

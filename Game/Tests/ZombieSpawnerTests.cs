@@ -355,4 +355,29 @@ public static class ZombieSpawnerTests
 			f.player.isPlaying = false;
 		}
 	}
+
+	// A frame of the street against our golden picture: an emerging zombie
+	// from spawner A, 0.9 s after it was sent, half out of the ground (the
+	// road in front hides the rest of it) in its burst of dust and clods
+	// (VORLAN_REGENERATE_GOLDEN=1 writes it anew).
+	const string kEmergingGolden = "Game/Tests/ZombieEmerging.golden.png";
+
+	[Test]
+	public static void AnEmergingZombieClimbsOutOfTheRoadInItsDust()
+	{
+		// Loaded twice, as the other golden frames (the first reload draws
+		// the backdrop a shade differently).
+		GameTest.Begin();
+		using (Fixture f = new Fixture())
+		{
+			f.player.transform.position = new Vector3(2.5f, 0.0f, 0.0f);
+			f.player.emergeChance = 2.0f;
+			f.FrameTime(GameTest.kFrame);
+			ZombieScript z = f.Fire(true);
+			InRange(-1.0f, 1.3f, z.transform.position.x, "on screen");
+			GameTest.Frames(54);
+			Assert.IsTrue(z.emerging, "still climbing out");
+			GameTest.MatchesGolden(kEmergingGolden, "vorlan-zombie-emerging");
+		}
+	}
 }
