@@ -1,4 +1,5 @@
 using System;
+using System.Collections;
 using VorlanEngine;
 using VorlanTests;
 
@@ -195,6 +196,32 @@ public static class DemoTests
 		// The saved run is left as it was, to the byte.
 		Native.SyncedPreferencesFile();
 		Assert.AreEqual(BitConverter.ToString(saved), BitConverter.ToString(System.IO.File.ReadAllBytes(file)));
+	}
+
+	// Driven by hand, the routine yields each step's wait, and once its last
+	// step has run it stays finished: later calls do nothing.
+	[Test]
+	public static void TheRoutineWaitsBetweenItsStepsAndThenStaysFinished()
+	{
+		GameTest.Begin();
+		Playercontrol p = PlayercontrolTests.ScenePlayer();
+		p.isDemo = true;
+		p.SpawnDemoHouses();
+		IEnumerator routine = p.RunDemo();
+		for (int step = 1; step < kStarts.Length; ++step)
+		{
+			Assert.IsTrue(routine.MoveNext(), "step " + step + " is not the last");
+			WaitForSeconds wait = routine.Current as WaitForSeconds;
+			Assert.IsTrue(wait != null, "step " + step + " waits");
+			GameTest.AreNear(kStarts[step] - kStarts[step - 1], wait.m_Seconds, 0.00001f, "the wait after step " + step);
+		}
+		Assert.IsFalse(routine.MoveNext(), "the last step");
+		Assert.IsNull(routine.Current);
+		Assert.IsFalse(p.isDemo, "the demonstration is over");
+		p.isDemo = true;
+		p.moveRightInput = 1;
+		Assert.IsFalse(routine.MoveNext(), "a finished routine steps again");
+		Assert.IsTrue(p.isDemo && p.moveRightInput == 1, "a finished routine acts again");
 	}
 
 	// The first caption over the street, the player standing after its walk.
