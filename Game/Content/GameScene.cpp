@@ -38,6 +38,7 @@
 #include "Game/Content/GameOverlays.h"
 #include "Game/Content/GamePlayer.h"
 #include "Game/Content/GameShop.h"
+#include "Game/Content/GameTitle.h"
 #include "Game/Content/GameZombie.h"
 #include "Game/Content/SceneAssets.h"
 #include "Game/Content/Sounds/GameSounds.h"
@@ -247,6 +248,9 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 		// The shop board.
 		AddGameShop(file, assets, *player);
 		AddGameZombie(file, assetFile, assets, *player);
+		// The health bar, the game-over board and the title set; the scene
+		// loads at the title.
+		AddGameTitle(file, assetFile, assets, *player, GameTitleScene{ &hudRoot, &hudCamera, &streetCamera, &soundClips });
 		// The demonstration's seven captions.
 		AddGameOverlays(assetFile, assets, *player);
 	}

@@ -27,6 +27,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/GamePlayer.cpp
   Game/Content/GameScene.cpp
   Game/Content/GameShop.cpp
+  Game/Content/GameTitle.cpp
   Game/Content/GameZombie.cpp
   Game/Content/MainData.cpp
   Game/Content/Resources.cpp
@@ -50,6 +51,7 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/GameOverlays.h
   Game/Content/GamePlayer.h
   Game/Content/GameShop.h
+  Game/Content/GameTitle.h
   Game/Content/GameZombie.h
   Game/Content/SceneAssets.h
   Game/Content/Shaders.h

@@ -273,6 +273,16 @@ public static class GameNames
 	public const string SpawnWalking = "walking";
 	public const string SpawnEmerging = "emerging";
 
+	// The end of a run and the title: a death (the day and the kills it
+	// ended with), the way back to the title, the title's menu opening and
+	// the choice made on it.
+	public const string LogPlayerDied = "game: player died day={0} kills={1}";
+	public const string LogBackToTitle = "game: back to title";
+	public const string LogMenuOpen = "title: menu open";
+	public const string LogChoseNewGame = "title: chose new game";
+	public const string LogChoseContinue = "title: chose continue";
+	public const string LogChoseDemo = "title: chose demo";
+
 	// The debris pool's faults, each logged once: a piece in flight that no
 	// longer exists, and a ground mark missing from the pool (its name).
 	public const string LogDebrisPieceGone = "game: a debris piece in flight no longer exists; its entry is retired";

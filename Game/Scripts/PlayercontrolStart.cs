@@ -143,25 +143,4 @@ public partial class Playercontrol
 	{
 		return new DestroyAfterRoutine(target, delay).GetEnumerator();
 	}
-
-	// Steps of the later parts of a run: nothing yet.
-	public IEnumerator GameOverSequence()
-	{
-		return new GameOverRoutine(this).GetEnumerator();
-	}
-
-	// The health bar (a later issue).
-	public void UpdateHealthBar()
-	{
-	}
-
-	// The player bitten by a zombie (a later issue).
-	public void TakeDamage(int amount)
-	{
-	}
-
-	// Back to the title after a run (a later issue: death and the title).
-	public void ReturnToTitle()
-	{
-	}
 }

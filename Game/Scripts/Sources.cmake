@@ -12,6 +12,7 @@ set(VORLAN_GAME_SCRIPTS
   Game/Scripts/DeviceSetup.cs
   Game/Scripts/FadeOverlay.cs
   Game/Scripts/HouseScript.cs
+  Game/Scripts/MenuSequence.cs
   Game/Scripts/Playercontrol.cs
   Game/Scripts/ScalePulse.cs
   Game/Scripts/ScrollingObject.cs
@@ -22,6 +23,7 @@ set(VORLAN_GAME_SCRIPT_SOURCES
   Game/Scripts/GameNames.cs
   Game/Scripts/PlayercontrolCamera.cs
   Game/Scripts/PlayercontrolDay.cs
+  Game/Scripts/PlayercontrolDeath.cs
   Game/Scripts/PlayercontrolDebris.cs
   Game/Scripts/PlayercontrolDemo.cs
   Game/Scripts/PlayercontrolHouses.cs

@@ -21,14 +21,6 @@ public static class DemoContentTests
 		"ZombieScript.bodyRenderer", "ZombieScript.player",
 	};
 
-	// References whose objects a later issue brings: the title, the health
-	// bar and the game-over board (death and the title).
-	static readonly string[] kLaterIssues = {
-		"Playercontrol.titleScreenObject", "Playercontrol.titleFadeObject", "Playercontrol.titleScreenManager",
-		"Playercontrol.enableOnTitle", "Playercontrol.disableOnTitle", "Playercontrol.gameOverBoardPrefab",
-		"Playercontrol.healthBarFill", "Playercontrol.healthBarPanel",
-	};
-
 	static bool IsGameScript(MonoBehaviour script)
 	{
 		return script.GetType().Assembly == typeof(Playercontrol).Assembly;
@@ -51,7 +43,7 @@ public static class DemoContentTests
 				if (!typeof(VorlanEngine.Object).IsAssignableFrom(field.FieldType))
 					continue;
 				string name = script.GetType().Name + "." + field.Name;
-				if (Array.IndexOf(kSetDuringARun, name) >= 0 || Array.IndexOf(kLaterIssues, name) >= 0)
+				if (Array.IndexOf(kSetDuringARun, name) >= 0)
 					continue;
 				if (!Native.IsAlive((VorlanEngine.Object)field.GetValue(script)))
 					missing.Add(name + " on " + script.gameObject.name);

@@ -6,7 +6,8 @@ using VorlanTests;
 // The demonstration played through from the title's start to its end on the
 // scene's player: at every step's time the flags and button visuals change
 // within a few milliseconds, and only as that step says; the captions, the
-// zombie, the house visit, the weapon switch and the end each at their step.
+// zombie, the house visit, the weapon switch and the way back to the title
+// each at their step.
 public static class DemoTests
 {
 	// When each step starts, in seconds from StartGame (the waits are the
@@ -83,7 +84,7 @@ public static class DemoTests
 		{
 			console += GameTest.Captured(delegate { GameTest.Frame(seconds); });
 			now += seconds;
-			if (cameraHeld)
+			if (cameraHeld && p.isDemo)
 				Expect(stillCamera, p.cameraTransform.position, "the camera after the switch to the shotgun, at " + now);
 		}
 
@@ -190,6 +191,11 @@ public static class DemoTests
 			}
 			Expect(step < kStarts.Length, p.isDemo, "isDemo after step " + step);
 		}
+		// Back at the title.
+		Assert.IsFalse(p.isPlaying, "a run playing after the demonstration");
+		Assert.IsTrue(p.titleScreenObject.active, "the title shown");
+		Assert.IsFalse(p.screenFade.active, "the street's fade");
+		Assert.Contains(GameNames.LogBackToTitle, run.console);
 		Assert.IsFalse(p.audio.isPlaying, "the player's own sound at the end");
 		Assert.IsFalse(run.console.Contains("Exception"), "a step raised: " + run.console);
 		Assert.Contains(string.Format(GameNames.LogHouseSearched, GameNames.SaveKeyMoney, 35), run.console);

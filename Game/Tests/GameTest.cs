@@ -16,8 +16,20 @@ public static class GameTest
 	// have woken, started and run once (the device set-up has turned the
 	// screen). Fingers still down from an earlier test are cancelled first,
 	// and frames are 1/60 s again; the script generator is seeded and the
-	// particles' generators start afresh.
+	// particles' generators start afresh. The scene loads at the title; the
+	// street is then switched on as a run's start leaves it (LeaveTitle) and
+	// drawn in a second frame, unless the test is about the title
+	// (BeginAtTitle).
 	public static void Begin()
+	{
+		BeginAtTitle();
+		LeaveTitle();
+		// The street's first picture: what a test reads back starts from it.
+		Native.RunFrames(1);
+		VorlanEngine.Random.seed = kSeed;
+	}
+
+	public static void BeginAtTitle()
 	{
 		Native.CancelFixtureTouches();
 		Time.captureFramerate = 0;
@@ -28,6 +40,26 @@ public static class GameTest
 		Native.RunFrames(1);
 		VorlanEngine.Random.seed = kSeed;
 		Native.ResetParticleRandom();
+	}
+
+	// The title's script (on the title's camera, active or not), as the
+	// player holds it.
+	public static TitleScreenManager Title()
+	{
+		GameObject player = GameObject.FindWithTag(GameNames.TagPlayer);
+		return ((Playercontrol)player.GetComponent(typeof(Playercontrol))).titleScreenManager;
+	}
+
+	// What the title's start leaves switched, without a run: the title off,
+	// its light off, the street's camera on with the HUD and its camera.
+	public static void LeaveTitle()
+	{
+		TitleScreenManager title = Title();
+		title.gameObject.active = false;
+		title.disableOnStart.enabled = false;
+		title.enableOnStart.enabled = true;
+		title.startObject2.active = true;
+		title.startObject1.active = true;
 	}
 
 	public static void Frames(int count)

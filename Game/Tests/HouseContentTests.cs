@@ -485,6 +485,9 @@ public static class HouseContentTests
 		Playercontrol player = PlayercontrolTests.ScenePlayer();
 		player.StartGame();
 		player.autoPilot = false;
+		// No zombie comes to bite: the picture is of the walk.
+		player.spawnTimerA = 1000.0f;
+		player.spawnTimerB = 1000.0f;
 		Transform house = player.lastHouse;
 		GameTest.Touch(0, iPhoneTouchPhase.Began, 440.0f, 40.0f);
 		GameTest.Frames(kGoldenWalkFrames);

@@ -343,9 +343,6 @@ public static class PlayercontrolTests
 			IEnumerator first = routine.GetEnumerator();
 			Assert.IsTrue(first.MoveNext(), "a fresh enumerator has no first step");
 			Assert.IsTrue(routine.GetEnumerator().MoveNext(), "a second enumerator is not fresh");
-			IEnumerator later = p.GameOverSequence();
-			Assert.IsFalse(later.MoveNext(), "an empty routine steps");
-			Assert.IsFalse(later.MoveNext(), "an empty routine steps again");
 		}
 	}
 }

@@ -22,6 +22,9 @@ public class SoundRoll : MonoBehaviour
 
 	void Start()
 	{
+		// The scene starts at the title, whose music would play over the
+		// roll: the street is switched on at once, its sounds with it.
+		GameTest.LeaveTitle();
 		GameObject player = GameObject.Find("player");
 		Playercontrol control = (Playercontrol)player.GetComponent(typeof(Playercontrol));
 		names = new string[GameSoundsTests.kSources.Length + 1];

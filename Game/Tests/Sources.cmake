@@ -5,6 +5,7 @@
 set(VORLAN_GAME_TESTS
   Game/Tests/CameraFollowTests.cs
   Game/Tests/DayCycleTests.cs
+  Game/Tests/DeathTests.cs
   Game/Tests/DebrisTests.cs
   Game/Tests/DemoContentTests.cs
   Game/Tests/DemoTests.cs
@@ -26,6 +27,7 @@ set(VORLAN_GAME_TESTS
   Game/Tests/ShopTests.cs
   Game/Tests/SmallBehaviourTests.cs
   Game/Tests/SoundRoll.cs
+  Game/Tests/TitleTests.cs
   Game/Tests/TouchTests.cs
   Game/Tests/WeaponKillTests.cs
   Game/Tests/WeaponShotFrameTests.cs

@@ -28,9 +28,10 @@
 #       assembly and every engine class it looks up, and the game runs on
 #       without scripts
 #   PlayerCommandTest.sh screenshots PLAYER DATADIR WORKDIR GOLDEN TOUCHES
-#           WIDTH HEIGHT
-#       a run of 30 frames on a fixed clock (0.02 s) with the touches of the
-#       script TOUCHES and preferences of its own: every tenth frame and the
+#           WIDTH HEIGHT [FRAMES DT]
+#       a run of FRAMES frames (30) on a fixed clock of DT s (0.02) with the
+#       touches of the script TOUCHES and preferences of its own: every
+#       third of the run and the
 #       last written as PNG pictures of WIDTH x HEIGHT (the screen as the
 #       scene leaves it: upright, whether portrait or landscape), and where
 #       they went said; the last frame matches the golden picture GOLDEN
@@ -244,20 +245,25 @@ screenshots)
 	touches=$6
 	width=$7
 	height=$8
+	# How long the run goes (frames of fixed seconds), 30 of 0.02 s unless
+	# given; a picture every third of it.
+	frames=${9:-30}
+	dt=${10:-0.02}
+	every=$((frames / 3))
 	rm -rf "$work/Screenshots"
 	# The same run twice, into two folders, each from no preferences.
 	for run in first second; do
 		rm -f "$work/preferences"
-		VORLAN_PREFERENCES_FILE="$work/preferences" "$player" --data "$folder" --frames 30 --fixed-dt 0.02 --random-seed 1 --touch-script "$touches" \
-			--screenshot-every 10 "$work/Screenshots/$run/every" --screenshot "$work/Screenshots/$run/last/frame.png" >"$out" 2>&1
+		VORLAN_PREFERENCES_FILE="$work/preferences" "$player" --data "$folder" --frames "$frames" --fixed-dt "$dt" --random-seed 1 --touch-script "$touches" \
+			--screenshot-every "$every" "$work/Screenshots/$run/every" --screenshot "$work/Screenshots/$run/last/frame.png" >"$out" 2>&1
 		status=$?
 		[ "$status" -eq 0 ] || fail "$run run: exit status $status, expected 0"
 		expect_in_order "-> applicationDidFinishLaunching()" "-> the last frame written to $work/Screenshots/$run/last/frame.png" \
-			"-> 3 frames written to $work/Screenshots/$run/every" "-> 30 frames run"
+			"-> 3 frames written to $work/Screenshots/$run/every" "-> $frames frames run"
 		grep -q -F "Failed to" "$out" && fail "$run run: a screenshot failed"
 		grep -q -F "Exception" "$out" && fail "$run run: a script threw"
 	done
-	pictures="every/frame-000010.png every/frame-000020.png every/frame-000030.png last/frame.png"
+	pictures="$(printf 'every/frame-%06d.png ' "$every" $((2 * every)) $((3 * every)))last/frame.png"
 	for picture in $pictures; do
 		# The PNG signature, then the header of a WIDTH x HEIGHT RGB picture of 8 bits per channel.
 		header=$(head -c 26 "$work/Screenshots/first/$picture" | od -An -tx1 | tr -d ' \n')
@@ -265,7 +271,7 @@ screenshots)
 		[ "$header" = "$expected" ] || fail "$picture: header $header, expected $expected"
 		cmp -s "$work/Screenshots/first/$picture" "$work/Screenshots/second/$picture" || fail "$picture differs between two runs of the same"
 	done
-	[ "$(find "$work/Screenshots/first/every" -type f | wc -l)" -eq 3 ] || fail "other frames than 10, 20 and 30 written"
+	[ "$(find "$work/Screenshots/first/every" -type f | wc -l)" -eq 3 ] || fail "other frames than $every, $((2 * every)) and $((3 * every)) written"
 	# The scene as drawn: the golden picture, give or take a step of
 	# the 16-bit surface.
 	if [ "${VORLAN_REGENERATE_GOLDEN:-}" = "1" ]; then

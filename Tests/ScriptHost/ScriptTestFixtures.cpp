@@ -28,6 +28,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Dynamics/HingeJoint.h"
 #include "Runtime/Input/InputInterface.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -645,6 +646,19 @@ MonoString* KeyName(int key)
 	return MonoStringNew(KeyToString(key));
 }
 
+// Holds the named key down or lets it go, as the window's keyboard would
+// before the next frame (a key that goes down is down in that frame); false
+// for a name the key-name table lacks.
+MonoBoolean SetKeyHeld(MonoString* name, MonoBoolean held)
+{
+	const int key = StringToKey(MonoStringToCpp(name));
+	InputManager* input = GetInputManager();
+	if (key <= 0 || input == nullptr)
+		return false;
+	input->SetKeyState(key, held != 0);
+	return true;
+}
+
 // Writes every change of the preferences store to its file, waiting for the
 // writer; the file's path (empty when the store is not a file).
 MonoString* SyncedPreferencesFile()
@@ -974,6 +988,7 @@ void RegisterScriptTestFixtures()
 	Add("UnloadBundle", reinterpret_cast<const void*>(&UnloadBundle));
 	Add("SetTagNumber", reinterpret_cast<const void*>(&SetTagNumber));
 	Add("KeyName", reinterpret_cast<const void*>(&KeyName));
+	Add("SetKeyHeld", reinterpret_cast<const void*>(&SetKeyHeld));
 	Add("SyncedPreferencesFile", reinterpret_cast<const void*>(&SyncedPreferencesFile));
 	Add("PlayInputScripts", reinterpret_cast<const void*>(&PlayInputScripts));
 	Add("StopInputScripts", reinterpret_cast<const void*>(&StopInputScripts));

@@ -174,6 +174,10 @@ namespace VorlanTests
 		// The key-name table's name of a key code ("" for none).
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static string KeyName(int key);
+		// Holds the named key down (it goes down in the next frame) or lets
+		// it go; false for a name the key table lacks.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static bool SetKeyHeld(string name, bool held);
 		// Plays a touch script and an accelerometer script (either may be
 		// null) into the following RunFrames, as the player plays
 		// --touch-script and --accelerometer-script; the first frame is

@@ -1,0 +1,297 @@
+using System.Collections;
+using VorlanEngine;
+
+// The end of a life and of a run: a bite, the health bar, the death with
+// its game-over board, and the way back to the title.
+public partial class Playercontrol
+{
+	// The health bar's flicker: its length, and the panel's two heights.
+	const float kHealthBarShakeLength = 0.6f;
+	const float kHealthBarRestY = 3.5f;
+	const float kHealthBarFlashY = 1.867f;
+	// Each of the hurt reaction's two pieces and the death's burst.
+	const int kDebrisPool1Size = 15;
+	const int kHurtPieceSpin = 777;
+	const int kHurtPieceKind = 4;
+	const float kDeathBurstHeight = 1.5f;
+	const int kDeathPlayMode = 4;
+	// Where the game-over board stands before the street camera, and the
+	// scale of its digits.
+	const float kBoardDistance = -19.0f;
+	const float kBoardDigitScale = 0.33f;
+	// The times of the game-over sequence.
+	const float kBoardDelay = 1.4f;
+	const float kDarkenDelay = 1.0f;
+	const float kReturnDelay = 5.0f;
+	// Where a run leaves the player and the street camera.
+	static readonly Vector3 kTitlePlayerPosition = new Vector3(6.093491f, 0.0f, 0.0f);
+	static readonly Vector3 kTitleCameraPosition = new Vector3(0.0f, 0.8321476f, 24.37534f);
+	const float kPropParkedY = -10.0f;
+
+	// The board the last death put up, removed on the way back to the title
+	// so that no board stands in the street of a later run.
+	Transform gameOverBoard;
+
+	// A bite of amount: health falls (unless invulnerable), one of the two
+	// hurt sounds plays in turn, and the player flinches with two flying
+	// pieces or, at 0 health or below, dies: a normal run is marked as over
+	// and its best day and kills are kept, a burst of debris flies, the dead
+	// skin, clip and sound, and the game-over sequence starts.
+	public void TakeDamage(int amount)
+	{
+		if (!invulnerable)
+			health -= amount;
+		if (hurtSoundToggle == 0)
+		{
+			hurtSoundToggle = 1;
+			hurtSound1.pitch = Random.Range(0.9f, 1.1f);
+			hurtSound1.Play();
+		}
+		else
+		{
+			hurtSound2.pitch = Random.Range(0.9f, 1.1f);
+			hurtSound2.Play();
+			hurtSoundToggle = 0;
+		}
+
+		if (health > 0)
+		{
+			string hit = GameNames.ClipHitPrefix + weaponIndex;
+			myAnimation[hit].normalizedTime = 0.0f;
+			myAnimation.Play(hit, 0);
+			ThrowHurtPiece();
+			ThrowHurtPiece();
+			return;
+		}
+
+		Debug.Log(string.Format(GameNames.LogPlayerDied, day, kills));
+		// The demonstration saves nothing: its death leaves the saved run and
+		// the best values alone.
+		if (!isDemo)
+		{
+			PlayerPrefs.SetInt(GameNames.SaveKeyDay, 0);
+			if (PlayerPrefs.GetInt(GameNames.SaveKeyBestKills) < kills)
+				PlayerPrefs.SetInt(GameNames.SaveKeyBestKills, kills);
+			if (PlayerPrefs.GetInt(GameNames.SaveKeyBestDay) < day)
+				PlayerPrefs.SetInt(GameNames.SaveKeyBestDay, day);
+		}
+		SpawnDebrisA(myTransform.position + new Vector3(0.0f, kDeathBurstHeight, 0.0f), 0.0f);
+		myRenderer.material.mainTexture = deadSkinTexture;
+		myAnimation[GameNames.ClipDeath].normalizedTime = 0.0f;
+		myAnimation.Play(GameNames.ClipDeath, kDeathPlayMode);
+		deathSound.Play();
+		// A player without a source of its own still ends the run.
+		AudioSource own = audio;
+		if (own != null)
+			own.Stop();
+		StartCoroutine_Auto(GameOverSequence());
+	}
+
+	// The next blood piece of the pool, thrown up from the player; it
+	// follows its flight and leaves a stain where it lands.
+	void ThrowHurtPiece()
+	{
+		Transform piece = debrisPool.Find(GameNames.DebrisName1 + poolIndex1);
+		float dx = Random.Range(-0.1f, 0.1f);
+		float dy = Random.Range(0.3f, 1.0f);
+		piece.position = myTransform.position + new Vector3(dx, dy, 0.0f);
+		Vector3 angles = piece.localEulerAngles;
+		angles.z = Random.Range(0.0f, 360.0f);
+		piece.localEulerAngles = angles;
+		float s = Random.Range(0.6f, 1.7f);
+		piece.localScale = new Vector3(s, s, s);
+		++poolIndex1;
+		if (poolIndex1 > kDebrisPool1Size)
+			poolIndex1 = 1;
+		debrisPieces1.Add(piece);
+		debrisVelocityX.Add(Random.Range(-4.2f, 4.2f));
+		debrisVelocityY.Add(Random.Range(6.1f, 12.2f));
+		debrisSpin.Add(kHurtPieceSpin);
+		debrisKind.Add(kHurtPieceKind);
+	}
+
+	// Keeps both bars at health / maxHealth (held to 0..1: a health below
+	// 0 or a maxHealth of 0 would mirror the bar or make it no number), and
+	// flickers the panel for 0.6 s after every change of health.
+	public void UpdateHealthBar()
+	{
+		if (health != shownHealth)
+		{
+			float r = (float)health / (float)maxHealth;
+			if (!(r >= 0.0f))
+				r = 0.0f;
+			else if (r > 1.0f)
+				r = 1.0f;
+			Vector3 scale = healthBarFill.localScale;
+			scale.x = r;
+			healthBarFill.localScale = scale;
+			scale = healthBarPanel.localScale;
+			scale.x = r;
+			healthBarPanel.localScale = scale;
+			shownHealth = health;
+			healthBarShake = kHealthBarShakeLength;
+		}
+		Vector3 place = healthBarPanel.localPosition;
+		if (healthBarShake > 0.0f)
+		{
+			healthBarShake -= Time.deltaTime;
+			if (place.y == kHealthBarRestY)
+				place.y = kHealthBarFlashY;
+			else if (place.y == kHealthBarFlashY)
+				place.y = kHealthBarRestY;
+			else
+				return;
+			healthBarPanel.localPosition = place;
+		}
+		else if (place.y != kHealthBarRestY)
+		{
+			place.y = kHealthBarRestY;
+			healthBarPanel.localPosition = place;
+		}
+	}
+
+	// Puts the scene back into its title state and ends the run. The
+	// counters keep their values until the next run's start sets them.
+	public void ReturnToTitle()
+	{
+		myTransform.position = kTitlePlayerPosition;
+		cameraTransform.position = kTitleCameraPosition;
+		for (int i = 0; i < zombies.Length; ++i)
+			Destroy(zombies[i]);
+		foreach (GameObject prop in GameObject.FindGameObjectsWithTag(GameNames.TagStreetProp))
+		{
+			Vector3 local = prop.transform.localPosition;
+			local.y = kPropParkedY;
+			prop.transform.localPosition = local;
+		}
+		foreach (GameObject house in GameObject.FindGameObjectsWithTag(GameNames.TagHouse))
+			Destroy(house);
+		// The last board goes with the run it closed.
+		if (gameOverBoard != null)
+			Destroy(gameOverBoard.gameObject);
+		gameOverBoard = null;
+		// Weapon E's hiss and roar would sound on over the title.
+		idleSoundE1.Stop();
+		loopSoundE2.Stop();
+		loopSoundE3.Stop();
+		titleScreenObject.active = true;
+		cameraTransform.gameObject.active = false;
+		disableOnTitle.enabled = false;
+		enableOnTitle.enabled = true;
+		FadeOverlay fade = (FadeOverlay)screenFade.GetComponent(typeof(FadeOverlay));
+		fade.fadeMode = GameNames.FadeModeClear;
+		fade.fadeTimer = 0.0f;
+		// Switched off transparent: the next darkening starts from clear
+		// rather than jumping to black.
+		Color clear = fade.renderer.material.color;
+		clear.a = 0.0f;
+		fade.renderer.material.color = clear;
+		screenFade.active = false;
+		FadeOverlay titleFade = (FadeOverlay)titleFadeObject.GetComponent(typeof(FadeOverlay));
+		titleFade.fadeMode = GameNames.FadeModeClear;
+		titleFade.fadeTimer = 0.0f;
+		titleFadeObject.active = true;
+		titleScreenManager.titleTimer = 0.0f;
+		SelectWeapon(GameNames.WeaponNameDefault);
+		isPlaying = false;
+		Debug.Log(GameNames.LogBackToTitle);
+	}
+
+	public IEnumerator GameOverSequence()
+	{
+		return new GameOverRoutine(this).GetEnumerator();
+	}
+
+	public sealed class GameOverRoutine : IEnumerable
+	{
+		readonly Playercontrol player;
+
+		public GameOverRoutine(Playercontrol player)
+		{
+			this.player = player;
+		}
+
+		public IEnumerator GetEnumerator()
+		{
+			return new GameOverRoutineEnumerator(player);
+		}
+	}
+
+	// 1.4 s after the fatal hit the board with the day and the kills; 1.0 s
+	// later the screen starts to darken; 5.0 s later the title.
+	public sealed class GameOverRoutineEnumerator : IEnumerator
+	{
+		object current;
+		int state;
+		Transform board;
+		string numberText;
+		Transform digit;
+		FadeOverlay fade;
+		readonly Playercontrol owner;
+		int digitIndex;
+
+		public GameOverRoutineEnumerator(Playercontrol player)
+		{
+			owner = player;
+		}
+
+		public object Current
+		{
+			get { return current; }
+		}
+
+		public bool MoveNext()
+		{
+			switch (state)
+			{
+			case 0:
+				current = new WaitForSeconds(kBoardDelay);
+				state = 2;
+				return true;
+			case 2:
+				owner.gameOverSound.Play();
+				board = (Transform)Instantiate(owner.gameOverBoardPrefab, owner.cameraTransform.position + new Vector3(0.0f, 0.0f, kBoardDistance),
+					Quaternion.identity);
+				owner.gameOverBoard = board;
+				BuildNumber(owner.day, GameNames.GameOverDaySlotName);
+				BuildNumber(owner.kills, GameNames.GameOverKillSlotName);
+				current = new WaitForSeconds(kDarkenDelay);
+				state = 3;
+				return true;
+			case 3:
+				owner.screenFade.active = true;
+				fade = (FadeOverlay)owner.screenFade.GetComponent(typeof(FadeOverlay));
+				fade.fadeMode = GameNames.FadeModeDarken;
+				current = new WaitForSeconds(kReturnDelay);
+				state = 4;
+				return true;
+			case 4:
+				owner.ReturnToTitle();
+				break;
+			}
+			current = null;
+			state = 1;
+			return false;
+		}
+
+		// The digits of value under the board's slots prefix + 1, 2, ...,
+		// the leading digit in slot 1, at a third of their size; these copies
+		// stay.
+		void BuildNumber(int value, string prefix)
+		{
+			numberText = value.ToString();
+			for (digitIndex = 0; digitIndex < numberText.Length; ++digitIndex)
+			{
+				digit = owner.AttachDigit(numberText.Substring(digitIndex, 1), new Vector3(0.0f, 0.0f, 0.0f), board, prefix + (digitIndex + 1),
+					kBoardDigitScale);
+				if (digit != null)
+					Destroy(digit.GetComponent(typeof(DestroyAfterLongDelay)));
+			}
+		}
+
+		public void Reset()
+		{
+			throw new System.NotSupportedException();
+		}
+	}
+}
