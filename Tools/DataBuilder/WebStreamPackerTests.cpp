@@ -41,10 +41,10 @@ std::vector<UInt8> ReadFile(const std::string& path)
 }
 
 // The built data folder, packed into a web stream and fed in 97-byte chunks,
-// unpacks into the same files; "mainData", the shared assets and the
-// resources open from the stream as serialized files: the resource manager of
-// "mainData" finds the text resources by path, and its shader name map finds
-// the game's shaders.
+// unpacks into the same files (the game's second level, "level0", among
+// them); "mainData", the shared assets and the resources open from the
+// stream as serialized files: the resource manager of "mainData" finds the
+// text resources by path, and its shader name map finds the game's shaders.
 TEST_F(WebStreamPackerTest, BuiltDataTravelsInAWebStream)
 {
 	TemporaryFolder folder;
@@ -74,7 +74,7 @@ TEST_F(WebStreamPackerTest, BuiltDataTravelsInAWebStream)
 		const std::vector<UInt8> onDisk = ReadFile(folder.Path(entry.first));
 		EXPECT_EQ(onDisk, std::vector<UInt8>(entry.second.data, entry.second.data + entry.second.size)) << entry.first;
 	}
-	EXPECT_EQ((std::vector<std::string>{ "mainData", "resources.assets", "sharedassets.assets", "vorlan default resources" }), names);
+	EXPECT_EQ((std::vector<std::string>{ "level0", "mainData", "resources.assets", "sharedassets.assets", "vorlan default resources" }), names);
 
 	{
 		PathNamePersistentManager manager(0, 2);
