@@ -27,10 +27,11 @@ check() {
 		failed=1
 	fi
 }
-said="./play: every 120th frame is in build/Screenshots/ as a PNG picture (frame-000120.png, ...)"
-check "player: --frames 360 --screenshot-every 120 build/Screenshots
+said="./play: every 60th frame is in build/Screenshots/ as a PNG picture (frame-000060.png, ...)"
+run="--fixed-dt 0.016666666666666666 --random-seed 78 --touch-script Game/Runs/demo.touches --frames 4200 --screenshot-every 60 build/Screenshots"
+check "player: $run
 $said"
-check "player: --frames 360 --screenshot-every 120 build/Screenshots --print-input
+check "player: $run --print-input
 $said" --print-input
 check "player: --window" --window
 check "player: --data D --window --print-input" --data D --window --print-input

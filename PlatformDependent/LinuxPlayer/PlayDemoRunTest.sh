@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Runs ./play's default run twice with the real player (its set-up and build
+# stubbed out) and checks it: the title's menu opened and "DEMO" chosen by
+# Game/Runs/demo.touches, the demonstration's events, the title back before
+# the run ends, no script exception, and the two runs alike byte for byte in
+# their logs and in every picture. Both runs start with address-space
+# randomisation off where setarch may turn it off: the start-up prints each
+# class's function address, which otherwise differs from run to run (and is
+# then left out of the comparison).
+#   PlayDemoRunTest.sh SOURCE_ROOT PLAYER DATADIR WORKDIR
+set -uo pipefail
+
+root=$1
+player=$2
+data=$3
+work=$4
+rm -rf "$work"
+
+fail() {
+	echo "FAIL: $*"
+	exit 1
+}
+
+# A copy of ./play and the touch script it plays, with install-deps and
+# cmake doing nothing and the player the one under test.
+prepare() {
+	local dir=$1
+	mkdir -p "$dir/Tools" "$dir/bin" "$dir/Game/Runs" "$dir/build/PlatformDependent/LinuxPlayer"
+	cp "$root/play" "$dir/play"
+	cp "$root/Game/Runs/demo.touches" "$dir/Game/Runs/demo.touches"
+	printf '#!/bin/sh\nexit 0\n' >"$dir/Tools/install-deps"
+	printf '#!/bin/sh\nexit 0\n' >"$dir/bin/cmake"
+	chmod +x "$dir/Tools/install-deps" "$dir/bin/cmake"
+	ln -s "$player" "$dir/build/PlatformDependent/LinuxPlayer/vorlan-player"
+}
+
+norandom=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+	norandom=(setarch "$(uname -m)" -R)
+fi
+# One after the other in the same folder: the player names the pictures'
+# folder by its whole path.
+prepare "$work"
+for run in 1 2; do
+	(cd "$work" && PATH="$work/bin:$PATH" "${norandom[@]}" ./play --data "$data" >"$work/log$run" 2>&1)
+	echo $? >"$work/status$run"
+	mv "$work/build/Screenshots" "$work/Screenshots$run"
+done
+
+# Each pattern must appear on a line after the line of the previous one.
+expect_in_order() {
+	local log=$1 line=0 pattern found
+	shift
+	for pattern in "$@"; do
+		found=$(tail -n +"$((line + 1))" "$log" | grep -n -F -m1 -- "$pattern" | cut -d: -f1)
+		[ -n "$found" ] || fail "run $log: '$pattern' missing (or out of order)"
+		line=$((line + found))
+	done
+}
+
+for run in 1 2; do
+	log="$work/log$run"
+	[ "$(cat "$work/status$run")" = 0 ] || { cat "$log"; fail "run $run exited with status $(cat "$work/status$run")"; }
+	if grep -q "Exception" "$log"; then
+		grep -n -A3 "Exception" "$log"
+		fail "run $run: a script exception"
+	fi
+	expect_in_order "$log" "title: menu open" "title: chose demo" "game: run start demo" \
+		"game: zombie killed bullet reward=18 kills=1" "game: house searched money value=35" \
+		"game: back to title" "-> 70 frames written to $work/build/Screenshots" \
+		"-> 4200 frames run" "./play: every 60th frame is in build/Screenshots/"
+	[ "$(grep -c "^game: back to title" "$log")" = 1 ] || fail "run $run: the title came back more than once"
+	pictures=$(ls "$work/Screenshots$run" | wc -l)
+	[ "$pictures" = 70 ] || fail "run $run: $pictures pictures, expected 70"
+	[ -f "$work/Screenshots$run/frame-004200.png" ] || fail "run $run: no picture of the last frame"
+done
+if [ ${#norandom[@]} -eq 0 ]; then
+	# Randomisation could not be turned off here: the addresses are left out.
+	for run in 1 2; do
+		grep -v "^Vorlan runtime class registered -\?[0-9]*$" "$work/log$run" >"$work/log$run.kept"
+		mv "$work/log$run.kept" "$work/log$run"
+	done
+fi
+cmp "$work/log1" "$work/log2" || { diff "$work/log1" "$work/log2" | head -20; fail "the two logs differ"; }
+diff -r -q "$work/Screenshots1" "$work/Screenshots2" || fail "the two runs' pictures differ"
+rm -rf "$work"
+echo "PASS"
