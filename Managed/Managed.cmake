@@ -277,6 +277,8 @@ set(VORLAN_ZOMBIE_GALLERY_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/ZombieGalleryBundl
 # The game's data with the player runs' test scripts (written by
 # Tests/CMakeLists.txt), which the player's end-to-end tests run.
 set(VORLAN_PLAYER_RUNS_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/PlayerRunsBundle/Data)
+# The game's data with the busy street's script, for Benchmarks/BusyStreetBenchmark.cpp.
+set(VORLAN_BUSY_STREET_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/BusyStreetBundle/Data)
 
 # What a test that starts the managed runtime runs with: under the
 # sanitizers the runtime's own allocations still held at exit are not

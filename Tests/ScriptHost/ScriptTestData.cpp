@@ -1,4 +1,4 @@
-// vorlan-script-test-data [--game | --gallery | --player-runs] DATA_FOLDER: writes the data
+// vorlan-script-test-data [--game | --gallery | --player-runs | --busy-street] DATA_FOLDER: writes the data
 // folder the C# tests run on. The engine's tests (and the player's, which run on the
 // same data): the game's data files with the first scene as level 0, whose
 // data lists the test assembly "VorlanTests.dll" as a script assembly after
@@ -12,10 +12,14 @@
 // game's data with two more objects in the street for the player's runs:
 // "Sound Roll", whose test script (Game/Tests/SoundRoll.cs) plays every sound
 // source of the scene in turn, and "Run Report" (Game/Tests/RunReport.cs),
-// which logs the scripts' first random draw and the touches. The
+// which logs the scripts' first random draw and the touches. With
+// --busy-street, the game's data with one more object, "Busy Street", whose
+// test script (Game/Tests/BusyStreet.cs) fills the street with zombies and
+// debris for the busy street's benchmark. The
 // assemblies themselves are copied in by the build. Exit status as
 // vorlan-build's.
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "External/duvaveviz/Library/FastPropertyName.h"
@@ -318,20 +322,22 @@ bool AddTestClip(DataBuilder& builder, ContentFile& mainData)
 	return true;
 }
 
-// The objects of the player's runs, each with its script of the game tests'
-// assembly, listed after the game's (the builder has loaded both).
-bool AddPlayerRunObjects(DataBuilder& builder, ContentFile& mainData, MonoManager& scripts)
+// Objects of the player's runs or the benchmark, each with its script of
+// the game tests' assembly, listed after the game's (the builder has loaded
+// both).
+struct AddedObject
+{
+	const char* object;
+	const char* script;
+};
+
+bool AddTestScriptObjects(DataBuilder& builder, ContentFile& mainData, MonoManager& scripts, std::initializer_list<AddedObject> added)
 {
 	ContentFile* assets = builder.FindFile(kSharedAssetsFileName);
 	if (assets == nullptr)
 		return false;
 	scripts.SetAssemblyName(scripts.GetAssemblyCount(), kGameTestAssembly, kGameTestAssembly);
-	const struct
-	{
-		const char* object;
-		const char* script;
-	} added[] = { { "Sound Roll", "SoundRoll" }, { "Run Report", "RunReport" } };
-	for (const auto& a : added)
+	for (const AddedObject& a : added)
 	{
 		MonoScript* script = builder.Create<MonoScript>();
 		script->Init("", 0, a.script, kGameTestAssembly, false);
@@ -353,9 +359,10 @@ int main(int argc, char** argv)
 	const bool zombieGallery = argc == 3 && std::string(argv[1]) == "--zombie-gallery";
 	const bool gallery = playerGallery || zombieGallery;
 	const bool playerRuns = argc == 3 && std::string(argv[1]) == "--player-runs";
-	if (argc != 2 && !game && !gallery && !playerRuns)
+	const bool busyStreet = argc == 3 && std::string(argv[1]) == "--busy-street";
+	if (argc != 2 && !game && !gallery && !playerRuns && !busyStreet)
 	{
-		std::fprintf(stderr, "usage: vorlan-script-test-data [--game | --gallery | --zombie-gallery | --player-runs] DATA_FOLDER\n");
+		std::fprintf(stderr, "usage: vorlan-script-test-data [--game | --gallery | --zombie-gallery | --player-runs | --busy-street] DATA_FOLDER\n");
 		return 2;
 	}
 	const char* const dataFolder = argv[argc - 1];
@@ -368,9 +375,9 @@ int main(int argc, char** argv)
 	// the gallery as level 0, nothing added.
 	// The player runs' scripts are classes of the game tests' assembly,
 	// which the builder loads with the game's.
-	if (playerRuns && !builder.LoadScriptAssemblies({ "VorlanGame.dll", kGameTestAssembly }))
+	if ((playerRuns || busyStreet) && !builder.LoadScriptAssemblies({ "VorlanGame.dll", kGameTestAssembly }))
 		return 1;
-	MainScene scene = game || playerRuns ? MainScene::kGameStreet : MainScene::kFirstScene;
+	MainScene scene = game || playerRuns || busyStreet ? MainScene::kGameStreet : MainScene::kFirstScene;
 	if (gallery)
 		scene = playerGallery ? MainScene::kPlayerGallery : MainScene::kZombieGallery;
 	BuildAllContent(builder, scene);
@@ -383,9 +390,11 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "vorlan-script-test-data: the main data holds no script host manager\n");
 		return 1;
 	}
-	if (playerRuns)
+	if (playerRuns || busyStreet)
 	{
-		if (!AddPlayerRunObjects(builder, *mainData, *manager))
+		const bool added = playerRuns ? AddTestScriptObjects(builder, *mainData, *manager, { { "Sound Roll", "SoundRoll" }, { "Run Report", "RunReport" } })
+		                              : AddTestScriptObjects(builder, *mainData, *manager, { { "Busy Street", "BusyStreet" } });
+		if (!added)
 		{
 			std::fprintf(stderr, "vorlan-script-test-data: the data holds no shared assets file\n");
 			return 1;

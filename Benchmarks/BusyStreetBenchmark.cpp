@@ -1,0 +1,96 @@
+// A whole headless frame of the game on a busy street against the game's
+// first scene as it loads (the title over the street), in the same binary
+// and on the same data: the game's data with the busy street's test script
+// (Game/Tests/BusyStreet.cs). BM_FirstSceneFrame runs first, at the title;
+// then the preference the script waits for is set, and BM_BusyStreetFrame
+// measures a normal run with 30 zombies on the street, at least 100 pieces
+// of debris in flight (thrown again as they land) and the HUD drawn. Each
+// frame is one player loop (time, scripts, physics, animation and skinning,
+// culling and drawing every camera) then a wait until GL has finished it,
+// on the shell's headless surface, the clock advancing 1/60 s a frame.
+//
+// Counters: "of_budget", the frame's time divided by the frame budget of
+// 1/60 s (below 1 fits it); "of_first_scene" (busy frame only), its time
+// divided by the first scene's frame measured just before.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "PlatformDependent/LinuxPlayer/ClassGroups.h"
+#include "PlatformDependent/LinuxPlayer/EntryPoints.h"
+#include "Runtime/GfxDevice/opengles/GLESFunctions.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerPrefs.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Utilities/TimeSinceStartup.h"
+
+namespace
+{
+const double kFrameBudget = 1.0 / 60.0;
+// The busy street's script waits for this preference (BusyStreet.kKey).
+const char* const kBusyKey = "busy street";
+// Frames before a measurement: the first skinning, uploads and script
+// starts; on the busy street, the zombies walking in and the debris
+// thrown.
+const int kSettleFrames = 120;
+
+ManualStartupClock gClock;
+double gFirstSceneFrameSeconds = 0.0;
+
+void StartPlayerOnce()
+{
+	static const bool started = [] {
+		// Preferences of the benchmark's own, made afresh: the run's key is
+		// never written into a player's preferences.
+		std::remove(VORLAN_BUSY_STREET_PREFERENCES);
+		setenv("VORLAN_PREFERENCES_FILE", VORLAN_BUSY_STREET_PREFERENCES, 1);
+		Service<StartupClock>::Install(&gClock);
+		RegisterAllClasses();
+		RegisterMonoModules();
+		VorlanInitApplication(VORLAN_BUSY_STREET_BUNDLE_FOLDER, VORLAN_BUSY_STREET_DATA_FOLDER);
+		return true;
+	}();
+	(void)started;
+}
+
+void Frame()
+{
+	gClock.Advance(kFrameBudget);
+	VorlanInputProcess();
+	VorlanPlayerLoop();
+	glFinish();
+}
+
+// Measures whole frames; the seconds of one.
+double MeasureFrames(benchmark::State& state)
+{
+	for (int i = 0; i < kSettleFrames; ++i)
+		Frame();
+	const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+	for (auto _ : state)
+		Frame();
+	const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	const double frame = elapsed / static_cast<double>(state.iterations());
+	state.counters["of_budget"] = frame / kFrameBudget;
+	return frame;
+}
+
+void BM_FirstSceneFrame(benchmark::State& state)
+{
+	StartPlayerOnce();
+	gFirstSceneFrameSeconds = MeasureFrames(state);
+}
+BENCHMARK(BM_FirstSceneFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_BusyStreetFrame(benchmark::State& state)
+{
+	StartPlayerOnce();
+	PlayerPrefs::SetInt(kBusyKey, 1);
+	const double frame = MeasureFrames(state);
+	if (gFirstSceneFrameSeconds > 0.0)
+		state.counters["of_first_scene"] = frame / gFirstSceneFrameSeconds;
+}
+BENCHMARK(BM_BusyStreetFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
