@@ -74,7 +74,7 @@ TEST_F(WebStreamPackerTest, BuiltDataTravelsInAWebStream)
 		const std::vector<UInt8> onDisk = ReadFile(folder.Path(entry.first));
 		EXPECT_EQ(onDisk, std::vector<UInt8>(entry.second.data, entry.second.data + entry.second.size)) << entry.first;
 	}
-	EXPECT_EQ((std::vector<std::string>{ "mainData", "resources.assets", "sharedassets.assets", "vorlan default resources" }), names);
+	EXPECT_EQ((std::vector<std::string>{ "level0", "mainData", "resources.assets", "sharedassets.assets", "vorlan default resources" }), names);
 
 	{
 		PathNamePersistentManager manager(0, 2);
