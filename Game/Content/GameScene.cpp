@@ -35,6 +35,7 @@
 #include "Game/Content/GameDebris.h"
 #include "Game/Content/GameDigits.h"
 #include "Game/Content/GameNames.h"
+#include "Game/Content/GameOverlays.h"
 #include "Game/Content/GamePlayer.h"
 #include "Game/Content/GameShop.h"
 #include "Game/Content/GameTitle.h"
@@ -250,6 +251,8 @@ void AddGameScene(ContentFile& file, ContentFile& assetFile, const std::map<std:
 		// The health bar, the game-over board and the title set; the scene
 		// loads at the title.
 		AddGameTitle(file, assetFile, assets, *player, GameTitleScene{ &hudRoot, &hudCamera, &streetCamera, &soundClips });
+		// The demonstration's seven captions.
+		AddGameOverlays(assetFile, assets, *player);
 	}
 
 	for (Vorlan::GameObject* root : { &street, &background1, &background2, &streetLimit, &dayEndMarker, &sun, &streetCamera, &deviceSetup })

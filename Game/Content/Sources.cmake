@@ -23,6 +23,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/GameDigits.cpp
   Game/Content/GameHouses.cpp
   Game/Content/GameNames.cpp
+  Game/Content/GameOverlays.cpp
   Game/Content/GamePlayer.cpp
   Game/Content/GameScene.cpp
   Game/Content/GameShop.cpp
@@ -47,6 +48,7 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/GameDigits.h
   Game/Content/GameHouses.h
   Game/Content/GameNames.h
+  Game/Content/GameOverlays.h
   Game/Content/GamePlayer.h
   Game/Content/GameShop.h
   Game/Content/GameTitle.h

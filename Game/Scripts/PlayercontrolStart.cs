@@ -143,10 +143,4 @@ public partial class Playercontrol
 	{
 		return new DestroyAfterRoutine(target, delay).GetEnumerator();
 	}
-
-	// Steps of the later parts of a run: nothing yet.
-	public IEnumerator RunDemo()
-	{
-		return new DemoRoutine(this).GetEnumerator();
-	}
 }

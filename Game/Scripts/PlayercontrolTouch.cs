@@ -172,6 +172,14 @@ public partial class Playercontrol
 			return;
 		houseDoor = house.Find(GameNames.DoorChildName);
 		houseAnimation = house.animation;
+		GoIntoHouse();
+	}
+
+	// The door of houseAnimation's house swings, the player turns to
+	// houseDoor and plays its door clip (a touch on a house, and the
+	// demonstration).
+	void GoIntoHouse()
+	{
 		houseAnimation[GameNames.ClipHouseDoor].normalizedTime = 0.0f;
 		houseAnimation.Play(GameNames.ClipHouseDoor);
 		enteringHouse = true;
@@ -232,6 +240,13 @@ public partial class Playercontrol
 	void LeaveHouse()
 	{
 		houseTouchLatch = 1;
+		ComeOutOfHouse();
+	}
+
+	// The player comes out of the house facing forward, its door swinging
+	// again (a touch inside, and the demonstration).
+	void ComeOutOfHouse()
+	{
 		enteringHouse = false;
 		houseAnimation[GameNames.ClipHouseDoor].normalizedTime = 0.0f;
 		houseAnimation.Play(GameNames.ClipHouseDoor);

@@ -25,6 +25,7 @@ set(VORLAN_GAME_SCRIPT_SOURCES
   Game/Scripts/PlayercontrolDay.cs
   Game/Scripts/PlayercontrolDeath.cs
   Game/Scripts/PlayercontrolDebris.cs
+  Game/Scripts/PlayercontrolDemo.cs
   Game/Scripts/PlayercontrolHouses.cs
   Game/Scripts/PlayercontrolHud.cs
   Game/Scripts/PlayercontrolShop.cs

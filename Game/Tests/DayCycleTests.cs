@@ -21,17 +21,11 @@ public static class DayCycleTests
 	sealed class Fixture : IDisposable
 	{
 		public readonly TestScene scene = new TestScene();
-		public readonly Playercontrol player = ShopTests.Player();
+		public readonly Playercontrol player = PlayercontrolTests.ScenePlayer();
 		public readonly FadeOverlay fade;
 
 		public Fixture()
 		{
-			// The day-complete card stands in until the scene has its own.
-			if (!player.dayCompleteRenderer)
-			{
-				GameObject card = scene.Create("day complete card");
-				player.dayCompleteRenderer = (Renderer)Native.AddComponent(card, "MeshRenderer");
-			}
 			fade = (FadeOverlay)player.screenFade.GetComponent(typeof(FadeOverlay));
 			player.zombies = new GameObject[0];
 		}
@@ -382,7 +376,7 @@ public static class DayCycleTests
 		GameTest.Begin();
 		using (FrameFixture f = new FrameFixture())
 		{
-			Playercontrol p = ShopTests.Player();
+			Playercontrol p = f.player;
 			p.StartGame();
 			int firstDay = p.day;
 			string states = State(p);

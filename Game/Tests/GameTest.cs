@@ -15,9 +15,11 @@ public static class GameTest
 	// Reloads level 0 and runs the frame that loads it: the scene's scripts
 	// have woken, started and run once (the device set-up has turned the
 	// screen). Fingers still down from an earlier test are cancelled first,
-	// and frames are 1/60 s again. The scene loads at the title; the street
-	// is then switched on as a run's start leaves it (LeaveTitle) and drawn
-	// in a second frame, unless the test is about the title (BeginAtTitle).
+	// and frames are 1/60 s again; the script generator is seeded and the
+	// particles' generators start afresh. The scene loads at the title; the
+	// street is then switched on as a run's start leaves it (LeaveTitle) and
+	// drawn in a second frame, unless the test is about the title
+	// (BeginAtTitle).
 	public static void Begin()
 	{
 		BeginAtTitle();
@@ -37,6 +39,7 @@ public static class GameTest
 		Application.LoadLevel(0);
 		Native.RunFrames(1);
 		VorlanEngine.Random.seed = kSeed;
+		Native.ResetParticleRandom();
 	}
 
 	// The title's script (on the title's camera, active or not), as the

@@ -343,11 +343,6 @@ public static class PlayercontrolTests
 			IEnumerator first = routine.GetEnumerator();
 			Assert.IsTrue(first.MoveNext(), "a fresh enumerator has no first step");
 			Assert.IsTrue(routine.GetEnumerator().MoveNext(), "a second enumerator is not fresh");
-			foreach (IEnumerator later in new[] { p.RunDemo() })
-			{
-				Assert.IsFalse(later.MoveNext(), "an empty routine steps");
-				Assert.IsFalse(later.MoveNext(), "an empty routine steps again");
-			}
 		}
 	}
 }

@@ -17,29 +17,9 @@ public static class ShopTests
 		GameNames.ShopRowE + 0, GameNames.ShopRowE + 1, GameNames.ShopRowE + 2,
 	};
 
-	// The scene's player, with stand-ins for the HUD's weapon icons and
-	// slot that selecting a weapon moves, where the scene lacks them; the
-	// stand-ins go with the next load of the scene.
-	public static Playercontrol Player()
+	static Playercontrol Player()
 	{
-		Playercontrol p = PlayercontrolTests.ScenePlayer();
-		string[] weapons = { GameNames.WeaponNameDefault, GameNames.WeaponNameB, GameNames.WeaponNameC, GameNames.WeaponNameD, GameNames.WeaponNameE };
-		foreach (string weapon in weapons)
-		{
-			HudStandIn(p, weapon + GameNames.DigitChar0);
-			HudStandIn(p, weapon + GameNames.DigitChar1);
-		}
-		HudStandIn(p, GameNames.IconSlotName);
-		return p;
-	}
-
-	static void HudStandIn(Playercontrol p, string name)
-	{
-		if (p.weaponIcons.Find(name))
-			return;
-		GameObject go = Native.CreateGameObject(name);
-		Native.SetParent(go, p.weaponIcons.gameObject);
-		go.transform.localPosition = new Vector3(0.0f, 0.0f, 0.0f);
+		return PlayercontrolTests.ScenePlayer();
 	}
 
 	static Transform Button(string name)

@@ -7,6 +7,8 @@ set(VORLAN_GAME_TESTS
   Game/Tests/DayCycleTests.cs
   Game/Tests/DeathTests.cs
   Game/Tests/DebrisTests.cs
+  Game/Tests/DemoContentTests.cs
+  Game/Tests/DemoTests.cs
   Game/Tests/FadeOverlayTests.cs
   Game/Tests/FrameUpdateTests.cs
   Game/Tests/GameControlsTests.cs

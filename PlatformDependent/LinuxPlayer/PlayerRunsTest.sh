@@ -105,8 +105,13 @@ window-landscape)
 
 	# A click at (100, 40) from the window's top-left: the landscape point
 	# (100, 280) from the bottom-left, the portrait window point (280, 100).
+	# The button is held until the scripts have seen the touch begin, so that
+	# a slow frame cannot take the press and the release together.
 	xdotool mousemove --window "$window" 100 40 mousedown 1
-	sleep 0.3
+	for _ in $(seq 100); do
+		grep -q "run report: touch Began" "$work/window.txt" && break
+		sleep 0.1
+	done
 	xdotool mouseup 1
 	for _ in $(seq 100); do
 		grep -q "run report: touch Ended" "$work/window.txt" && break

@@ -10,6 +10,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Export/Generated/MonoMaterialPropertyBlock.h"
+#include "Runtime/Filters/Particles/ParticleStruct.h"
 #include "Runtime/Filters/Particles/WorldParticleCollider.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Graphics/Image.h"
@@ -81,6 +82,15 @@ void SetParticleCollisionMessages(MonoObject* collider, MonoBoolean send)
 		native->SetSendCollisionMessage(send != 0);
 }
 
+// The particle emitters' generators back at the state a fresh process
+// starts from, so that a test's particles do not depend on the tests that
+// ran before it.
+void ResetParticleRandom()
+{
+	for (int stream = 0; stream < kParticleRandomStreamCount; ++stream)
+		GetParticleRand(static_cast<ParticleRandomStream>(stream)).SetSeed(0);
+}
+
 // One pixel of the headless surface (bottom-left origin) as 0..1 floats;
 // alpha -1 when it cannot be read.
 ColorRGBAf ReadScreenPixel(int x, int y)
@@ -135,6 +145,7 @@ void RegisterRenderingTestFixtures()
 	Add("ReadScreenPixel", reinterpret_cast<const void*>(&ReadScreenPixel));
 	Add("RendererShown", reinterpret_cast<const void*>(&RendererShown));
 	Add("SetParticleCollisionMessages", reinterpret_cast<const void*>(&SetParticleCollisionMessages));
+	Add("ResetParticleRandom", reinterpret_cast<const void*>(&ResetParticleRandom));
 	Add("EnabledGLLights", reinterpret_cast<const void*>(&EnabledGLLights));
 	Add("GLAmbient", reinterpret_cast<const void*>(&GLAmbient));
 }

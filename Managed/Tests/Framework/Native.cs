@@ -272,6 +272,9 @@ namespace VorlanTests
 		// Whether a world particle collider sends "OnParticleCollision".
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static void SetParticleCollisionMessages(Component collider, bool send);
+		// The particle emitters' generators back at a fresh process's state.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void ResetParticleRandom();
 		// Read from GL itself: how many of its lights are switched on, and
 		// the light model's ambient colour.
 		[MethodImpl(MethodImplOptions.InternalCall)]
