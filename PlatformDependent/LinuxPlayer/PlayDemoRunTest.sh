@@ -6,7 +6,12 @@
 # their logs and in every picture. Both runs start with address-space
 # randomisation off where setarch may turn it off: the start-up prints each
 # class's function address, which otherwise differs from run to run (and is
-# then left out of the comparison).
+# then left out of the comparison). Three moments of the run match our golden
+# pictures (Game/Tests/PlayRun*.golden.png, within 8 in each channel): the
+# zombie climbing out of the road (frame 1,800), the player inside the house
+# under its caption (frame 2,640) and the first shotgun shot (frame 3,206,
+# which the player draws in a third run stopped there). With
+# VORLAN_REGENERATE_GOLDEN=1 the pictures are written anew instead.
 #   PlayDemoRunTest.sh SOURCE_ROOT PLAYER DATADIR WORKDIR
 set -uo pipefail
 
@@ -83,5 +88,22 @@ if [ ${#norandom[@]} -eq 0 ]; then
 fi
 cmp "$work/log1" "$work/log2" || { diff "$work/log1" "$work/log2" | head -20; fail "the two logs differ"; }
 diff -r -q "$work/Screenshots1" "$work/Screenshots2" || fail "the two runs' pictures differ"
+
+# The shotgun's first shot, from a run of the same arguments stopped there.
+(cd "$work" && VORLAN_PREFERENCES_FILE="$work/shot.preferences" "$player" --data "$data" --fixed-dt 0.016666666666666666 \
+	--random-seed 78 --touch-script Game/Runs/demo.touches --frames 3206 --screenshot "$work/shot.png" >"$work/shot.log" 2>&1) ||
+	fail "the run to the shotgun's shot exited with $?"
+for moment in "Zombie $work/Screenshots1/frame-001800.png" "House $work/Screenshots1/frame-002640.png" "Shot $work/shot.png"; do
+	set -- $moment
+	golden="$root/Game/Tests/PlayRun$1.golden.png"
+	if [ -n "${VORLAN_REGENERATE_GOLDEN:-}" ]; then
+		cp "$2" "$golden"
+		echo "The golden picture $golden was written anew."
+	else
+		[ -f "$golden" ] || fail "there is no golden picture $golden (Tools/regenerate-golden-images writes it)"
+		python3 "$(dirname "$0")/PngCompare.py" "$2" "$golden" 8 ||
+			fail "the run's frame $2 does not match $golden (Tools/regenerate-golden-images writes it anew after an intended change)"
+	fi
+done
 rm -rf "$work"
 echo "PASS"
