@@ -2,7 +2,7 @@
 # Runs the ./play script with its set-up, build and player stubbed out and
 # checks the arguments the player gets: a frame count and screenshots into
 # the build folder headless (and where they are, said afterwards), neither
-# with --window (the window runs until it is closed).
+# with --window (the window runs until it is closed); a seed always.
 #   PlayScriptTest.sh SOURCE_ROOT WORKDIR
 set -uo pipefail
 
@@ -33,8 +33,8 @@ check "player: $run
 $said"
 check "player: $run --print-input
 $said" --print-input
-check "player: --window" --window
-check "player: --data D --window --print-input" --data D --window --print-input
+check "player: --random-seed 78 --window" --window
+check "player: --random-seed 78 --data D --window --print-input" --data D --window --print-input
 rm -rf "$work"
 [ "$failed" -eq 0 ] && echo "PASS"
 exit "$failed"
