@@ -25,6 +25,7 @@ set(VORLAN_GAME_TESTS
   Game/Tests/PlayercontrolTests.cs
   Game/Tests/RunReport.cs
   Game/Tests/SceneNames.cs
+  Game/Tests/SceneReloadTests.cs
   Game/Tests/ScriptArithmeticTests.cs
   Game/Tests/ShopTests.cs
   Game/Tests/SmallBehaviourTests.cs
