@@ -115,7 +115,12 @@ public static class BackupTests
 			got.Add(field.Name);
 			Assert.AreEqual(typeof(Playercontrol).GetField(field.Name).FieldType, field.FieldType);
 		}
-		Assert.AreEqual(string.Join(" ", expected.ToArray()), string.Join(" ", got.ToArray()));
+		for (int i = 0; i < Math.Min(expected.Count, got.Count); ++i)
+		{
+			if (expected[i] != got[i])
+				Assert.Fail("field " + i + " is " + got[i] + ", expected " + expected[i]);
+		}
+		Assert.AreEqual(expected.Count, got.Count);
 		foreach (string name in kMissing)
 			Assert.IsTrue(typeof(PlayercontrolBackup).GetField(name) == null, kBackup + "." + name);
 		// Nothing of the game refers to the older script.
