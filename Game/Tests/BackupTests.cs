@@ -517,7 +517,8 @@ public static class BackupTests
 
 	// The fatal bite erases every preference, the engine's own too; the
 	// death clip plays on its layer alone and from where it stands; the
-	// player's own sound plays on; no game over follows.
+	// player's own sound plays on; no game over follows. A bite always
+	// counts: there is no invulnerability.
 	[Test]
 	public static void ADeathErasesEveryPreferenceAndEndsNothing()
 	{
@@ -525,7 +526,7 @@ public static class BackupTests
 		int quality = QualitySettings.currentLevel;
 		try
 		{
-			using (Fixture f = new Fixture())
+			using (Fixture f = new Fixture(p => p.invulnerable = true))
 			{
 				PlayercontrolBackup b = f.b;
 				// A change of the level is kept under the engine's key.
