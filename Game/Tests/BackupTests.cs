@@ -388,10 +388,11 @@ public static class BackupTests
 
 	static readonly GateCase[] kGateCases = {
 		new GateCase { name = "the street", health = 100, dayPhase = 0, wraps = true, spawns = true },
-		new GateCase { name = "the shop", health = 100, dayPhase = 1 },
-		new GateCase { name = "out of the shop", health = 100, dayPhase = 2, wraps = true },
+		new GateCase { name = "the day's end", health = 100, dayPhase = 1 },
+		new GateCase { name = "the shop", health = 100, dayPhase = 2, wraps = true },
+		new GateCase { name = "leaving the shop", health = 100, dayPhase = 3 },
 		new GateCase { name = "dead in the street", health = 0, dayPhase = 0 },
-		new GateCase { name = "dead out of the shop", health = 0, dayPhase = 2, wraps = true },
+		new GateCase { name = "dead in the shop", health = 0, dayPhase = 2, wraps = true },
 	};
 
 	[Test]
@@ -639,43 +640,62 @@ public static class BackupTests
 		}
 	}
 
-	// The older script saves under Playercontrol's keys in Playercontrol's
-	// order: Playercontrol loads what it saved.
-	[Test]
-	public static void PlayercontrolLoadsWhatTheBackupSaved()
+	// The sixteen saved fields of either script, in the keys' order.
+	static readonly string[] kSavedFields = {
+		"ammo1", "ammo2", "ammo3", "ammo4", "ammo5", "day", "kills", "money", "health", "maxHealth",
+		"upgradeLevel0", "upgradeLevel1", "upgradeLevel2", "upgradeLevel3", "upgradeLevel4", "upgradeLevel5",
+	};
+
+	// Two records of distinct values where the ranges allow, the upgrade
+	// levels equal in different places, so that two fields swapped show in
+	// one of them.
+	static readonly int[][] kSavedRecords = {
+		new[] { 11, 12, 13, 14, 15, 6, 70, 800, 90, 120, 4, 2, 3, 1, 2, 3 },
+		new[] { 201, 202, 203, 204, 205, 9, 72, 803, 97, 140, 5, 3, 0, 1, 2, 3 },
+	};
+
+	static void SetSaved(object script, int[] values)
 	{
-		GameTest.Begin();
-		using (Fixture f = new Fixture())
+		for (int i = 0; i < kSavedFields.Length; ++i)
+			script.GetType().GetField(kSavedFields[i]).SetValue(script, values[i]);
+	}
+
+	static string Saved(object script)
+	{
+		string[] values = new string[kSavedFields.Length];
+		for (int i = 0; i < kSavedFields.Length; ++i)
+			values[i] = kSavedFields[i] + "=" + script.GetType().GetField(kSavedFields[i]).GetValue(script);
+		return string.Join(",", values);
+	}
+
+	// The older script saves and loads under Playercontrol's keys in
+	// Playercontrol's order: each loads what the other saved.
+	[Test]
+	public static void EachScriptLoadsWhatTheOtherSaved()
+	{
+		foreach (int[] values in kSavedRecords)
 		{
-			PlayercontrolBackup b = f.b;
-			int[] values = { 11, 12, 13, 14, 15, 6, 70, 800, 90, 120, 4, 2, 3, 1, 2, 3 };
-			b.ammo1 = values[0];
-			b.ammo2 = values[1];
-			b.ammo3 = values[2];
-			b.ammo4 = values[3];
-			b.ammo5 = values[4];
-			b.day = values[5];
-			b.kills = values[6];
-			b.money = values[7];
-			b.health = values[8];
-			b.maxHealth = values[9];
-			b.upgradeLevel0 = values[10];
-			b.upgradeLevel1 = values[11];
-			b.upgradeLevel2 = values[12];
-			b.upgradeLevel3 = values[13];
-			b.upgradeLevel4 = values[14];
-			b.upgradeLevel5 = values[15];
-			b.SaveProgress();
-			for (int i = 0; i < values.Length; ++i)
-				Assert.AreEqual(values[i], PlayerPrefs.GetInt(SavedProgress.Key(i)));
-			Playercontrol p = f.own;
-			string log = GameTest.Captured(p.LoadProgress);
-			Assert.IsFalse(log.Contains(GameNames.SaveKeyDay + "="), "a value refused: " + log);
-			int[] loaded = {
-				p.ammo1, p.ammo2, p.ammo3, p.ammo4, p.ammo5, p.day, p.kills, p.money, p.health, p.maxHealth,
-				p.upgradeLevel0, p.upgradeLevel1, p.upgradeLevel2, p.upgradeLevel3, p.upgradeLevel4, p.upgradeLevel5,
-			};
-			Assert.AreEqual(string.Join(",", Array.ConvertAll(values, v => v.ToString())), string.Join(",", Array.ConvertAll(loaded, v => v.ToString())));
+			foreach (bool backupSaves in new[] { true, false })
+			{
+				GameTest.Begin();
+				using (Fixture f = new Fixture())
+				{
+					MonoBehaviour saver = backupSaves ? (MonoBehaviour)f.b : f.own;
+					MonoBehaviour loader = backupSaves ? (MonoBehaviour)f.own : f.b;
+					SetSaved(saver, values);
+					if (backupSaves)
+						f.b.SaveProgress();
+					else
+						f.own.SaveProgress();
+					for (int i = 0; i < values.Length; ++i)
+						Assert.AreEqual(values[i], PlayerPrefs.GetInt(SavedProgress.Key(i)));
+					if (backupSaves)
+						f.own.LoadProgress();
+					else
+						f.b.LoadProgress();
+					Assert.AreEqual(Saved(saver), Saved(loader));
+				}
+			}
 		}
 	}
 
