@@ -9,7 +9,7 @@
 # then left out of the comparison). Three moments of the run match our golden
 # pictures (Game/Tests/PlayRun*.golden.png, within 8 in each channel): the
 # zombie climbing out of the road (frame 1,800), the player inside the house
-# under its caption (frame 2,640) and the first shotgun shot (frame 3,206,
+# under its caption (frame 2,640) and the first shotgun shot (frame 3,210,
 # which the player draws in a third run stopped there). With
 # VORLAN_REGENERATE_GOLDEN=1 the pictures are written anew instead.
 #   PlayDemoRunTest.sh SOURCE_ROOT PLAYER DATADIR WORKDIR
@@ -91,7 +91,7 @@ diff -r -q "$work/Screenshots1" "$work/Screenshots2" || fail "the two runs' pict
 
 # The shotgun's first shot, from a run of the same arguments stopped there.
 (cd "$work" && VORLAN_PREFERENCES_FILE="$work/shot.preferences" "$player" --data "$data" --fixed-dt 0.016666666666666666 \
-	--random-seed 78 --touch-script Game/Runs/demo.touches --frames 3206 --screenshot "$work/shot.png" >"$work/shot.log" 2>&1) ||
+	--random-seed 78 --touch-script Game/Runs/demo.touches --frames 3210 --screenshot "$work/shot.png" >"$work/shot.log" 2>&1) ||
 	fail "the run to the shotgun's shot exited with $?"
 for moment in "Zombie $work/Screenshots1/frame-001800.png" "House $work/Screenshots1/frame-002640.png" "Shot $work/shot.png"; do
 	set -- $moment
