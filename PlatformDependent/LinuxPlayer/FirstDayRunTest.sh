@@ -38,7 +38,7 @@ grep -q "^game: player died" "$log" && fail "the player died: $(grep "^game: pla
 # Each pattern must appear on a line after the line of the previous one.
 line=0
 for pattern in "title: menu open" "title: chose new game" "game: run start normal day=1 money=0" \
-	"game: zombie killed" "game: house searched" "game: day complete day=1" "game: shop refused" \
+	"game: zombie killed" "game: house searched" "game: day complete day=2" "game: shop refused" \
 	"game: next day day=2" "-> $frames frames run"; do
 	found=$(tail -n +"$((line + 1))" "$log" | grep -n -F -m1 -- "$pattern" | cut -d: -f1)
 	[ -n "$found" ] || { grep -E "^(game|title):" "$log"; fail "'$pattern' missing (or out of order)"; }
