@@ -72,13 +72,13 @@ public partial class Playercontrol
 			dayEndSign.gameObject.active = true;
 		if (!(dayEndSign.localPosition.x <= 0.0f))
 			return;
-		int completed = day;
 		dayPhase = 2;
 		autoPilot = false;
 		if (day < kLastDay)
 			day += 1;
 		SaveProgress();
-		Debug.Log(string.Format(GameNames.LogDayComplete, completed));
+		// The line names the day the save now holds: the one that comes next.
+		Debug.Log(string.Format(GameNames.LogDayComplete, day));
 		ShowShop();
 		dayCompleteRenderer.enabled = false;
 		for (int i = 0; i < zombies.Length; ++i)

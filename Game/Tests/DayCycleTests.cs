@@ -148,7 +148,7 @@ public static class DayCycleTests
 			Assert.IsFalse(p.autoPilot, "the player has the shop");
 			Assert.AreEqual(5, p.day);
 			Expect.Equal(5, PlayerPrefs.GetInt(GameNames.SaveKeyDay), "saved");
-			Assert.IsTrue(log.Contains("game: day complete day=4"), log);
+			Assert.IsTrue(log.Contains("game: day complete day=5"), log);
 			Expect.Equal(new Vector3(marker - 2.0f - 5.0f, 0.1075f, -1.4f), p.shopBoard.position, "the shop opened");
 			Expect.Equal(marker - 2.0f - 11.0f, f.MarkerX, "the way out of the shop");
 			Assert.IsFalse(p.dayCompleteRenderer.enabled, "the card goes");
@@ -422,7 +422,7 @@ public static class DayCycleTests
 			Expect.Equal(firstDay + 1, p.day, "the day counted");
 			Expect.Equal(firstDay + 1, savedAtDayEnd, "saved at the day's end");
 			Expect.Equal(firstDay + 1, PlayerPrefs.GetInt(GameNames.SaveKeyDay), "saved again at the reset");
-			Assert.IsTrue(log.Contains("game: day complete day=" + firstDay), log);
+			Assert.IsTrue(log.Contains("game: day complete day=" + (firstDay + 1)), log);
 			Assert.IsTrue(log.Contains("game: next day day=" + (firstDay + 1)), log);
 			Assert.IsFalse(log.Contains("game: shop"), "no shop touch: " + log);
 			Assert.IsFalse(log.Contains("Exception"), log);

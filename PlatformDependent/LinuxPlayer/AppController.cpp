@@ -228,8 +228,11 @@ int RunApplication(const ShellOptions& options, InputScript& script)
 	while (options.frames < 0 || ticks < options.frames)
 	{
 		// The window's touches taken now reach the engine before the next
-		// tick's input step.
+		// tick's input step; on the fake clock they carry that tick's time,
+		// as the touch script's events for it do.
 		recording.SetTick(ticks + 1);
+		if (fakeTime && options.windowed)
+			SetWindowTouchTimestamp(script.GetTimestamp(ticks + 1));
 		const ShellWindowEvents events = PumpShellWindowEvents();
 		// A key whose text did not come with it goes on alone.
 		FlushWindowKeyInput();

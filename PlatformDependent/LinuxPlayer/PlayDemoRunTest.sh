@@ -10,7 +10,7 @@
 # then left out of the comparison). Three moments of the run match our golden
 # pictures (Game/Tests/PlayRun*.golden.png, within 8 in each channel): the
 # zombie climbing out of the road (frame 1,800), the player inside the house
-# under its caption (frame 2,640) and the first shotgun shot (frame 3,206,
+# under its caption (frame 2,640) and the first shotgun shot (frame 3,210,
 # which the player draws in a third run stopped there). With
 # VORLAN_REGENERATE_GOLDEN=1 the pictures are written anew instead.
 #   PlayDemoRunTest.sh SOURCE_ROOT PLAYER DATADIR WORKDIR
@@ -92,8 +92,8 @@ cmp "$work/log1" "$work/log2" || { diff "$work/log1" "$work/log2" | head -20; fa
 diff -r -q "$work/Screenshots1" "$work/Screenshots2" || fail "the two runs' pictures differ"
 cmp "$work/play1.wav" "$work/play2.wav" || fail "the two runs' sounds differ"
 # The sound is the run's: 70 s of it, the title's music heard while the
-# title waits (frames 60-400) and the shotgun's two shots louder than the
-# street around them (frames 3203 and 3269 against the second before 3203).
+# title waits (frames 60-404) and the shotgun's two shots louder than the
+# street around them (frames 3207 and 3273 against the second before 3207).
 python3 - "$work/play1.wav" <<'PY' || fail "the run's sound is not the run's"
 import math, sys, wave
 with wave.open(sys.argv[1]) as w:
@@ -105,7 +105,7 @@ def dbfs(first_frame, last_frame):
     power = sum(v * v for v in part) / max(1, len(part)) / 32768.0 ** 2
     return 10 * math.log10(power) if power > 0 else -math.inf
 seconds = count / rate
-title, before, shots = dbfs(60, 400), dbfs(3143, 3203), max(dbfs(3203, 3223), dbfs(3269, 3289))
+title, before, shots = dbfs(60, 404), dbfs(3147, 3207), max(dbfs(3207, 3227), dbfs(3273, 3293))
 print("sound: %.2f s, title %.1f dBFS, street before the shots %.1f dBFS, shots %.1f dBFS" % (seconds, title, before, shots))
 assert abs(seconds - 70.0) < 0.1, "the sound lasts %.2f s, not the run's 70 s" % seconds
 assert title > -40, "the title's music is not heard"
@@ -114,7 +114,7 @@ PY
 
 # The shotgun's first shot, from a run of the same arguments stopped there.
 (cd "$work" && VORLAN_PREFERENCES_FILE="$work/shot.preferences" "$player" --data "$data" --fixed-dt 0.016666666666666666 \
-	--random-seed 78 --touch-script Game/Runs/demo.touches --frames 3206 --screenshot "$work/shot.png" >"$work/shot.log" 2>&1) ||
+	--random-seed 78 --touch-script Game/Runs/demo.touches --frames 3210 --screenshot "$work/shot.png" >"$work/shot.log" 2>&1) ||
 	fail "the run to the shotgun's shot exited with $?"
 for moment in "Zombie $work/Screenshots1/frame-001800.png" "House $work/Screenshots1/frame-002640.png" "Shot $work/shot.png"; do
 	set -- $moment

@@ -13,7 +13,8 @@
 #     the same run); a click at a point of the window reaches the scripts at
 #     that landscape point, from the bottom-left corner; --record-touches
 #     writes the click as the touch script line of the window point (y, x),
-#     and that script played headless gives the scripts the same touches.
+#     and that script played headless on the same fixed clock gives the
+#     scripts the same touches in the same ticks, with the same touch times.
 set -uo pipefail
 
 case=$1
@@ -81,7 +82,8 @@ window-landscape)
 		exit 1
 	fi
 	export DISPLAY=":$(head -1 "$work/display")"
-	"$player" --data "$data" --window --frames 100000 --random-seed 5 --record-touches "$work/touches.txt" >"$work/window.txt" 2>&1 &
+	"$player" --data "$data" --window --frames 100000 --fixed-dt 0.0166666667 --random-seed 5 --record-touches "$work/touches.txt" \
+		--print-input >"$work/window.txt" 2>&1 &
 	playing=$!
 	finish() {
 		kill -TERM "$playing" 2>/dev/null
@@ -127,9 +129,13 @@ window-landscape)
 	# The recording played headless gives the scripts the same touches.
 	last=$(awk '!/^#/ { tick = $1 } END { print tick + 0 }' "$work/touches.txt")
 	"$player" --data "$data" --frames $((last + 5)) --fixed-dt 0.0166666667 --random-seed 5 --touch-script "$work/touches.txt" \
-		--screenshot "$work/headless.png" >"$work/replay.txt" 2>&1 || fail "the replay exited with $?"
+		--print-input --screenshot "$work/headless.png" >"$work/replay.txt" 2>&1 || fail "the replay exited with $?"
 	diff <(grep -o "run report: touch.*at [0-9. ]*" "$work/window.txt") <(grep -o "run report: touch.*at [0-9. ]*" "$work/replay.txt") ||
 		fail "the replay gave the scripts other touches than the window"
+	# On the same fixed clock the touches reach the same ticks with the same
+	# times (the window's are the ticks' times, not the wall clock's).
+	diff <(grep -E "^input [0-9]+:   touch " "$work/window.txt") <(grep -E "^input [0-9]+:   touch " "$work/replay.txt") ||
+		fail "the replay's touches differ from the window's in tick, phase, place or time"
 
 	# The window shows the picture upright: against the headless frame of
 	# the street, block by block (the two frames are of different moments).

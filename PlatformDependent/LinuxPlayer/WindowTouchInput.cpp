@@ -20,6 +20,8 @@ const long long kMouseDevice = -1;
 
 // Whether the window's events feed the shell's table.
 bool gFollowing = false;
+// The timestamp of the events taken now; negative: the monotonic clock.
+double gFixedTimestamp = -1.0;
 
 double Uptime()
 {
@@ -71,7 +73,7 @@ int OnWindowEvent(void*, SDL_Event* event)
 	if (!gFollowing)
 		return 0;
 	ShellTouches& touches = GetShellTouches();
-	const double now = Uptime();
+	const double now = gFixedTimestamp >= 0.0 ? gFixedTimestamp : Uptime();
 	switch (event->type)
 	{
 	case SDL_MOUSEBUTTONDOWN:
@@ -132,5 +134,11 @@ void StopWindowTouchInput()
 		return;
 	SDL_DelEventWatch(OnWindowEvent, nullptr);
 	gFollowing = false;
+	gFixedTimestamp = -1.0;
 	GetShellTouches().ForgetFingers([](long long device) { return device != kScriptTouchDevice; });
+}
+
+void SetWindowTouchTimestamp(double uptime)
+{
+	gFixedTimestamp = uptime;
 }

@@ -12,7 +12,8 @@
 // The events are taken as the window's event queue is pumped between ticks
 // (PumpShellWindowEvents), through an event watch, so they reach the touch
 // table before the next tick's input step. Timestamps are the monotonic
-// clock's seconds (the machine's uptime). Main thread only.
+// clock's seconds (the machine's uptime), unless the player runs on a fake
+// clock (SetWindowTouchTimestamp). Main thread only.
 
 // Starts following the open window's mouse and touch events; windowed only,
 // after the window is open.
@@ -20,3 +21,13 @@ void StartWindowTouchInput();
 // Stops following them and forgets the window's fingers (before the window
 // closes).
 void StopWindowTouchInput();
+
+// The timestamp that the window's events taken from now on carry. While a
+// fixed frame step drives the game's clock, the player gives each tick's
+// events the fake uptime of that tick, the same a touch script's events for
+// that tick carry (InputScript::GetTimestamp), so that the scripts see the
+// same touch times in the window and in its recording played back; wall
+// clock gaps would mean nothing on the game's clock. A negative value (the
+// default, and after StopWindowTouchInput) stamps each event with the
+// monotonic clock as it is taken.
+void SetWindowTouchTimestamp(double uptime);

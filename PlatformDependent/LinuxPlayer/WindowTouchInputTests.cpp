@@ -211,6 +211,52 @@ TEST_F(WindowTouchInputTest, ALandscapePictureIsTouchedWhereItShowsAPoint)
 	EXPECT_EQ(m_Log.Count(), 0u);
 }
 
+// On the fake clock of a fixed frame step the window's touches carry the
+// time of the tick that takes them, as a touch script's touches of that tick
+// do: a click from the window and the same two lines of a script give the
+// scripts the same time between press and release (four ticks of the fake
+// clock, not the wall clock's gap between the two events).
+TEST_F(WindowTouchInputTest, OnAFixedClockTheWindowsTouchesCarryTheirTicksTime)
+{
+	InputScript script;
+	std::string error;
+	ASSERT_TRUE(script.ParseTouchScript("3 0 began 280 100\n7 0 ended 280 100\n", "click", &error)) << error;
+	script.SetClock(259200.0, 1.0 / 60.0);
+	const float fourTicks = static_cast<float>(script.GetTimestamp(7) - script.GetTimestamp(3));
+
+	SetWindowTouchTimestamp(script.GetTimestamp(3));
+	Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 280, 100);
+	NextFrame();
+	SetWindowTouchTimestamp(script.GetTimestamp(7));
+	Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 280, 100);
+	std::vector<iphone::Touch> touches = NextFrame();
+	ASSERT_EQ(touches.size(), 1u);
+	EXPECT_EQ(touches[0].phase, iphone::kTouchEnded);
+	EXPECT_EQ(touches[0].deltaTime, fourTicks) << "the window's click";
+
+	for (int tick = 3; tick <= 7; tick += 4)
+	{
+		EndFrame();
+		script.DeliverBeforeTick(tick);
+		Tick();
+	}
+	touches = ActiveTouches();
+	ASSERT_EQ(touches.size(), 1u);
+	EXPECT_EQ(touches[0].phase, iphone::kTouchEnded);
+	EXPECT_EQ(touches[0].deltaTime, fourTicks) << "the script's click";
+
+	// Without a fixed timestamp each event takes the monotonic clock again:
+	// a click at once is far shorter than four ticks.
+	SetWindowTouchTimestamp(-1.0);
+	Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 280, 100);
+	NextFrame();
+	Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 280, 100);
+	touches = NextFrame();
+	ASSERT_EQ(touches.size(), 1u);
+	EXPECT_LT(touches[0].deltaTime, fourTicks / 4.0F);
+	EXPECT_EQ(m_Log.Count(), 0u);
+}
+
 // At most 16 fingers are down at once; the 17th is ignored with all its
 // events, and each event costs the same however many fingers came before.
 TEST_F(WindowTouchInputTest, ASeventeenthFingerIsIgnored)
