@@ -8,7 +8,8 @@ using Array = VorlanScript.Lang.Array;
 // shop. This file holds the record (fields in their stored order: every
 // object reference, then every value), its defaults and the coroutine
 // classes; the methods are split over the files named Playercontrol*.cs, by
-// what they do.
+// what they do. The constants, tables and static helpers that the older copy
+// of the script (PlayercontrolBackup) shares are internal.
 public partial class Playercontrol : MonoBehaviour
 {
 	// Title screen, HUD, fades.

@@ -6,16 +6,16 @@ using VorlanEngine;
 public partial class Playercontrol
 {
 	// How much of the remaining distance the camera covers per second.
-	const float kCameraRate = 5.5f;
+	internal const float kCameraRate = 5.5f;
 	// How far ahead of the player the camera looks, in the facing direction.
-	const float kCameraLookAhead = 0.7f;
-	const float kCameraStreetY = 0.8321476f;
-	const float kCameraDoorY = 1.1f;
+	internal const float kCameraLookAhead = 0.7f;
+	internal const float kCameraStreetY = 0.8321476f;
+	internal const float kCameraDoorY = 1.1f;
 	// The camera keeps this far inside each end of the day's street.
-	const float kCameraMargin = 3.0f;
+	internal const float kCameraMargin = 3.0f;
 	// A background piece this far from the camera jumps by the pair's span.
-	const float kBackgroundReach = 8.0f;
-	const float kBackgroundSpan = 16.0f;
+	internal const float kBackgroundReach = 8.0f;
+	internal const float kBackgroundSpan = 16.0f;
 
 	// Eases the camera toward the door of the house being entered, or toward
 	// a point ahead of the player kept inside the day's street.
@@ -60,7 +60,7 @@ public partial class Playercontrol
 		return true;
 	}
 
-	static void ShiftX(Transform t, float by)
+	internal static void ShiftX(Transform t, float by)
 	{
 		Vector3 p = t.position;
 		p.x += by;

@@ -9,16 +9,16 @@ using VorlanEngine;
 public partial class Playercontrol
 {
 	// The walk-in ends once the player's world x is at or below this.
-	const float kWalkInEndX = 0.7f;
+	internal const float kWalkInEndX = 0.7f;
 	// The game walks the player on until it is this far past the marker.
-	const float kDayEndWalkOn = 2.0f;
+	internal const float kDayEndWalkOn = 2.0f;
 	// The last day the count reaches; it stays there.
 	const int kLastDay = 99;
 	// Where the player and the camera stand (local x) when a day begins.
-	const float kDayStartPlayerX = 6.09f;
-	const float kDayStartCameraX = 0.0f;
+	internal const float kDayStartPlayerX = 6.09f;
+	internal const float kDayStartCameraX = 0.0f;
 	// The local height that hides street props and the shop board.
-	const float kStowedY = -10.0f;
+	internal const float kStowedY = -10.0f;
 	// The demonstration's camera follows while the player's local x is below
 	// this.
 	const float kDemoCameraEndX = 0.6f;
@@ -129,7 +129,7 @@ public partial class Playercontrol
 		return (FadeOverlay)screenFade.GetComponent(typeof(FadeOverlay));
 	}
 
-	static void SetLocalX(Transform t, float x)
+	internal static void SetLocalX(Transform t, float x)
 	{
 		Vector3 p = t.localPosition;
 		p.x = x;

@@ -6,14 +6,14 @@ using VorlanEngine;
 public partial class Playercontrol
 {
 	// The health bar's flicker: its length, and the panel's two heights.
-	const float kHealthBarShakeLength = 0.6f;
-	const float kHealthBarRestY = 3.5f;
-	const float kHealthBarFlashY = 1.867f;
+	internal const float kHealthBarShakeLength = 0.6f;
+	internal const float kHealthBarRestY = 3.5f;
+	internal const float kHealthBarFlashY = 1.867f;
 	// Each of the hurt reaction's two pieces and the death's burst.
-	const int kDebrisPool1Size = 15;
-	const int kHurtPieceSpin = 777;
-	const int kHurtPieceKind = 4;
-	const float kDeathBurstHeight = 1.5f;
+	internal const int kDebrisPool1Size = 15;
+	internal const int kHurtPieceSpin = 777;
+	internal const int kHurtPieceKind = 4;
+	internal const float kDeathBurstHeight = 1.5f;
 	const int kDeathPlayMode = 4;
 	// Where the game-over board stands before the street camera, and the
 	// scale of its digits.

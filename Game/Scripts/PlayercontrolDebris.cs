@@ -10,35 +10,35 @@ using VorlanEngine;
 public partial class Playercontrol
 {
 	// A spin of this value marks a piece that turns to follow its flight.
-	const int kFollowFlight = 777;
-	const float kDebrisGravity = 35.0f;
-	const float kDebrisGround = 0.08f;
-	const float kDebrisParkedY = -5.0f;
-	const float kMarkY = -0.02f;
-	const float kMarkRaiseZ = 0.1f;
+	internal const int kFollowFlight = 777;
+	internal const float kDebrisGravity = 35.0f;
+	internal const float kDebrisGround = 0.08f;
+	internal const float kDebrisParkedY = -5.0f;
+	internal const float kMarkY = -0.02f;
+	internal const float kMarkRaiseZ = 0.1f;
 	// A bouncing piece landing slower than this comes to rest.
-	const float kRestingSpeed = -8.0f;
+	internal const float kRestingSpeed = -8.0f;
 
 	// The kinds: what a piece does at the ground.
-	const int kKindBounce = 1;
-	const int kKindMark1 = 2;
-	const int kKindMark2 = 3;
-	const int kKindMark3 = 4;
-	const int kKindVanish = 5;
+	internal const int kKindBounce = 1;
+	internal const int kKindMark1 = 2;
+	internal const int kKindMark2 = 3;
+	internal const int kKindMark3 = 4;
+	internal const int kKindVanish = 5;
 
 	// The six piece pools, numbered as their prefixes.
-	const int kPoolBlood = 1;
-	const int kPoolHead = 2;
-	const int kPoolBone = 3;
-	const int kPoolLimb = 4;
-	const int kPoolRibs = 5;
+	internal const int kPoolBlood = 1;
+	internal const int kPoolHead = 2;
+	internal const int kPoolBone = 3;
+	internal const int kPoolLimb = 4;
+	internal const int kPoolRibs = 5;
 	const int kPoolGuts = 6;
 
 	// One row of a spawner's table: its pool, how many pieces, and the
 	// ranges each piece draws from, each range (first, second) as a draw of
 	// Random.Range(first, second); a row without a spin range follows its
 	// flight.
-	sealed class DebrisRow
+	internal sealed class DebrisRow
 	{
 		public int pool;
 		public int count;
@@ -74,7 +74,7 @@ public partial class Playercontrol
 		}
 	}
 
-	static readonly DebrisRow[] kDebrisA = {
+	internal static readonly DebrisRow[] kDebrisA = {
 		new DebrisRow(kPoolHead, 1, 1.3f, 1.8f, -2.2f, 2.2f, 6.1f, 11.2f, -3.2f, 3.3f, kKindMark1),
 		new DebrisRow(kPoolBone, 1, 1.1f, 1.5f, 0.2f, 3.2f, 4.1f, 7.2f, -1.2f, -1.3f, kKindVanish),
 		new DebrisRow(kPoolBone, 1, 1.1f, 1.5f, -3.2f, -0.2f, 4.1f, 7.2f, -1.2f, -1.3f, kKindVanish),
@@ -83,7 +83,7 @@ public partial class Playercontrol
 		new DebrisRow(kPoolRibs, 1, 1.7f, 1.7f, -4.2f, 4.2f, 8.1f, 10.2f, -3.2f, -1.3f, kKindMark1),
 	};
 
-	static readonly DebrisRow[] kDebrisB = {
+	internal static readonly DebrisRow[] kDebrisB = {
 		new DebrisRow(kPoolHead, 1, 1.3f, 1.4f, -2.2f, 2.2f, 6.1f, 17.2f, -3.2f, 3.3f, kKindMark1),
 		new DebrisRow(kPoolRibs, 1, 1.7f, 1.7f, -4.2f, 4.2f, 8.1f, 16.2f, -3.2f, -1.3f, kKindMark1),
 		new DebrisRow(kPoolBone, 1, 1.1f, 1.5f, 0.2f, 3.2f, 4.1f, 16.2f, -1.2f, -1.3f, kKindVanish),
@@ -101,7 +101,7 @@ public partial class Playercontrol
 		new DebrisRow(kPoolLimb, 1, 1.4f, 1.9f, -4.2f, 4.2f, 1.1f, 5.2f, -3.2f, -1.3f, kKindMark1),
 	};
 
-	static readonly DebrisRow[] kDebrisD = {
+	internal static readonly DebrisRow[] kDebrisD = {
 		new DebrisRow(kPoolHead, 1, 1.3f, 1.4f, -2.2f, 2.2f, 1.1f, 8.2f, -3.2f, 3.3f, kKindMark1),
 		new DebrisRow(kPoolRibs, 1, 1.7f, 1.7f, -4.2f, 4.2f, 1.1f, 8.2f, -3.2f, -1.3f, kKindMark1),
 		new DebrisRow(kPoolBone, 1, 1.1f, 1.5f, 0.2f, 3.2f, 1.1f, 8.2f, -1.2f, -1.3f, kKindVanish),
@@ -176,12 +176,12 @@ public partial class Playercontrol
 	}
 
 	// The number after index in a pool of that size: 1 again past the size.
-	static int NextPoolIndex(int index, int size)
+	internal static int NextPoolIndex(int index, int size)
 	{
 		return index + 1 > size ? 1 : index + 1;
 	}
 
-	static string DebrisPrefix(int pool)
+	internal static string DebrisPrefix(int pool)
 	{
 		switch (pool)
 		{

@@ -6,12 +6,12 @@ public partial class Playercontrol
 {
 	// Houses stand at this height and depth; the demonstration's one house
 	// this far ahead of the player.
-	const float kHouseY = 0.05536f;
-	const float kHouseZ = -1.5624f;
+	internal const float kHouseY = 0.05536f;
+	internal const float kHouseZ = -1.5624f;
 	const float kDemoHouseAhead = 12.0f;
 	const int kDemoHouseValue = 35;
 	// The day ends this far beyond the last house.
-	const float kDayEndBeyondLastHouse = 10.0f;
+	internal const float kDayEndBeyondLastHouse = 10.0f;
 
 	// Places the day's houses ahead of the player, each of a prefab drawn at
 	// random, a money house or an ammunition house of a kind and grade, then
@@ -98,18 +98,18 @@ public partial class Playercontrol
 		MoveX(dayEndMarker, myTransform.position.x - 1000.0f);
 	}
 
-	static void MoveX(Transform t, float x)
+	internal static void MoveX(Transform t, float x)
 	{
 		Vector3 p = t.position;
 		p.x = x;
 		t.position = p;
 	}
 
-	const int kAmmoMax = 999;
+	internal const int kAmmoMax = 999;
 
 	// The name an ammunition house of that kind (1 to 5) carries before its
 	// grade digit.
-	static string AmmoKindName(int kind)
+	internal static string AmmoKindName(int kind)
 	{
 		if (kind == 2)
 			return GameNames.HouseKindAmmo2;
@@ -124,7 +124,7 @@ public partial class Playercontrol
 
 	// The amount an ammunition find of that kind and grade (0 small,
 	// 1 medium, 2 large) adds: the second and fourth kinds come in fives.
-	static int AmmoFind(int kind, int grade)
+	internal static int AmmoFind(int kind, int grade)
 	{
 		int small = kind == 2 || kind == 4 ? 5 : 25;
 		return small << grade;

@@ -9,24 +9,24 @@ using Array = VorlanScript.Lang.Array;
 // shown before, creating nothing.
 public partial class Playercontrol
 {
-	const int kMoneyShownMax = 9999;
-	const int kAmmoShownMax = 999;
+	internal const int kMoneyShownMax = 9999;
+	internal const int kAmmoShownMax = 999;
 	// Local y at which a HUD digit is parked above the view, local x at
 	// which a weapon's icon is parked beside it, and the scale of an icon
 	// just put on its slot (eased back to 1 by the frame update).
 	const float kDigitParkedY = 3.0f;
-	const float kIconParkedX = 9.0f;
-	const float kIconEnlarged = 1.3f;
+	internal const float kIconParkedX = 9.0f;
+	internal const float kIconEnlarged = 1.3f;
 	// The banner's shift per digit beyond the first, which keeps its row of
 	// slots (0.4 apart) centred.
-	const float kBannerShiftPerDigit = 0.2f;
-	const float kBannerClipSpeed = 1.3f;
+	internal const float kBannerShiftPerDigit = 0.2f;
+	internal const float kBannerClipSpeed = 1.3f;
 	const float kBestValueScale = 0.33f;
 	const float kBannerHideDelay = 3.0f;
 
 	// The digit 0-9 whose one-character literal the character is; -1 for
 	// any other character (the minus sign).
-	static int DigitOf(string character)
+	internal static int DigitOf(string character)
 	{
 		string[] digits = { GameNames.DigitChar0, GameNames.DigitChar1, GameNames.DigitChar2, GameNames.DigitChar3, GameNames.DigitChar4,
 			GameNames.DigitChar5, GameNames.DigitChar6, GameNames.DigitChar7, GameNames.DigitChar8, GameNames.DigitChar9 };
@@ -104,7 +104,7 @@ public partial class Playercontrol
 	}
 
 	// Parks every digit of the list at the parked height and empties it.
-	static void ParkDigits(Array digits)
+	internal static void ParkDigits(Array digits)
 	{
 		for (int i = 0; i < digits.length; ++i)
 		{

@@ -8,22 +8,22 @@ public partial class Playercontrol
 {
 	// Where the shop opens around the player: the marker it leaves by, the
 	// limit behind it, the board's place.
-	const float kShopExitAhead = 11.0f;
-	const float kShopLimitBehind = 3.5f;
-	const float kShopBoardAhead = 5.0f;
-	const float kShopBoardY = 0.1075f;
-	const float kShopBoardZ = -1.4f;
+	internal const float kShopExitAhead = 11.0f;
+	internal const float kShopLimitBehind = 3.5f;
+	internal const float kShopBoardAhead = 5.0f;
+	internal const float kShopBoardY = 0.1075f;
+	internal const float kShopBoardZ = -1.4f;
 	// The local heights of an entry on show and of one put away.
-	const float kShopEntryShownY = 0.0f;
-	const float kShopEntryHiddenY = -4.0f;
+	internal const float kShopEntryShownY = 0.0f;
+	internal const float kShopEntryHiddenY = -4.0f;
 	// The highest level of a row: at it the row has nothing left to sell.
-	const int kTopLevel = 3;
-	const float kShopPop = 1.4f;
+	internal const int kTopLevel = 3;
+	internal const float kShopPop = 1.4f;
 	const int kInvulnerableMoney = 9999;
 
 	// The fifteen buttons in the order they are tried, and each one's row:
 	// 1 the default weapon, 2 to 5 weapons B to E, 6 the health refill.
-	static readonly string[] kShopButtons = {
+	internal static readonly string[] kShopButtons = {
 		GameNames.ShopButtonDefault2, GameNames.ShopButtonDefault3,
 		GameNames.ShopButtonB1, GameNames.ShopButtonB2, GameNames.ShopButtonB3,
 		GameNames.ShopButtonC1, GameNames.ShopButtonC2, GameNames.ShopButtonC3,
@@ -31,8 +31,8 @@ public partial class Playercontrol
 		GameNames.ShopButtonE1, GameNames.ShopButtonE2, GameNames.ShopButtonE3,
 		GameNames.ShopButtonHealth,
 	};
-	static readonly int[] kShopButtonRows = { 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6 };
-	const int kHealthRow = 6;
+	internal static readonly int[] kShopButtonRows = { 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6 };
+	internal const int kHealthRow = 6;
 
 	// Opens the shop where the player stands: the day's end 11 ahead (the
 	// player leaves by walking to it), the limit 3.5 behind, the board 5

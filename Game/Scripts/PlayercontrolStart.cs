@@ -50,9 +50,9 @@ public partial class Playercontrol
 	}
 
 	// The engine's wrap and blend modes the set-up uses.
-	const int WrapModeLoop = 2;
-	const int WrapModeClampForever = 8;
-	const int BlendModeAdditive = 1;
+	internal const int WrapModeLoop = 2;
+	internal const int WrapModeClampForever = 8;
+	internal const int BlendModeAdditive = 1;
 
 	// Starts a run after the title screen: a normal run from the saved
 	// progress (or the new game's values when nothing is saved), or the

@@ -8,24 +8,24 @@ using VorlanEngine;
 public partial class Playercontrol
 {
 	// The controls whose region a touch of this frame lay in.
-	const int kSeenFire = 1;
-	const int kSeenSwitch = 2;
-	const int kSeenHouse = 4;
-	const int kSeenShop = 8;
+	internal const int kSeenFire = 1;
+	internal const int kSeenSwitch = 2;
+	internal const int kSeenHouse = 4;
+	internal const int kSeenShop = 8;
 
 	// Where the walk buttons' visuals rest, and where they go while held.
-	const float kButtonRestY = -4.37f;
-	const float kButtonHeldY = -2.37f;
+	internal const float kButtonRestY = -4.37f;
+	internal const float kButtonHeldY = -2.37f;
 	// How far a touch's ray reaches into the street.
-	const float kTouchRayLength = 100.0f;
+	internal const float kTouchRayLength = 100.0f;
 
 	// The house sequence: the player walks to the door for this long, then
 	// is inside; the search comes once this long after the touch, and marks
 	// itself done by setting the timer to the mark.
-	const float kHouseWalkTime = 0.33f;
-	const float kHouseApproachRate = 14.0f;
-	const float kHouseSearchTime = 1.4f;
-	const float kHouseSearchedMark = 5.0f;
+	internal const float kHouseWalkTime = 0.33f;
+	internal const float kHouseApproachRate = 14.0f;
+	internal const float kHouseSearchTime = 1.4f;
+	internal const float kHouseSearchedMark = 5.0f;
 
 	void TouchPhase()
 	{
@@ -74,7 +74,7 @@ public partial class Playercontrol
 			shopTouchLatch = 0;
 	}
 
-	static bool InSwitchCorner(Vector2 p)
+	internal static bool InSwitchCorner(Vector2 p)
 	{
 		return p.x <= 80.0f && p.y >= 240.0f;
 	}

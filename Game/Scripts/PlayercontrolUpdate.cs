@@ -6,22 +6,22 @@ using VorlanEngine;
 // puff, in that order.
 public partial class Playercontrol
 {
-	const float kCrossFadeLength = 0.15f;
+	internal const float kCrossFadeLength = 0.15f;
 	// A fire clip past this fraction of its length fades out at this rate
 	// (weight per second), and never below nothing.
-	const float kFireClipFadeFrom = 0.5f;
-	const float kFireClipFadeRate = 10.0f;
-	const float kIconEaseRate = 9.0f;
+	internal const float kFireClipFadeFrom = 0.5f;
+	internal const float kFireClipFadeRate = 10.0f;
+	internal const float kIconEaseRate = 9.0f;
 	// Where the hidden effects wait, by their local y.
-	const float kEffectE3ParkedY = -15.0f;
-	const float kMuzzleFlashParkedY = -10.0f;
-	const float kSmokePuffParkedY = -5.0f;
+	internal const float kEffectE3ParkedY = -15.0f;
+	internal const float kMuzzleFlashParkedY = -10.0f;
+	internal const float kSmokePuffParkedY = -5.0f;
 	// The flash counts as faded out at this alpha or less.
-	const float kMuzzleFlashGoneAlpha = 0.02f;
-	const float kMuzzleFlashFadeRate = 10.0f;
-	const float kSmokeFadeRate = 1.6f;
+	internal const float kMuzzleFlashGoneAlpha = 0.02f;
+	internal const float kMuzzleFlashFadeRate = 10.0f;
+	internal const float kSmokeFadeRate = 1.6f;
 	// The day ends once the player is less than this ahead of the marker.
-	const float kDayEndReach = 2.0f;
+	internal const float kDayEndReach = 2.0f;
 
 	public void Update()
 	{
@@ -264,7 +264,7 @@ public partial class Playercontrol
 		muzzleFlashTimer = 0.0f;
 	}
 
-	static void SetLocalY(Transform t, float y)
+	internal static void SetLocalY(Transform t, float y)
 	{
 		Vector3 at = t.localPosition;
 		at.y = y;

@@ -8,14 +8,14 @@ using VorlanEngine;
 public partial class Playercontrol
 {
 	// A shot's reach: nothing this far or farther ahead is hit.
-	const float kNoTarget = 1000.0f;
+	internal const float kNoTarget = 1000.0f;
 	// The lock after a shot without ammunition.
-	const float kEmptyLock = 3.0f;
+	internal const float kEmptyLock = 3.0f;
 	// Where the smoke and flash stand, ahead of the player.
-	const float kMuzzleFlashAhead = 2.7f;
+	internal const float kMuzzleFlashAhead = 2.7f;
 
 	// Levels are 1 to 3; the level tables have no other entries.
-	static bool IsWeaponLevel(int level)
+	internal static bool IsWeaponLevel(int level)
 	{
 		return level >= 1 && level <= 3;
 	}
@@ -219,7 +219,7 @@ public partial class Playercontrol
 
 	// Weapon E's loop at levels 2 and 3: started with its burst sound when
 	// it is not already running.
-	static void StartFlameLoop(AudioSource loop, AudioSource burst)
+	internal static void StartFlameLoop(AudioSource loop, AudioSource burst)
 	{
 		if (loop.isPlaying)
 			return;
@@ -287,7 +287,7 @@ public partial class Playercontrol
 		flash.color = color;
 	}
 
-	static void PlaceOnGround(Transform sprite, float x)
+	internal static void PlaceOnGround(Transform sprite, float x)
 	{
 		Vector3 place = sprite.position;
 		place.x = x;

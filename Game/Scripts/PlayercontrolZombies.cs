@@ -70,7 +70,7 @@ public partial class Playercontrol
 		return timer;
 	}
 
-	static void SetScaleX(Transform target, float x)
+	internal static void SetScaleX(Transform target, float x)
 	{
 		Vector3 scale = target.localScale;
 		scale.x = x;

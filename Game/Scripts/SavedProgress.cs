@@ -35,6 +35,7 @@ public static class SavedProgress
 
 	// Health is checked against the maximum health once both are read.
 	const int kHealthIndex = 8;
+	const int kMaxHealthIndex = 9;
 
 	static readonly Entry[] kEntries = {
 		new Entry(GameNames.SaveKeyAmmo1, 100, 0, 999, p => p.ammo1, (p, v) => p.ammo1 = v),
@@ -75,25 +76,47 @@ public static class SavedProgress
 	// Writes the sixteen keys from the player's fields, in order.
 	public static void Save(Playercontrol player)
 	{
-		foreach (Entry entry in kEntries)
-			PlayerPrefs.SetInt(entry.key, entry.get(player));
+		int[] values = new int[kEntries.Length];
+		for (int i = 0; i < kEntries.Length; ++i)
+			values[i] = kEntries[i].get(player);
+		Save(values);
 	}
 
-	// Reads the sixteen keys into the player's fields, in order (a missing key
-	// reads as 0); a value outside its range takes the new game's value.
+	// Writes the sixteen values, in the keys' order (the older player script
+	// saves its own fields through this).
+	public static void Save(int[] values)
+	{
+		for (int i = 0; i < kEntries.Length; ++i)
+			PlayerPrefs.SetInt(kEntries[i].key, values[i]);
+	}
+
+	// Reads the sixteen keys into the player's fields, in order.
 	public static void Load(Playercontrol player)
 	{
+		int[] values = Load();
+		for (int i = 0; i < kEntries.Length; ++i)
+			kEntries[i].set(player, values[i]);
+	}
+
+	// The sixteen stored values, read in the keys' order (a missing key
+	// reads as 0); a value outside its range takes the new game's value, and
+	// health is held to the maximum health read with it.
+	public static int[] Load()
+	{
+		int[] values = new int[kEntries.Length];
 		for (int i = 0; i < kEntries.Length; ++i)
 		{
 			Entry entry = kEntries[i];
 			int value = PlayerPrefs.GetInt(entry.key);
 			if (i != kHealthIndex && (value < entry.min || value > entry.max))
 				value = Refuse(entry, value, entry.max);
-			entry.set(player, value);
+			values[i] = value;
 		}
 		Entry health = kEntries[kHealthIndex];
-		if (player.health < health.min || player.health > player.maxHealth)
-			player.health = System.Math.Min(Refuse(health, player.health, player.maxHealth), player.maxHealth);
+		int maxHealth = values[kMaxHealthIndex];
+		if (values[kHealthIndex] < health.min || values[kHealthIndex] > maxHealth)
+			values[kHealthIndex] = System.Math.Min(Refuse(health, values[kHealthIndex], maxHealth), maxHealth);
+		return values;
 	}
 
 	// Sets the player's sixteen fields to the new game's values.

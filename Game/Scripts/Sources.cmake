@@ -14,6 +14,7 @@ set(VORLAN_GAME_SCRIPTS
   Game/Scripts/HouseScript.cs
   Game/Scripts/MenuSequence.cs
   Game/Scripts/Playercontrol.cs
+  Game/Scripts/PlayercontrolBackup.cs
   Game/Scripts/ScalePulse.cs
   Game/Scripts/ScrollingObject.cs
   Game/Scripts/TitleScreenManager.cs
@@ -21,6 +22,9 @@ set(VORLAN_GAME_SCRIPTS
 )
 set(VORLAN_GAME_SCRIPT_SOURCES
   Game/Scripts/GameNames.cs
+  Game/Scripts/PlayercontrolBackupCombat.cs
+  Game/Scripts/PlayercontrolBackupHud.cs
+  Game/Scripts/PlayercontrolBackupUpdate.cs
   Game/Scripts/PlayercontrolCamera.cs
   Game/Scripts/PlayercontrolDay.cs
   Game/Scripts/PlayercontrolDeath.cs

@@ -157,6 +157,28 @@ public static class GameTest
 		return texture;
 	}
 
+	// The next frame's pixels, bottom row first, read back from a screenshot
+	// of it (width: the frame's width), and the GL calls that drew it, one
+	// a line.
+	public static Color[] NextFrame(string name, out int width, out string[] calls)
+	{
+		string shot = Path.Combine(Path.GetTempPath(), name + "-" + Guid.NewGuid().ToString("N") + ".png");
+		try
+		{
+			Application.CaptureScreenshot(shot);
+			Native.BeginGLRecording();
+			Frames(1);
+			calls = Native.EndGLRecording().Split('\n');
+			Texture2D frame = LoadPicture(shot);
+			width = frame.INTERNAL_CALL_Internal_GetWidth();
+			return frame.INTERNAL_CALL_GetPixels(0, 0, width, frame.INTERNAL_CALL_Internal_GetHeight(), 0);
+		}
+		finally
+		{
+			File.Delete(shot);
+		}
+	}
+
 	// Takes the next frame and compares it with our golden picture (a path
 	// from the project's folder, "Game/Tests/....golden.png"), within a step
 	// of the 16-bit surface in each channel of each pixel; a frame that

@@ -478,9 +478,6 @@ public static class HouseContentTests
 	[Test]
 	public static void AWalkTowardTheFirstHouseMatchesTheGoldenFrame()
 	{
-		// Loaded twice, as everywhere in a run but its first test (the first
-		// reload draws the backdrop a shade differently).
-		GameTest.Begin();
 		GameTest.Begin();
 		Playercontrol player = PlayercontrolTests.ScenePlayer();
 		player.StartGame();

@@ -319,9 +319,6 @@ public static class ShopTests
 	[Test]
 	public static void TheOpenShopMatchesTheGoldenFrame()
 	{
-		// The scene loaded twice: the first reload of a run draws the
-		// backdrop a shade differently from every later one.
-		GameTest.Begin();
 		GameTest.Begin();
 		Playercontrol p = Player();
 		SetLevels(p, new[] { 4, 2, 1, 0, 1, 0 });

@@ -3,6 +3,7 @@
 # run inside the engine host on the game's data (Game.CSharpTests,
 # Tests/CMakeLists.txt).
 set(VORLAN_GAME_TESTS
+  Game/Tests/BackupTests.cs
   Game/Tests/BusyStreet.cs
   Game/Tests/CameraFollowTests.cs
   Game/Tests/DayCycleTests.cs
@@ -25,6 +26,7 @@ set(VORLAN_GAME_TESTS
   Game/Tests/PlayercontrolTests.cs
   Game/Tests/RunReport.cs
   Game/Tests/SceneNames.cs
+  Game/Tests/SceneReloadTests.cs
   Game/Tests/ScriptArithmeticTests.cs
   Game/Tests/ShopTests.cs
   Game/Tests/SmallBehaviourTests.cs

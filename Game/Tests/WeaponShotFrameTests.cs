@@ -35,11 +35,6 @@ public static class WeaponShotFrameTests
 	[Test]
 	public static void AShotgunShotWithAKillsDebrisMatchesTheGoldenFrame()
 	{
-		// The scene loaded twice: the first reload of a run draws the
-		// backdrop a shade differently from every later one (its windows'
-		// edges by a tenth of a pixel), so the frame is taken as in any
-		// place of the run.
-		GameTest.Begin();
 		GameTest.Begin();
 		Playercontrol p = PlayercontrolTests.ScenePlayer();
 		float x = p.myTransform.position.x;

@@ -365,9 +365,6 @@ public static class ZombieSpawnerTests
 	[Test]
 	public static void AnEmergingZombieClimbsOutOfTheRoadInItsDust()
 	{
-		// Loaded twice, as the other golden frames (the first reload draws
-		// the backdrop a shade differently).
-		GameTest.Begin();
 		using (Fixture f = new Fixture())
 		{
 			f.player.transform.position = new Vector3(2.5f, 0.0f, 0.0f);

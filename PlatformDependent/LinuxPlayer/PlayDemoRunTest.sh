@@ -3,7 +3,8 @@
 # stubbed out) and checks it: the title's menu opened and "DEMO" chosen by
 # Game/Runs/demo.touches, the demonstration's events, the title back before
 # the run ends, no script exception, and the two runs alike byte for byte in
-# their logs and in every picture. Both runs start with address-space
+# their logs, in every picture and in the sound they write (which holds the
+# title's music and the demonstration's shots). Both runs start with address-space
 # randomisation off where setarch may turn it off: the start-up prints each
 # class's function address, which otherwise differs from run to run (and is
 # then left out of the comparison). Three moments of the run match our golden
@@ -50,6 +51,7 @@ for run in 1 2; do
 	(cd "$work" && PATH="$work/bin:$PATH" "${norandom[@]}" ./play --data "$data" >"$work/log$run" 2>&1)
 	echo $? >"$work/status$run"
 	mv "$work/build/Screenshots" "$work/Screenshots$run"
+	mv "$work/build/play.wav" "$work/play$run.wav"
 done
 
 # Each pattern must appear on a line after the line of the previous one.
@@ -88,6 +90,27 @@ if [ ${#norandom[@]} -eq 0 ]; then
 fi
 cmp "$work/log1" "$work/log2" || { diff "$work/log1" "$work/log2" | head -20; fail "the two logs differ"; }
 diff -r -q "$work/Screenshots1" "$work/Screenshots2" || fail "the two runs' pictures differ"
+cmp "$work/play1.wav" "$work/play2.wav" || fail "the two runs' sounds differ"
+# The sound is the run's: 70 s of it, the title's music heard while the
+# title waits (frames 60-400) and the shotgun's two shots louder than the
+# street around them (frames 3203 and 3269 against the second before 3203).
+python3 - "$work/play1.wav" <<'PY' || fail "the run's sound is not the run's"
+import math, sys, wave
+with wave.open(sys.argv[1]) as w:
+    rate, count = w.getframerate(), w.getnframes()
+    assert (w.getnchannels(), w.getsampwidth(), rate) == (2, 2, 44100), "not 44,100 Hz 16-bit stereo"
+    samples = memoryview(w.readframes(count)).cast("h")
+def dbfs(first_frame, last_frame):
+    part = samples[2 * int(first_frame / 60 * rate):2 * int(last_frame / 60 * rate)]
+    power = sum(v * v for v in part) / max(1, len(part)) / 32768.0 ** 2
+    return 10 * math.log10(power) if power > 0 else -math.inf
+seconds = count / rate
+title, before, shots = dbfs(60, 400), dbfs(3143, 3203), max(dbfs(3203, 3223), dbfs(3269, 3289))
+print("sound: %.2f s, title %.1f dBFS, street before the shots %.1f dBFS, shots %.1f dBFS" % (seconds, title, before, shots))
+assert abs(seconds - 70.0) < 0.1, "the sound lasts %.2f s, not the run's 70 s" % seconds
+assert title > -40, "the title's music is not heard"
+assert shots > before + 3, "the shotgun's shots are not heard over the street"
+PY
 
 # The shotgun's first shot, from a run of the same arguments stopped there.
 (cd "$work" && VORLAN_PREFERENCES_FILE="$work/shot.preferences" "$player" --data "$data" --fixed-dt 0.016666666666666666 \

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the ./play script with its set-up, build and player stubbed out and
-# checks the arguments the player gets: a frame count and screenshots into
-# the build folder headless (and where they are, said afterwards), neither
-# with --window (the window runs until it is closed); a seed always.
+# checks the arguments the player gets: a frame count, screenshots and the
+# sound into the build folder headless (and where they are, said
+# afterwards), none of them with --window (the window runs until it is
+# closed); a seed always.
 #   PlayScriptTest.sh SOURCE_ROOT WORKDIR
 set -uo pipefail
 
@@ -27,8 +28,8 @@ check() {
 		failed=1
 	fi
 }
-said="./play: every 60th frame is in build/Screenshots/ as a PNG picture (frame-000060.png, ...)"
-run="--fixed-dt 0.016666666666666666 --random-seed 78 --touch-script Game/Runs/demo.touches --frames 4200 --screenshot-every 60 build/Screenshots"
+said="./play: every 60th frame is in build/Screenshots/ as a PNG picture (frame-000060.png, ...), the sound in build/play.wav"
+run="--fixed-dt 0.016666666666666666 --random-seed 78 --touch-script Game/Runs/demo.touches --frames 4200 --screenshot-every 60 build/Screenshots --audio-out build/play.wav"
 check "player: $run
 $said"
 check "player: $run --print-input

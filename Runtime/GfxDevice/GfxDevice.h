@@ -14,7 +14,8 @@
 //   positions or normals are fed as texture coordinates and a texture matrix
 //   built before each draw call (BeforeDrawCall) maps them.
 // - GL is reached only through the GLESFunctions table given at
-//   construction (Mesa's libGLESv1_CM in the player, a recorder in tests).
+//   construction (Mesa's libGLESv1_CM in the player, a recorder in tests)
+//   or later through SetGL.
 //
 // The device is created at start-up over the shell's screen
 // (InitializeGfxDevice through GfxShellInterface) and reached through
@@ -91,8 +92,8 @@ public:
 	static const int kMaxTextureUnits = 16; // units the cache keeps
 	static const int kMaxLights = 8;
 
-	// Makes the device over the GL table (which must outlive it) and issues
-	// the fixed GL defaults (InvalidateState).
+	// Makes the device over a copy of the GL table and issues the fixed GL
+	// defaults (InvalidateState).
 	explicit GfxDevice(const GLESFunctions& gl);
 	virtual ~GfxDevice();
 	GfxDevice(const GfxDevice&) = delete;
@@ -114,6 +115,10 @@ public:
 
 	GfxDeviceStats& GetFrameStats() { return m_Stats; }
 	const GLESFunctions& GetGL() const { return m_GL; }
+	// Draws through another table from now on, with the cached state kept:
+	// for a table that reaches the same GL context, such as one that records
+	// each call and then makes it (a test watching the running player).
+	void SetGL(const GLESFunctions& gl);
 
 	// Client memory that GL may read until the frame is presented (dynamic
 	// vertex data): released with free() right after the next present.
@@ -288,7 +293,9 @@ private:
 	void ApplyFrontFace();
 	void SetLightDiffuse(int light, const float* rgba);
 
-	const GLESFunctions& m_GL;
+	// The device's own copy of the table, and the table it draws through.
+	std::unique_ptr<GLESFunctions> m_GLTable;
+	GLESFunctions& m_GL;
 	std::unique_ptr<DeviceStateGL> m_State;
 	std::vector<void*> m_BuffersToFree;
 	std::unique_ptr<DynamicVBO> m_DynamicVBO;

@@ -1,5 +1,6 @@
 #include "Tests/ScriptHost/RenderingTestFixtures.h"
 
+#include <memory>
 #include <string>
 
 #include <mono/metadata/loader.h>
@@ -12,7 +13,9 @@
 #include "Runtime/Export/Generated/MonoMaterialPropertyBlock.h"
 #include "Runtime/Filters/Particles/ParticleStruct.h"
 #include "Runtime/Filters/Particles/WorldParticleCollider.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
+#include "Runtime/GfxDevice/opengles/GLESRecorderTestSupport.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoUtility.h"
@@ -128,6 +131,52 @@ ColorRGBAf GLAmbient()
 	return ColorRGBAf(ambient[0], ambient[1], ambient[2], ambient[3]);
 }
 
+// The GL calls of the running player, recorded as text and then made: the
+// device draws through a table whose every entry hands its call to a
+// recorder and then to the table the device had, which it gets back at the
+// end of the recording.
+std::unique_ptr<GLESRecorder> gGLRecorder;
+GLESFunctions gRecordedGL;
+
+void BeginGLRecording()
+{
+	GfxDevice& device = GetGfxDevice();
+	if (gGLRecorder != nullptr)
+		device.SetGL(gRecordedGL);
+	gRecordedGL = device.GetGL();
+	gGLRecorder.reset(new GLESRecorder());
+	GLESFunctions recording;
+	// The recorder first: its queries write their made-up answers, which the
+	// real call then overwrites.
+#define VORLAN_GLES_RECORD_AND_CALL(name) \
+	recording.name = [](auto... arguments) -> decltype(auto) { \
+		gGLRecorder->Table().name(arguments...); \
+		return gRecordedGL.name(arguments...); \
+	};
+	VORLAN_GLES_FUNCTIONS(VORLAN_GLES_RECORD_AND_CALL)
+#undef VORLAN_GLES_RECORD_AND_CALL
+	device.SetGL(recording);
+}
+
+// Gives the device its table back; the calls recorded, one a line (none
+// without a recording).
+std::string StopGLRecording()
+{
+	std::string text;
+	if (gGLRecorder == nullptr)
+		return text;
+	GetGfxDevice().SetGL(gRecordedGL);
+	for (const std::string& call : gGLRecorder->Calls())
+		text += call + "\n";
+	gGLRecorder.reset();
+	return text;
+}
+
+MonoString* EndGLRecording()
+{
+	return MonoStringNew(StopGLRecording());
+}
+
 void Add(const char* method, const void* function)
 {
 	mono_add_internal_call((std::string("VorlanTests.Native::") + method).c_str(), function);
@@ -148,9 +197,12 @@ void RegisterRenderingTestFixtures()
 	Add("ResetParticleRandom", reinterpret_cast<const void*>(&ResetParticleRandom));
 	Add("EnabledGLLights", reinterpret_cast<const void*>(&EnabledGLLights));
 	Add("GLAmbient", reinterpret_cast<const void*>(&GLAmbient));
+	Add("BeginGLRecording", reinterpret_cast<const void*>(&BeginGLRecording));
+	Add("EndGLRecording", reinterpret_cast<const void*>(&EndGLRecording));
 }
 
 void ShutdownRenderingTestFixtures()
 {
 	ReleaseHeldPropertyBlock();
+	StopGLRecording();
 }

@@ -926,6 +926,11 @@ void Add(const char* method, const void* function)
 }
 }
 
+void RunScriptTestFrames(int count)
+{
+	RunFrames(count);
+}
+
 ManualStartupClock& GetScriptTestClock()
 {
 	static ManualStartupClock clock;

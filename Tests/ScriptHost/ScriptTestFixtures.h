@@ -28,6 +28,9 @@ void ShutdownScriptTestFixtures();
 // The host's clock (installed before start-up): RunFrames advances it by
 // 1/60 s per frame.
 ManualStartupClock& GetScriptTestClock();
+// Player frames as Native.RunFrames runs them: the clock 1/60 s on, the
+// input, the player loop, the frame's sound.
+void RunScriptTestFrames(int count);
 
 // The engine object of a wrapper when it is of class T; null otherwise.
 template<class T>

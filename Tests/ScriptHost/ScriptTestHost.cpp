@@ -167,6 +167,13 @@ int main(int argc, char** argv)
 	VorlanInitApplication(bundlePath.c_str(), dataPath.c_str());
 	RegisterScriptTestFixtures();
 	SetScriptTestAssembly(testAssembly);
+	// The player's first two frames after its start-up, on the scene it
+	// loaded: the time manager's start-up takes them as steps of 0.02 s
+	// whatever the clock says. Run here, before any test, so that every
+	// test's frames move game time by the host's 1/60 s, whichever test
+	// comes first: a test that loads a scene sees the same clock on the
+	// run's first load as on any later one.
+	RunScriptTestFrames(2);
 
 	int passed = 0;
 	int failed = 0;

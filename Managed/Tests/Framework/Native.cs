@@ -281,6 +281,13 @@ namespace VorlanTests
 		public extern static int EnabledGLLights();
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static Color GLAmbient();
+		// The GL calls of the frames run in between, as text, one a line
+		// ("glBindTexture(GL_TEXTURE_2D, 7)"; pointers show as "ptr"): the
+		// device records each call, then makes it.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void BeginGLRecording();
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static string EndGLRecording();
 	
 		// Animation (Tests/ScriptHost/AnimationTestFixtures.cpp).
 		// A new enabled state of the clip at time start, owned by the game

@@ -144,7 +144,8 @@ void ScaleOffsetShaderParams::SetValue(DuvaveViz::FastPropertyName name, const f
 // Creation and frame
 
 GfxDevice::GfxDevice(const GLESFunctions& gl)
-	: m_GL(gl)
+	: m_GLTable(new GLESFunctions(gl))
+	, m_GL(*m_GLTable)
 	, m_State(new DeviceStateGL())
 	, m_AppSrcBlend(GL_ONE)
 	, m_AppDstBlend(GL_ZERO)
@@ -158,6 +159,11 @@ GfxDevice::~GfxDevice()
 {
 	for (void* block : m_BuffersToFree)
 		free(block);
+}
+
+void GfxDevice::SetGL(const GLESFunctions& gl)
+{
+	m_GL = gl;
 }
 
 void GfxDevice::PresentFrame()

@@ -1,0 +1,538 @@
+using System.Collections;
+using VorlanEngine;
+using Array = VorlanScript.Lang.Array;
+
+// The older copy of the player's script, kept as a script class of its own
+// and carried by no object of the game. Method for method it does what
+// Playercontrol does, on its own record (a subset of Playercontrol's, in the
+// same order but for autoPilot), with these differences: its Start is a
+// normal run's start at the record's defaults; the key DebugKeyFlash shows
+// the muzzle flash; its frame has no run or demonstration gate and casts
+// touches through the main camera; the day is counted and saved at the
+// reset for the next day, without a limit; a death erases every preference
+// and leaves the player in the street; a weapon change has no guard and
+// always sounds; the day banner hides after 4 s; the shop knows no
+// invulnerability. It shares Playercontrol's constants, tables and static
+// helpers and repeats only the bodies of its methods. Its methods are split
+// over the files named PlayercontrolBackup*.cs, by what they do.
+//
+// It must stay on no object: its death erases the engine's own preferences
+// too.
+public partial class PlayercontrolBackup : MonoBehaviour
+{
+	// HUD, fades.
+	// Every live zombie (RefreshZombieList).
+	public GameObject[] zombies = new GameObject[0];
+	public Array moneyDigits = new Array();
+	public Transform moneySymbol;
+	public Transform healthBarFill;
+	public Transform healthBarPanel;
+	public Transform dayEndSign;
+	public GameObject screenFade;
+
+	// The player's textures by weapon and level.
+	public Texture skinTexture1;
+	public Texture skinTexture2;
+	public Texture skinTexture3;
+	public Texture skinTextureB1;
+	public Texture skinTextureB2;
+	public Texture skinTextureB3;
+	public Texture skinTextureC1;
+	public Texture skinTextureC2;
+	public Texture skinTextureC3;
+	public Texture skinTextureC3Flash;
+	public Texture skinTextureD1;
+	public Texture skinTextureD2;
+	public Texture skinTextureD3;
+	public Texture skinTextureE1;
+	public Texture skinTextureE2;
+	public Texture skinTextureE3;
+	public Texture deadSkinTexture;
+
+	// Prefabs, shop and house objects.
+	public Transform zombiePrefab;
+	public Transform shopBoard;
+	public Transform houseDoor;
+	public Animation houseAnimation;
+	public Array ammoDigits = new Array();
+	public Transform currentWeaponIcon;
+
+	// Weapon tables, indexed by the weapon's level - 1, and the selected
+	// weapon.
+	public Array damageTableDefault = new Array(1, 3, 5);
+	public Array damageTableB = new Array(3, 6, 9);
+	public Array damageTableC = new Array(3, 5, 9);
+	public Array damageTableD = new Array(35, 50, 65);
+	public Array damageTableE = new Array(8, 11, 13);
+	public Array reachTableE = new Array(1.0f, 2.5f, 4.5f);
+	public Array cooldownTableC = new Array(0.12f, 0.12f, 0.12f);
+	public string currentWeapon = GameNames.WeaponNameDefault;
+	public Transform gunPoint;
+
+	// Own components (cached by Awake) and the street camera.
+	public Transform myTransform;
+	public Animation myAnimation;
+	public Renderer myRenderer;
+	public Transform cameraTransform;
+
+	// HUD controls and weapon effects.
+	public Transform weaponIcons;
+	public Transform rightButtonVisual;
+	public Transform leftButtonVisual;
+	public Transform smokePuff;
+	public Transform muzzleFlash;
+	public Renderer muzzleFlashRenderer;
+	public Renderer smokePuffRenderer;
+	public Texture smokeFrame1;
+	public Texture smokeFrame2;
+	public Texture smokeFrame3;
+	public Texture smokeFrame4;
+	public Texture smokeFrame5;
+	public Transform effectE3;
+	public Animation effectE3Animation;
+
+	// The debris pool and its flying pieces: five parallel Arrays.
+	public Transform debrisPool;
+	public Array debrisPieces1 = new Array();
+	public Array debrisVelocityX = new Array();
+	public Array debrisVelocityY = new Array();
+	public Array debrisSpin = new Array();
+	public Array debrisKind = new Array();
+
+	// Shop icons, rows 1 to 6.
+	public Transform shopIcon1;
+	public Transform shopIcon2;
+	public Transform shopIcon3;
+	public Transform shopIcon4;
+	public Transform shopIcon5;
+	public Transform shopIcon6;
+
+	// Sounds.
+	public AudioSource weaponSwitchSound;
+	public AudioSource shotSoundB1;
+	public AudioSource shotSoundB2;
+	public AudioSource shotSoundDefault1;
+	public AudioSource shotSoundDefault2;
+	public AudioSource shotSoundDefaultUpgraded1;
+	public AudioSource shotSoundDefaultUpgraded2;
+	public AudioSource shotSoundC1;
+	public AudioSource shotSoundC2;
+	public AudioSource emptyWeaponSound;
+	public AudioSource debrisSound1;
+	public AudioSource debrisSound2;
+	public AudioSource doorSound;
+	public AudioSource rewardSound;
+	public AudioSource deathSound;
+	public AudioSource refusedSound;
+	public AudioSource hurtSound1;
+	public AudioSource hurtSound2;
+	public AudioSource shotSoundC3;
+	public AudioSource shotSoundD;
+	public AudioSource splatSound;
+	public AudioSource zombieSpawnSound;
+	public AudioSource idleSoundE1;
+	public AudioSource shotSoundE1;
+	public AudioSource zombieDeathSound;
+	public AudioSource loopEndSoundE2;
+	public AudioSource loopSoundE2;
+	public AudioSource burnSound;
+	public AudioSource loopEndSoundE3;
+	public AudioSource loopSoundE3;
+	public AudioSource shotSoundE3;
+
+	// Day displays, backgrounds, loot, houses, street markers.
+	public Renderer dayCompleteRenderer;
+	public Animation dayCompleteAnimation;
+	public GameObject dayBanner;
+	public Renderer dayBannerRenderer;
+	public Transform digitPrefab0;
+	public Transform digitPrefab1;
+	public Transform digitPrefab2;
+	public Transform digitPrefab3;
+	public Transform digitPrefab4;
+	public Transform digitPrefab5;
+	public Transform digitPrefab6;
+	public Transform digitPrefab7;
+	public Transform digitPrefab8;
+	public Transform digitPrefab9;
+	public Transform spawnEffectPrefab;
+	public Transform background1;
+	public Transform background2;
+	public Transform lootPrefabMoney;
+	public Transform lootPrefabAmmo1Small;
+	public Transform lootPrefabAmmo1Medium;
+	public Transform lootPrefabAmmo1Large;
+	public Transform lootPrefabAmmo2Small;
+	public Transform lootPrefabAmmo2Medium;
+	public Transform lootPrefabAmmo2Large;
+	public Transform lootPrefabAmmo3Small;
+	public Transform lootPrefabAmmo3Medium;
+	public Transform lootPrefabAmmo3Large;
+	public Transform lootPrefabAmmo4Small;
+	public Transform lootPrefabAmmo4Medium;
+	public Transform lootPrefabAmmo4Large;
+	public Transform lootPrefabAmmo5Small;
+	public Transform lootPrefabAmmo5Medium;
+	public Transform lootPrefabAmmo5Large;
+	public Transform lootPopup;
+	public Transform housePrefabs;
+	public Transform housePrefab2;
+	public Transform housePrefab3;
+	public Transform housePrefab4;
+	public Transform streetLimit;
+	public Transform dayEndMarker;
+	public Transform lastHouse;
+	public Transform chosenHousePrefab;
+
+	// Progress.
+	public int day = 1;
+	public int kills = 0;
+
+	// Spawner tuning.
+	public float spawnIntervalFactorB = 0.65f;
+	public float houseSpawnSpeedup = 3.0f;
+	public float emergeChance = 0.5f;
+	public float spawnIntervalBase = 10.0f;
+	public float spawnIntervalMin = 0.5f;
+	public float spawnIntervalPerDay = 0.5f;
+	public float spawnIntervalJitter = 0.2f;
+	public float zombieSpeedBase = 0.8f;
+	public float zombieSpeedPerDay = 0.09f;
+	public float zombieSpeedJitter = 0.2f;
+	public int zombieRewardBase = 15;
+	public int zombieRewardPerDay = 5;
+	public float zombieRewardJitter = 0.3f;
+	public int zombieHealthBase = 10;
+	public float zombieHealthPerDay = 0.0f;
+	public float zombieHealthJitter = 0.2f;
+	public int zombieDamageBase = 5;
+	public float zombieDamagePerDay = 0.2f;
+	public float spawnTimerA = 10.0f;
+	public float spawnTimerB = 4.0f;
+
+	// Money and health; -1 in a shown value forces a redraw.
+	public int money = 0;
+	public int shownMoney = -1;
+	public int health = 100;
+	public int maxHealth = 100;
+	public int shownHealth = 100;
+	public float healthBarShake = 0.0f;
+
+	// Input, walking and houses.
+	public int moveRightInput = 0;
+	public int moveLeftInput = 0;
+	public int fireInput = 0;
+	public int switchInput = 0;
+	public int houseTouchLatch = 0;
+	public int shopTouchLatch = 0;
+	public bool enteringHouse = false;
+	public float houseTimer = 0.0f;
+	public float walkSpeed = 1.8f;
+	public float speedFactor = 1.0f;
+	public bool firingSlowdown = false;
+	public bool ammoEmptyShown = false;
+	public int shownAmmo = -1;
+
+	// Ammunition and upgrade levels (saved).
+	public int ammo1 = 100;
+	public int ammo2 = 50;
+	public int ammo3 = 250;
+	public int ammo4 = 50;
+	public int ammo5 = 100;
+	public int upgradeLevel0 = 3;
+	public int upgradeLevel1 = 1;
+	public int upgradeLevel2 = 1;
+	public int upgradeLevel3 = 1;
+	public int upgradeLevel4 = 1;
+	public int upgradeLevel5 = 1;
+
+	// Weapon state.
+	public int weaponIndex = 1;
+	public float fireCooldown = 0.0f;
+	public bool automaticFire = false;
+	public float muzzleFlashTimer = -1.0f;
+	public float smokeFrameRate = 9.0f;
+	public int shellPoolIndex = 1;
+	public int shellPoolIndexB = 1;
+
+	// Debris pool indexes: the next piece of each kind, 1 up to the pool's
+	// size.
+	public int poolIndex1 = 1;
+	public int poolIndex2 = 1;
+	public int poolIndex3 = 1;
+	public int markPoolIndex1 = 1;
+	public int markPoolIndex3 = 1;
+	public int poolIndex6 = 1;
+	public int markPoolIndex2 = 1;
+	public int poolIndex4 = 1;
+	public int poolIndex5 = 1;
+
+	// Sound alternation and the day's phase (in the older order: autoPilot
+	// first).
+	public int shotSoundToggle = 0;
+	public int hurtSoundToggle = 0;
+	public bool autoPilot = true;
+	public bool walkingIn = true;
+	public int dayPhase = 0;
+
+	// House tuning.
+	public int moneyHouseChance = 50;
+	public int moneyLootBase = 30;
+	public int moneyLootPerDay = 3;
+	public float moneyLootSpread = 0.2f;
+	public int largeLootChance = 15;
+	public int mediumLootChance = 50;
+	public float lootChancePerDay = 1.3f;
+	public float houseGapMin = 12.0f;
+	public float houseGapMax = 15.0f;
+	public int housesPerDay = 1;
+
+	// Shop prices, by row and purchase.
+	public int price1 = 500;
+	public int price2 = 800;
+	public int price3 = 500;
+	public int price4 = 1000;
+	public int price5 = 1500;
+	public int price6 = 500;
+	public int price7 = 1000;
+	public int price8 = 1500;
+	public int price9 = 500;
+	public int price10 = 1000;
+	public int price11 = 1500;
+	public int price12 = 500;
+	public int price13 = 1000;
+	public int price14 = 1500;
+	public int price15 = 750;
+
+	public void Main()
+	{
+	}
+
+	// Caches the player's own components once, when the scene loads (its
+	// transform, its animation and the renderer of its body) and sets up its
+	// clips: the firing clips above the walk and stand loops, the hit
+	// flinches added on top, the reappearance above those and the death,
+	// held at its end, above everything. Firing while walking moves the
+	// upper body from the spine up, firing while standing only the gun arm.
+	public void Awake()
+	{
+		myTransform = transform;
+		myAnimation = animation;
+		myRenderer = transform.Find(GameNames.PlayerBodyName).renderer;
+		for (int k = 1; k <= 6; ++k)
+			animation[GameNames.ClipWalkFirePrefix + k].layer = 2;
+		for (int k = 1; k <= 6; ++k)
+			animation[GameNames.ClipFirePrefix + k].layer = 2;
+		for (int k = 1; k <= 6; ++k)
+		{
+			animation[GameNames.ClipWalkPrefix + k].layer = 1;
+			animation[GameNames.ClipWalkPrefix + k].wrapMode = Playercontrol.WrapModeLoop;
+		}
+		for (int k = 1; k <= 6; ++k)
+		{
+			animation[GameNames.ClipStandPrefix + k].layer = 1;
+			animation[GameNames.ClipStandPrefix + k].wrapMode = Playercontrol.WrapModeLoop;
+		}
+		for (int k = 1; k <= 6; ++k)
+		{
+			animation[GameNames.ClipHitPrefix + k].layer = 3;
+			animation[GameNames.ClipHitPrefix + k].blendMode = Playercontrol.BlendModeAdditive;
+		}
+		Transform spine = transform.Find(GameNames.MixBoneA);
+		for (int k = 1; k <= 6; ++k)
+			animation[GameNames.ClipWalkFirePrefix + k].AddMixingTransform(spine);
+		Transform gunArm = transform.Find(GameNames.MixBoneB);
+		for (int k = 1; k <= 6; ++k)
+			animation[GameNames.ClipFirePrefix + k].AddMixingTransform(gunArm);
+		for (int k = 1; k <= 6; ++k)
+			animation[GameNames.ClipReappearPrefix + k].layer = 4;
+		animation[GameNames.ClipDeath].layer = 5;
+		animation[GameNames.ClipDeath].wrapMode = Playercontrol.WrapModeClampForever;
+	}
+
+	// Starts the day at once, at the record's defaults (nothing is loaded):
+	// the day banner, the money and ammunition displays and the day's
+	// houses, then the player's skin for the default weapon's level when it
+	// is 2 or 3 (at any other level the scene's skin stays).
+	public void Start()
+	{
+		ShowDayBanner();
+		UpdateMoneyDisplay();
+		UpdateAmmoDisplay();
+		SpawnHouses();
+		if (upgradeLevel1 == 2)
+			myRenderer.material.mainTexture = skinTexture2;
+		else if (upgradeLevel1 == 3)
+			myRenderer.material.mainTexture = skinTexture3;
+		Debug.Log(string.Format(GameNames.LogRunStartNormal, day, money));
+	}
+
+	// Writes the sixteen progress keys, in their order: the same keys as
+	// Playercontrol's, so either script reads what the other wrote.
+	public void SaveProgress()
+	{
+		SavedProgress.Save(new[] {
+			ammo1, ammo2, ammo3, ammo4, ammo5, day, kills, money, health, maxHealth,
+			upgradeLevel0, upgradeLevel1, upgradeLevel2, upgradeLevel3, upgradeLevel4, upgradeLevel5,
+		});
+	}
+
+	// Reads the sixteen progress keys, in their order, with Playercontrol's
+	// checks of each value's range.
+	public void LoadProgress()
+	{
+		int[] values = SavedProgress.Load();
+		ammo1 = values[0];
+		ammo2 = values[1];
+		ammo3 = values[2];
+		ammo4 = values[3];
+		ammo5 = values[4];
+		day = values[5];
+		kills = values[6];
+		money = values[7];
+		health = values[8];
+		maxHealth = values[9];
+		upgradeLevel0 = values[10];
+		upgradeLevel1 = values[11];
+		upgradeLevel2 = values[12];
+		upgradeLevel3 = values[13];
+		upgradeLevel4 = values[14];
+		upgradeLevel5 = values[15];
+	}
+
+	// Every active game object tagged as a zombie (an empty array when there
+	// is none).
+	public void RefreshZombieList()
+	{
+		zombies = GameObject.FindGameObjectsWithTag(GameNames.TagZombie);
+	}
+
+	// Destroys target after delay seconds; the caller starts the returned
+	// coroutine on the player.
+	public IEnumerator DestroyAfter(GameObject target, float delay)
+	{
+		return new DestroyAfterRoutine(target, delay).GetEnumerator();
+	}
+
+	// The coroutines, in Playercontrol's pattern: each coroutine method makes
+	// its generator with the values it captures and returns the generator's
+	// enumerator; an enumerator's state is 0 before it starts, 1 once
+	// finished and from 2 up the point after one of its yields.
+
+	public sealed class DestroyAfterRoutine : IEnumerable
+	{
+		readonly GameObject target;
+		readonly float delay;
+
+		public DestroyAfterRoutine(GameObject target, float delay)
+		{
+			this.target = target;
+			this.delay = delay;
+		}
+
+		public IEnumerator GetEnumerator()
+		{
+			return new DestroyAfterRoutineEnumerator(target, delay);
+		}
+	}
+
+	// Waits delay seconds, then destroys the target.
+	public sealed class DestroyAfterRoutineEnumerator : IEnumerator
+	{
+		object current;
+		int state;
+		readonly GameObject target;
+		readonly float delay;
+
+		public DestroyAfterRoutineEnumerator(GameObject target, float delay)
+		{
+			this.target = target;
+			this.delay = delay;
+		}
+
+		public object Current
+		{
+			get { return current; }
+		}
+
+		public bool MoveNext()
+		{
+			switch (state)
+			{
+			case 0:
+				current = new WaitForSeconds(delay);
+				state = 2;
+				return true;
+			case 2:
+				Destroy(target);
+				break;
+			}
+			current = null;
+			state = 1;
+			return false;
+		}
+
+		public void Reset()
+		{
+			throw new System.NotSupportedException();
+		}
+	}
+
+	// The older banner stays up a second longer.
+	const float kBannerHideDelay = 4.0f;
+
+	public sealed class HideDayBannerRoutine : IEnumerable
+	{
+		readonly PlayercontrolBackup player;
+
+		public HideDayBannerRoutine(PlayercontrolBackup player)
+		{
+			this.player = player;
+		}
+
+		public IEnumerator GetEnumerator()
+		{
+			return new HideDayBannerRoutineEnumerator(player);
+		}
+	}
+
+	// Waits 4 s, then hides the banner's own renderer.
+	public sealed class HideDayBannerRoutineEnumerator : IEnumerator
+	{
+		object current;
+		int state;
+		readonly PlayercontrolBackup player;
+
+		public HideDayBannerRoutineEnumerator(PlayercontrolBackup player)
+		{
+			this.player = player;
+		}
+
+		public object Current
+		{
+			get { return current; }
+		}
+
+		public bool MoveNext()
+		{
+			switch (state)
+			{
+			case 0:
+				current = new WaitForSeconds(kBannerHideDelay);
+				state = 2;
+				return true;
+			case 2:
+				player.dayBannerRenderer.enabled = false;
+				break;
+			}
+			current = null;
+			state = 1;
+			return false;
+		}
+
+		public void Reset()
+		{
+			throw new System.NotSupportedException();
+		}
+	}
+}
