@@ -9,10 +9,19 @@
 // culling and drawing every camera) then a wait until GL has finished it,
 // on the shell's headless surface, the clock advancing 1/60 s a frame.
 //
+// The scripts' random generator starts at ./play's seed, so that every run
+// throws the same debris and draws the same frames.
+//
 // Counters: "of_budget", the frame's time divided by the frame budget of
 // 1/60 s (below 1 fits it); "of_first_scene" (busy frame only), its time
-// divided by the first scene's frame measured just before.
+// divided by the first scene's frame measured just before; "main_cpu_ms",
+// the main thread's processor time per frame (the player loop with its GL
+// calls: everything but rasterising); "gl_wait_ms", the time per frame spent
+// waiting for GL to finish after the loop (the rasteriser's threads, which
+// start on a frame's drawing only when the loop hands it over).
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,6 +29,7 @@
 
 #include "PlatformDependent/LinuxPlayer/ClassGroups.h"
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
+#include "Runtime/Export/Generated/ScriptingRandom.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerPrefs.h"
@@ -31,6 +41,8 @@ namespace
 const double kFrameBudget = 1.0 / 60.0;
 // The busy street's script waits for this preference (BusyStreet.kKey).
 const char* const kBusyKey = "busy street";
+// ./play's seed.
+const SInt32 kRandomSeed = 78;
 // Frames before a measurement: the first skinning, uploads and script
 // starts; on the busy street, the zombies walking in and the debris
 // thrown.
@@ -47,6 +59,7 @@ void StartPlayerOnce()
 		std::remove(VORLAN_BUSY_STREET_PREFERENCES);
 		setenv("VORLAN_PREFERENCES_FILE", VORLAN_BUSY_STREET_PREFERENCES, 1);
 		Service<StartupClock>::Install(&gClock);
+		SetScriptingRandomSeed(kRandomSeed);
 		RegisterAllClasses();
 		RegisterMonoModules();
 		VorlanInitApplication(VORLAN_BUSY_STREET_BUNDLE_FOLDER, VORLAN_BUSY_STREET_DATA_FOLDER);
@@ -55,25 +68,42 @@ void StartPlayerOnce()
 	(void)started;
 }
 
-void Frame()
+// The calling thread's processor time, in seconds.
+double ThreadSeconds()
+{
+	timespec now;
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// One frame; adds the seconds spent waiting for GL to glWait.
+void Frame(double& glWait)
 {
 	gClock.Advance(kFrameBudget);
 	VorlanInputProcess();
 	VorlanPlayerLoop();
+	const std::chrono::steady_clock::time_point drawn = std::chrono::steady_clock::now();
 	glFinish();
+	glWait += std::chrono::duration<double>(std::chrono::steady_clock::now() - drawn).count();
 }
 
 // Measures whole frames; the seconds of one.
 double MeasureFrames(benchmark::State& state)
 {
+	double glWait = 0.0;
 	for (int i = 0; i < kSettleFrames; ++i)
-		Frame();
+		Frame(glWait);
+	glWait = 0.0;
+	const double cpuStart = ThreadSeconds();
 	const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 	for (auto _ : state)
-		Frame();
+		Frame(glWait);
 	const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-	const double frame = elapsed / static_cast<double>(state.iterations());
+	const double frames = static_cast<double>(state.iterations());
+	const double frame = elapsed / frames;
 	state.counters["of_budget"] = frame / kFrameBudget;
+	state.counters["main_cpu_ms"] = (ThreadSeconds() - cpuStart) * 1000.0 / frames;
+	state.counters["gl_wait_ms"] = glWait * 1000.0 / frames;
 	return frame;
 }
 

@@ -8,23 +8,28 @@
 // one of them allocates (the GL driver's code included) the matching one
 // frees: all go to malloc and free.
 static std::atomic<bool> gCountAllocations{false};
+static std::atomic<bool> gCountCallingThreadOnly{false};
+static thread_local bool tCallsCounting = false;
 static std::atomic<long> gAllocationCount{0};
 
-void BeginCountingAllocations()
+void BeginCountingAllocations(bool callingThreadOnly)
 {
 	gAllocationCount = 0;
+	tCallsCounting = true;
+	gCountCallingThreadOnly = callingThreadOnly;
 	gCountAllocations = true;
 }
 
 long EndCountingAllocations()
 {
 	gCountAllocations = false;
+	tCallsCounting = false;
 	return gAllocationCount;
 }
 
 static void* CountedAllocate(std::size_t size) noexcept
 {
-	if (gCountAllocations.load(std::memory_order_relaxed))
+	if (gCountAllocations.load(std::memory_order_relaxed) && (tCallsCounting || !gCountCallingThreadOnly.load(std::memory_order_relaxed)))
 		gAllocationCount.fetch_add(1, std::memory_order_relaxed);
 	return std::malloc(size != 0 ? size : 1);
 }

@@ -803,12 +803,37 @@ bool IsChildOrSameTransform(Transform& t, Transform& ancestor)
 
 namespace
 {
+// Copies of child lists too long for a walk's stack copy, the copies of
+// nested walks one after another; the storage is kept between walks, so that
+// walking the same hierarchy again allocates nothing.
+class LongChildCopies
+{
+public:
+	// Appends a copy of children; the copy's first index.
+	size_t Push(const Transform::TransformComList& children)
+	{
+		const size_t first = m_Children.size();
+		for (const ImmediatePtr<Transform>& child : children)
+			m_Children.push_back(child);
+		return first;
+	}
+	Transform* At(size_t index) const { return m_Children[index]; }
+	// Drops the copies from first on (the last walk's and any it nested).
+	void PopTo(size_t first) { m_Children.resize(first); }
+
+private:
+	std::vector<Transform*> m_Children;
+};
+
+thread_local LongChildCopies gLongChildCopies;
+
 // Calls visit(child) for every child the transform has when the walk starts,
 // in list order, skipping a child that has left the list (or was destroyed)
 // before its turn; children added meanwhile are not visited. Handlers run
 // inside visit and may change any child list or destroy the transform: the
 // walk works on a copy of the list and stops when the guard reports the
-// transform destroyed. The copy lives on the stack for up to 16 children.
+// transform destroyed. The copy lives on the stack for up to 16 children,
+// else in gLongChildCopies.
 template<class Visit>
 void VisitChildrenSafely(const Transform::TransformComList& children, const TransformGuard& guard, Visit visit)
 {
@@ -816,20 +841,22 @@ void VisitChildrenSafely(const Transform::TransformComList& children, const Tran
 	if (count == 0)
 		return;
 	Transform* stackCopy[16];
-	std::vector<Transform*> heapCopy;
-	Transform** copy = stackCopy;
-	if (count > sizeof(stackCopy) / sizeof(stackCopy[0]))
+	const bool onStack = count <= sizeof(stackCopy) / sizeof(stackCopy[0]);
+	size_t first = 0;
+	if (onStack)
 	{
-		heapCopy.resize(count);
-		copy = heapCopy.data();
+		for (size_t i = 0; i < count; ++i)
+			stackCopy[i] = children[i];
 	}
-	for (size_t i = 0; i < count; ++i)
-		copy[i] = children[i];
+	else
+		first = gLongChildCopies.Push(children);
+	// Indexed, not by pointer: a nested walk may move the long copies.
+	const auto copied = [&](size_t i) { return onStack ? stackCopy[i] : gLongChildCopies.At(first + i); };
 
 	const unsigned changesAtStart = gChildListChanges;
 	for (size_t i = 0; i < count; ++i)
 	{
-		Transform* child = copy[i];
+		Transform* child = copied(i);
 		if (child == nullptr)
 			continue;
 		// Only pointers are compared until the child is known to be listed:
@@ -838,8 +865,10 @@ void VisitChildrenSafely(const Transform::TransformComList& children, const Tran
 			continue;
 		visit(*child);
 		if (guard.m_Destroyed)
-			return;
+			break;
 	}
+	if (!onStack)
+		gLongChildCopies.PopTo(first);
 }
 }
 

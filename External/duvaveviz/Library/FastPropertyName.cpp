@@ -2,32 +2,41 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace DuvaveViz
 {
 namespace
 {
 // Name to index, ordered byte-wise; created on first use, owns a copy of
-// every name.
-std::map<std::string, int>*& FastPropertyMap()
+// every name. Looked up by the caller's text itself, so that taking the
+// index of a known name (what scripts do every frame) allocates nothing.
+using NameMap = std::map<std::string, int, std::less<>>;
+
+NameMap*& FastPropertyMap()
 {
-	static std::map<std::string, int>* map = nullptr;
+	static NameMap* map = nullptr;
 	return map;
 }
 }
 
 void FastPropertyName::Init(const char* name)
 {
-	std::map<std::string, int>*& map = FastPropertyMap();
+	NameMap*& map = FastPropertyMap();
 	if (map == nullptr)
-		map = new std::map<std::string, int>();
-	const auto inserted = map->emplace(name, static_cast<int>(map->size()));
-	index = inserted.first->second;
+		map = new NameMap();
+	const auto known = map->find(std::string_view(name));
+	if (known != map->end())
+	{
+		index = known->second;
+		return;
+	}
+	index = map->emplace(name, static_cast<int>(map->size())).first->second;
 }
 
 const char* FastPropertyName::GetName() const
 {
-	const std::map<std::string, int>* map = FastPropertyMap();
+	const NameMap* map = FastPropertyMap();
 	if (map != nullptr && index != -1)
 	{
 		for (const auto& entry : *map)
@@ -41,7 +50,7 @@ const char* FastPropertyName::GetName() const
 
 void CleanupFastPropertyNames()
 {
-	std::map<std::string, int>*& map = FastPropertyMap();
+	NameMap*& map = FastPropertyMap();
 	delete map;
 	map = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "External/duvaveviz/Library/ShaderTestSupport.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Tests/AllocationCounting.h"
 
 namespace
 {
@@ -23,6 +24,17 @@ TEST(FastPropertyNameTest, NamesGetIndicesInOrderOfFirstRegistration)
 	FastPropertyName unknown;
 	unknown.index = 1 << 30;
 	EXPECT_STREQ("<noninit>", unknown.GetName());
+}
+
+TEST(FastPropertyNameTest, TakingTheIndexOfAKnownNameAllocatesNothing)
+{
+	// Scripts name their properties by text every frame (a material's main
+	// texture): only a name's first use may allocate.
+	const FastPropertyName registered("_FastNameTestKnown");
+	BeginCountingAllocations();
+	const FastPropertyName again("_FastNameTestKnown");
+	EXPECT_EQ(0, EndCountingAllocations());
+	EXPECT_EQ(registered, again);
 }
 
 class PropertySheetTest : public ShaderTest
