@@ -9,10 +9,7 @@ public partial class Playercontrol
 	internal const float kHealthBarShakeLength = 0.6f;
 	internal const float kHealthBarRestY = 3.5f;
 	internal const float kHealthBarFlashY = 1.867f;
-	// Each of the hurt reaction's two pieces and the death's burst.
-	internal const int kDebrisPool1Size = 15;
-	internal const int kHurtPieceSpin = 777;
-	internal const int kHurtPieceKind = 4;
+	// The height of the death's burst above the player.
 	internal const float kDeathBurstHeight = 1.5f;
 	const int kDeathPlayMode = 4;
 	// Where the game-over board stands before the street camera, and the
@@ -100,14 +97,12 @@ public partial class Playercontrol
 		piece.localEulerAngles = angles;
 		float s = Random.Range(0.6f, 1.7f);
 		piece.localScale = new Vector3(s, s, s);
-		++poolIndex1;
-		if (poolIndex1 > kDebrisPool1Size)
-			poolIndex1 = 1;
+		poolIndex1 = NextPoolIndex(poolIndex1, kDebrisPool1Size);
 		debrisPieces1.Add(piece);
 		debrisVelocityX.Add(Random.Range(-4.2f, 4.2f));
 		debrisVelocityY.Add(Random.Range(6.1f, 12.2f));
-		debrisSpin.Add(kHurtPieceSpin);
-		debrisKind.Add(kHurtPieceKind);
+		debrisSpin.Add(kFollowFlight);
+		debrisKind.Add(kKindMark3);
 	}
 
 	// Keeps both bars at health / maxHealth (held to 0..1: a health below
