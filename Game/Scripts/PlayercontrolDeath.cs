@@ -12,10 +12,8 @@ public partial class Playercontrol
 	// The height of the death's burst above the player.
 	internal const float kDeathBurstHeight = 1.5f;
 	const int kDeathPlayMode = 4;
-	// Where the game-over board stands before the street camera, and the
-	// scale of its digits.
+	// Where the game-over board stands before the street camera.
 	const float kBoardDistance = -19.0f;
-	const float kBoardDigitScale = 0.33f;
 	// The times of the game-over sequence.
 	const float kBoardDelay = 1.4f;
 	const float kDarkenDelay = 1.0f;
@@ -23,7 +21,6 @@ public partial class Playercontrol
 	// Where a run leaves the player and the street camera.
 	static readonly Vector3 kTitlePlayerPosition = new Vector3(6.093491f, 0.0f, 0.0f);
 	static readonly Vector3 kTitleCameraPosition = new Vector3(0.0f, 0.8321476f, 24.37534f);
-	const float kPropParkedY = -10.0f;
 
 	// The board the last death put up, removed on the way back to the title
 	// so that no board stands in the street of a later run.
@@ -154,11 +151,7 @@ public partial class Playercontrol
 		for (int i = 0; i < zombies.Length; ++i)
 			Destroy(zombies[i]);
 		foreach (GameObject prop in GameObject.FindGameObjectsWithTag(GameNames.TagStreetProp))
-		{
-			Vector3 local = prop.transform.localPosition;
-			local.y = kPropParkedY;
-			prop.transform.localPosition = local;
-		}
+			SetLocalY(prop.transform, kStowedY);
 		foreach (GameObject house in GameObject.FindGameObjectsWithTag(GameNames.TagHouse))
 			Destroy(house);
 		// The last board goes with the run it closed.
@@ -173,7 +166,7 @@ public partial class Playercontrol
 		cameraTransform.gameObject.active = false;
 		disableOnTitle.enabled = false;
 		enableOnTitle.enabled = true;
-		FadeOverlay fade = (FadeOverlay)screenFade.GetComponent(typeof(FadeOverlay));
+		FadeOverlay fade = ScreenFade();
 		fade.fadeMode = GameNames.FadeModeClear;
 		fade.fadeTimer = 0.0f;
 		// Switched off transparent: the next darkening starts from clear
@@ -255,7 +248,7 @@ public partial class Playercontrol
 				return true;
 			case 3:
 				owner.screenFade.active = true;
-				fade = (FadeOverlay)owner.screenFade.GetComponent(typeof(FadeOverlay));
+				fade = owner.ScreenFade();
 				fade.fadeMode = GameNames.FadeModeDarken;
 				current = new WaitForSeconds(kReturnDelay);
 				state = 4;
@@ -278,7 +271,7 @@ public partial class Playercontrol
 			for (digitIndex = 0; digitIndex < numberText.Length; ++digitIndex)
 			{
 				digit = owner.AttachDigit(numberText.Substring(digitIndex, 1), new Vector3(0.0f, 0.0f, 0.0f), board, prefix + (digitIndex + 1),
-					kBoardDigitScale);
+					kKeptDigitScale);
 				if (digit != null)
 					Destroy(digit.GetComponent(typeof(DestroyAfterLongDelay)));
 			}

@@ -182,7 +182,7 @@ public partial class Playercontrol
 				return 2.7f;
 			case 28:
 				p.screenFade.active = true;
-				fade = (FadeOverlay)p.screenFade.GetComponent(typeof(FadeOverlay));
+				fade = p.ScreenFade();
 				fade.fadeMode = GameNames.FadeModeDarken;
 				return 1.2f;
 			default:
