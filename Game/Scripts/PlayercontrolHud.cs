@@ -26,18 +26,16 @@ public partial class Playercontrol
 	const float kKeptDigitScale = 0.33f;
 	const float kBannerHideDelay = 3.0f;
 
+	static readonly string[] kDigitChars = {
+		GameNames.DigitChar0, GameNames.DigitChar1, GameNames.DigitChar2, GameNames.DigitChar3, GameNames.DigitChar4,
+		GameNames.DigitChar5, GameNames.DigitChar6, GameNames.DigitChar7, GameNames.DigitChar8, GameNames.DigitChar9,
+	};
+
 	// The digit 0-9 whose one-character literal the character is; -1 for
 	// any other character (the minus sign).
 	internal static int DigitOf(string character)
 	{
-		string[] digits = { GameNames.DigitChar0, GameNames.DigitChar1, GameNames.DigitChar2, GameNames.DigitChar3, GameNames.DigitChar4,
-			GameNames.DigitChar5, GameNames.DigitChar6, GameNames.DigitChar7, GameNames.DigitChar8, GameNames.DigitChar9 };
-		for (int d = 0; d < digits.Length; ++d)
-		{
-			if (character == digits[d])
-				return d;
-		}
-		return -1;
+		return System.Array.IndexOf(kDigitChars, character);
 	}
 
 	Transform DigitPrefab(int digit)
