@@ -2,16 +2,6 @@ using System;
 using VorlanEngine;
 using VorlanTests;
 
-// Equality with what was being checked named in the failure.
-public static class Expect
-{
-	public static void Equal(object expected, object actual, string what)
-	{
-		if (!object.Equals(expected, actual))
-			Assert.Fail(what + ": expected <" + expected + "> but was <" + actual + ">");
-	}
-}
-
 // The day cycle's step on the scene's player: the walk-in, the walk to the
 // day's end with the sign, the day's end that opens the shop, the walk out
 // of the shop and the reset for the next day, and the demonstration's

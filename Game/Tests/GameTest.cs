@@ -3,6 +3,16 @@ using System.IO;
 using VorlanEngine;
 using VorlanTests;
 
+// Equality with what was being checked named in the failure.
+public static class Expect
+{
+	public static void Equal(object expected, object actual, string what)
+	{
+		if (!object.Equals(expected, actual))
+			Assert.Fail(what + ": expected <" + expected + "> but was <" + actual + ">");
+	}
+}
+
 // What every test of the game starts from and drives it with: the game's
 // scene freshly loaded on an upright device with empty preferences and the
 // script generator seeded, frames of 1/60 s (or of any length), fingers at
@@ -117,6 +127,20 @@ public static class GameTest
 	{
 		if (!(Math.Abs(expected - actual) <= tolerance))
 			Assert.Fail(what + ": expected " + expected.ToString("R") + " within " + tolerance + " but was " + actual.ToString("R"));
+	}
+
+	// Moves the transform along x, keeping its y and z.
+	public static void SetX(Transform t, float x)
+	{
+		Vector3 at = t.position;
+		at.x = x;
+		t.position = at;
+	}
+
+	// Where the camera shows the world point, in pixels of its screen.
+	public static Vector3 OnScreen(Camera camera, Vector3 world)
+	{
+		return camera.INTERNAL_CALL_WorldToScreenPoint(ref world);
 	}
 
 	// The scene's game object of that name, active or not (GameObject.Find

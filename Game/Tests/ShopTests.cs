@@ -250,11 +250,6 @@ public static class ShopTests
 			Colliders(t.GetChild(i), found);
 	}
 
-	static Vector3 OnScreen(Camera camera, Vector3 world)
-	{
-		return camera.INTERNAL_CALL_WorldToScreenPoint(ref world);
-	}
-
 	static Vector3[] Corners(Bounds b)
 	{
 		Vector3 c = b.m_Center;
@@ -293,7 +288,7 @@ public static class ShopTests
 			bool onShow = button.transform.parent.localPosition.y == 0.0f;
 			foreach (Vector3 corner in Corners(button.bounds))
 			{
-				Vector3 s = OnScreen(camera, corner);
+				Vector3 s = GameTest.OnScreen(camera, corner);
 				if (onShow)
 				{
 					Assert.IsTrue(s.y > 120.0f && s.y < 240.0f, button.name + " at screen y " + s.y);
