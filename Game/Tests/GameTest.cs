@@ -3,16 +3,6 @@ using System.IO;
 using VorlanEngine;
 using VorlanTests;
 
-// Equality with what was being checked named in the failure.
-public static class Expect
-{
-	public static void Equal(object expected, object actual, string what)
-	{
-		if (!object.Equals(expected, actual))
-			Assert.Fail(what + ": expected <" + expected + "> but was <" + actual + ">");
-	}
-}
-
 // What every test of the game starts from and drives it with: the game's
 // scene freshly loaded on an upright device with empty preferences and the
 // script generator seeded, frames of 1/60 s (or of any length), fingers at

@@ -96,16 +96,16 @@ public static class ZombieTests
 				string name = "at " + x.ToString("R");
 				f.Spawn(x);
 				GameTest.Frame(0.1f);
-				Expect.Equal((float)c[2], f.zombie.transform.localScale.x, name + ": facing");
+				Assert.AreEqual((float)c[2], f.zombie.transform.localScale.x, name + ": facing");
 				if ((bool)c[1])
 				{
-					Expect.Equal(0.15f, f.zombie.attackTimer, name + ": the bite's timer");
-					Expect.Equal(1.0f, f.zombie.animation[GameNames.ZombieClipAttack].weight, name + ": the bite's weight");
-					Expect.Equal(x, f.X, name + ": stands");
+					Assert.AreEqual(0.15f, f.zombie.attackTimer, name + ": the bite's timer");
+					Assert.AreEqual(1.0f, f.zombie.animation[GameNames.ZombieClipAttack].weight, name + ": the bite's weight");
+					Assert.AreEqual(x, f.X, name + ": stands");
 				}
 				else
 				{
-					Expect.Equal(0.0f, f.zombie.attackTimer, name + ": no bite");
+					Assert.AreEqual(0.0f, f.zombie.attackTimer, name + ": no bite");
 					GameTest.AreNear(x - 0.09f * (float)c[2], f.X, 1e-5f, name + ": walks toward the player");
 					Assert.IsTrue(f.Playing(GameNames.ZombieClipWalk), name + ": the walk plays");
 				}
@@ -125,7 +125,7 @@ public static class ZombieTests
 			GameTest.AreNear(0.05f, f.zombie.attackTimer, 1e-6f, "counting down, no bite");
 			// Counted out and bitten again in the same frame.
 			GameTest.Frame(0.1f);
-			Expect.Equal(0.15f, f.zombie.attackTimer, "the next bite");
+			Assert.AreEqual(0.15f, f.zombie.attackTimer, "the next bite");
 		}
 	}
 
@@ -148,8 +148,8 @@ public static class ZombieTests
 				f.Spawn(0.2f);
 				GameTest.Frame(0.1f);
 				GameTest.Frame(0.1f);
-				Expect.Equal(0.0f, f.zombie.attackTimer, (string)c[0] + ": no bite");
-				Expect.Equal(1.0f, f.zombie.transform.localScale.x, (string)c[0] + ": keeps facing left");
+				Assert.AreEqual(0.0f, f.zombie.attackTimer, (string)c[0] + ": no bite");
+				Assert.AreEqual(1.0f, f.zombie.transform.localScale.x, (string)c[0] + ": keeps facing left");
 				GameTest.AreNear(0.2f - 2 * 0.09f, f.X, 1e-5f, (string)c[0] + ": walks on past the player");
 			}
 		}
@@ -191,7 +191,7 @@ public static class ZombieTests
 			float seconds = GameTest.FramesUntil(() => !f.zombie.emerging, 200);
 			GameTest.AreNear(0.9f * emerge.length, seconds, 2.5f * GameTest.kFrame, "emerged");
 			Assert.IsTrue(emerge.normalizedTime >= 0.9f, "at " + emerge.normalizedTime);
-			Expect.Equal(-2.0f, f.X, "it stood while emerging");
+			Assert.AreEqual(-2.0f, f.X, "it stood while emerging");
 			GameTest.Frame(0.1f);
 			Assert.IsTrue(f.X > -2.0f, "then walks");
 		}
@@ -209,7 +209,7 @@ public static class ZombieTests
 			int jolts = 0;
 			for (int n = 1; n <= 4; ++n)
 				jolts += f.Playing(GameNames.ClipHitPrefix + n) ? 1 : 0;
-			Expect.Equal(1, jolts, "one upper-body jolt");
+			Assert.AreEqual(1, jolts, "one upper-body jolt");
 			Assert.AreEqual(9, f.zombie.health);
 		}
 		using (Fixture f = new Fixture())
@@ -228,7 +228,7 @@ public static class ZombieTests
 			Assert.IsTrue(f.Playing(GameNames.ZombieClipStagger), "staggers");
 			float x = f.X;
 			GameTest.Frame(0.1f);
-			Expect.Equal(x, f.X, "stands while staggering");
+			Assert.AreEqual(x, f.X, "stands while staggering");
 		}
 		using (Fixture f = new Fixture())
 		{
@@ -270,8 +270,8 @@ public static class ZombieTests
 					f.zombie.TakeDamage(1, kind);
 					for (int i = 0; i < 19; ++i)
 						GameTest.Frame(0.1f);
-					Expect.Equal(x, f.X, name + ": stands");
-					Expect.Equal(0.0f, f.zombie.attackTimer, name + ": no bite");
+					Assert.AreEqual(x, f.X, name + ": stands");
+					Assert.AreEqual(0.0f, f.zombie.attackTimer, name + ": no bite");
 					GameTest.Frame(0.1f);
 					GameTest.Frame(0.1f);
 					Assert.IsTrue(f.X != x || f.zombie.attackTimer > 0.0f, name + ": goes on");
@@ -355,10 +355,10 @@ public static class ZombieTests
 				if (d.branch >= 0)
 					VorlanEngine.Random.seed = SeedDrawing(d.branch);
 				string log = GameTest.Captured(() => f.zombie.TakeDamage(10, d.kind));
-				Expect.Equal(130, f.player.money, name + ": paid");
-				Expect.Equal(6, f.player.kills, name + ": counted");
+				Assert.AreEqual(130, f.player.money, name + ": paid");
+				Assert.AreEqual(6, f.player.kills, name + ": counted");
 				Assert.Contains(string.Format(GameNames.LogZombieKilled, d.kind, 30, 6), log);
-				Expect.Equal(GameNames.TagDeadZombie, f.zombie.gameObject.tag, name + ": retagged");
+				Assert.AreEqual(GameNames.TagDeadZombie, f.zombie.gameObject.tag, name + ": retagged");
 				Assert.IsFalse(f.Listed, name + ": out of the list");
 				if (d.clip != null)
 					Assert.IsTrue(f.Playing(d.clip), name + ": " + d.clip + " plays");
@@ -437,8 +437,8 @@ public static class ZombieTests
 			Assert.AreEqual(130, f.player.money);
 			f.zombie.TakeDamage(10, GameNames.HitKindA);
 			f.zombie.TakeDamage(3, GameNames.HitKindE);
-			Expect.Equal(130, f.player.money, "paid once");
-			Expect.Equal(6, f.player.kills, "counted once");
+			Assert.AreEqual(130, f.player.money, "paid once");
+			Assert.AreEqual(6, f.player.kills, "counted once");
 			Assert.AreEqual(0, f.zombie.health);
 			Assert.AreSame(f.zombie.deathTexture, f.Body);
 		}
@@ -453,8 +453,8 @@ public static class ZombieTests
 			f.player.health = 0;
 			GameTest.Frame(0.1f);
 			Assert.IsTrue(f.Playing(GameNames.ZombieClipPlayerDown), "feeds");
-			Expect.Equal(0.0f, f.zombie.attackTimer, "no bite");
-			Expect.Equal(-0.3f, f.X, "stays");
+			Assert.AreEqual(0.0f, f.zombie.attackTimer, "no bite");
+			Assert.AreEqual(-0.3f, f.X, "stays");
 		}
 	}
 }

@@ -42,6 +42,13 @@ namespace VorlanTests
 				Fail("Expected <" + Show(expected) + "> but was <" + Show(actual) + ">");
 		}
 
+		// The same, with what was being checked named in the failure.
+		public static void AreEqual(object expected, object actual, string what)
+		{
+			if (!object.Equals(expected, actual))
+				Fail(what + ": expected <" + Show(expected) + "> but was <" + Show(actual) + ">");
+		}
+
 		public static void AreSame(object expected, object actual)
 		{
 			if (!object.ReferenceEquals(expected, actual))
