@@ -119,6 +119,14 @@ public static class GameTest
 			Assert.Fail(what + ": expected " + expected.ToString("R") + " within " + tolerance + " but was " + actual.ToString("R"));
 	}
 
+	// Each coordinate within the tolerance.
+	public static void AreNear(Vector3 expected, Vector3 actual, float tolerance, string what)
+	{
+		AreNear(expected.x, actual.x, tolerance, what + " x");
+		AreNear(expected.y, actual.y, tolerance, what + " y");
+		AreNear(expected.z, actual.z, tolerance, what + " z");
+	}
+
 	// Moves the transform along x, keeping its y and z.
 	public static void SetX(Transform t, float x)
 	{
