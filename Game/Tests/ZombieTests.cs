@@ -6,10 +6,6 @@ using VorlanTests;
 // to the origin: walking, biting, the hit reactions and the deaths.
 public static class ZombieTests
 {
-	static void SameAs(object expected, object actual, string what)
-	{
-		Assert.IsTrue(object.ReferenceEquals(expected, actual), what + ": not the same object");
-	}
 	// The zombie prefab's copy at x (y and z as the spawners place them),
 	// facing left, with the spawners' stats; its Start has run after
 	// Frame().
@@ -248,9 +244,9 @@ public static class ZombieTests
 			Assert.IsTrue(f.Playing(GameNames.ZombieClipEffectB), "flails");
 			Assert.AreSame(f.zombie.hitTextureB, f.Body);
 			GameTest.Frame(0.1f);
-			SameAs(f.zombie.normalTexture, f.Body, "flickers");
+			Assert.AreSame(f.zombie.normalTexture, f.Body, "flickers");
 			GameTest.Frame(0.1f);
-			SameAs(f.zombie.hitTextureB, f.Body, "flickers back");
+			Assert.AreSame(f.zombie.hitTextureB, f.Body, "flickers back");
 		}
 	}
 
@@ -275,7 +271,7 @@ public static class ZombieTests
 					GameTest.Frame(0.1f);
 					GameTest.Frame(0.1f);
 					Assert.IsTrue(f.X != x || f.zombie.attackTimer > 0.0f, name + ": goes on");
-					SameAs(f.zombie.normalTexture, f.Body, name + ": its own skin again");
+					Assert.AreSame(f.zombie.normalTexture, f.Body, name + ": its own skin again");
 				}
 			}
 		}
@@ -368,9 +364,9 @@ public static class ZombieTests
 						Assert.IsFalse(f.Playing(death), name + ": not " + death);
 				}
 				if (d.texture != null)
-					SameAs(d.texture(f.zombie), f.Body, name + ": skin");
+					Assert.AreSame(d.texture(f.zombie), f.Body, name + ": skin");
 				else if (d.kind != GameNames.HitKindB)
-					SameAs(before, f.Body, name + ": skin kept");
+					Assert.AreSame(before, f.Body, name + ": skin kept");
 				if (d.sound != null)
 					Assert.IsTrue(d.sound(f.player).isPlaying, name + ": sound");
 
@@ -402,9 +398,9 @@ public static class ZombieTests
 			Assert.AreSame(f.zombie.normalTexture, f.Body);
 			Assert.IsFalse(f.player.splatSound.isPlaying, "no splat yet");
 			GameTest.Frame(0.4f);
-			SameAs(f.zombie.normalTexture, f.Body, "before 0.44 s");
+			Assert.AreSame(f.zombie.normalTexture, f.Body, "before 0.44 s");
 			GameTest.Frame(0.1f);
-			SameAs(f.zombie.deathTexture, f.Body, "after 0.44 s");
+			Assert.AreSame(f.zombie.deathTexture, f.Body, "after 0.44 s");
 			Assert.IsTrue(f.player.splatSound.isPlaying, "splat");
 		}
 	}

@@ -55,6 +55,13 @@ namespace VorlanTests
 				Fail("Expected the same object <" + Show(expected) + "> but was <" + Show(actual) + ">");
 		}
 
+		// The same, with what was being checked named in the failure.
+		public static void AreSame(object expected, object actual, string what)
+		{
+			if (!object.ReferenceEquals(expected, actual))
+				Fail(what + ": expected the same object <" + Show(expected) + "> but was <" + Show(actual) + ">");
+		}
+
 		public static void IsNull(object actual)
 		{
 			if (actual != null)
