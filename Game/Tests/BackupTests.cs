@@ -433,13 +433,6 @@ public static class BackupTests
 		b.walkingIn = false;
 	}
 
-	static void PlaceX(Transform t, float x)
-	{
-		Vector3 at = t.position;
-		at.x = x;
-		t.position = at;
-	}
-
 	// The day's end opens the shop but neither counts nor saves the day.
 	[Test]
 	public static void TheDaysEndCountsNothing()
@@ -450,7 +443,7 @@ public static class BackupTests
 			PlayercontrolBackup b = f.b;
 			Driven(b, 1);
 			b.day = 4;
-			PlaceX(b.myTransform, b.dayEndMarker.position.x - 2.5f);
+			GameTest.SetX(b.myTransform, b.dayEndMarker.position.x - 2.5f);
 			Vector3 sign = b.dayEndSign.localPosition;
 			sign.x = -0.5f;
 			b.dayEndSign.localPosition = sign;
@@ -477,9 +470,9 @@ public static class BackupTests
 				PlayercontrolBackup b = f.b;
 				Driven(b, 3);
 				b.day = day;
-				PlaceX(b.myTransform, -20.0f);
+				GameTest.SetX(b.myTransform, -20.0f);
 				b.ShowShop();
-				PlaceX(b.myTransform, b.dayEndMarker.position.x - 2.0f);
+				GameTest.SetX(b.myTransform, b.dayEndMarker.position.x - 2.0f);
 				string log = GameTest.Captured(b.UpdateGameState);
 				Assert.AreEqual(0, b.dayPhase);
 				Assert.IsTrue(b.walkingIn, "the next walk-in");

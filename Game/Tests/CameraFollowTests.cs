@@ -15,13 +15,6 @@ public static class CameraFollowTests
 			Assert.Fail(what + ": " + actual.ToString("R") + ", expected " + expected.ToString("R"));
 	}
 
-	static void SetX(Transform t, float x)
-	{
-		Vector3 p = t.position;
-		p.x = x;
-		t.position = p;
-	}
-
 	static void Follow(Playercontrol p, int frames)
 	{
 		GameTest.Frames(1);
@@ -59,10 +52,10 @@ public static class CameraFollowTests
 			using (TestScene scene = new TestScene())
 			{
 				Playercontrol p = PlayercontrolTests.ScenePlayer();
-				SetX(p.myTransform, c.playerX);
+				GameTest.SetX(p.myTransform, c.playerX);
 				p.myTransform.localScale = new Vector3(c.scaleX, 1.0f, 1.0f);
-				SetX(p.streetLimit, c.limitX);
-				SetX(p.dayEndMarker, c.markerX);
+				GameTest.SetX(p.streetLimit, c.limitX);
+				GameTest.SetX(p.dayEndMarker, c.markerX);
 				float z = p.cameraTransform.position.z;
 				float lowest = float.MaxValue;
 				float highest = float.MinValue;
@@ -94,8 +87,8 @@ public static class CameraFollowTests
 			Playercontrol p = PlayercontrolTests.ScenePlayer();
 			GameObject door = scene.Create("door");
 			door.transform.position = new Vector3(-12.0f, 0.0f, 1.5f);
-			SetX(p.streetLimit, 10.0f);
-			SetX(p.dayEndMarker, -10.0f);
+			GameTest.SetX(p.streetLimit, 10.0f);
+			GameTest.SetX(p.dayEndMarker, -10.0f);
 			p.enteringHouse = true;
 			p.houseDoor = door.transform;
 			Follow(p, 200);
@@ -111,10 +104,10 @@ public static class CameraFollowTests
 		using (TestScene scene = new TestScene())
 		{
 			Playercontrol p = PlayercontrolTests.ScenePlayer();
-			SetX(p.myTransform, 1.0f);
+			GameTest.SetX(p.myTransform, 1.0f);
 			p.myTransform.localScale = Vector3.one;
-			SetX(p.streetLimit, 10.0f);
-			SetX(p.dayEndMarker, -10.0f);
+			GameTest.SetX(p.streetLimit, 10.0f);
+			GameTest.SetX(p.dayEndMarker, -10.0f);
 			GameTest.Frame(0.25f);
 			p.UpdateCamera();
 			Near(0.3f, p.cameraTransform.position.x, 1e-5f, "x after the long frame");
@@ -149,16 +142,16 @@ public static class CameraFollowTests
 			float cam = p.cameraTransform.position.x;
 			foreach (WrapCase c in kWrapCases)
 			{
-				SetX(p.background1, cam + c.d1);
-				SetX(p.background2, cam + c.d2);
+				GameTest.SetX(p.background1, cam + c.d1);
+				GameTest.SetX(p.background2, cam + c.d2);
 				p.WrapBackground();
 				string name = "pieces at d " + c.d1 + ", " + c.d2;
 				Near(c.after1, p.background1.position.x - cam, 1e-4f, name + ": background1");
 				Near(c.after2, p.background2.position.x - cam, 1e-4f, name + ": background2");
 			}
 			// A camera far off brings both pieces back over several frames.
-			SetX(p.background1, cam + 40.0f);
-			SetX(p.background2, cam + 56.0f);
+			GameTest.SetX(p.background1, cam + 40.0f);
+			GameTest.SetX(p.background2, cam + 56.0f);
 			for (int i = 0; i < 8; ++i)
 				p.WrapBackground();
 			Assert.IsTrue(Math.Abs(p.background1.position.x - cam) <= 8.0f && Math.Abs(p.background2.position.x - cam) <= 8.0f,

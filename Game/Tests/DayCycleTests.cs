@@ -2,16 +2,6 @@ using System;
 using VorlanEngine;
 using VorlanTests;
 
-// Equality with what was being checked named in the failure.
-public static class Expect
-{
-	public static void Equal(object expected, object actual, string what)
-	{
-		if (!object.Equals(expected, actual))
-			Assert.Fail(what + ": expected <" + expected + "> but was <" + actual + ">");
-	}
-}
-
 // The day cycle's step on the scene's player: the walk-in, the walk to the
 // day's end with the sign, the day's end that opens the shop, the walk out
 // of the shop and the reset for the next day, and the demonstration's
@@ -104,9 +94,9 @@ public static class DayCycleTests
 				p.moveRightInput = 0;
 				f.Position = new Vector3(xs[i], 0.0f, 0.0f);
 				p.UpdateGameState();
-				Expect.Equal(walks[i] ? 1 : 0, p.moveRightInput, "x " + xs[i] + ": walking");
-				Expect.Equal(walks[i], p.walkingIn, "x " + xs[i] + ": walking in");
-				Expect.Equal(walks[i], p.autoPilot, "x " + xs[i] + ": driven");
+				Assert.AreEqual(walks[i] ? 1 : 0, p.moveRightInput, "x " + xs[i] + ": walking");
+				Assert.AreEqual(walks[i], p.walkingIn, "x " + xs[i] + ": walking in");
+				Assert.AreEqual(walks[i], p.autoPilot, "x " + xs[i] + ": driven");
 			}
 		}
 	}
@@ -127,15 +117,15 @@ public static class DayCycleTests
 
 			f.Position = new Vector3(marker - 1.0f, 0.0f, 0.0f);
 			p.UpdateGameState();
-			Expect.Equal(1, p.moveRightInput, "walks on while less than 2 past the marker");
+			Assert.AreEqual(1, p.moveRightInput, "walks on while less than 2 past the marker");
 			Assert.IsFalse(p.dayEndSign.gameObject.active, "the sign waits");
 
 			f.Position = new Vector3(marker - 2.0f, 0.0f, 0.0f);
 			p.moveRightInput = 0;
 			p.UpdateGameState();
-			Expect.Equal(0, p.moveRightInput, "stops 2 past the marker");
+			Assert.AreEqual(0, p.moveRightInput, "stops 2 past the marker");
 			Assert.IsTrue(p.dayEndSign.gameObject.active, "the sign runs");
-			Expect.Equal(1, p.dayPhase, "the sign has not crossed yet");
+			Assert.AreEqual(1, p.dayPhase, "the sign has not crossed yet");
 
 			// The sign crosses: the day ends.
 			GameObject zombie = f.scene.Create("zombie");
@@ -147,12 +137,12 @@ public static class DayCycleTests
 			Assert.AreEqual(2, p.dayPhase);
 			Assert.IsFalse(p.autoPilot, "the player has the shop");
 			Assert.AreEqual(5, p.day);
-			Expect.Equal(5, PlayerPrefs.GetInt(GameNames.SaveKeyDay), "saved");
+			Assert.AreEqual(5, PlayerPrefs.GetInt(GameNames.SaveKeyDay), "saved");
 			Assert.IsTrue(log.Contains("game: day complete day=5"), log);
-			Expect.Equal(new Vector3(marker - 2.0f - 5.0f, 0.1075f, -1.4f), p.shopBoard.position, "the shop opened");
-			Expect.Equal(marker - 2.0f - 11.0f, f.MarkerX, "the way out of the shop");
+			Assert.AreEqual(new Vector3(marker - 2.0f - 5.0f, 0.1075f, -1.4f), p.shopBoard.position, "the shop opened");
+			Assert.AreEqual(marker - 2.0f - 11.0f, f.MarkerX, "the way out of the shop");
 			Assert.IsFalse(p.dayCompleteRenderer.enabled, "the card goes");
-			Expect.Equal(new Vector3(3.0f, -10.0f, -2.0f), prop.transform.localPosition, "the props are put away");
+			Assert.AreEqual(new Vector3(3.0f, -10.0f, -2.0f), prop.transform.localPosition, "the props are put away");
 			GameTest.Frames(1);
 			Assert.IsFalse(Native.IsAlive(zombie), "the zombies are gone");
 		}
@@ -173,7 +163,7 @@ public static class DayCycleTests
 			Assert.AreEqual(2, p.dayPhase);
 			Assert.AreEqual(99, p.day);
 			Assert.AreEqual(99, PlayerPrefs.GetInt(GameNames.SaveKeyDay));
-			Expect.Equal(0.1075f, p.shopBoard.position.y, "the shop opened");
+			Assert.AreEqual(0.1075f, p.shopBoard.position.y, "the shop opened");
 		}
 	}
 
@@ -191,7 +181,7 @@ public static class DayCycleTests
 			f.SignX = -3.0f;
 			p.moveRightInput = 0;
 			p.UpdateGameState();
-			Expect.Equal(1, p.moveRightInput, "this frame still walks");
+			Assert.AreEqual(1, p.moveRightInput, "this frame still walks");
 			Assert.AreEqual(2, p.dayPhase);
 			Assert.IsFalse(p.autoPilot, "the next frames are the player's");
 		}
@@ -219,8 +209,8 @@ public static class DayCycleTests
 			p.UpdateGameState();
 			Assert.IsTrue(p.screenFade.active, "the dark comes");
 			Assert.AreEqual(GameNames.FadeModeDarken, f.fade.fadeMode);
-			Expect.Equal(0.25f, f.fade.fadeTimer, "its timer runs on");
-			Expect.Equal(1, p.moveRightInput, "walks on");
+			Assert.AreEqual(0.25f, f.fade.fadeTimer, "its timer runs on");
+			Assert.AreEqual(1, p.moveRightInput, "walks on");
 			Assert.AreEqual(3, p.dayPhase);
 
 			GameObject house = f.Tagged("old house", GameNames.TagHouse, new Vector3(-30.0f, 0.0f, -1.5f));
@@ -232,16 +222,16 @@ public static class DayCycleTests
 			p.spawnTimerB = -1.0f;
 			string log = GameTest.Captured(p.UpdateGameState);
 			Assert.AreEqual(0, p.moveRightInput);
-			Expect.Equal(new Vector3(6.09f, 0.3f, 0.4f), p.myTransform.localPosition, "the player at the day's start");
-			Expect.Equal(new Vector3(0.0f, camera.y, camera.z), p.cameraTransform.localPosition, "the camera at the day's start");
-			Expect.Equal(-10.0f, p.shopBoard.localPosition.y, "the board put away");
+			Assert.AreEqual(new Vector3(6.09f, 0.3f, 0.4f), p.myTransform.localPosition, "the player at the day's start");
+			Assert.AreEqual(new Vector3(0.0f, camera.y, camera.z), p.cameraTransform.localPosition, "the camera at the day's start");
+			Assert.AreEqual(-10.0f, p.shopBoard.localPosition.y, "the board put away");
 			Assert.AreEqual(0, p.dayPhase);
 			Assert.IsTrue(p.walkingIn && p.autoPilot, "the next day's walk-in");
 			Assert.AreEqual(GameNames.FadeModeClear, f.fade.fadeMode);
 			Assert.AreEqual(0.0f, f.fade.fadeTimer);
 			Assert.IsTrue(p.spawnTimerA >= 3.5f && p.spawnTimerA <= 6.0f, "spawner A in " + p.spawnTimerA);
 			Assert.IsTrue(p.spawnTimerB >= 5.0f && p.spawnTimerB <= 7.0f, "spawner B in " + p.spawnTimerB);
-			Expect.Equal(6, PlayerPrefs.GetInt(GameNames.SaveKeyDay), "saved again with the same day");
+			Assert.AreEqual(6, PlayerPrefs.GetInt(GameNames.SaveKeyDay), "saved again with the same day");
 			Assert.IsTrue(log.Contains("game: next day day=6"), log);
 			GameTest.Frames(1);
 			Assert.IsFalse(Native.IsAlive(house), "the old houses are gone");
@@ -270,7 +260,7 @@ public static class DayCycleTests
 				f.Step();
 				++frames;
 				if (p.screenFade.active)
-					Expect.Equal(GameNames.FadeModeClear, f.fade.fadeMode, "still clearing at frame " + frames);
+					Assert.AreEqual(GameNames.FadeModeClear, f.fade.fadeMode, "still clearing at frame " + frames);
 			}
 			Assert.IsFalse(p.screenFade.active, "the clearing fade ends");
 			Assert.IsTrue(frames > 1, "it took its frames");
@@ -314,9 +304,9 @@ public static class DayCycleTests
 					p.moveRightInput = 0;
 					p.UpdateGameState();
 					string what = "phase " + phase + ", x " + c[0] + ", " + c[1] + (p.isDemo ? ", demonstration" : "");
-					Expect.Equal((bool)c[3], p.cameraTransform.position.x != 8.0f, what + ": the camera");
-					Expect.Equal(0, p.moveRightInput, what + ": no walk");
-					Expect.Equal(phase, p.dayPhase, what + ": the phase");
+					Assert.AreEqual((bool)c[3], p.cameraTransform.position.x != 8.0f, what + ": the camera");
+					Assert.AreEqual(0, p.moveRightInput, what + ": no walk");
+					Assert.AreEqual(phase, p.dayPhase, what + ": the phase");
 				}
 			}
 			p.isDemo = false;
@@ -341,7 +331,7 @@ public static class DayCycleTests
 			f.SignX = 0.0f;
 			p.UpdateGameState();
 			Assert.AreEqual(2, p.dayPhase);
-			Expect.Equal(0, PlayerPrefs.GetInt(GameNames.SaveKeyUpgrade2), "nothing bought at the day's end");
+			Assert.AreEqual(0, PlayerPrefs.GetInt(GameNames.SaveKeyUpgrade2), "nothing bought at the day's end");
 
 			p.HandleShopTouch(GameTest.Object(GameNames.ShopButtonB1).transform);
 			Assert.AreEqual(1, p.upgradeLevel2);
@@ -410,23 +400,23 @@ public static class DayCycleTests
 				}
 				if (driven && before == now)
 				{
-					Expect.Equal(0, p.moveLeftInput, now + ": the back button");
-					Expect.Equal(-4.37f, p.leftButtonVisual.localPosition.y, now + ": the back button's look");
-					Expect.Equal(money, p.money, now + ": the shop band");
+					Assert.AreEqual(0, p.moveLeftInput, now + ": the back button");
+					Assert.AreEqual(-4.37f, p.leftButtonVisual.localPosition.y, now + ": the back button's look");
+					Assert.AreEqual(money, p.money, now + ": the shop band");
 				}
 				if (now == "walk-in" && states.EndsWith("leaving, walk-in"))
 					break;
 			}
 			GameTest.Touch(0, iPhoneTouchPhase.Ended, 450.0f, 40.0f);
-			Expect.Equal("walk-in, street, day complete, shop, leaving, walk-in", states, "the day's states");
-			Expect.Equal(firstDay + 1, p.day, "the day counted");
-			Expect.Equal(firstDay + 1, savedAtDayEnd, "saved at the day's end");
-			Expect.Equal(firstDay + 1, PlayerPrefs.GetInt(GameNames.SaveKeyDay), "saved again at the reset");
+			Assert.AreEqual("walk-in, street, day complete, shop, leaving, walk-in", states, "the day's states");
+			Assert.AreEqual(firstDay + 1, p.day, "the day counted");
+			Assert.AreEqual(firstDay + 1, savedAtDayEnd, "saved at the day's end");
+			Assert.AreEqual(firstDay + 1, PlayerPrefs.GetInt(GameNames.SaveKeyDay), "saved again at the reset");
 			Assert.IsTrue(log.Contains("game: day complete day=" + (firstDay + 1)), log);
 			Assert.IsTrue(log.Contains("game: next day day=" + (firstDay + 1)), log);
 			Assert.IsFalse(log.Contains("game: shop"), "no shop touch: " + log);
 			Assert.IsFalse(log.Contains("Exception"), log);
-			Expect.Equal(6.09f, p.myTransform.localPosition.x, "the morning's start");
+			Assert.AreEqual(6.09f, p.myTransform.localPosition.x, "the morning's start");
 		}
 	}
 
@@ -482,11 +472,11 @@ public static class DayCycleTests
 				else if (c.moved)
 					Assert.IsTrue(now.x < start.x && now.x > door.x, c.what + ": on the way to the door, at " + now.x);
 				else
-					Expect.Equal(start, now, c.what + ": the walk to the door skipped");
-				Expect.Equal(!c.hidden, p.myRenderer.enabled, c.what + ": shown");
-				Expect.Equal(c.searched, house.searched, c.what + ": searched");
-				Expect.Equal(c.searched ? money + 30 : money, p.money, c.what + ": the loot");
-				Expect.Equal(c.searched ? 5.0f : c.frame, p.houseTimer, c.what + ": the timer");
+					Assert.AreEqual(start, now, c.what + ": the walk to the door skipped");
+				Assert.AreEqual(!c.hidden, p.myRenderer.enabled, c.what + ": shown");
+				Assert.AreEqual(c.searched, house.searched, c.what + ": searched");
+				Assert.AreEqual(c.searched ? money + 30 : money, p.money, c.what + ": the loot");
+				Assert.AreEqual(c.searched ? 5.0f : c.frame, p.houseTimer, c.what + ": the timer");
 				if (!c.searched)
 				{
 					Native.DestroyImmediate(house.gameObject);
@@ -501,8 +491,8 @@ public static class DayCycleTests
 					GameTest.Frame(0.25f);
 					timer += 0.25f;
 				}
-				Expect.Equal(timer, p.houseTimer, c.what + ": the timer after the search");
-				Expect.Equal(money + 30, p.money, c.what + ": one search");
+				Assert.AreEqual(timer, p.houseTimer, c.what + ": the timer after the search");
+				Assert.AreEqual(money + 30, p.money, c.what + ": one search");
 				Assert.IsTrue(p.enteringHouse, c.what + ": the visit goes on until the demonstration ends it");
 				Native.DestroyImmediate(house.gameObject);
 			}

@@ -53,13 +53,6 @@ public static class DebrisTests
 			Assert.Fail(what + ": angle " + actual + ", expected " + expected);
 	}
 
-	static void AreNear(Vector3 expected, Vector3 actual, float tolerance, string what)
-	{
-		GameTest.AreNear(expected.x, actual.x, tolerance, what + " x");
-		GameTest.AreNear(expected.y, actual.y, tolerance, what + " y");
-		GameTest.AreNear(expected.z, actual.z, tolerance, what + " z");
-	}
-
 	[Test]
 	public static void ThePoolHoldsEveryPieceParkedBelowTheStreet()
 	{
@@ -67,8 +60,8 @@ public static class DebrisTests
 		Transform pool = Player().debrisPool;
 		Assert.IsNotNull(pool);
 		Assert.IsNull(pool.parent);
-		AreNear(new Vector3(0.0f, 0.0f, 0.0f), pool.position, 0.0f, "the pool");
-		AreNear(new Vector3(1.0f, 1.0f, 1.0f), pool.localScale, 0.0f, "the pool's scale");
+		GameTest.AreNear(new Vector3(0.0f, 0.0f, 0.0f), pool.position, 0.0f, "the pool");
+		GameTest.AreNear(new Vector3(1.0f, 1.0f, 1.0f), pool.localScale, 0.0f, "the pool's scale");
 		AreNearAngle(0.0f, pool.localEulerAngles.x + pool.localEulerAngles.y + pool.localEulerAngles.z, "the pool's turn");
 		int count = 0;
 		foreach (object[] entry in kPools)
@@ -78,7 +71,7 @@ public static class DebrisTests
 				string name = (string)entry[0] + number;
 				Transform piece = pool.Find(name);
 				Assert.IsTrue((bool)piece, "the pool has no " + name);
-				AreNear(new Vector3(0.0f, -5.0f, 0.0f), piece.position, 0.0f, name);
+				GameTest.AreNear(new Vector3(0.0f, -5.0f, 0.0f), piece.position, 0.0f, name);
 				Assert.IsTrue((bool)piece.renderer, name + " draws nothing");
 				// Cut out by its alpha (the shader asset is named after its file).
 				Assert.AreEqual("Unlit-Cutout", piece.renderer.sharedMaterial.shader.name);
@@ -172,9 +165,9 @@ public static class DebrisTests
 				float vy = VorlanEngine.Random.Range(row.vy[0], row.vy[1]);
 				Transform piece = (Transform)p.debrisPieces1[i];
 				Assert.IsTrue(piece.name.StartsWith(row.prefix), at + " is " + piece.name);
-				AreNear(from + new Vector3(jx, jy, 0.0f), piece.position, 1e-5f, at);
+				GameTest.AreNear(from + new Vector3(jx, jy, 0.0f), piece.position, 1e-5f, at);
 				AreNearAngle(angle, piece.localEulerAngles.z, at);
-				AreNear(new Vector3(scale, scale, scale), piece.localScale, 1e-5f, at + " scale");
+				GameTest.AreNear(new Vector3(scale, scale, scale), piece.localScale, 1e-5f, at + " scale");
 				Assert.AreEqual(vx, p.debrisVelocityX[i]);
 				Assert.AreEqual(vy, p.debrisVelocityY[i]);
 				if (row.spin == null)
@@ -283,7 +276,7 @@ public static class DebrisTests
 			float dt = Time.deltaTime;
 			p.UpdateDebris();
 			string what = "vx " + c[0] + " vy " + c[1] + " spin " + c[2];
-			AreNear(new Vector3(1.0f + c[0] * dt, 3.0f + c[1] * dt, 0.0f), drop.position, 1e-5f, what);
+			GameTest.AreNear(new Vector3(1.0f + c[0] * dt, 3.0f + c[1] * dt, 0.0f), drop.position, 1e-5f, what);
 			Assert.AreEqual(c[1] - 35.0f * dt, p.debrisVelocityY[0]);
 			AreNearAngle(float.IsNaN(c[3]) ? 30.0f + c[2] * 360.0f * dt : c[3], drop.localEulerAngles.z, what);
 		}
@@ -319,11 +312,11 @@ public static class DebrisTests
 				Assert.AreEqual(0, p.debrisPieces1.length);
 				Transform landed = Piece(p, mark, landing > size ? 1 : landing);
 				string what = "landing " + landing + " of kind " + kind;
-				AreNear(new Vector3(landing, -0.02f, 0.4f), landed.position, 1e-5f, what);
+				GameTest.AreNear(new Vector3(landing, -0.02f, 0.4f), landed.position, 1e-5f, what);
 				GameTest.AreNear(1.0f, Math.Abs(landed.rotation.w), 1e-5f, what + ": flat");
 				GameTest.AreNear(-5.0f, piece.position.y, 0.0f, what + ": the piece parked");
 			}
-			AreNear(new Vector3(2.0f, -0.02f, 0.4f), Piece(p, mark, 2).position, 1e-5f, "the second mark stays");
+			GameTest.AreNear(new Vector3(2.0f, -0.02f, 0.4f), Piece(p, mark, 2).position, 1e-5f, "the second mark stays");
 		}
 
 		GameTest.Begin();

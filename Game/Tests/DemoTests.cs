@@ -39,12 +39,6 @@ public static class DemoTests
 	const float kHeld = -2.37f;
 	const float kRest = -4.37f;
 
-	static void Expect(object expected, object actual, string what)
-	{
-		if (!object.Equals(expected, actual))
-			Assert.Fail(what + ": expected " + expected + " but was " + actual);
-	}
-
 	static string Flags(Playercontrol p)
 	{
 		char[] flags = {
@@ -85,7 +79,7 @@ public static class DemoTests
 			console += GameTest.Captured(delegate { GameTest.Frame(seconds); });
 			now += seconds;
 			if (cameraHeld && p.isDemo)
-				Expect(stillCamera, p.cameraTransform.position, "the camera after the switch to the shotgun, at " + now);
+				Assert.AreEqual(stillCamera, p.cameraTransform.position, "the camera after the switch to the shotgun, at " + now);
 		}
 
 		// Runs up to just after step's time, checking the flags of the step
@@ -97,12 +91,12 @@ public static class DemoTests
 			while (now + GameTest.kFrame < target - kAround)
 			{
 				Frame(GameTest.kFrame);
-				Expect(before, Flags(p), "flags at " + now + " before step " + step);
+				Assert.AreEqual(before, Flags(p), "flags at " + now + " before step " + step);
 			}
 			Frame(target - kAround - now);
-			Expect(before, Flags(p), "flags just before step " + step);
+			Assert.AreEqual(before, Flags(p), "flags just before step " + step);
 			Frame(2.0f * kAround);
-			Expect(kFlags[step - 1], Flags(p), "flags just after step " + step);
+			Assert.AreEqual(kFlags[step - 1], Flags(p), "flags just after step " + step);
 			stepAt = now;
 		}
 	}
@@ -121,7 +115,7 @@ public static class DemoTests
 		p.isDemo = true;
 		run.console += GameTest.Captured(p.StartGame);
 		// The first step ran inside StartGame; it does not move the visual.
-		Expect(kFlags[0], Flags(p), "flags when StartGame returns");
+		Assert.AreEqual(kFlags[0], Flags(p), "flags when StartGame returns");
 
 		Vector3 playerAtZombie = new Vector3(0.0f, 0.0f, 0.0f);
 		for (int step = 2; step <= kStarts.Length; ++step)
@@ -130,7 +124,7 @@ public static class DemoTests
 			{
 				// Just before the zombie rises: where it will stand.
 				playerAtZombie = p.myTransform.position;
-				Expect(0, p.zombies.Length, "zombies before step 10");
+				Assert.AreEqual(0, p.zombies.Length, "zombies before step 10");
 			}
 			run.To(step);
 			int caption = Array.IndexOf(kCaptionSteps, step);
@@ -138,7 +132,7 @@ public static class DemoTests
 			{
 				GameObject shown = Caption(p, caption + 1);
 				Assert.IsTrue(shown != null, "the caption of step " + step);
-				Expect(p.cameraTransform.position + kCaptionOffsets[caption], shown.transform.position, "caption of step " + step);
+				Assert.AreEqual(p.cameraTransform.position + kCaptionOffsets[caption], shown.transform.position, "caption of step " + step);
 				// The one before has gone: they never overlap.
 				if (caption > 0)
 					Assert.IsFalse(Caption(p, caption), "caption " + caption + " still shown at step " + step);
@@ -147,10 +141,10 @@ public static class DemoTests
 			{
 			case 10:
 			{
-				Expect(1, p.zombies.Length, "the demonstration's zombie");
+				Assert.AreEqual(1, p.zombies.Length, "the demonstration's zombie");
 				Transform zombie = p.zombies[0].transform;
 				ZombieScript z = (ZombieScript)zombie.GetComponent(typeof(ZombieScript));
-				Expect(playerAtZombie.x - 2.7f, zombie.position.x, "zombie x");
+				Assert.AreEqual(playerAtZombie.x - 2.7f, zombie.position.x, "zombie x");
 				Assert.AreEqual(-1.0f, zombie.localScale.x);
 				Assert.IsTrue(z.emerging, "the zombie rises");
 				Assert.AreEqual(6, z.health);
@@ -163,8 +157,8 @@ public static class DemoTests
 				Assert.IsTrue(p.automaticFire, "automatic fire from step 11");
 				break;
 			case 13:
-				Expect(0, p.zombies.Length, "the zombie is dead");
-				Expect(18, p.money, "money after the kill");
+				Assert.AreEqual(0, p.zombies.Length, "the zombie is dead");
+				Assert.AreEqual(18, p.money, "money after the kill");
 				break;
 			case 16:
 				Assert.IsTrue(p.enteringHouse, "entering the house");
@@ -172,7 +166,7 @@ public static class DemoTests
 				break;
 			case 17:
 				Assert.IsFalse(p.myRenderer.enabled, "the player inside the house");
-				Expect(53, p.money, "money after the house");
+				Assert.AreEqual(53, p.money, "money after the house");
 				break;
 			case 18:
 				Assert.IsFalse(p.enteringHouse, "out of the house");
@@ -189,7 +183,7 @@ public static class DemoTests
 				Assert.AreEqual(GameNames.FadeModeDarken, ((FadeOverlay)p.screenFade.GetComponent(typeof(FadeOverlay))).fadeMode);
 				break;
 			}
-			Expect(step < kStarts.Length, p.isDemo, "isDemo after step " + step);
+			Assert.AreEqual(step < kStarts.Length, p.isDemo, "isDemo after step " + step);
 		}
 		// Back at the title.
 		Assert.IsFalse(p.isPlaying, "a run playing after the demonstration");

@@ -92,13 +92,6 @@ public static class FrameUpdateTests
 {
 	const float kFrame = GameTest.kFrame;
 
-	static void SetX(Transform t, float x)
-	{
-		Vector3 at = t.position;
-		at.x = x;
-		t.position = at;
-	}
-
 	[Test]
 	public static void WalkingMovesAlongTheStreetAndStopsAtItsLimit()
 	{
@@ -119,7 +112,7 @@ public static class FrameUpdateTests
 			f.Frames(2);
 
 			// Back, one frame short of the limit: clamped in the same frame.
-			SetX(p.myTransform, p.streetLimit.position.x - 0.01f);
+			GameTest.SetX(p.myTransform, p.streetLimit.position.x - 0.01f);
 			f.Press(1, 40.0f, 40.0f);
 			Assert.AreEqual(p.streetLimit.position.x, p.myTransform.position.x);
 			Assert.AreEqual(-1.0f, p.myTransform.localScale.x);
@@ -378,7 +371,7 @@ public static class FrameUpdateTests
 				p.isDemo = c.demo;
 				p.dayPhase = c.phase;
 				float m = p.dayEndMarker.position.x;
-				SetX(p.myTransform, m + c.ahead);
+				GameTest.SetX(p.myTransform, m + c.ahead);
 				f.Frames(1);
 				Assert.IsTrue(p.dayPhase == c.phaseAfter, c.name + ": phase " + p.dayPhase);
 				Assert.IsTrue(p.autoPilot == (c.phaseAfter != c.phase), c.name + ": autoPilot " + p.autoPilot);
@@ -392,7 +385,7 @@ public static class FrameUpdateTests
 		using (FrameFixture f = new FrameFixture())
 		{
 			Playercontrol p = f.player;
-			SetX(p.myTransform, p.dayEndMarker.position.x + 2.0f);
+			GameTest.SetX(p.myTransform, p.dayEndMarker.position.x + 2.0f);
 			f.Frames(1);
 			Assert.AreEqual(0, p.dayPhase);
 			f.Press(0, 450.0f, 40.0f);
@@ -453,7 +446,7 @@ public static class FrameUpdateTests
 				p.health = c.health;
 				p.dayPhase = c.dayPhase;
 				float far = p.cameraTransform.position.x + 12.0f;
-				SetX(p.background1, far);
+				GameTest.SetX(p.background1, far);
 				f.Frames(1);
 				float moved = p.background1.position.x - far;
 				Assert.IsTrue(moved == (c.wraps ? -16.0f : 0.0f), c.name + ": the piece moved by " + moved);

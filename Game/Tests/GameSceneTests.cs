@@ -7,11 +7,6 @@ using VorlanTests;
 // screen fade.
 public static class GameSceneTests
 {
-	static Vector3 OnScreen(Camera camera, Vector3 world)
-	{
-		return camera.INTERNAL_CALL_WorldToScreenPoint(ref world);
-	}
-
 	static Camera HudCamera()
 	{
 		return GameTest.Object(SceneNames.HudCamera).camera;
@@ -92,7 +87,7 @@ public static class GameSceneTests
 		{
 			Vector3 local = p.point;
 			Vector3 world = p.hud ? hudRoot.INTERNAL_CALL_TransformPoint(ref local) : p.point;
-			Vector3 screen = OnScreen(p.hud ? HudCamera() : Camera.main, world);
+			Vector3 screen = GameTest.OnScreen(p.hud ? HudCamera() : Camera.main, world);
 			if (!float.IsNaN(p.x))
 				GameTest.AreNear(p.x, screen.x, 1.0f, p.name + ", x");
 			if (!float.IsNaN(p.y))

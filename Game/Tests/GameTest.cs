@@ -119,6 +119,28 @@ public static class GameTest
 			Assert.Fail(what + ": expected " + expected.ToString("R") + " within " + tolerance + " but was " + actual.ToString("R"));
 	}
 
+	// Each coordinate within the tolerance.
+	public static void AreNear(Vector3 expected, Vector3 actual, float tolerance, string what)
+	{
+		AreNear(expected.x, actual.x, tolerance, what + " x");
+		AreNear(expected.y, actual.y, tolerance, what + " y");
+		AreNear(expected.z, actual.z, tolerance, what + " z");
+	}
+
+	// Moves the transform along x, keeping its y and z.
+	public static void SetX(Transform t, float x)
+	{
+		Vector3 at = t.position;
+		at.x = x;
+		t.position = at;
+	}
+
+	// Where the camera shows the world point, in pixels of its screen.
+	public static Vector3 OnScreen(Camera camera, Vector3 world)
+	{
+		return camera.INTERNAL_CALL_WorldToScreenPoint(ref world);
+	}
+
 	// The scene's game object of that name, active or not (GameObject.Find
 	// sees only active ones).
 	public static GameObject Object(string name)

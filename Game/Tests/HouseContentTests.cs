@@ -16,12 +16,6 @@ public static class HouseContentTests
 	const string kDoorLeaf = "Leaf";
 	const int kIgnoreRaycastLayer = 2;
 
-	static void Equal(object expected, object actual, string what)
-	{
-		if (!Equals(expected, actual))
-			Assert.Fail(what + ": expected " + expected + " but was " + actual);
-	}
-
 	static Transform[] HousePrefabs(Playercontrol p)
 	{
 		return new[] { p.housePrefabs, p.housePrefab2, p.housePrefab3, p.housePrefab4 };
@@ -80,7 +74,7 @@ public static class HouseContentTests
 			names.Add(prefab.name);
 			Transform house = Copy(prefab, new Vector3(-20.0f, kHouseY, kHouseZ));
 			string name = prefab.name;
-			Equal(GameNames.TagHouse, house.gameObject.tag, name);
+			Assert.AreEqual(GameNames.TagHouse, house.gameObject.tag, name);
 
 			HouseScript record = Record(house);
 			Assert.IsTrue(record != null, name + " has no record");
@@ -301,18 +295,18 @@ public static class HouseContentTests
 				Spawn(player, seed);
 				List<Transform> houses = Houses();
 				List<Expected> expected = Replay(seed, player, playerX);
-				Equal(expected.Count, houses.Count, label);
+				Assert.AreEqual(expected.Count, houses.Count, label);
 				for (int k = 0; k < houses.Count; ++k)
 				{
 					string which = label + ", house " + k;
 					Expected e = expected[k];
 					HouseScript record = Record(houses[k]);
-					Equal(prefabs[e.prefab - 1].name + "(Clone)", houses[k].name, which);
-					Equal(e.name, record.houseName, which);
-					Equal(e.value, record.houseValue, which);
-					Equal(e.x, houses[k].position.x, which);
-					Equal(kHouseY, houses[k].position.y, which);
-					Equal(kHouseZ, houses[k].position.z, which);
+					Assert.AreEqual(prefabs[e.prefab - 1].name + "(Clone)", houses[k].name, which);
+					Assert.AreEqual(e.name, record.houseName, which);
+					Assert.AreEqual(e.value, record.houseValue, which);
+					Assert.AreEqual(e.x, houses[k].position.x, which);
+					Assert.AreEqual(kHouseY, houses[k].position.y, which);
+					Assert.AreEqual(kHouseZ, houses[k].position.z, which);
 					Assert.IsFalse(record.searched, which);
 				}
 				Assert.IsTrue(houses[houses.Count - 1] == player.lastHouse, label + ": the last house");
@@ -386,10 +380,10 @@ public static class HouseContentTests
 				string kind = name.Substring(0, name.Length - 1);
 				Assert.IsTrue(Array.IndexOf(grades, name.Substring(name.Length - 1)) >= 0, label + ": " + name);
 				if (c.onlyKind != null)
-					Equal(c.onlyKind, kind, label);
+					Assert.AreEqual(c.onlyKind, kind, label);
 			}
 			if (!c.money)
-				Equal(0, moneyHouses, label + ": money houses");
+				Assert.AreEqual(0, moneyHouses, label + ": money houses");
 			else
 				Assert.IsTrue(moneyHouses > 0 && moneyHouses < 40, label + ": " + moneyHouses + " money houses of 40");
 			RemoveHouses();

@@ -6,11 +6,6 @@ using VorlanTests;
 // own popups and reward sound, and a door at the origin.
 public static class HouseSearchTests
 {
-	static bool Near(Vector3 a, Vector3 b)
-	{
-		return Math.Abs(a.x - b.x) < 1e-5f && Math.Abs(a.y - b.y) < 1e-5f && Math.Abs(a.z - b.z) < 1e-5f;
-	}
-
 	sealed class Fixture : IDisposable
 	{
 		public readonly TestScene scene = new TestScene();
@@ -114,8 +109,8 @@ public static class HouseSearchTests
 				Transform popup = f.player.lootPopup;
 				Assert.IsTrue((bool)popup, c.name + ": no popup");
 				Assert.AreEqual(f.popups[c.popup].name + "(Clone)", popup.name);
-				Assert.IsTrue(Near(new Vector3(0.0f, 1.3f, 2.0f), popup.position), c.name + ": popup at " + popup.position);
-				Assert.IsTrue(Near(new Vector3(1.4f, 1.4f, 1.4f), popup.localScale), c.name + ": popup scale");
+				GameTest.AreNear(new Vector3(0.0f, 1.3f, 2.0f), popup.position, 1e-5f, c.name + ": popup at " + popup.position);
+				GameTest.AreNear(new Vector3(1.4f, 1.4f, 1.4f), popup.localScale, 1e-5f, c.name + ": popup scale");
 				// A second search of the same house finds nothing and says
 				// nothing.
 				Assert.IsFalse(GameTest.Captured(() => f.player.SearchHouse(house)).Contains("house searched"), c.name + ": searched twice");

@@ -29,11 +29,6 @@ public static class HudTests
 		return child;
 	}
 
-	static bool Near(Vector3 a, Vector3 b)
-	{
-		return Math.Abs(a.x - b.x) < 1e-4f && Math.Abs(a.y - b.y) < 1e-4f && Math.Abs(a.z - b.z) < 1e-4f;
-	}
-
 	// The names of the live children of a slot, in order.
 	static string Held(Transform slot)
 	{
@@ -83,7 +78,8 @@ public static class HudTests
 				Equal(c.slots[k - 1], Held(slot), what + ": slot " + k);
 				foreach (Transform copy in slot)
 				{
-					Assert.IsTrue(Near(new Vector3(1.0f, 1.0f, 1.0f), copy.localScale) && Near(new Vector3(0.0f, 0.0f, 0.0f), copy.localPosition), what + ": copy placed");
+					GameTest.AreNear(new Vector3(1.0f, 1.0f, 1.0f), copy.localScale, 1e-4f, what + ": copy placed");
+					GameTest.AreNear(new Vector3(0.0f, 0.0f, 0.0f), copy.localPosition, 1e-4f, what + ": copy placed");
 					Assert.IsTrue(copy.GetComponent(typeof(DestroyAfterLongDelay)) != null, what + ": the copy keeps its self-destruction");
 				}
 			}
@@ -177,19 +173,19 @@ public static class HudTests
 			for (int k = 1; k <= c.digits.Length; ++k)
 			{
 				Transform digit = Child(hud, GameNames.SaveKeyMoney + c.digits[k - 1] + k);
-				Assert.IsTrue(Near(Child(hud, GameNames.MoneySlotName + k).position, digit.position), what + ": " + digit.name + " on marker " + k);
+				GameTest.AreNear(Child(hud, GameNames.MoneySlotName + k).position, digit.position, 1e-4f, what + ": " + digit.name + " on marker " + k);
 				Assert.AreSame(digit, p.moneyDigits[k - 1]);
 				shown.Add(digit);
 			}
 			OthersParked(hud, GameNames.SaveKeyMoney, 4, shown, what);
-			Assert.IsTrue(Near(Child(hud, GameNames.MoneySlotName + c.symbol).position, p.moneySymbol.position), what + ": symbol");
+			GameTest.AreNear(Child(hud, GameNames.MoneySlotName + c.symbol).position, p.moneySymbol.position, 1e-4f, what + ": symbol");
 		}
 
 		// Unchanged: nothing moves, not even the clamp of the field.
 		Transform units = Child(hud, GameNames.SaveKeyMoney + 7 + 1);
 		units.localPosition = new Vector3(1.0f, 1.0f, 0.0f);
 		p.UpdateMoneyDisplay();
-		Assert.IsTrue(Near(new Vector3(1.0f, 1.0f, 0.0f), units.localPosition), "an unchanged redraw moved a digit");
+		GameTest.AreNear(new Vector3(1.0f, 1.0f, 0.0f), units.localPosition, 1e-4f, "an unchanged redraw moved a digit");
 		p.money = 12345;
 		p.shownMoney = 12345;
 		p.UpdateMoneyDisplay();
@@ -210,7 +206,7 @@ public static class HudTests
 		for (int k = 1; k <= digits.Length; ++k)
 		{
 			Transform digit = Child(hud, GameNames.AmmoDigitName + digits[k - 1] + k);
-			Assert.IsTrue(Near(Child(hud, GameNames.AmmoSlotName + k).position, digit.position), what + ": " + digit.name + " on marker " + k);
+			GameTest.AreNear(Child(hud, GameNames.AmmoSlotName + k).position, digit.position, 1e-4f, what + ": " + digit.name + " on marker " + k);
 			shown.Add(digit);
 		}
 		OthersParked(hud, GameNames.AmmoDigitName, 3, shown, what);
@@ -242,7 +238,7 @@ public static class HudTests
 		Transform hud = p.weaponIcons;
 		Transform normal = Child(hud, GameNames.WeaponNameDefault + GameNames.DigitChar0);
 		Transform empty = Child(hud, GameNames.WeaponNameDefault + GameNames.DigitChar1);
-		Assert.IsTrue(Near(Child(hud, GameNames.IconSlotName).position, normal.position), "the default weapon's icon is not on the slot at load");
+		GameTest.AreNear(Child(hud, GameNames.IconSlotName).position, normal.position, 1e-4f, "the default weapon's icon is not on the slot at load");
 		Equal(9.0f, empty.localPosition.x, "the crossed icon is not parked at load");
 		SetAmmo(p, 5);
 		Assert.IsFalse(p.ammoEmptyShown, "the crossed icon at 5");
@@ -254,16 +250,16 @@ public static class HudTests
 		AmmoShows(p, new[] { 0 }, "5 -> 0");
 		Assert.IsTrue(p.ammoEmptyShown, "the crossed icon at 0");
 		Assert.AreSame(empty, p.currentWeaponIcon);
-		Assert.IsTrue(Near(normal.position + new Vector3(0.0f, 0.0f, 0.1f), empty.position), "the crossed icon is not in front of the weapon's");
-		Assert.IsTrue(Near(Scaled(1.3f), empty.localScale), "the crossed icon is not enlarged");
-		Assert.IsTrue(Near(Scaled(1.0f), normal.localScale), "the icon enlarged before is not back to 1");
+		GameTest.AreNear(normal.position + new Vector3(0.0f, 0.0f, 0.1f), empty.position, 1e-4f, "the crossed icon is not in front of the weapon's");
+		GameTest.AreNear(Scaled(1.3f), empty.localScale, 1e-4f, "the crossed icon is not enlarged");
+		GameTest.AreNear(Scaled(1.0f), normal.localScale, 1e-4f, "the icon enlarged before is not back to 1");
 
 		SetAmmo(p, 20);
 		AmmoShows(p, new[] { 2, 0 }, "0 -> 20");
 		Assert.IsFalse(p.ammoEmptyShown, "the crossed icon at 20");
 		Equal(9.0f, empty.localPosition.x, "the crossed icon stays on the HUD");
 		Assert.AreSame(normal, p.currentWeaponIcon);
-		Assert.IsTrue(Near(Scaled(1.3f), normal.localScale), "the weapon's icon is not enlarged");
+		GameTest.AreNear(Scaled(1.3f), normal.localScale, 1e-4f, "the weapon's icon is not enlarged");
 
 		// A name that is no weapon's shows 0 and swaps that name's icons.
 		Transform otherNormal = new GameObject("other" + GameNames.DigitChar0).transform;
@@ -275,8 +271,8 @@ public static class HudTests
 		p.UpdateAmmoDisplay();
 		AmmoShows(p, new[] { 0 }, "no weapon's name");
 		Assert.AreSame(otherEmpty, p.currentWeaponIcon);
-		Assert.IsTrue(Near(otherNormal.position + new Vector3(0.0f, 0.0f, 0.1f), otherEmpty.position), "the other name's crossed icon");
-		Assert.IsTrue(Near(Scaled(1.0f), normal.localScale), "the default weapon's icon is not back to 1");
+		GameTest.AreNear(otherNormal.position + new Vector3(0.0f, 0.0f, 0.1f), otherEmpty.position, 1e-4f, "the other name's crossed icon");
+		GameTest.AreNear(Scaled(1.0f), normal.localScale, 1e-4f, "the default weapon's icon is not back to 1");
 	}
 
 	// The names held by slots 1..count of the display, each a digit copy at a
@@ -292,7 +288,8 @@ public static class HudTests
 			{
 				if (!Native.IsAlive(copy.gameObject))
 					continue;
-				Assert.IsTrue(Near(Scaled(0.33f), copy.localScale) && Near(new Vector3(0.0f, 0.0f, 0.0f), copy.localPosition), copy.name + " placed");
+				GameTest.AreNear(Scaled(0.33f), copy.localScale, 1e-4f, copy.name + " placed");
+				GameTest.AreNear(new Vector3(0.0f, 0.0f, 0.0f), copy.localPosition, 1e-4f, copy.name + " placed");
 				Assert.IsTrue(copy.GetComponent(typeof(DestroyAfterLongDelay)) == null, copy.name + " destroys itself");
 			}
 		}
@@ -422,7 +419,7 @@ public static class HudTests
 			{
 				Transform icon = Child(hud, weapon + kind);
 				if (weapon == GameNames.WeaponNameDefault && kind == GameNames.DigitChar0)
-					Assert.IsTrue(Near(Child(hud, GameNames.IconSlotName).position, icon.position), icon.name + " is not on the slot");
+					GameTest.AreNear(Child(hud, GameNames.IconSlotName).position, icon.position, 1e-4f, icon.name + " is not on the slot");
 				else
 					Equal(9.0f, icon.localPosition.x, icon.name);
 			}

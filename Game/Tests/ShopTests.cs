@@ -151,18 +151,18 @@ public static class ShopTests
 			Transform button = Button(c.touched);
 			string log = GameTest.Captured(() => p.HandleShopTouch(button));
 
-			Expect.Equal(c.moneyAfter, p.money, c.what + ": money");
-			Expect.Equal(c.healthAfter, p.health, c.what + ": health");
-			Expect.Equal(string.Join(",", Array.ConvertAll(c.levelsAfter, x => x.ToString())),
+			Assert.AreEqual(c.moneyAfter, p.money, c.what + ": money");
+			Assert.AreEqual(c.healthAfter, p.health, c.what + ": health");
+			Assert.AreEqual(string.Join(",", Array.ConvertAll(c.levelsAfter, x => x.ToString())),
 				string.Join(",", Array.ConvertAll(Levels(p), x => x.ToString())), c.what + ": levels");
-			Expect.Equal(c.shown, Shown(p), c.what + ": entries shown");
-			Expect.Equal(c.weapon, p.currentWeapon, c.what + ": the weapon in hand");
+			Assert.AreEqual(c.shown, Shown(p), c.what + ": entries shown");
+			Assert.AreEqual(c.weapon, p.currentWeapon, c.what + ": the weapon in hand");
 			Transform[] icons = Icons(p);
 			for (int row = 1; row <= 6; ++row)
-				Expect.Equal(row == c.icon ? 1.4f : 1.0f, icons[row - 1].localScale.x, c.what + ": icon " + row);
-			Expect.Equal(c.icon != 0, p.rewardSound.isPlaying, c.what + ": the reward sound");
-			Expect.Equal(c.icon == 0, p.refusedSound.isPlaying, c.what + ": the refusal sound");
-			Expect.Equal(c.icon == 0 ? 1.4f : 1.0f, button.parent.localScale.x, c.what + ": the touched entry");
+				Assert.AreEqual(row == c.icon ? 1.4f : 1.0f, icons[row - 1].localScale.x, c.what + ": icon " + row);
+			Assert.AreEqual(c.icon != 0, p.rewardSound.isPlaying, c.what + ": the reward sound");
+			Assert.AreEqual(c.icon == 0, p.refusedSound.isPlaying, c.what + ": the refusal sound");
+			Assert.AreEqual(c.icon == 0 ? 1.4f : 1.0f, button.parent.localScale.x, c.what + ": the touched entry");
 			if (c.icon != 0)
 				Assert.IsTrue(log.Contains("game: shop bought " + c.touched + " money=" + c.moneyAfter), c.what + ": " + log);
 			else
@@ -217,8 +217,8 @@ public static class ShopTests
 			{
 				string log = GameTest.Captured(() => p.HandleShopTouch(hit));
 				Assert.IsFalse(log.Contains("Exception"), hit.name + ": " + log);
-				Expect.Equal(100, p.money, hit.name + ": money");
-				Expect.Equal(Vector3.one, yard.localScale, hit.name + ": the prop's parent");
+				Assert.AreEqual(100, p.money, hit.name + ": money");
+				Assert.AreEqual(Vector3.one, yard.localScale, hit.name + ": the prop's parent");
 				Assert.IsFalse(p.refusedSound.isPlaying, hit.name + ": the refusal sound");
 				Assert.IsFalse(log.Contains("game: shop"), hit.name + ": " + log);
 			}
@@ -248,11 +248,6 @@ public static class ShopTests
 			found.Add(collider);
 		for (int i = 0; i < t.childCount; ++i)
 			Colliders(t.GetChild(i), found);
-	}
-
-	static Vector3 OnScreen(Camera camera, Vector3 world)
-	{
-		return camera.INTERNAL_CALL_WorldToScreenPoint(ref world);
 	}
 
 	static Vector3[] Corners(Bounds b)
@@ -293,7 +288,7 @@ public static class ShopTests
 			bool onShow = button.transform.parent.localPosition.y == 0.0f;
 			foreach (Vector3 corner in Corners(button.bounds))
 			{
-				Vector3 s = OnScreen(camera, corner);
+				Vector3 s = GameTest.OnScreen(camera, corner);
 				if (onShow)
 				{
 					Assert.IsTrue(s.y > 120.0f && s.y < 240.0f, button.name + " at screen y " + s.y);

@@ -193,18 +193,11 @@ public static class TouchTests
 			f.Frames(240);
 			GameTest.AreNear(p.myTransform.position.x + 0.7f, p.cameraTransform.position.x, 1e-4f, "camera x facing back");
 			p.autoPilot = true;
-			SetX(p.myTransform, p.myTransform.position.x - 3.0f);
+			GameTest.SetX(p.myTransform, p.myTransform.position.x - 3.0f);
 			float x = p.cameraTransform.position.x;
 			f.Frames(30);
 			Assert.AreEqual(x, p.cameraTransform.position.x);
 		}
-	}
-
-	static void SetX(Transform t, float x)
-	{
-		Vector3 at = t.position;
-		at.x = x;
-		t.position = at;
 	}
 
 	// One of the street's houses (the scene's first house prefab) just

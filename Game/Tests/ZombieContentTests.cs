@@ -12,11 +12,6 @@ public static class ZombieContentTests
 	const int Loop = 2;
 	const int ClampForever = 8;
 
-	static void Equal(object expected, object actual, string what)
-	{
-		Assert.IsTrue(object.Equals(expected, actual), what + ": expected " + expected + " but was " + actual);
-	}
-
 	[Test]
 	public static void ThePlayerHoldsAZombiePrefabWithEveryPart()
 	{
@@ -24,8 +19,8 @@ public static class ZombieContentTests
 		Playercontrol p = PlayercontrolTests.ScenePlayer();
 		Transform prefab = p.zombiePrefab;
 		Assert.IsTrue(prefab != null, "the zombie prefab");
-		Equal(GameNames.TagZombie, prefab.gameObject.tag, "tag");
-		Equal(1.0f, prefab.localScale.x, "x scale");
+		Assert.AreEqual(GameNames.TagZombie, prefab.gameObject.tag, "tag");
+		Assert.AreEqual(1.0f, prefab.localScale.x, "x scale");
 		ZombieScript script = (ZombieScript)prefab.GetComponent(GameNames.ZombieComponentName);
 		Assert.IsTrue(script != null, "the script, by its name");
 		Assert.IsTrue(prefab.animation != null, "its animation");
@@ -42,7 +37,7 @@ public static class ZombieContentTests
 		for (int i = 0; i < skins.Length; ++i)
 		{
 			Assert.IsTrue(skins[i] != null, "skin " + i);
-			Equal("128x128", Native.TextureSize((Texture2D)skins[i]), "skin " + i);
+			Assert.AreEqual("128x128", Native.TextureSize((Texture2D)skins[i]), "skin " + i);
 			for (int j = 0; j < i; ++j)
 				Assert.IsTrue(skins[j] != skins[i], "skins " + j + " and " + i);
 		}
@@ -96,17 +91,17 @@ public static class ZombieContentTests
 			Assert.AreSame(p.transform, z.playerTransform);
 			Assert.AreSame(copy.Find(GameNames.ZombieChildBody).renderer, z.bodyRenderer);
 			Animation animation = copy.animation;
-			Equal(20, animation.GetStateCount(), "states");
+			Assert.AreEqual(20, animation.GetStateCount(), "states");
 			foreach (object[] c in kClips)
 			{
 				string name = (string)c[0];
 				AnimationState state = animation[name];
 				Assert.IsTrue(state != null, name);
 				Assert.IsTrue(Math.Abs(state.length - (float)c[1]) < 1e-4f, name + " is " + state.length + " s long");
-				Equal((int)c[2] + " " + (int)c[3], state.layer + " " + state.wrapMode, name + ": layer and wrap mode");
+				Assert.AreEqual((int)c[2] + " " + (int)c[3], state.layer + " " + state.wrapMode, name + ": layer and wrap mode");
 			}
-			Equal(0.0f, animation[GameNames.ZombieClipAttack].weight, "the bite waits at weight 0");
-			Equal(1.5f, animation[GameNames.ZombieClipStagger].speed, "the stagger's speed");
+			Assert.AreEqual(0.0f, animation[GameNames.ZombieClipAttack].weight, "the bite waits at weight 0");
+			Assert.AreEqual(1.5f, animation[GameNames.ZombieClipStagger].speed, "the stagger's speed");
 		}
 		finally
 		{

@@ -8,11 +8,6 @@ using VorlanTests;
 // of the draws.
 public static class ZombieSpawnerTests
 {
-	static void Equal(object expected, object actual, string what)
-	{
-		Assert.IsTrue(object.Equals(expected, actual), what + ": expected " + expected + " but was " + actual);
-	}
-
 	static void InRange(float low, float high, float value, string what)
 	{
 		Assert.IsTrue(value >= low && value <= high, what + ": " + value.ToString("R") + " is outside " + low + ".." + high);
@@ -131,7 +126,7 @@ public static class ZombieSpawnerTests
 				float step = entering ? 0.3f : 0.1f;
 				GameTest.AreNear(2.0f - step, f.player.spawnTimerA, 1e-6f, "A, entering " + entering);
 				GameTest.AreNear(3.0f - step, f.player.spawnTimerB, 1e-6f, "B, entering " + entering);
-				Equal(0, f.Live().Length, "nothing spawned");
+				Assert.AreEqual(0, f.Live().Length, "nothing spawned");
 			}
 		}
 	}
@@ -149,7 +144,7 @@ public static class ZombieSpawnerTests
 		public float timer;
 	}
 
-	static Replay Expect(Playercontrol p, bool a, int seed)
+	static Replay Expected(Playercontrol p, bool a, int seed)
 	{
 		VorlanEngine.Random.seed = seed;
 		Replay e = new Replay();
@@ -191,7 +186,7 @@ public static class ZombieSpawnerTests
 					{
 						string name = (a ? "A" : "B") + " seed " + seed + " day " + day;
 						f.player.day = day;
-						Replay e = Expect(f.player, a, seed);
+						Replay e = Expected(f.player, a, seed);
 						VorlanEngine.Random.seed = seed;
 						if (a)
 						{
@@ -203,21 +198,21 @@ public static class ZombieSpawnerTests
 							f.player.spawnTimerB = 0.1f;
 							f.player.UpdateZombieSpawnerB();
 						}
-						Equal(1, f.player.zombies.Length, name + ": listed");
+						Assert.AreEqual(1, f.player.zombies.Length, name + ": listed");
 						ZombieScript z = (ZombieScript)f.player.zombies[0].GetComponent(typeof(ZombieScript));
 						Transform t = z.transform;
-						Equal(new Vector3(e.x, -0.015f, 0.17f), t.position, name + ": place");
+						Assert.AreEqual(new Vector3(e.x, -0.015f, 0.17f), t.position, name + ": place");
 						float facing = e.emerging && !a ? 1.0f : -1.0f;
-						Equal(facing, t.localScale.x, name + ": facing");
-						Equal(e.emerging, z.emerging, name + ": emerging");
-						Equal(e.speed, z.speed, name + ": speed");
-						Equal(e.reward, z.reward, name + ": reward");
-						Equal(e.health, z.health, name + ": health");
-						Equal(e.timer, a ? f.player.spawnTimerA : f.player.spawnTimerB, name + ": timer");
+						Assert.AreEqual(facing, t.localScale.x, name + ": facing");
+						Assert.AreEqual(e.emerging, z.emerging, name + ": emerging");
+						Assert.AreEqual(e.speed, z.speed, name + ": speed");
+						Assert.AreEqual(e.reward, z.reward, name + ": reward");
+						Assert.AreEqual(e.health, z.health, name + ": health");
+						Assert.AreEqual(e.timer, a ? f.player.spawnTimerA : f.player.spawnTimerB, name + ": timer");
 						if (e.emerging)
 						{
 							++emerged;
-							Equal(e.pitch, f.player.zombieSpawnSound.pitch, name + ": the sound's pitch");
+							Assert.AreEqual(e.pitch, f.player.zombieSpawnSound.pitch, name + ": the sound's pitch");
 							Assert.IsTrue(f.player.zombieSpawnSound.isPlaying, name + ": the sound plays");
 							Assert.IsTrue(z.animation.INTERNAL_CALL_IsPlaying(GameNames.ClipEmerge), name + ": the emerge clip plays");
 						}
@@ -259,9 +254,9 @@ public static class ZombieSpawnerTests
 					ZombieScript z = f.Fire(i % 2 == 0);
 					Assert.IsTrue(z.reward >= (int)c[1] && z.reward <= (int)c[2], day + ": reward " + z.reward);
 					Assert.IsTrue(z.health >= 8 && z.health <= 12, day + ": health " + z.health);
-					Equal((int)c[3], z.attackDamage, day + ": attack");
+					Assert.AreEqual((int)c[3], z.attackDamage, day + ": attack");
 					InRange((float)c[4] - 1e-5f, (float)c[5] + 1e-5f, z.speed, day + ": speed");
-					Equal(0.15f, z.attackInterval, day + ": the prefab's attack interval");
+					Assert.AreEqual(0.15f, z.attackInterval, day + ": the prefab's attack interval");
 					f.Clear();
 				}
 			}
@@ -280,10 +275,10 @@ public static class ZombieSpawnerTests
 			f.player.emergeChance = -1.0f;
 			ZombieScript a = f.Fire(true);
 			ZombieScript b = f.Fire(false);
-			Equal(new Vector3(-4.5f, -0.015f, 0.17f), a.transform.position, "A walking");
-			Equal(new Vector3(4.5f, -0.015f, 0.17f), b.transform.position, "B walking");
-			Equal(-1.0f, a.transform.localScale.x, "A walking faces");
-			Equal(-1.0f, b.transform.localScale.x, "B walking faces away from the player");
+			Assert.AreEqual(new Vector3(-4.5f, -0.015f, 0.17f), a.transform.position, "A walking");
+			Assert.AreEqual(new Vector3(4.5f, -0.015f, 0.17f), b.transform.position, "B walking");
+			Assert.AreEqual(-1.0f, a.transform.localScale.x, "A walking faces");
+			Assert.AreEqual(-1.0f, b.transform.localScale.x, "B walking faces away from the player");
 			Assert.IsFalse(a.emerging || b.emerging, "walking");
 			f.Clear();
 
@@ -293,20 +288,20 @@ public static class ZombieSpawnerTests
 			b = f.Fire(false);
 			InRange(-3.5f, -1.2f, a.transform.position.x, "A emerging");
 			InRange(1.2f, 3.5f, b.transform.position.x, "B emerging");
-			Equal(-1.0f, a.transform.localScale.x, "A emerging faces");
-			Equal(1.0f, b.transform.localScale.x, "B emerging faces");
+			Assert.AreEqual(-1.0f, a.transform.localScale.x, "A emerging faces");
+			Assert.AreEqual(1.0f, b.transform.localScale.x, "B emerging faces");
 			Assert.IsTrue(a.emerging && b.emerging, "emerging");
 			Transform[] dust = Dust();
-			Equal(dustBefore.Length + 2, dust.Length, "one dust burst each");
+			Assert.AreEqual(dustBefore.Length + 2, dust.Length, "one dust burst each");
 			bool foundA = false;
 			foreach (Transform d in dust)
 				foundA = foundA || d.position.Equals(a.transform.position + new Vector3(0.0f, 0.0f, 0.07f));
 			Assert.IsTrue(foundA, "A's dust at its feet");
 			GameTest.Frame(2.9f);
-			Equal(dustBefore.Length + 2, Dust().Length, "the dust at 2.9 s");
+			Assert.AreEqual(dustBefore.Length + 2, Dust().Length, "the dust at 2.9 s");
 			GameTest.Frame(0.2f);
 			GameTest.Frames(1);
-			Equal(dustBefore.Length, Dust().Length, "the dust gone after 3 s");
+			Assert.AreEqual(dustBefore.Length, Dust().Length, "the dust gone after 3 s");
 		}
 	}
 
@@ -334,19 +329,19 @@ public static class ZombieSpawnerTests
 			f.player.spawnTimerA = 0.005f;
 			f.player.spawnTimerB = 0.001f;
 			GameTest.Frame(0.01f);
-			Equal(0.005f, f.player.spawnTimerA, "no run: A stands");
-			Equal(0, f.Live().Length, "no run: nothing spawned");
+			Assert.AreEqual(0.005f, f.player.spawnTimerA, "no run: A stands");
+			Assert.AreEqual(0, f.Live().Length, "no run: nothing spawned");
 
 			f.player.isPlaying = true;
 			f.player.autoPilot = false;
 			f.player.dayPhase = 1;
 			GameTest.Frame(0.01f);
-			Equal(0.005f, f.player.spawnTimerA, "day over: A stands");
-			Equal(0.001f, f.player.spawnTimerB, "day over: B stands");
+			Assert.AreEqual(0.005f, f.player.spawnTimerA, "day over: A stands");
+			Assert.AreEqual(0.001f, f.player.spawnTimerB, "day over: B stands");
 
 			f.player.dayPhase = 0;
 			string log = GameTest.Captured(() => GameTest.Frame(0.01f));
-			Equal(2, f.Live().Length, "both fired");
+			Assert.AreEqual(2, f.Live().Length, "both fired");
 			string prefix = GameNames.LogZombieSpawned.Substring(0, GameNames.LogZombieSpawned.IndexOf('{'));
 			int a = log.IndexOf(prefix + GameNames.SpawnerNameA + " ");
 			int b = log.IndexOf(prefix + GameNames.SpawnerNameB + " ");

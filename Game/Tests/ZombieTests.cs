@@ -6,15 +6,6 @@ using VorlanTests;
 // to the origin: walking, biting, the hit reactions and the deaths.
 public static class ZombieTests
 {
-	static void Equal(object expected, object actual, string what)
-	{
-		Assert.IsTrue(object.Equals(expected, actual), what + ": expected " + expected + " but was " + actual);
-	}
-
-	static void SameAs(object expected, object actual, string what)
-	{
-		Assert.IsTrue(object.ReferenceEquals(expected, actual), what + ": not the same object");
-	}
 	// The zombie prefab's copy at x (y and z as the spawners place them),
 	// facing left, with the spawners' stats; its Start has run after
 	// Frame().
@@ -101,16 +92,16 @@ public static class ZombieTests
 				string name = "at " + x.ToString("R");
 				f.Spawn(x);
 				GameTest.Frame(0.1f);
-				Equal((float)c[2], f.zombie.transform.localScale.x, name + ": facing");
+				Assert.AreEqual((float)c[2], f.zombie.transform.localScale.x, name + ": facing");
 				if ((bool)c[1])
 				{
-					Equal(0.15f, f.zombie.attackTimer, name + ": the bite's timer");
-					Equal(1.0f, f.zombie.animation[GameNames.ZombieClipAttack].weight, name + ": the bite's weight");
-					Equal(x, f.X, name + ": stands");
+					Assert.AreEqual(0.15f, f.zombie.attackTimer, name + ": the bite's timer");
+					Assert.AreEqual(1.0f, f.zombie.animation[GameNames.ZombieClipAttack].weight, name + ": the bite's weight");
+					Assert.AreEqual(x, f.X, name + ": stands");
 				}
 				else
 				{
-					Equal(0.0f, f.zombie.attackTimer, name + ": no bite");
+					Assert.AreEqual(0.0f, f.zombie.attackTimer, name + ": no bite");
 					GameTest.AreNear(x - 0.09f * (float)c[2], f.X, 1e-5f, name + ": walks toward the player");
 					Assert.IsTrue(f.Playing(GameNames.ZombieClipWalk), name + ": the walk plays");
 				}
@@ -130,7 +121,7 @@ public static class ZombieTests
 			GameTest.AreNear(0.05f, f.zombie.attackTimer, 1e-6f, "counting down, no bite");
 			// Counted out and bitten again in the same frame.
 			GameTest.Frame(0.1f);
-			Equal(0.15f, f.zombie.attackTimer, "the next bite");
+			Assert.AreEqual(0.15f, f.zombie.attackTimer, "the next bite");
 		}
 	}
 
@@ -153,8 +144,8 @@ public static class ZombieTests
 				f.Spawn(0.2f);
 				GameTest.Frame(0.1f);
 				GameTest.Frame(0.1f);
-				Equal(0.0f, f.zombie.attackTimer, (string)c[0] + ": no bite");
-				Equal(1.0f, f.zombie.transform.localScale.x, (string)c[0] + ": keeps facing left");
+				Assert.AreEqual(0.0f, f.zombie.attackTimer, (string)c[0] + ": no bite");
+				Assert.AreEqual(1.0f, f.zombie.transform.localScale.x, (string)c[0] + ": keeps facing left");
 				GameTest.AreNear(0.2f - 2 * 0.09f, f.X, 1e-5f, (string)c[0] + ": walks on past the player");
 			}
 		}
@@ -196,7 +187,7 @@ public static class ZombieTests
 			float seconds = GameTest.FramesUntil(() => !f.zombie.emerging, 200);
 			GameTest.AreNear(0.9f * emerge.length, seconds, 2.5f * GameTest.kFrame, "emerged");
 			Assert.IsTrue(emerge.normalizedTime >= 0.9f, "at " + emerge.normalizedTime);
-			Equal(-2.0f, f.X, "it stood while emerging");
+			Assert.AreEqual(-2.0f, f.X, "it stood while emerging");
 			GameTest.Frame(0.1f);
 			Assert.IsTrue(f.X > -2.0f, "then walks");
 		}
@@ -214,7 +205,7 @@ public static class ZombieTests
 			int jolts = 0;
 			for (int n = 1; n <= 4; ++n)
 				jolts += f.Playing(GameNames.ClipHitPrefix + n) ? 1 : 0;
-			Equal(1, jolts, "one upper-body jolt");
+			Assert.AreEqual(1, jolts, "one upper-body jolt");
 			Assert.AreEqual(9, f.zombie.health);
 		}
 		using (Fixture f = new Fixture())
@@ -233,7 +224,7 @@ public static class ZombieTests
 			Assert.IsTrue(f.Playing(GameNames.ZombieClipStagger), "staggers");
 			float x = f.X;
 			GameTest.Frame(0.1f);
-			Equal(x, f.X, "stands while staggering");
+			Assert.AreEqual(x, f.X, "stands while staggering");
 		}
 		using (Fixture f = new Fixture())
 		{
@@ -253,9 +244,9 @@ public static class ZombieTests
 			Assert.IsTrue(f.Playing(GameNames.ZombieClipEffectB), "flails");
 			Assert.AreSame(f.zombie.hitTextureB, f.Body);
 			GameTest.Frame(0.1f);
-			SameAs(f.zombie.normalTexture, f.Body, "flickers");
+			Assert.AreSame(f.zombie.normalTexture, f.Body, "flickers");
 			GameTest.Frame(0.1f);
-			SameAs(f.zombie.hitTextureB, f.Body, "flickers back");
+			Assert.AreSame(f.zombie.hitTextureB, f.Body, "flickers back");
 		}
 	}
 
@@ -275,12 +266,12 @@ public static class ZombieTests
 					f.zombie.TakeDamage(1, kind);
 					for (int i = 0; i < 19; ++i)
 						GameTest.Frame(0.1f);
-					Equal(x, f.X, name + ": stands");
-					Equal(0.0f, f.zombie.attackTimer, name + ": no bite");
+					Assert.AreEqual(x, f.X, name + ": stands");
+					Assert.AreEqual(0.0f, f.zombie.attackTimer, name + ": no bite");
 					GameTest.Frame(0.1f);
 					GameTest.Frame(0.1f);
 					Assert.IsTrue(f.X != x || f.zombie.attackTimer > 0.0f, name + ": goes on");
-					SameAs(f.zombie.normalTexture, f.Body, name + ": its own skin again");
+					Assert.AreSame(f.zombie.normalTexture, f.Body, name + ": its own skin again");
 				}
 			}
 		}
@@ -360,10 +351,10 @@ public static class ZombieTests
 				if (d.branch >= 0)
 					VorlanEngine.Random.seed = SeedDrawing(d.branch);
 				string log = GameTest.Captured(() => f.zombie.TakeDamage(10, d.kind));
-				Equal(130, f.player.money, name + ": paid");
-				Equal(6, f.player.kills, name + ": counted");
+				Assert.AreEqual(130, f.player.money, name + ": paid");
+				Assert.AreEqual(6, f.player.kills, name + ": counted");
 				Assert.Contains(string.Format(GameNames.LogZombieKilled, d.kind, 30, 6), log);
-				Equal(GameNames.TagDeadZombie, f.zombie.gameObject.tag, name + ": retagged");
+				Assert.AreEqual(GameNames.TagDeadZombie, f.zombie.gameObject.tag, name + ": retagged");
 				Assert.IsFalse(f.Listed, name + ": out of the list");
 				if (d.clip != null)
 					Assert.IsTrue(f.Playing(d.clip), name + ": " + d.clip + " plays");
@@ -373,9 +364,9 @@ public static class ZombieTests
 						Assert.IsFalse(f.Playing(death), name + ": not " + death);
 				}
 				if (d.texture != null)
-					SameAs(d.texture(f.zombie), f.Body, name + ": skin");
+					Assert.AreSame(d.texture(f.zombie), f.Body, name + ": skin");
 				else if (d.kind != GameNames.HitKindB)
-					SameAs(before, f.Body, name + ": skin kept");
+					Assert.AreSame(before, f.Body, name + ": skin kept");
 				if (d.sound != null)
 					Assert.IsTrue(d.sound(f.player).isPlaying, name + ": sound");
 
@@ -407,9 +398,9 @@ public static class ZombieTests
 			Assert.AreSame(f.zombie.normalTexture, f.Body);
 			Assert.IsFalse(f.player.splatSound.isPlaying, "no splat yet");
 			GameTest.Frame(0.4f);
-			SameAs(f.zombie.normalTexture, f.Body, "before 0.44 s");
+			Assert.AreSame(f.zombie.normalTexture, f.Body, "before 0.44 s");
 			GameTest.Frame(0.1f);
-			SameAs(f.zombie.deathTexture, f.Body, "after 0.44 s");
+			Assert.AreSame(f.zombie.deathTexture, f.Body, "after 0.44 s");
 			Assert.IsTrue(f.player.splatSound.isPlaying, "splat");
 		}
 	}
@@ -442,8 +433,8 @@ public static class ZombieTests
 			Assert.AreEqual(130, f.player.money);
 			f.zombie.TakeDamage(10, GameNames.HitKindA);
 			f.zombie.TakeDamage(3, GameNames.HitKindE);
-			Equal(130, f.player.money, "paid once");
-			Equal(6, f.player.kills, "counted once");
+			Assert.AreEqual(130, f.player.money, "paid once");
+			Assert.AreEqual(6, f.player.kills, "counted once");
 			Assert.AreEqual(0, f.zombie.health);
 			Assert.AreSame(f.zombie.deathTexture, f.Body);
 		}
@@ -458,8 +449,8 @@ public static class ZombieTests
 			f.player.health = 0;
 			GameTest.Frame(0.1f);
 			Assert.IsTrue(f.Playing(GameNames.ZombieClipPlayerDown), "feeds");
-			Equal(0.0f, f.zombie.attackTimer, "no bite");
-			Equal(-0.3f, f.X, "stays");
+			Assert.AreEqual(0.0f, f.zombie.attackTimer, "no bite");
+			Assert.AreEqual(-0.3f, f.X, "stays");
 		}
 	}
 }

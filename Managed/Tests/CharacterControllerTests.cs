@@ -117,15 +117,15 @@ namespace VorlanTests
 					ControllerHitRecorder.destroy = what;
 					// The wall (sideways), then the floor (down): the first hit destroys.
 					int flags = Move(controller, new Vector3(1, -0.5f, 0));
-					Assert.AreEqual(what + " 5", what + " " + flags);
+					Assert.AreEqual(5, flags, what);
 					if (what == "own game object" || what == "controller")
 					{
-						Assert.AreEqual(what + " 1", what + " " + ControllerHitRecorder.received.Count);
+						Assert.AreEqual(1, ControllerHitRecorder.received.Count, what);
 						Assert.IsTrue(controller == null, what + ": the controller is gone");
 					}
 					else
 					{
-						Assert.AreEqual(what + ": Wall, Floor", what + ": " + string.Join(", ", ControllerHitRecorder.names.ToArray()));
+						Assert.AreEqual("Wall, Floor", string.Join(", ", ControllerHitRecorder.names.ToArray()), what);
 						Assert.IsTrue(controller.isGrounded, what);
 						if (what == "hit game object")
 							Assert.IsNull(GameObject.Find("Wall"));

@@ -19,6 +19,8 @@ fail() {
 	echo "FAIL: $*"
 	exit 1
 }
+# shellcheck source=TestHelpers.sh
+. "$(dirname "$0")/TestHelpers.sh"
 
 # The last touch ends in frame 2,577: a second more lets the next morning's
 # walk-in run.
@@ -35,15 +37,9 @@ if grep -q "Exception" "$log"; then
 fi
 grep -q "^game: player died" "$log" && fail "the player died: $(grep "^game: player died" "$log")"
 
-# Each pattern must appear on a line after the line of the previous one.
-line=0
-for pattern in "title: menu open" "title: chose new game" "game: run start normal day=1 money=0" \
+expect_in_order "$log" "title: menu open" "title: chose new game" "game: run start normal day=1 money=0" \
 	"game: zombie killed" "game: house searched" "game: day complete day=2" "game: shop refused" \
-	"game: next day day=2" "-> $frames frames run"; do
-	found=$(tail -n +"$((line + 1))" "$log" | grep -n -F -m1 -- "$pattern" | cut -d: -f1)
-	[ -n "$found" ] || { grep -E "^(game|title):" "$log"; fail "'$pattern' missing (or out of order)"; }
-	line=$((line + found))
-done
+	"game: next day day=2" "-> $frames frames run"
 # The refusal is the shop's, with its sound: no purchase went through.
 grep -q "^game: shop bought" "$log" && fail "a purchase went through: $(grep "^game: shop bought" "$log")"
 

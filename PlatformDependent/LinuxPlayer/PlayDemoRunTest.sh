@@ -26,6 +26,8 @@ fail() {
 	echo "FAIL: $*"
 	exit 1
 }
+# shellcheck source=TestHelpers.sh
+. "$(dirname "$0")/TestHelpers.sh"
 
 # A copy of ./play and the touch script it plays, with install-deps and
 # cmake doing nothing and the player the one under test.
@@ -53,17 +55,6 @@ for run in 1 2; do
 	mv "$work/build/Screenshots" "$work/Screenshots$run"
 	mv "$work/build/play.wav" "$work/play$run.wav"
 done
-
-# Each pattern must appear on a line after the line of the previous one.
-expect_in_order() {
-	local log=$1 line=0 pattern found
-	shift
-	for pattern in "$@"; do
-		found=$(tail -n +"$((line + 1))" "$log" | grep -n -F -m1 -- "$pattern" | cut -d: -f1)
-		[ -n "$found" ] || fail "run $log: '$pattern' missing (or out of order)"
-		line=$((line + found))
-	done
-}
 
 for run in 1 2; do
 	log="$work/log$run"
@@ -118,15 +109,7 @@ PY
 	fail "the run to the shotgun's shot exited with $?"
 for moment in "Zombie $work/Screenshots1/frame-001800.png" "House $work/Screenshots1/frame-002640.png" "Shot $work/shot.png"; do
 	set -- $moment
-	golden="$root/Game/Tests/PlayRun$1.golden.png"
-	if [ -n "${VORLAN_REGENERATE_GOLDEN:-}" ]; then
-		cp "$2" "$golden"
-		echo "The golden picture $golden was written anew."
-	else
-		[ -f "$golden" ] || fail "there is no golden picture $golden (Tools/regenerate-golden-images writes it)"
-		python3 "$(dirname "$0")/PngCompare.py" "$2" "$golden" 8 ||
-			fail "the run's frame $2 does not match $golden (Tools/regenerate-golden-images writes it anew after an intended change)"
-	fi
+	match_golden "$2" "$root/Game/Tests/PlayRun$1.golden.png"
 done
 rm -rf "$work"
 echo "PASS"

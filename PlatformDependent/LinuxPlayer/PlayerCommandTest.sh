@@ -54,15 +54,8 @@ fail() {
 	exit 1
 }
 
-# Each pattern must appear on a line after the line of the previous one.
-expect_in_order() {
-	local line=0 pattern found
-	for pattern in "$@"; do
-		found=$(tail -n +"$((line + 1))" "$out" | grep -n -F -m1 -- "$pattern" | cut -d: -f1)
-		[ -n "$found" ] || fail "missing, or out of order: '$pattern'"
-		line=$((line + found))
-	done
-}
+# shellcheck source=TestHelpers.sh
+. "$(dirname "$0")/TestHelpers.sh"
 
 # A sanitizer build reports what it finds (leaks at exit included) on the
 # output: a refused start-up must leave nothing behind either.
@@ -81,7 +74,7 @@ no-main-data)
 	"$player" --data "$folder/EmptyData" --frames 5 >"$out" 2>&1
 	status=$?
 	[ "$status" -eq 1 ] || fail "exit status $status, expected 1"
-	expect_in_order "-> registered vorlan classes" "-> applicationDidFinishLaunching()" \
+	expect_in_order "$out" "-> registered vorlan classes" "-> applicationDidFinishLaunching()" \
 		"No mainData file was found, quitting player!" "   engine intialization failed"
 	grep -q -F "frames run" "$out" && fail "a frame ran after a failed start-up"
 	no_sanitizer_report "an empty data folder"
@@ -93,8 +86,8 @@ no-main-data)
 		status=$?
 		[ "$status" -eq 1 ] || fail "--data $data: exit status $status, expected 1"
 		case "$data" in
-		*/missing) expect_in_order "vorlan-player: No mainData file was found: the data folder $data does not exist" ;;
-		*) expect_in_order "vorlan-player: No mainData file was found: $data is not a folder" ;;
+		*/missing) expect_in_order "$out" "vorlan-player: No mainData file was found: the data folder $data does not exist" ;;
+		*) expect_in_order "$out" "vorlan-player: No mainData file was found: $data is not a folder" ;;
 		esac
 		grep -q -F "MONO_PATH" "$out" && fail "--data $data: the managed runtime was given the folder"
 		grep -q -F "registered" "$out" && fail "--data $data: the player started"
@@ -110,7 +103,7 @@ damaged-main-data)
 	"$player" --data "$work/DamagedData" --frames 5 >"$out" 2>&1
 	status=$?
 	[ "$status" -eq 1 ] || fail "exit status $status, expected 1"
-	expect_in_order "mainData cannot be read: format version 0 is not one that can be read" \
+	expect_in_order "$out" "mainData cannot be read: format version 0 is not one that can be read" \
 		"PlayerInitEngineNoGraphics settings: Could not preload global game manager #0" "   engine intialization failed"
 	no_sanitizer_report "mainData of version 0"
 	# Unreadable: its reason, not a length of 0. Root reads any file unless it
@@ -123,7 +116,7 @@ damaged-main-data)
 	status=$?
 	chmod 644 "$work/DamagedData/mainData"
 	[ "$status" -eq 1 ] || fail "unreadable mainData: exit status $status, expected 1"
-	expect_in_order "mainData cannot be read: Permission denied" \
+	expect_in_order "$out" "mainData cannot be read: Permission denied" \
 		"PlayerInitEngineNoGraphics settings: Could not preload global game manager #0" "   engine intialization failed"
 	no_sanitizer_report "unreadable mainData"
 	;;
@@ -146,15 +139,15 @@ damaged-asset-files)
 			esac
 			"$player" --data "$work/DamagedAssets" --frames 5 --fixed-dt 0.02 >"$out" 2>&1
 			status=$?
-			expect_in_order "-> applicationDidFinishLaunching()" "$file cannot be read: $reason"
+			expect_in_order "$out" "-> applicationDidFinishLaunching()" "$file cannot be read: $reason"
 			if [ "$file" = sharedassets.assets ]; then
 				[ "$status" -eq 1 ] || fail "$file $damage: exit status $status, expected 1"
-				expect_in_order "$file cannot be read: $reason" "   engine intialization failed"
+				expect_in_order "$out" "$file cannot be read: $reason" "   engine intialization failed"
 				grep -q -F "frames run" "$out" && fail "$file $damage: a frame ran without the shared assets"
 				no_sanitizer_report "$file $damage"
 			else
 				[ "$status" -eq 0 ] || fail "$file $damage: exit status $status, expected 0"
-				expect_in_order "$file cannot be read: $reason" "End Load File completely" \
+				expect_in_order "$out" "$file cannot be read: $reason" "End Load File completely" \
 					"Spinner: Street Lamp starts turning" "-> 5 frames run"
 				no_sanitizer_report "$file $damage"
 			fi
@@ -187,7 +180,7 @@ damaged-object-table)
 			"$player" --data "$work/DamagedTable" --frames 5 >"$out" 2>&1
 			status=$?
 			[ "$status" -eq 1 ] || fail "field $field set to $value: exit status $status, expected 1"
-			expect_in_order "-> applicationDidFinishLaunching()" "The object with file ID 8 cannot be read" \
+			expect_in_order "$out" "-> applicationDidFinishLaunching()" "The object with file ID 8 cannot be read" \
 				"PlayerInitEngineGraphics: Could not load global game manager #7" "   gfx intialization failed"
 			grep -q -F "frames run" "$out" && fail "field $field set to $value: a frame ran after a failed start-up"
 			no_sanitizer_report "field $field set to $value"
@@ -202,7 +195,7 @@ built-data)
 	[ "$status" -eq 0 ] || fail "exit status $status, expected 0"
 	classes=$(grep -c "^Vorlan runtime class registered -\?[0-9]*$" "$out")
 	[ "$classes" -eq 86 ] || fail "$classes class registration lines, expected 86"
-	expect_in_order "Vorlan runtime class registered" "-> registered vorlan classes" \
+	expect_in_order "$out" "Vorlan runtime class registered" "-> registered vorlan classes" \
 		"-> registered mono modules" "-> applicationDidFinishLaunching()" \
 		"End Load File completely" \
 		"Spinner: Street Lamp starts turning at 90 degrees per second" \
@@ -228,7 +221,7 @@ no-engine-assembly)
 	"$player" --data "$work/NoEngineAssembly/Data" --frames 10 --fixed-dt 0.02 >"$out" 2>&1
 	status=$?
 	[ "$status" -eq 0 ] || fail "exit status $status, expected 0"
-	expect_in_order "-> applicationDidFinishLaunching()" \
+	expect_in_order "$out" "-> applicationDidFinishLaunching()" \
 		"Loading script assembly \"$work/NoEngineAssembly/Data/VorlanEngine.dll\" failed!" \
 		"Mono Class Component couldn't be found! This might lead to random crashes later on!" \
 		"Mono Class Keyframe couldn't be found! This might lead to random crashes later on!" \
@@ -258,30 +251,20 @@ screenshots)
 			--screenshot-every "$every" "$work/Screenshots/$run/every" --screenshot "$work/Screenshots/$run/last/frame.png" >"$out" 2>&1
 		status=$?
 		[ "$status" -eq 0 ] || fail "$run run: exit status $status, expected 0"
-		expect_in_order "-> applicationDidFinishLaunching()" "-> the last frame written to $work/Screenshots/$run/last/frame.png" \
+		expect_in_order "$out" "-> applicationDidFinishLaunching()" "-> the last frame written to $work/Screenshots/$run/last/frame.png" \
 			"-> 3 frames written to $work/Screenshots/$run/every" "-> $frames frames run"
 		grep -q -F "Failed to" "$out" && fail "$run run: a screenshot failed"
 		grep -q -F "Exception" "$out" && fail "$run run: a script threw"
 	done
 	pictures="$(printf 'every/frame-%06d.png ' "$every" $((2 * every)) $((3 * every)))last/frame.png"
 	for picture in $pictures; do
-		# The PNG signature, then the header of a WIDTH x HEIGHT RGB picture of 8 bits per channel.
-		header=$(head -c 26 "$work/Screenshots/first/$picture" | od -An -tx1 | tr -d ' \n')
-		expected=$(printf '89504e470d0a1a0a0000000d49484452%08x%08x0802' "$width" "$height")
-		[ "$header" = "$expected" ] || fail "$picture: header $header, expected $expected"
+		expect_png_header "$work/Screenshots/first/$picture" "$width" "$height"
 		cmp -s "$work/Screenshots/first/$picture" "$work/Screenshots/second/$picture" || fail "$picture differs between two runs of the same"
 	done
 	[ "$(find "$work/Screenshots/first/every" -type f | wc -l)" -eq 3 ] || fail "other frames than $every, $((2 * every)) and $((3 * every)) written"
 	# The scene as drawn: the golden picture, give or take a step of
 	# the 16-bit surface.
-	if [ "${VORLAN_REGENERATE_GOLDEN:-}" = "1" ]; then
-		cp "$work/Screenshots/first/last/frame.png" "$golden"
-		echo "The golden picture $golden was written anew."
-	else
-		[ -f "$golden" ] || fail "there is no golden picture $golden (Tools/regenerate-golden-images writes it)"
-		python3 "$(dirname "$0")/PngCompare.py" "$work/Screenshots/first/last/frame.png" "$golden" 8 >>"$out" ||
-			fail "the last frame does not match the golden picture (Tools/regenerate-golden-images writes it anew after an intended change)"
-	fi
+	match_golden "$work/Screenshots/first/last/frame.png" "$golden"
 	"$player" --data "$folder" --frames 1 --screenshot-every 1 /dev/null/frames >"$out" 2>&1
 	status=$?
 	[ "$status" -eq 2 ] || fail "an impossible screenshot folder exited with $status, expected 2"
@@ -292,7 +275,7 @@ screenshots)
 options)
 	"$player" --help >"$out" 2>&1
 	[ $? -eq 0 ] || fail "--help did not exit with 0"
-	expect_in_order "Usage: vorlan-player" "loads its first scene and plays it" "OpenGL ES 1.1 draws every frame" \
+	expect_in_order "$out" "Usage: vorlan-player" "loads its first scene and plays it" "OpenGL ES 1.1 draws every frame" \
 		"into an off-screen 320 x 480 surface" "unless --fixed-dt is given" \
 		"\$XDG_DATA_HOME/vorlan/preferences" "\$VORLAN_PREFERENCES_FILE" "--data DIR" "--frames N" "--fixed-dt SECONDS" "--window" \
 		"--record-touches FILE" "16 fingers down at once" "--random-seed N" "--screenshot FILE" "--screenshot-every N DIR"

@@ -42,10 +42,24 @@ namespace VorlanTests
 				Fail("Expected <" + Show(expected) + "> but was <" + Show(actual) + ">");
 		}
 
+		// The same, with what was being checked named in the failure.
+		public static void AreEqual(object expected, object actual, string what)
+		{
+			if (!object.Equals(expected, actual))
+				Fail(what + ": expected <" + Show(expected) + "> but was <" + Show(actual) + ">");
+		}
+
 		public static void AreSame(object expected, object actual)
 		{
 			if (!object.ReferenceEquals(expected, actual))
 				Fail("Expected the same object <" + Show(expected) + "> but was <" + Show(actual) + ">");
+		}
+
+		// The same, with what was being checked named in the failure.
+		public static void AreSame(object expected, object actual, string what)
+		{
+			if (!object.ReferenceEquals(expected, actual))
+				Fail(what + ": expected the same object <" + Show(expected) + "> but was <" + Show(actual) + ">");
 		}
 
 		public static void IsNull(object actual)
