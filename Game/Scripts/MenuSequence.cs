@@ -102,8 +102,7 @@ public class MenuSequence : MonoBehaviour
 
 	public void WriteNewGameDefaults()
 	{
-		for (int i = 0; i < SavedProgress.Count; ++i)
-			PlayerPrefs.SetInt(SavedProgress.Key(i), kNewGameValues[i]);
+		SavedProgress.Save(kNewGameValues);
 	}
 
 	public void Main()

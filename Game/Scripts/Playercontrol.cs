@@ -6,9 +6,9 @@ using Array = VorlanScript.Lang.Array;
 // components of the player object, the scene objects, prefabs, textures and
 // sounds the game drives, and the tuning of the spawners, the houses and the
 // shop. This file holds the record (fields in their stored order: every
-// object reference, then every value), its defaults and the coroutine
-// classes; the methods are split over the files named Playercontrol*.cs, by
-// what they do. The constants, tables and static helpers that the older copy
+// object reference, then every value), its defaults and the timed
+// destruction's coroutine classes; the methods, with the other coroutines,
+// are split over the files named Playercontrol*.cs, by what they do. The constants, tables and static helpers that the older copy
 // of the script (PlayercontrolBackup) shares are internal.
 public partial class Playercontrol : MonoBehaviour
 {

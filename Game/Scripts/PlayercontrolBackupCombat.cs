@@ -412,7 +412,7 @@ public partial class PlayercontrolBackup
 				piece.localEulerAngles = angles;
 				float scale = Random.Range(row.scaleA, row.scaleB);
 				piece.localScale = new Vector3(scale, scale, scale);
-				SetDebrisPoolIndex(row.pool, Playercontrol.NextPoolIndex(index, row.pool == Playercontrol.kPoolBlood ? 15 : 5));
+				SetDebrisPoolIndex(row.pool, Playercontrol.NextPoolIndex(index, row.pool == Playercontrol.kPoolBlood ? Playercontrol.kDebrisPool1Size : Playercontrol.kDebrisPoolSize));
 				debrisPieces1.Add(piece);
 				debrisVelocityX.Add(Random.Range(row.speedXA, row.speedXB) + baseSpeedX);
 				debrisVelocityY.Add(Random.Range(row.speedYA, row.speedYB));
@@ -705,14 +705,12 @@ public partial class PlayercontrolBackup
 		piece.localEulerAngles = angles;
 		float s = Random.Range(0.6f, 1.7f);
 		piece.localScale = new Vector3(s, s, s);
-		++poolIndex1;
-		if (poolIndex1 > Playercontrol.kDebrisPool1Size)
-			poolIndex1 = 1;
+		poolIndex1 = Playercontrol.NextPoolIndex(poolIndex1, Playercontrol.kDebrisPool1Size);
 		debrisPieces1.Add(piece);
 		debrisVelocityX.Add(Random.Range(-4.2f, 4.2f));
 		debrisVelocityY.Add(Random.Range(6.1f, 12.2f));
-		debrisSpin.Add(Playercontrol.kHurtPieceSpin);
-		debrisKind.Add(Playercontrol.kHurtPieceKind);
+		debrisSpin.Add(Playercontrol.kFollowFlight);
+		debrisKind.Add(Playercontrol.kKindMark3);
 	}
 
 	// Keeps both bars at health / maxHealth (held to 0..1: a health below

@@ -9,16 +9,11 @@ public partial class Playercontrol
 	internal const float kHealthBarShakeLength = 0.6f;
 	internal const float kHealthBarRestY = 3.5f;
 	internal const float kHealthBarFlashY = 1.867f;
-	// Each of the hurt reaction's two pieces and the death's burst.
-	internal const int kDebrisPool1Size = 15;
-	internal const int kHurtPieceSpin = 777;
-	internal const int kHurtPieceKind = 4;
+	// The height of the death's burst above the player.
 	internal const float kDeathBurstHeight = 1.5f;
 	const int kDeathPlayMode = 4;
-	// Where the game-over board stands before the street camera, and the
-	// scale of its digits.
+	// Where the game-over board stands before the street camera.
 	const float kBoardDistance = -19.0f;
-	const float kBoardDigitScale = 0.33f;
 	// The times of the game-over sequence.
 	const float kBoardDelay = 1.4f;
 	const float kDarkenDelay = 1.0f;
@@ -26,7 +21,6 @@ public partial class Playercontrol
 	// Where a run leaves the player and the street camera.
 	static readonly Vector3 kTitlePlayerPosition = new Vector3(6.093491f, 0.0f, 0.0f);
 	static readonly Vector3 kTitleCameraPosition = new Vector3(0.0f, 0.8321476f, 24.37534f);
-	const float kPropParkedY = -10.0f;
 
 	// The board the last death put up, removed on the way back to the title
 	// so that no board stands in the street of a later run.
@@ -100,14 +94,12 @@ public partial class Playercontrol
 		piece.localEulerAngles = angles;
 		float s = Random.Range(0.6f, 1.7f);
 		piece.localScale = new Vector3(s, s, s);
-		++poolIndex1;
-		if (poolIndex1 > kDebrisPool1Size)
-			poolIndex1 = 1;
+		poolIndex1 = NextPoolIndex(poolIndex1, kDebrisPool1Size);
 		debrisPieces1.Add(piece);
 		debrisVelocityX.Add(Random.Range(-4.2f, 4.2f));
 		debrisVelocityY.Add(Random.Range(6.1f, 12.2f));
-		debrisSpin.Add(kHurtPieceSpin);
-		debrisKind.Add(kHurtPieceKind);
+		debrisSpin.Add(kFollowFlight);
+		debrisKind.Add(kKindMark3);
 	}
 
 	// Keeps both bars at health / maxHealth (held to 0..1: a health below
@@ -159,11 +151,7 @@ public partial class Playercontrol
 		for (int i = 0; i < zombies.Length; ++i)
 			Destroy(zombies[i]);
 		foreach (GameObject prop in GameObject.FindGameObjectsWithTag(GameNames.TagStreetProp))
-		{
-			Vector3 local = prop.transform.localPosition;
-			local.y = kPropParkedY;
-			prop.transform.localPosition = local;
-		}
+			SetLocalY(prop.transform, kStowedY);
 		foreach (GameObject house in GameObject.FindGameObjectsWithTag(GameNames.TagHouse))
 			Destroy(house);
 		// The last board goes with the run it closed.
@@ -178,7 +166,7 @@ public partial class Playercontrol
 		cameraTransform.gameObject.active = false;
 		disableOnTitle.enabled = false;
 		enableOnTitle.enabled = true;
-		FadeOverlay fade = (FadeOverlay)screenFade.GetComponent(typeof(FadeOverlay));
+		FadeOverlay fade = ScreenFade();
 		fade.fadeMode = GameNames.FadeModeClear;
 		fade.fadeTimer = 0.0f;
 		// Switched off transparent: the next darkening starts from clear
@@ -260,7 +248,7 @@ public partial class Playercontrol
 				return true;
 			case 3:
 				owner.screenFade.active = true;
-				fade = (FadeOverlay)owner.screenFade.GetComponent(typeof(FadeOverlay));
+				fade = owner.ScreenFade();
 				fade.fadeMode = GameNames.FadeModeDarken;
 				current = new WaitForSeconds(kReturnDelay);
 				state = 4;
@@ -283,7 +271,7 @@ public partial class Playercontrol
 			for (digitIndex = 0; digitIndex < numberText.Length; ++digitIndex)
 			{
 				digit = owner.AttachDigit(numberText.Substring(digitIndex, 1), new Vector3(0.0f, 0.0f, 0.0f), board, prefix + (digitIndex + 1),
-					kBoardDigitScale);
+					kKeptDigitScale);
 				if (digit != null)
 					Destroy(digit.GetComponent(typeof(DestroyAfterLongDelay)));
 			}

@@ -33,6 +33,9 @@ public partial class Playercontrol
 	internal const int kPoolLimb = 4;
 	internal const int kPoolRibs = 5;
 	const int kPoolGuts = 6;
+	// The blood pool holds 15 pieces, every other pool 5.
+	internal const int kDebrisPool1Size = 15;
+	internal const int kDebrisPoolSize = 5;
 
 	// One row of a spawner's table: its pool, how many pieces, and the
 	// ranges each piece draws from, each range (first, second) as a draw of
@@ -162,7 +165,7 @@ public partial class Playercontrol
 				piece.localEulerAngles = angles;
 				float scale = Random.Range(row.scaleA, row.scaleB);
 				piece.localScale = new Vector3(scale, scale, scale);
-				SetDebrisPoolIndex(row.pool, NextPoolIndex(index, row.pool == kPoolBlood ? 15 : 5));
+				SetDebrisPoolIndex(row.pool, NextPoolIndex(index, row.pool == kPoolBlood ? kDebrisPool1Size : kDebrisPoolSize));
 				debrisPieces1.Add(piece);
 				debrisVelocityX.Add(Random.Range(row.speedXA, row.speedXB) + baseSpeedX);
 				debrisVelocityY.Add(Random.Range(row.speedYA, row.speedYB));

@@ -182,7 +182,7 @@ public partial class Playercontrol
 				return 2.7f;
 			case 28:
 				p.screenFade.active = true;
-				fade = (FadeOverlay)p.screenFade.GetComponent(typeof(FadeOverlay));
+				fade = p.ScreenFade();
 				fade.fadeMode = GameNames.FadeModeDarken;
 				return 1.2f;
 			default:
@@ -219,8 +219,7 @@ public partial class Playercontrol
 		{
 			Playercontrol p = player;
 			zombie = (Transform)Instantiate(p.zombiePrefab, p.myTransform.position + new Vector3(kZombieAhead, -0.015f, 0.17f), Quaternion.identity);
-			Vector3 scale = zombie.localScale;
-			zombie.localScale = new Vector3(-1.0f, scale.y, scale.z);
+			SetScaleX(zombie, -1.0f);
 			zombie.gameObject.animation.Play(GameNames.ClipEmerge);
 			zombieScript = (ZombieScript)zombie.GetComponent(GameNames.ZombieComponentName);
 			zombieScript.emerging = true;

@@ -21,21 +21,21 @@ public partial class Playercontrol
 	// slots (0.4 apart) centred.
 	internal const float kBannerShiftPerDigit = 0.2f;
 	internal const float kBannerClipSpeed = 1.3f;
-	const float kBestValueScale = 0.33f;
+	// The numbers that stay (the title's best values, the game-over board)
+	// are a third of the digits' size.
+	const float kKeptDigitScale = 0.33f;
 	const float kBannerHideDelay = 3.0f;
+
+	static readonly string[] kDigitChars = {
+		GameNames.DigitChar0, GameNames.DigitChar1, GameNames.DigitChar2, GameNames.DigitChar3, GameNames.DigitChar4,
+		GameNames.DigitChar5, GameNames.DigitChar6, GameNames.DigitChar7, GameNames.DigitChar8, GameNames.DigitChar9,
+	};
 
 	// The digit 0-9 whose one-character literal the character is; -1 for
 	// any other character (the minus sign).
 	internal static int DigitOf(string character)
 	{
-		string[] digits = { GameNames.DigitChar0, GameNames.DigitChar1, GameNames.DigitChar2, GameNames.DigitChar3, GameNames.DigitChar4,
-			GameNames.DigitChar5, GameNames.DigitChar6, GameNames.DigitChar7, GameNames.DigitChar8, GameNames.DigitChar9 };
-		for (int d = 0; d < digits.Length; ++d)
-		{
-			if (character == digits[d])
-				return d;
-		}
-		return -1;
+		return System.Array.IndexOf(kDigitChars, character);
 	}
 
 	Transform DigitPrefab(int digit)
@@ -231,7 +231,7 @@ public partial class Playercontrol
 		int n = text.Length;
 		for (int i = n - 1; i >= 0; --i)
 		{
-			Transform copy = AttachDigit(text.Substring(i, 1), new Vector3(0.0f, 0.0f, 0.2f), bestDayDisplay, prefix + (n - i), kBestValueScale);
+			Transform copy = AttachDigit(text.Substring(i, 1), new Vector3(0.0f, 0.0f, 0.2f), bestDayDisplay, prefix + (n - i), kKeptDigitScale);
 			if (copy != null)
 				Destroy(copy.GetComponent(typeof(DestroyAfterLongDelay)));
 		}

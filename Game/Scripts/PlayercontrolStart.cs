@@ -2,9 +2,7 @@ using System.Collections;
 using VorlanEngine;
 
 // The player's set-up, the start of a run and the saved progress; the list of
-// live zombies and timed destruction, which other scripts share. The steps of
-// the later parts of a run that are not built yet (the houses, the
-// demonstration) are called here and do nothing yet.
+// live zombies and timed destruction, which other scripts share.
 public partial class Playercontrol
 {
 	// Caches the player's own components once, when the scene loads (its

@@ -99,9 +99,7 @@ public partial class Playercontrol
 	// Faces forward (+1) or back (-1), keeping the scale's y and z.
 	void SetFacing(float facing)
 	{
-		Vector3 scale = myTransform.localScale;
-		scale.x = facing;
-		myTransform.localScale = scale;
+		SetScaleX(myTransform, facing);
 	}
 
 	// Takes a due shot with the standing or the walking fire clip. Without

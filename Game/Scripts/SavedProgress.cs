@@ -83,7 +83,7 @@ public static class SavedProgress
 	}
 
 	// Writes the sixteen values, in the keys' order (the older player script
-	// saves its own fields through this).
+	// saves its own fields through this, the older menu its new game).
 	public static void Save(int[] values)
 	{
 		for (int i = 0; i < kEntries.Length; ++i)

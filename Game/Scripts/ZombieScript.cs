@@ -270,9 +270,7 @@ public class ZombieScript : MonoBehaviour
 
 	void SetFacing(float x)
 	{
-		Vector3 scale = myTransform.localScale;
-		scale.x = x;
-		myTransform.localScale = scale;
+		Playercontrol.SetScaleX(myTransform, x);
 	}
 
 	// The flight of a knock-back under gravity, until the body is back on
