@@ -148,16 +148,23 @@ void PrepareCollider<MeshCollider>(MeshCollider& collider, Transform& transform,
 		collider.SetSharedMesh(&CubeMesh(owned));
 }
 
-// A loaded collider on its own or on a body, over a floor: stepped, cast
-// at, overlapped, rescaled and stepped again.
-template<class T>
-void ExerciseCollider(std::vector<UInt8>& bytes, bool typeTree, bool onBody, std::vector<int>& owned, int options = 0)
+// A 20 x 1 x 20 box collider at the origin for the exercised components to
+// stand, land and roll on.
+void MakeFloor(std::vector<int>& owned)
 {
 	Vorlan::GameObject& floor = ProduceTestGameObject("floor", true, owned);
 	BoxCollider* ground = static_cast<BoxCollider*>(Object::Produce(ClassID::kBoxCollider));
 	ground->Reset();
 	floor.AddComponent(ground);
 	ground->SetSize(Vector3f(20, 1, 20));
+}
+
+// A loaded collider on its own or on a body, over a floor: stepped, cast
+// at, overlapped, rescaled and stepped again.
+template<class T>
+void ExerciseCollider(std::vector<UInt8>& bytes, bool typeTree, bool onBody, std::vector<int>& owned, int options = 0)
+{
+	MakeFloor(owned);
 
 	Vorlan::GameObject& go = MakeGameObject(owned);
 	if (onBody)
@@ -232,11 +239,7 @@ void ExerciseJoint(std::vector<UInt8>& bytes, bool typeTree, bool connect, std::
 // (rebuilt) and deactivated between moves.
 void ExerciseController(std::vector<UInt8>& bytes, bool typeTree, std::vector<int>& owned)
 {
-	Vorlan::GameObject& floor = ProduceTestGameObject("floor", true, owned);
-	BoxCollider* ground = static_cast<BoxCollider*>(Object::Produce(ClassID::kBoxCollider));
-	ground->Reset();
-	floor.AddComponent(ground);
-	ground->SetSize(Vector3f(20, 1, 20));
+	MakeFloor(owned);
 	Vorlan::GameObject& wall = ProduceTestGameObject("wall", true, owned);
 	static_cast<Transform*>(wall.QueryComponentImplementation(ClassID::kTransform))->SetPosition(Vector3f(2, 1, 0));
 	BoxCollider* wallBox = static_cast<BoxCollider*>(Object::Produce(ClassID::kBoxCollider));
@@ -277,11 +280,7 @@ void ExerciseController(std::vector<UInt8>& bytes, bool typeTree, std::vector<in
 // driven, braked, steered, its ground hit read, rescaled, recreated.
 void ExerciseWheel(std::vector<UInt8>& bytes, bool typeTree, bool onBody, std::vector<int>& owned)
 {
-	Vorlan::GameObject& floor = ProduceTestGameObject("floor", true, owned);
-	BoxCollider* ground = static_cast<BoxCollider*>(Object::Produce(ClassID::kBoxCollider));
-	ground->Reset();
-	floor.AddComponent(ground);
-	ground->SetSize(Vector3f(20, 1, 20));
+	MakeFloor(owned);
 	Vorlan::GameObject& go = MakeGameObject(owned);
 	if (onBody)
 		AddBody(go);

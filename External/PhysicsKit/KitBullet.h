@@ -150,6 +150,14 @@ struct NxSceneWorld
 	}
 };
 
+// Whether the kit makes shapes of this type (what an actor descriptor may
+// hold).
+inline bool KitMakesShapeType(NxShapeType type)
+{
+	return type == NX_SHAPE_BOX || type == NX_SHAPE_SPHERE || type == NX_SHAPE_CAPSULE || type == NX_SHAPE_MESH || type == NX_SHAPE_CONVEX
+		|| type == NX_SHAPE_WHEEL;
+}
+
 // Installs the kit's process-wide Bullet hooks (material and group callbacks,
 // the sleep delay); idempotent.
 void InstallKitBulletHooks();

@@ -25,12 +25,6 @@ namespace
 		return true;
 	}
 
-	bool KitMakesShapeType(NxShapeType type)
-	{
-		return type == NX_SHAPE_BOX || type == NX_SHAPE_SPHERE || type == NX_SHAPE_CAPSULE || type == NX_SHAPE_MESH || type == NX_SHAPE_CONVEX
-			|| type == NX_SHAPE_WHEEL;
-	}
-
 	bool IsIdentity(const NxMat34& pose)
 	{
 		for (int r = 0; r < 3; ++r)

@@ -562,8 +562,7 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
 		return nullptr;
 	}
 	for (const NxShapeDesc* shape : desc.shapes)
-		if (shape->type != NX_SHAPE_BOX && shape->type != NX_SHAPE_SPHERE && shape->type != NX_SHAPE_CAPSULE
-			&& shape->type != NX_SHAPE_MESH && shape->type != NX_SHAPE_CONVEX && shape->type != NX_SHAPE_WHEEL)
+		if (!KitMakesShapeType(shape->type))
 		{
 			reportError(NXE_INVALID_PARAMETER, "NxScene::createActor: unsupported shape type");
 			return nullptr;

@@ -187,13 +187,19 @@ void NxWheelShape::forgetContactShape(const NxShape& shape)
 	}
 }
 
+// The axle speed after the brake's torque over the step: slowed toward 0,
+// never past it.
+NxReal NxWheelShape::braked(NxReal axleSpeed, NxReal dt, NxReal inverseInertia) const
+{
+	const NxReal brake = std::fabs(m_BrakeTorque) * dt * inverseInertia;
+	return std::fabs(axleSpeed) <= brake ? 0.0f : axleSpeed - std::copysign(brake, axleSpeed);
+}
+
 // In the air the motor and brake act on the wheel alone.
 void NxWheelShape::spinFreely(NxReal dt)
 {
 	const NxReal inverseInertia = 2.0f * m_InverseMass / (m_Radius * m_Radius);
-	m_AxleSpeed += m_MotorTorque * dt * inverseInertia;
-	const NxReal brake = std::fabs(m_BrakeTorque) * dt * inverseInertia;
-	m_AxleSpeed = std::fabs(m_AxleSpeed) <= brake ? 0.0f : m_AxleSpeed - std::copysign(brake, m_AxleSpeed);
+	m_AxleSpeed = braked(m_AxleSpeed + m_MotorTorque * dt * inverseInertia, dt, inverseInertia);
 }
 
 void NxWheelShape::step(NxReal dt)
@@ -297,8 +303,7 @@ void NxWheelShape::step(NxReal dt)
 		lateralForce = std::clamp(-lateralSpeed / (dt * inverseShare(lateral)), -lateralCap, lateralCap);
 	}
 	axleSpeed -= forwardForce * m_Radius * dt * inverseInertia;
-	const NxReal brake = std::fabs(m_BrakeTorque) * dt * inverseInertia;
-	m_AxleSpeed = std::fabs(axleSpeed) <= brake ? 0.0f : axleSpeed - std::copysign(brake, axleSpeed);
+	m_AxleSpeed = braked(axleSpeed, dt, inverseInertia);
 
 	const NxVec3 force = normal * load + forward * forwardForce + lateral * lateralForce;
 	if (driven)

@@ -115,6 +115,7 @@ private:
 	NxReal localDistance(const NxVec3& p) const override;
 	void massProperties(NxReal& volume, NxVec3& centre, NxMat33& inertia) const override;
 	void spinFreely(NxReal dt);
+	NxReal braked(NxReal axleSpeed, NxReal dt, NxReal inverseInertia) const;
 
 	NxReal m_Radius;
 	NxReal m_Travel;

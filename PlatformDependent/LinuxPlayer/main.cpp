@@ -93,22 +93,16 @@ void PrintUsage(FILE* out)
 		DefaultDataFolder().c_str());
 }
 
-bool ParseInt(const char* text, int* value)
-{
-	char* end = nullptr;
-	const long parsed = strtol(text, &end, 10);
-	if (end == text || *end != '\0' || parsed < 0 || parsed > 2000000000L)
-		return false;
-	*value = static_cast<int>(parsed);
-	return true;
-}
+// The most frames a count on the command line may name.
+const long long kMaxFrames = 2000000000LL;
 
-bool ParseSeed(const char* text, SInt32* value)
+// The whole text as a whole number from low to high.
+bool ParseWholeNumber(const char* text, long long low, long long high, SInt32* value)
 {
 	char* end = nullptr;
 	errno = 0;
 	const long long parsed = strtoll(text, &end, 10);
-	if (end == text || *end != '\0' || errno != 0 || parsed < INT32_MIN || parsed > INT32_MAX)
+	if (end == text || *end != '\0' || errno != 0 || parsed < low || parsed > high)
 		return false;
 	*value = static_cast<SInt32>(parsed);
 	return true;
@@ -168,7 +162,7 @@ int main(int argc, char** argv)
 			options.recordTouchesPath = argv[++i];
 		else if (strcmp(option, "--random-seed") == 0 && hasValue)
 		{
-			if (!ParseSeed(argv[++i], &options.randomSeed))
+			if (!ParseWholeNumber(argv[++i], INT32_MIN, INT32_MAX, &options.randomSeed))
 				UsageError("--random-seed takes a whole number from -2147483648 to 2147483647, not ", argv[i]);
 			options.seeded = true;
 		}
@@ -180,13 +174,13 @@ int main(int argc, char** argv)
 			options.audioOutPath = argv[++i];
 		else if (strcmp(option, "--screenshot-every") == 0 && i + 2 < argc)
 		{
-			if (!ParseInt(argv[++i], &options.screenshotInterval) || options.screenshotInterval < 1)
+			if (!ParseWholeNumber(argv[++i], 0, kMaxFrames, &options.screenshotInterval) || options.screenshotInterval < 1)
 				UsageError("--screenshot-every takes a whole number of frames above 0, not ", argv[i]);
 			options.screenshotFolder = argv[++i];
 		}
 		else if (strcmp(option, "--frames") == 0 && hasValue)
 		{
-			if (!ParseInt(argv[++i], &options.frames))
+			if (!ParseWholeNumber(argv[++i], 0, kMaxFrames, &options.frames))
 				UsageError("--frames takes a whole number of frames, not ", argv[i]);
 		}
 		else if (strcmp(option, "--fixed-dt") == 0 && hasValue)

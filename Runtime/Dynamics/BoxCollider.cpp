@@ -28,12 +28,11 @@ void BoxCollider::Reset()
 	RePlace();
 }
 
-// A zero axis makes a flat box: the kit takes no half extent below 0.00001
+// A zero axis makes a flat box: the kit takes no half extent below kMinSize
 // (NaN included).
 static float HalfExtent(float scale, float size)
 {
-	const float e = std::fabs(scale * size * 0.5f);
-	return e > 0.00001f ? e : 0.00001f;
+	return Collider::AtLeastMinSize(std::fabs(scale * size * 0.5f));
 }
 
 Vector3f BoxCollider::GetGlobalExtents() const

@@ -9,14 +9,7 @@
 
 namespace
 {
-	const float kMinSize = 0.00001f;
 	const float kPi = 3.14159265358979f;
-
-	// At least kMinSize; NaN counts as below it.
-	float AtLeastMinSize(float value)
-	{
-		return value > kMinSize ? value : kMinSize;
-	}
 }
 
 void CapsuleCollider::InitializeClass()

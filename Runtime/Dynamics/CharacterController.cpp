@@ -18,7 +18,6 @@
 
 namespace
 {
-	const float kMinSize = 0.00001f;
 	const float kDegreesToRadians = 3.14159265358979f / 180.0f;
 	const int kPositionBit = 1;
 	const int kScaleBit = 8;
@@ -64,8 +63,6 @@ namespace
 	{
 		static_cast<CharacterController*>(receiver)->TransformChanged(data.GetData<int>());
 	}
-
-	float AtLeastMinSize(float value) { return value >= kMinSize ? value : kMinSize; }
 }
 
 ControllerManager& CharacterController::GetControllerManager()

@@ -36,20 +36,6 @@ protected:
 	}
 };
 
-class FixedMeshBounds : public GameObjectBoundsInterface
-{
-public:
-	explicit FixedMeshBounds(const AABB& bounds) : m_Bounds(bounds) {}
-	bool GetMeshFilterLocalAABB(Vorlan::Component&, AABB& out) override
-	{
-		out = m_Bounds;
-		return true;
-	}
-
-private:
-	AABB m_Bounds;
-};
-
 TEST_F(CharacterControllerTest, ConstructionGivesTheResetValues)
 {
 	CharacterController* fresh = static_cast<CharacterController*>(Object::Produce(ClassID::kCharacterController));

@@ -66,6 +66,13 @@ class Collider : public Vorlan::Component
 	// The shared part of the transform-changed handlers of the collider classes.
 	void TransformChanged(int mask);
 
+	// The smallest size the kit is given for a half extent, a radius or a
+	// length, so that a zero or NaN world size makes a flat shape, never a
+	// refused one.
+	static constexpr float kMinSize = 0.00001f;
+	// At least kMinSize; NaN counts as below it.
+	static float AtLeastMinSize(float value) { return value > kMinSize ? value : kMinSize; }
+
 protected:
 	// Marks the collider changed and re-places a live shape (a new centre or direction).
 	void RePlace();

@@ -38,21 +38,6 @@ protected:
 	}
 };
 
-// Mesh bounds as a mesh filter would give them, for the colliders' Reset.
-class FixedMeshBounds : public GameObjectBoundsInterface
-{
-public:
-	explicit FixedMeshBounds(const AABB& bounds) : m_Bounds(bounds) {}
-	bool GetMeshFilterLocalAABB(Vorlan::Component&, AABB& out) override
-	{
-		out = m_Bounds;
-		return true;
-	}
-
-private:
-	AABB m_Bounds;
-};
-
 TEST_F(ColliderTest, PrimitiveWorldSizesFollowTheScale)
 {
 	BoxCollider& box = Add<BoxCollider>(Scaled(Vector3f(2, -1, 0.5f)));

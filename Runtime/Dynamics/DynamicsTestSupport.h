@@ -13,6 +13,7 @@
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Graphics/GameObjectBounds.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/TimeManager.h"
 #include "Tests/LogCapture.h"
@@ -133,4 +134,20 @@ protected:
 	std::vector<int> m_Owned;
 	TimeManager* m_Time = nullptr;
 	PhysicsManager* m_Physics = nullptr;
+};
+
+// Mesh bounds as a mesh filter would give them, for the components' Reset
+// (installed with ScopedService<GameObjectBoundsInterface>).
+class FixedMeshBounds : public GameObjectBoundsInterface
+{
+public:
+	explicit FixedMeshBounds(const AABB& bounds) : m_Bounds(bounds) {}
+	bool GetMeshFilterLocalAABB(Vorlan::Component&, AABB& out) override
+	{
+		out = m_Bounds;
+		return true;
+	}
+
+private:
+	AABB m_Bounds;
 };

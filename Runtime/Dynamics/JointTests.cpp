@@ -64,20 +64,6 @@ SoftJointLimit Limit(float limit, float bounce = 0.0f, float spring = 0.0f, floa
 	return l;
 }
 
-class FixedLocalBounds : public GameObjectBoundsInterface
-{
-public:
-	explicit FixedLocalBounds(const AABB& bounds) : m_Bounds(bounds) {}
-	bool GetMeshFilterLocalAABB(Component&, AABB& out) override
-	{
-		out = m_Bounds;
-		return true;
-	}
-
-private:
-	AABB m_Bounds;
-};
-
 TEST_F(JointTest, HingeSettingsReachTheKitInRadians)
 {
 	HingeJoint& hinge = Jointed<HingeJoint>(Vector3f(0, 5, 0));
@@ -345,7 +331,7 @@ TEST_F(JointTest, WithoutAConnectedBodyTheWorldSideIsInWorldSpace)
 
 TEST_F(JointTest, ResetPutsTheAnchorOnTopOfTheBounds)
 {
-	FixedLocalBounds bounds(AABB(Vector3f(0, 1, 0), Vector3f(0.5f, 1, 0.5f)));
+	FixedMeshBounds bounds(AABB(Vector3f(0, 1, 0), Vector3f(0.5f, 1, 0.5f)));
 	ScopedService<GameObjectBoundsInterface> installed(&bounds);
 	Vorlan::GameObject& go = MakeGameObject("meshed");
 	go.AddComponent(static_cast<Component*>(Object::Produce(ClassID::kMeshFilter)));

@@ -8,7 +8,6 @@
 
 namespace
 {
-	const float kMinSize = 0.00001f;
 	const float kTriggerRadius = 0.05f;
 	const float kPi = 3.14159265358979f;
 }
@@ -40,7 +39,7 @@ float RaycastCollider::GetGlobalLength() const
 {
 	const float length = std::fabs(m_Length * GetTransformComponent().GetWorldScaleLossy().y);
 	// NaN falls to the smallest length too.
-	return length > kMinSize ? length : kMinSize;
+	return AtLeastMinSize(length);
 }
 
 Matrix4x4f RaycastCollider::CalculateTransform() const

@@ -35,7 +35,7 @@ float SphereCollider::GetScaledRadius() const
 	const Vector3f s = GetTransformComponent().GetWorldScaleLossy();
 	const float r = std::fabs(m_Radius * std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z))));
 	// NaN falls to the smallest radius too.
-	return r > 0.00001f ? r : 0.00001f;
+	return AtLeastMinSize(r);
 }
 
 void SphereCollider::Create()

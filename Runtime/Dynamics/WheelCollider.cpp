@@ -43,8 +43,6 @@ namespace
 
 	// At least the smallest mass; a NaN mass is the smallest mass too.
 	float StoredMass(float mass) { return mass >= WheelCollider::kMinMass ? mass : WheelCollider::kMinMass; }
-
-	float AtLeastMinSize(float value) { return value >= WheelCollider::kMinSize ? value : WheelCollider::kMinSize; }
 }
 
 void WheelCollider::InitializeClass()

@@ -58,7 +58,6 @@ class WheelCollider : public Collider
 	static void InitializeClass();
 	static void CleanupClass() {}
 
-	static constexpr float kMinSize = 0.00001f;
 	static constexpr float kMinMass = 0.00001f;
 
 	void Reset() override;

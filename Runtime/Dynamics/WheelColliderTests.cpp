@@ -76,20 +76,6 @@ protected:
 	static Vector3f Position(Rigidbody& body) { return TransformOf(*body.GetGameObjectPtr()).GetPosition(); }
 };
 
-class FixedMeshBounds : public GameObjectBoundsInterface
-{
-public:
-	explicit FixedMeshBounds(const AABB& bounds) : m_Bounds(bounds) {}
-	bool GetMeshFilterLocalAABB(Vorlan::Component&, AABB& out) override
-	{
-		out = m_Bounds;
-		return true;
-	}
-
-private:
-	AABB m_Bounds;
-};
-
 TEST_F(WheelColliderTest, KitValuesFollowTheStoredSettingsAndTheScale)
 {
 	struct Case
