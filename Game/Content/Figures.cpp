@@ -1,7 +1,6 @@
 #include "Game/Content/Figures.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
@@ -65,19 +64,4 @@ Content::ClipChannel& BoneKeys::Channel(int bone, Content::ClipChannel::Property
 	}
 	channels.push_back({ path, property, {} });
 	return channels.back();
-}
-
-bool FillImage(Texture2D& texture, int size, TextureFormat format, const std::function<ColorRGBAf(float u, float v)>& pixel)
-{
-	if (!texture.InitTexture(size, size, format, 1, 1))
-		return false;
-	std::vector<ColorRGBAf> pixels(static_cast<size_t>(size) * size);
-	for (int y = 0; y < size; ++y)
-	{
-		for (int x = 0; x < size; ++x)
-			pixels[static_cast<size_t>(y) * size + x] = pixel((x + 0.5F) / size, (y + 0.5F) / size);
-	}
-	texture.SetPixels(0, 0, size, size, static_cast<int>(pixels.size()), pixels.data(), 0);
-	texture.UpdateImageData();
-	return true;
 }

@@ -1,19 +1,15 @@
 #pragma once
 // What the game's skinned figures are made with: a skeleton of bones under a
-// figure's root, clips keyed bone by bone, and their textures' pictures
-// computed pixel by pixel.
+// figure's root and clips keyed bone by bone.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Game/Content/Clips.h"
 #include "Game/Content/FirstSceneMeshes.h"
-#include "Runtime/Geometry/Color.h"
-#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/Quaternion.h"
 
 class DataBuilder;
-class Texture2D;
 namespace Vorlan
 {
 class GameObject;
@@ -43,7 +39,3 @@ private:
 	Content::ClipChannel& Channel(int bone, Content::ClipChannel::Property property);
 	const FigureBone* m_Bones;
 };
-
-// Makes texture size x size pixels of format, each pixel(u, v) at its
-// centre (u, v from 0 to 1, v up); false when the texture cannot be made.
-bool FillImage(Texture2D& texture, int size, TextureFormat format, const std::function<ColorRGBAf(float u, float v)>& pixel);

@@ -23,6 +23,7 @@
 #include "Game/Content/Figures.h"
 #include "Game/Content/FirstSceneMeshes.h"
 #include "Game/Content/GameDigits.h"
+#include "Game/Content/GameHouses.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/SceneAssets.h"
 #include "Game/Content/Sounds/GameSounds.h"
@@ -46,6 +47,7 @@
 namespace
 {
 using namespace Content;
+using GameArt::Mix;
 
 const Vector3f kPlayerPosition(6.093491F, 0.0F, 0.0F);
 const char* const kPlayerScript = "Playercontrol";
@@ -341,11 +343,6 @@ const SkinLook kSkins[] = {
 
 const int kSkinSize = 128;
 
-ColorRGBAf Mix(const ColorRGBAf& a, const ColorRGBAf& b, float t)
-{
-	return ColorRGBAf(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0F);
-}
-
 // The skin's colour at (u, v): the figure's mesh takes its skin, shirt,
 // trousers and boots from the texture's four columns (u 0-0.25, 0.25-0.5,
 // 0.5-0.75, 0.75-1) along their middle row; the badge and the level
@@ -397,7 +394,7 @@ bool MakeSkinImage(Texture2D& texture, const std::string& name)
 	for (const SkinLook& look : kSkins)
 	{
 		if (name == look.texture)
-			return FillImage(texture, kSkinSize, kTexFormatRGB24, [&](float u, float v) { return SkinPixel(look, u, v); });
+			return GameArt::FillPicture(texture, kSkinSize, kSkinSize, kTexFormatRGB24, [&](float u, float v) { return SkinPixel(look, u, v); });
 	}
 	return false;
 }

@@ -21,6 +21,7 @@
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/Figures.h"
 #include "Game/Content/FirstSceneMeshes.h"
+#include "Game/Content/GameHouses.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/SceneAssets.h"
 #include "Runtime/Animation/Animation.h"
@@ -43,6 +44,7 @@
 namespace
 {
 using namespace Content;
+using GameArt::Mix;
 
 const char* const kZombieScript = "ZombieScript";
 const char* const kZombieObject = "zombie";
@@ -569,11 +571,6 @@ const SkinLook kSkins[] = {
 
 const int kSkinSize = 128;
 
-ColorRGBAf Mix(const ColorRGBAf& a, const ColorRGBAf& b, float t)
-{
-	return ColorRGBAf(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0F);
-}
-
 ColorRGBAf Scaled(const ColorRGBAf& c, float f)
 {
 	return ColorRGBAf(c.r * f, c.g * f, c.b * f, 1.0F);
@@ -661,7 +658,7 @@ bool MakeSkinImage(Texture2D& texture, const std::string& name)
 	for (const SkinLook& look : kSkins)
 	{
 		if (name == look.texture)
-			return FillImage(texture, kSkinSize, kTexFormatRGB24, [&](float u, float v) { return SkinPixel(look.kind, u, v); });
+			return GameArt::FillPicture(texture, kSkinSize, kSkinSize, kTexFormatRGB24, [&](float u, float v) { return SkinPixel(look.kind, u, v); });
 	}
 	return false;
 }
@@ -676,7 +673,7 @@ bool MakeParticleImage(Texture2D& texture, const std::string& name)
 	const bool dust = name == kDustTexture;
 	if (!dust && name != kClodTexture)
 		return false;
-	return FillImage(texture, kParticleSize, kTexFormatARGB32, [dust](float u, float v) {
+	return GameArt::FillPicture(texture, kParticleSize, kParticleSize, kTexFormatARGB32, [dust](float u, float v) {
 		const float dx = u * 2.0F - 1.0F;
 		const float dy = v * 2.0F - 1.0F;
 		const float r = std::sqrt(dx * dx + dy * dy);
