@@ -106,16 +106,11 @@ const FigurePart kBody[] = {
 	{ -0.23F, 0.0F, 0.8F, 1.42F, 0.04F, 0.045F, kLeftForearm, kLeftArm, 1.1F, 1.2F, kSkinColumn, kShirtColumn, 1.0F },
 	{ 0.23F, 0.0F, 0.8F, 1.42F, 0.04F, 0.045F, kRightForearm, kRightArm, 1.1F, 1.2F, kSkinColumn, kShirtColumn, 1.1F },
 };
-// The mesh's bones, in the skeleton's order (hands have no vertices but
-// keep the indexes equal).
-const int kMeshBoneCount = kBoneCount;
-
+// The mesh's bones are the skeleton's, in its order (the hands have no
+// vertices but keep the indexes equal).
 void BuildZombieFigure(Mesh& mesh)
 {
-	Vector3f rest[kBoneCount];
-	for (int i = 0; i < kBoneCount; ++i)
-		rest[i] = kSkeleton[i].position;
-	BuildFigureOf(mesh, kBody, static_cast<int>(sizeof(kBody) / sizeof(kBody[0])), rest, kMeshBoneCount, true);
+	BuildFigureOf(mesh, kBody, static_cast<int>(sizeof(kBody) / sizeof(kBody[0])), kSkeleton, kBoneCount, true);
 }
 
 // The hips' turn that makes the figure face -x, as the player's.
