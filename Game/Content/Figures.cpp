@@ -1,5 +1,7 @@
 #include "Game/Content/Figures.h"
 
+#include <cmath>
+
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
@@ -64,4 +66,12 @@ Content::ClipChannel& BoneKeys::Channel(int bone, Content::ClipChannel::Property
 	}
 	channels.push_back({ path, property, {} });
 	return channels.back();
+}
+
+float StrideLegDegrees(float time, float phase, float period, float halfStride, float legLength)
+{
+	const float t = std::fmod(time / period + phase, 1.0F);
+	// A triangle wave: +1 at 0, -1 at 0.5, +1 at 1.
+	const float triangle = t < 0.5F ? 1.0F - 4.0F * t : -3.0F + 4.0F * t;
+	return -std::asin(triangle * halfStride / legLength) * 57.29578F;
 }

@@ -25,6 +25,13 @@ bool HasBonePath(const FigureBone* bones, int count, const std::string& path);
 std::vector<Vorlan::GameObject*> MakeSkeleton(DataBuilder& builder, Vorlan::GameObject& root, const FigureBone* bones, int count,
 	const std::function<Quaternionf(int)>& restTurn);
 
+// A walking leg's turn about its side axis at time, degrees (forward, toward
+// the figure's front, is negative). The planted foot runs back under the
+// body at the walking speed: its offset from the hip runs linearly between
+// +halfStride and -halfStride in half a period, so the turn is the arc sine
+// of offset over legLength. phase shifts the cycle (0.5: the other leg).
+float StrideLegDegrees(float time, float phase, float period, float halfStride, float legLength);
+
 // A clip's channels, keyed by bone index of a skeleton.
 class BoneKeys
 {

@@ -139,20 +139,12 @@ public:
 const float kTwoPi = 6.2831853F;
 const float kLegLength = 0.92F;
 
-// The walk: two steps in 0.8 s over 1.44 units (1.8 units a second). The
-// planted foot moves back under the body at the walking speed: its offset
-// from the hip runs linearly between +0.36 and -0.36 in half a period, so
-// the leg's angle is the arc sine of offset over the leg's length, keyed
-// every 1/20 s so that the curve follows it closely.
+// The walk: two steps in 0.8 s over 1.44 units (1.8 units a second), the
+// foot's offset from the hip between +0.36 and -0.36, keyed every 1/20 s so
+// that the curve follows the stride closely.
 float LegDegrees(float time, float phase)
 {
-	const float kPeriod = 0.8F;
-	const float kHalfStride = 0.36F;
-	float t = std::fmod(time / kPeriod + phase, 1.0F);
-	// A triangle wave: +1 at 0, -1 at 0.5, +1 at 1.
-	const float triangle = t < 0.5F ? 1.0F - 4.0F * t : -3.0F + 4.0F * t;
-	// Forward (toward the figure's front) is a negative turn.
-	return -std::asin(triangle * kHalfStride / kLegLength) * 57.29578F;
+	return StrideLegDegrees(time, phase, 0.8F, 0.36F, kLegLength);
 }
 
 void KeyStand(ClipKeys& keys, const Hold& hold)

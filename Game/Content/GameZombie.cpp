@@ -173,18 +173,14 @@ const float kTwoPi = 6.2831853F;
 const float kLegLength = 0.92F;
 
 // The shamble: two steps in 1.2 s over 0.96 units (0.8 units a second at
-// speed 1). As the player's walk, the planted foot runs back under the body
-// at the walking speed, its offset from the hip linear over +-0.24 in half a
-// period, so the leg's angle is the arc sine of offset over the leg's
-// length, keyed every 1/20 s.
+// speed 1), the foot's offset from the hip between +0.24 and -0.24, keyed
+// every 1/20 s.
 const float kWalkPeriod = 1.2F;
 const float kWalkHalfStride = 0.24F;
 
 float LegDegrees(float time, float phase)
 {
-	float t = std::fmod(time / kWalkPeriod + phase, 1.0F);
-	const float triangle = t < 0.5F ? 1.0F - 4.0F * t : -3.0F + 4.0F * t;
-	return -std::asin(triangle * kWalkHalfStride / kLegLength) * 57.29578F;
+	return StrideLegDegrees(time, phase, kWalkPeriod, kWalkHalfStride, kLegLength);
 }
 
 void KeyWalk(ClipKeys& keys)
