@@ -21,7 +21,7 @@
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/Figures.h"
 #include "Game/Content/FirstSceneMeshes.h"
-#include "Game/Content/GameHouses.h"
+#include "Game/Content/GameArt.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/SceneAssets.h"
 #include "Runtime/Animation/Animation.h"

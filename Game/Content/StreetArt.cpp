@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Game/Content/ContentNames.h"
-#include "Game/Content/GameHouses.h"
+#include "Game/Content/GameArt.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Utilities/LogAssert.h"
