@@ -1,7 +1,8 @@
 #include "Game/Content/Figures.h"
 
+#include <cmath>
+
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
@@ -67,17 +68,10 @@ Content::ClipChannel& BoneKeys::Channel(int bone, Content::ClipChannel::Property
 	return channels.back();
 }
 
-bool FillImage(Texture2D& texture, int size, TextureFormat format, const std::function<ColorRGBAf(float u, float v)>& pixel)
+float StrideLegDegrees(float time, float phase, float period, float halfStride, float legLength)
 {
-	if (!texture.InitTexture(size, size, format, 1, 1))
-		return false;
-	std::vector<ColorRGBAf> pixels(static_cast<size_t>(size) * size);
-	for (int y = 0; y < size; ++y)
-	{
-		for (int x = 0; x < size; ++x)
-			pixels[static_cast<size_t>(y) * size + x] = pixel((x + 0.5F) / size, (y + 0.5F) / size);
-	}
-	texture.SetPixels(0, 0, size, size, static_cast<int>(pixels.size()), pixels.data(), 0);
-	texture.UpdateImageData();
-	return true;
+	const float t = std::fmod(time / period + phase, 1.0F);
+	// A triangle wave: +1 at 0, -1 at 0.5, +1 at 1.
+	const float triangle = t < 0.5F ? 1.0F - 4.0F * t : -3.0F + 4.0F * t;
+	return -std::asin(triangle * halfStride / legLength) * 57.29578F;
 }

@@ -1,19 +1,15 @@
 #pragma once
 // What the game's skinned figures are made with: a skeleton of bones under a
-// figure's root, clips keyed bone by bone, and their textures' pictures
-// computed pixel by pixel.
+// figure's root and clips keyed bone by bone.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Game/Content/Clips.h"
 #include "Game/Content/FirstSceneMeshes.h"
-#include "Runtime/Geometry/Color.h"
-#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/Quaternion.h"
 
 class DataBuilder;
-class Texture2D;
 namespace Vorlan
 {
 class GameObject;
@@ -29,6 +25,13 @@ bool HasBonePath(const FigureBone* bones, int count, const std::string& path);
 std::vector<Vorlan::GameObject*> MakeSkeleton(DataBuilder& builder, Vorlan::GameObject& root, const FigureBone* bones, int count,
 	const std::function<Quaternionf(int)>& restTurn);
 
+// A walking leg's turn about its side axis at time, degrees (forward, toward
+// the figure's front, is negative). The planted foot runs back under the
+// body at the walking speed: its offset from the hip runs linearly between
+// +halfStride and -halfStride in half a period, so the turn is the arc sine
+// of offset over legLength. phase shifts the cycle (0.5: the other leg).
+float StrideLegDegrees(float time, float phase, float period, float halfStride, float legLength);
+
 // A clip's channels, keyed by bone index of a skeleton.
 class BoneKeys
 {
@@ -43,7 +46,3 @@ private:
 	Content::ClipChannel& Channel(int bone, Content::ClipChannel::Property property);
 	const FigureBone* m_Bones;
 };
-
-// Makes texture size x size pixels of format, each pixel(u, v) at its
-// centre (u, v from 0 to 1, v up); false when the texture cannot be made.
-bool FillImage(Texture2D& texture, int size, TextureFormat format, const std::function<ColorRGBAf(float u, float v)>& pixel);

@@ -180,13 +180,10 @@ const int kFigureBoneCount = static_cast<int>(sizeof(kFigureBones) / sizeof(kFig
 
 void BuildFigure(Mesh& mesh)
 {
-	std::vector<Vector3f> rest;
-	for (int i = 0; i < kFigureBoneCount; ++i)
-		rest.push_back(kFigureBones[i].position);
-	BuildFigureOf(mesh, kFigureParts, static_cast<int>(sizeof(kFigureParts) / sizeof(kFigureParts[0])), rest.data(), kFigureBoneCount, false);
+	BuildFigureOf(mesh, kFigureParts, static_cast<int>(sizeof(kFigureParts) / sizeof(kFigureParts[0])), kFigureBones, kFigureBoneCount, false);
 }
 
-void BuildFigureOf(Mesh& mesh, const FigurePart* parts, int partCount, const Vector3f* bonePositions, int boneCount, bool textureRows)
+void BuildFigureOf(Mesh& mesh, const FigurePart* parts, int partCount, const FigureBone* bones, int boneCount, bool textureRows)
 {
 	ShapeBuilder shape;
 	for (int i = 0; i < partCount; ++i)
@@ -197,6 +194,6 @@ void BuildFigureOf(Mesh& mesh, const FigurePart* parts, int partCount, const Vec
 	// the figure's space into the bone's.
 	std::vector<Matrix4x4f> poses(static_cast<size_t>(boneCount));
 	for (int i = 0; i < boneCount; ++i)
-		poses[static_cast<size_t>(i)].SetTranslate(-bonePositions[i]);
+		poses[static_cast<size_t>(i)].SetTranslate(-bones[i].position);
 	mesh.SetBindposes(poses.data(), boneCount);
 }

@@ -55,8 +55,8 @@ struct FigurePart
 };
 // The height that a figure's texture rows span (from its feet up).
 const float kFigureHeight = 1.8F;
-// A figure of the parts over bones resting (unrotated) at bonePositions.
-// Without textureRows every vertex samples its column's middle row; with
-// them the rows follow the height, so the texture's pictures show on the
-// body from the feet (row 0) to kFigureHeight.
-void BuildFigureOf(Mesh& mesh, const FigurePart* parts, int partCount, const Vector3f* bonePositions, int boneCount, bool textureRows);
+// A figure of the parts over the bones, at rest (unrotated) at their
+// positions. Without textureRows every vertex samples its column's middle
+// row; with them the rows follow the height, so the texture's pictures show
+// on the body from the feet (row 0) to kFigureHeight.
+void BuildFigureOf(Mesh& mesh, const FigurePart* parts, int partCount, const FigureBone* bones, int boneCount, bool textureRows);

@@ -29,7 +29,7 @@
 #include "Game/Content/Clips.h"
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
-#include "Game/Content/GameHouses.h"
+#include "Game/Content/GameArt.h"
 #include "Game/Content/SceneAssets.h"
 #include "Game/Content/StreetArt.h"
 #include "Runtime/Animation/Animation.h"

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "Game/Content/ContentNames.h"
+#include "Game/Content/GameArt.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/SceneAssets.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -292,23 +293,10 @@ bool MakeDebrisImage(Texture2D& texture, const std::string& name)
 {
 	for (const PieceLook* look : kLooks)
 	{
-		if (name != look->name)
-			continue;
-		if (!texture.InitTexture(look->pixelsX, look->pixelsY, kTexFormatARGB32, 1, 1))
-			return false;
-		std::vector<ColorRGBAf> pixels(static_cast<size_t>(look->pixelsX) * look->pixelsY);
-		for (int y = 0; y < look->pixelsY; ++y)
-		{
-			for (int x = 0; x < look->pixelsX; ++x)
-			{
-				const float u = ((static_cast<float>(x) + 0.5F) / static_cast<float>(look->pixelsX) - 0.5F) * look->width;
-				const float v = ((static_cast<float>(y) + 0.5F) / static_cast<float>(look->pixelsY) - 0.5F) * look->height;
-				pixels[static_cast<size_t>(y) * look->pixelsX + x] = look->pixel(u, v);
-			}
-		}
-		texture.SetPixels(0, 0, look->pixelsX, look->pixelsY, static_cast<int>(pixels.size()), pixels.data(), 0);
-		texture.UpdateImageData();
-		return true;
+		// The look's pixel takes its place on the piece, about its centre.
+		if (name == look->name)
+			return GameArt::FillPicture(texture, look->pixelsX, look->pixelsY, kTexFormatARGB32,
+				[look](float u, float v) { return look->pixel((u - 0.5F) * look->width, (v - 0.5F) * look->height); });
 	}
 	return false;
 }

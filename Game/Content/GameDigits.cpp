@@ -166,27 +166,6 @@ struct Canvas
 // The canvas's height: finer than any texture's, which it is averaged into.
 const int kCanvasHeight = 256;
 
-// The pixel size at which every text of texts fits the box (the same size
-// for all of them, so that a row of digits matches).
-int FitPixelSize(const std::vector<std::string>& texts, int boxWidth, int boxHeight)
-{
-	int size = boxHeight * 2;
-	for (const std::string& text : texts)
-	{
-		while (size > 4)
-		{
-			TextCoverage ink;
-			if (!RasteriseText(BuiltinFontFacePath(), text, size, ink))
-				return 0;
-			if (ink.width <= boxWidth && ink.height <= boxHeight)
-				break;
-			const float shrink = std::min(static_cast<float>(boxWidth) / std::max(ink.width, 1), static_cast<float>(boxHeight) / std::max(ink.height, 1));
-			size = std::min(size - 1, static_cast<int>(size * shrink));
-		}
-	}
-	return size;
-}
-
 // The texts that share a pixel size with text: every digit for a digit.
 std::vector<std::string> SizingTexts(const std::string& text)
 {
@@ -203,7 +182,7 @@ std::vector<std::string> SizingTexts(const std::string& text)
 // The text centred on the canvas, inside a margin.
 bool DrawText(Canvas& canvas, const std::string& text, int margin)
 {
-	const int size = FitPixelSize(SizingTexts(text), canvas.width - 2 * margin, canvas.height - 2 * margin);
+	const int size = FitTextPixelSize(BuiltinFontFacePath(), SizingTexts(text), canvas.width - 2 * margin, canvas.height - 2 * margin);
 	TextCoverage ink;
 	if (size <= 0 || !RasteriseText(BuiltinFontFacePath(), text, size, ink))
 		return false;

@@ -13,7 +13,7 @@
 
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
-#include "Game/Content/GameHouses.h"
+#include "Game/Content/GameArt.h"
 #include "Game/Content/SceneAssets.h"
 #include "Game/Content/StreetArt.h"
 #include "Runtime/BaseClasses/GameObject.h"

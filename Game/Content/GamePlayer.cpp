@@ -22,6 +22,7 @@
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/Figures.h"
 #include "Game/Content/FirstSceneMeshes.h"
+#include "Game/Content/GameArt.h"
 #include "Game/Content/GameDigits.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/SceneAssets.h"
@@ -46,6 +47,7 @@
 namespace
 {
 using namespace Content;
+using GameArt::Mix;
 
 const Vector3f kPlayerPosition(6.093491F, 0.0F, 0.0F);
 const char* const kPlayerScript = "Playercontrol";
@@ -137,20 +139,12 @@ public:
 const float kTwoPi = 6.2831853F;
 const float kLegLength = 0.92F;
 
-// The walk: two steps in 0.8 s over 1.44 units (1.8 units a second). The
-// planted foot moves back under the body at the walking speed: its offset
-// from the hip runs linearly between +0.36 and -0.36 in half a period, so
-// the leg's angle is the arc sine of offset over the leg's length, keyed
-// every 1/20 s so that the curve follows it closely.
+// The walk: two steps in 0.8 s over 1.44 units (1.8 units a second), the
+// foot's offset from the hip between +0.36 and -0.36, keyed every 1/20 s so
+// that the curve follows the stride closely.
 float LegDegrees(float time, float phase)
 {
-	const float kPeriod = 0.8F;
-	const float kHalfStride = 0.36F;
-	float t = std::fmod(time / kPeriod + phase, 1.0F);
-	// A triangle wave: +1 at 0, -1 at 0.5, +1 at 1.
-	const float triangle = t < 0.5F ? 1.0F - 4.0F * t : -3.0F + 4.0F * t;
-	// Forward (toward the figure's front) is a negative turn.
-	return -std::asin(triangle * kHalfStride / kLegLength) * 57.29578F;
+	return StrideLegDegrees(time, phase, 0.8F, 0.36F, kLegLength);
 }
 
 void KeyStand(ClipKeys& keys, const Hold& hold)
@@ -341,11 +335,6 @@ const SkinLook kSkins[] = {
 
 const int kSkinSize = 128;
 
-ColorRGBAf Mix(const ColorRGBAf& a, const ColorRGBAf& b, float t)
-{
-	return ColorRGBAf(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0F);
-}
-
 // The skin's colour at (u, v): the figure's mesh takes its skin, shirt,
 // trousers and boots from the texture's four columns (u 0-0.25, 0.25-0.5,
 // 0.5-0.75, 0.75-1) along their middle row; the badge and the level
@@ -397,7 +386,7 @@ bool MakeSkinImage(Texture2D& texture, const std::string& name)
 	for (const SkinLook& look : kSkins)
 	{
 		if (name == look.texture)
-			return FillImage(texture, kSkinSize, kTexFormatRGB24, [&](float u, float v) { return SkinPixel(look, u, v); });
+			return GameArt::FillPicture(texture, kSkinSize, kSkinSize, kTexFormatRGB24, [&](float u, float v) { return SkinPixel(look, u, v); });
 	}
 	return false;
 }

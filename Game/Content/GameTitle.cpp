@@ -41,7 +41,7 @@
 #include "Game/Content/Clips.h"
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
-#include "Game/Content/GameHouses.h"
+#include "Game/Content/GameArt.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/SceneAssets.h"
 #include "Game/Content/StreetArt.h"
@@ -166,17 +166,8 @@ const Lettering kLetterings[] = {
 // The text set as large as fits the box.
 bool RasteriseFitting(const std::string& text, int boxWidth, int boxHeight, TextCoverage& ink)
 {
-	int size = boxHeight * 2;
-	while (size > 4)
-	{
-		if (!RasteriseText(BuiltinFontFacePath(), text, size, ink))
-			return false;
-		if (ink.width <= boxWidth && ink.height <= boxHeight)
-			return true;
-		const float shrink = std::min(static_cast<float>(boxWidth) / std::max(ink.width, 1), static_cast<float>(boxHeight) / std::max(ink.height, 1));
-		size = std::min(size - 1, static_cast<int>(size * shrink));
-	}
-	return false;
+	const int size = FitTextPixelSize(BuiltinFontFacePath(), { text }, boxWidth, boxHeight);
+	return size > 0 && RasteriseText(BuiltinFontFacePath(), text, size, ink);
 }
 
 bool FillLettering(Texture2D& texture, const Lettering& lettering)

@@ -21,6 +21,7 @@
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/Figures.h"
 #include "Game/Content/FirstSceneMeshes.h"
+#include "Game/Content/GameArt.h"
 #include "Game/Content/GameNames.h"
 #include "Game/Content/SceneAssets.h"
 #include "Runtime/Animation/Animation.h"
@@ -43,6 +44,7 @@
 namespace
 {
 using namespace Content;
+using GameArt::Mix;
 
 const char* const kZombieScript = "ZombieScript";
 const char* const kZombieObject = "zombie";
@@ -104,16 +106,11 @@ const FigurePart kBody[] = {
 	{ -0.23F, 0.0F, 0.8F, 1.42F, 0.04F, 0.045F, kLeftForearm, kLeftArm, 1.1F, 1.2F, kSkinColumn, kShirtColumn, 1.0F },
 	{ 0.23F, 0.0F, 0.8F, 1.42F, 0.04F, 0.045F, kRightForearm, kRightArm, 1.1F, 1.2F, kSkinColumn, kShirtColumn, 1.1F },
 };
-// The mesh's bones, in the skeleton's order (hands have no vertices but
-// keep the indexes equal).
-const int kMeshBoneCount = kBoneCount;
-
+// The mesh's bones are the skeleton's, in its order (the hands have no
+// vertices but keep the indexes equal).
 void BuildZombieFigure(Mesh& mesh)
 {
-	Vector3f rest[kBoneCount];
-	for (int i = 0; i < kBoneCount; ++i)
-		rest[i] = kSkeleton[i].position;
-	BuildFigureOf(mesh, kBody, static_cast<int>(sizeof(kBody) / sizeof(kBody[0])), rest, kMeshBoneCount, true);
+	BuildFigureOf(mesh, kBody, static_cast<int>(sizeof(kBody) / sizeof(kBody[0])), kSkeleton, kBoneCount, true);
 }
 
 // The hips' turn that makes the figure face -x, as the player's.
@@ -176,18 +173,14 @@ const float kTwoPi = 6.2831853F;
 const float kLegLength = 0.92F;
 
 // The shamble: two steps in 1.2 s over 0.96 units (0.8 units a second at
-// speed 1). As the player's walk, the planted foot runs back under the body
-// at the walking speed, its offset from the hip linear over +-0.24 in half a
-// period, so the leg's angle is the arc sine of offset over the leg's
-// length, keyed every 1/20 s.
+// speed 1), the foot's offset from the hip between +0.24 and -0.24, keyed
+// every 1/20 s.
 const float kWalkPeriod = 1.2F;
 const float kWalkHalfStride = 0.24F;
 
 float LegDegrees(float time, float phase)
 {
-	float t = std::fmod(time / kWalkPeriod + phase, 1.0F);
-	const float triangle = t < 0.5F ? 1.0F - 4.0F * t : -3.0F + 4.0F * t;
-	return -std::asin(triangle * kWalkHalfStride / kLegLength) * 57.29578F;
+	return StrideLegDegrees(time, phase, kWalkPeriod, kWalkHalfStride, kLegLength);
 }
 
 void KeyWalk(ClipKeys& keys)
@@ -569,11 +562,6 @@ const SkinLook kSkins[] = {
 
 const int kSkinSize = 128;
 
-ColorRGBAf Mix(const ColorRGBAf& a, const ColorRGBAf& b, float t)
-{
-	return ColorRGBAf(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0F);
-}
-
 ColorRGBAf Scaled(const ColorRGBAf& c, float f)
 {
 	return ColorRGBAf(c.r * f, c.g * f, c.b * f, 1.0F);
@@ -661,7 +649,7 @@ bool MakeSkinImage(Texture2D& texture, const std::string& name)
 	for (const SkinLook& look : kSkins)
 	{
 		if (name == look.texture)
-			return FillImage(texture, kSkinSize, kTexFormatRGB24, [&](float u, float v) { return SkinPixel(look.kind, u, v); });
+			return GameArt::FillPicture(texture, kSkinSize, kSkinSize, kTexFormatRGB24, [&](float u, float v) { return SkinPixel(look.kind, u, v); });
 	}
 	return false;
 }
@@ -676,7 +664,7 @@ bool MakeParticleImage(Texture2D& texture, const std::string& name)
 	const bool dust = name == kDustTexture;
 	if (!dust && name != kClodTexture)
 		return false;
-	return FillImage(texture, kParticleSize, kTexFormatARGB32, [dust](float u, float v) {
+	return GameArt::FillPicture(texture, kParticleSize, kParticleSize, kTexFormatARGB32, [dust](float u, float v) {
 		const float dx = u * 2.0F - 1.0F;
 		const float dy = v * 2.0F - 1.0F;
 		const float r = std::sqrt(dx * dx + dy * dy);

@@ -18,6 +18,7 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/FirstScene.cpp
   Game/Content/FirstSceneMeshes.cpp
   Game/Content/FirstSceneTextures.cpp
+  Game/Content/GameArt.cpp
   Game/Content/GameControls.cpp
   Game/Content/GameDebris.cpp
   Game/Content/GameDigits.cpp
@@ -43,6 +44,7 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/Figures.h
   Game/Content/FirstSceneMeshes.h
   Game/Content/FirstSceneTextures.h
+  Game/Content/GameArt.h
   Game/Content/GameControls.h
   Game/Content/GameDebris.h
   Game/Content/GameDigits.h

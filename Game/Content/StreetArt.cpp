@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Game/Content/ContentNames.h"
-#include "Game/Content/GameHouses.h"
+#include "Game/Content/GameArt.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -214,19 +214,8 @@ bool MakeStreetTextureImage(Texture2D& texture, const std::string& name)
 {
 	for (const StreetImage& image : kStreetImages)
 	{
-		if (name != image.name)
-			continue;
-		if (!texture.InitTexture(image.width, image.height, image.format, 1, 1))
-			return false;
-		std::vector<ColorRGBAf> pixels(static_cast<size_t>(image.width) * image.height);
-		for (int y = 0; y < image.height; ++y)
-		{
-			for (int x = 0; x < image.width; ++x)
-				pixels[static_cast<size_t>(y) * image.width + x] = image.pixel((x + 0.5F) / image.width, (y + 0.5F) / image.height);
-		}
-		texture.SetPixels(0, 0, image.width, image.height, static_cast<int>(pixels.size()), pixels.data(), 0);
-		texture.UpdateImageData();
-		return true;
+		if (name == image.name)
+			return GameArt::FillPicture(texture, image.width, image.height, image.format, image.pixel);
 	}
 	return false;
 }

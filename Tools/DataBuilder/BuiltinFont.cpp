@@ -160,6 +160,30 @@ bool RasteriseText(const std::string& facePath, const std::string& text, int pix
 	return true;
 }
 
+int FitTextPixelSize(const std::string& facePath, const std::vector<std::string>& texts, int boxWidth, int boxHeight)
+{
+	int size = boxHeight * 2;
+	for (const std::string& text : texts)
+	{
+		bool fits = false;
+		while (!fits && size > 4)
+		{
+			TextCoverage ink;
+			if (!RasteriseText(facePath, text, size, ink))
+				return 0;
+			fits = ink.width <= boxWidth && ink.height <= boxHeight;
+			if (!fits)
+			{
+				const float shrink = std::min(static_cast<float>(boxWidth) / std::max(ink.width, 1), static_cast<float>(boxHeight) / std::max(ink.height, 1));
+				size = std::min(size - 1, static_cast<int>(size * shrink));
+			}
+		}
+		if (!fits)
+			return 0;
+	}
+	return size;
+}
+
 bool BuildBuiltinFont(const std::string& facePath, Font& font, Texture2D& texture)
 {
 	FreeTypeFace freeType;

@@ -27,3 +27,10 @@ struct TextCoverage
 };
 // False, with an error logged, when the face cannot be read at that size.
 bool RasteriseText(const std::string& facePath, const std::string& text, int pixelSize, TextCoverage& ink);
+
+// A pixel size at which every one of texts fits a box of boxWidth x
+// boxHeight pixels, one size for all of them (so that a row of digits
+// matches): from twice the box's height, shrunk by as much as the ink
+// overshoots the box until it fits. 0 when the face cannot be read (an
+// error logged) or no size above 4 pixels fits.
+int FitTextPixelSize(const std::string& facePath, const std::vector<std::string>& texts, int boxWidth, int boxHeight);

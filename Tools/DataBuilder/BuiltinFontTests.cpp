@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Tests/LogCapture.h"
 #include "Tools/DataBuilder/BuiltinFont.h"
@@ -68,6 +69,40 @@ TEST_F(RasteriseTextTest, TheInkIsTrimmedToItsEdges)
 		EXPECT_EQ(0, none.height) << '"' << text << '"';
 	}
 	EXPECT_EQ(0U, m_Log.Count());
+}
+
+// One size for all the texts, at which each fits the box; none where the
+// box is too small for any size above 4 pixels.
+TEST_F(RasteriseTextTest, OneFittingSizeServesEveryText)
+{
+	const struct
+	{
+		std::vector<std::string> texts;
+		int boxWidth;
+		int boxHeight;
+	} cases[] = {
+		{ { "8" }, 40, 60 },
+		{ { "MOST KILLS" }, 200, 40 },
+		{ { "1", "$", "8" }, 30, 50 },
+	};
+	for (const auto& c : cases)
+	{
+		const int size = FitTextPixelSize(BuiltinFontFacePath(), c.texts, c.boxWidth, c.boxHeight);
+		ASSERT_GT(size, 4) << c.texts[0];
+		for (const std::string& text : c.texts)
+		{
+			const TextCoverage ink = Ink(text, size);
+			EXPECT_LE(ink.width, c.boxWidth) << text;
+			EXPECT_LE(ink.height, c.boxHeight) << text;
+		}
+	}
+	// The digit alone takes a larger size than beside the taller dollar
+	// sign, whose size it must share.
+	EXPECT_GT(FitTextPixelSize(BuiltinFontFacePath(), { "1" }, 30, 50), FitTextPixelSize(BuiltinFontFacePath(), { "1", "$" }, 30, 50));
+	EXPECT_EQ(0, FitTextPixelSize(BuiltinFontFacePath(), { "MOST KILLS" }, 3, 3));
+	EXPECT_EQ(0U, m_Log.Count());
+	EXPECT_EQ(0, FitTextPixelSize("/nonexistent/face.ttf", { "8" }, 40, 60));
+	EXPECT_EQ(1U, m_Log.Count());
 }
 
 TEST_F(RasteriseTextTest, AFaceThatCannotBeReadIsAnError)
