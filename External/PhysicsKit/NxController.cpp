@@ -87,6 +87,17 @@ namespace
 		bool landed = false;
 		btVector3 landingNormal = btVector3(0, 1, 0);
 		std::vector<SweptHit> hits;
+
+		// Starts a new attempt at `from`, keeping the hit list's storage.
+		void reset(const btVector3& from)
+		{
+			position = from;
+			flags = 0;
+			metWall = false;
+			landed = false;
+			landingNormal = btVector3(0, 1, 0);
+			hits.clear();
+		}
 	};
 
 	NxExtendedVec3 ToExtended(const btVector3& v) { return NxExtendedVec3(v.x(), v.y(), v.z()); }
@@ -108,10 +119,20 @@ bool NxCapsuleControllerDesc::isValid() const
 	return NxControllerDesc::isValid() && std::isfinite(radius) && radius > 0.0f && std::isfinite(height) && height > 0.0f;
 }
 
+// The two ways of moving and the hit report's shapes (watched by the scene
+// while the report runs) with their hits.
+struct NxController::MoveLists
+{
+	MoveAttempt plain;
+	MoveAttempt lifted;
+	std::vector<NxShape*> shapes;
+	std::vector<SweptHit> hits;
+};
+
 NxController::NxController(ControllerManager& manager, NxScene& scene, const NxControllerDesc& desc)
 : userData(desc.userData), m_Manager(manager), m_Scene(scene), m_Callback(desc.callback), m_Position(desc.position),
   m_FilteredPosition(desc.position), m_SlopeLimit(desc.slopeLimit), m_SkinWidth(desc.skinWidth), m_StepOffset(desc.stepOffset),
-  m_Interaction(desc.interactionFlag)
+  m_Interaction(desc.interactionFlag), m_Lists(std::make_unique<MoveLists>())
 {
 }
 
@@ -258,14 +279,21 @@ void NxController::move(const NxVec3& disp, NxU32 activeGroups, NxF32 minDist, N
 		return ray.hasHit() && ray.m_hitNormalWorld.normalized().y() >= m_SlopeLimit;
 	};
 
+	// A move from inside this controller's hit report must not disturb the
+	// lists the outer move's report is walking.
+	std::unique_ptr<MoveLists> nestedLists;
+	if (m_MoveDepth > 0)
+		nestedLists = std::make_unique<MoveLists>();
+	MoveLists& lists = nestedLists ? *nestedLists : *m_Lists;
+
 	const btVector3 start = FromExtended(m_Position);
 	const float upDistance = std::max(disp.y, 0.0f);
 	const float downDistance = std::max(-disp.y, 0.0f);
 	const btVector3 horizontal(disp.x, 0.0f, disp.z);
 
 	// Up by the displacement's rise, then sideways, then down by its fall.
-	MoveAttempt plain;
-	plain.position = start;
+	MoveAttempt& plain = lists.plain;
+	plain.reset(start);
 	bool hit;
 	btVector3 normal;
 	vertical(plain, upDistance, true, hit, normal);
@@ -284,10 +312,10 @@ void NxController::move(const NxVec3& disp, NxU32 activeGroups, NxF32 minDist, N
 	// Stopped by a wall: the same move lifted by the step offset, kept when it
 	// goes farther and lands on walkable ground no higher than the step offset.
 	MoveAttempt* chosen = &plain;
-	MoveAttempt lifted;
+	MoveAttempt& lifted = lists.lifted;
 	if (plain.metWall && m_StepOffset > 0.0f && horizontal.length2() > 0.0f)
 	{
-		lifted.position = afterUp;
+		lifted.reset(afterUp);
 		const float lift = vertical(lifted, m_StepOffset, true, hit, normal);
 		lifted.hits.clear();
 		side(lifted, horizontal);
@@ -315,8 +343,10 @@ void NxController::move(const NxVec3& disp, NxU32 activeGroups, NxF32 minDist, N
 
 	// The sweep is finished: now the hit report, each shape once, skipping
 	// shapes released by the report itself.
-	std::vector<NxShape*> shapes;
-	std::vector<SweptHit> hits;
+	std::vector<NxShape*>& shapes = lists.shapes;
+	std::vector<SweptHit>& hits = lists.hits;
+	shapes.clear();
+	hits.clear();
 	for (const SweptHit& h : chosen->hits)
 		if (std::find(shapes.begin(), shapes.end(), h.shape) == shapes.end())
 		{

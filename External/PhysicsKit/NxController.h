@@ -173,6 +173,10 @@ protected:
 	bool m_Collision = true;
 	bool m_Released = false;
 	int m_MoveDepth = 0;
+	// The lists a move fills, kept between moves so that a steady walk
+	// allocates nothing; a move started from inside a hit report uses its own.
+	struct MoveLists;
+	std::unique_ptr<MoveLists> m_Lists;
 
 	virtual NxReal radius() const = 0;
 	virtual NxReal halfCylinder() const = 0;

@@ -1,5 +1,6 @@
 #include "External/PhysicsKit/PhysicsKitTestSupport.h"
 #include "External/PhysicsKit/NxController.h"
+#include "Tests/AllocationCounting.h"
 #include "Runtime/Math/Quaternion.h"
 #include <cmath>
 #include <functional>
@@ -35,7 +36,8 @@ namespace
 	class ControllerTest : public PhysicsKitTest
 	{
 	protected:
-		NxController* Create(const NxVec3& foot, float stepOffset = 0.3f, float slopeLimitDegrees = 45.0f)
+		NxController* Create(const NxVec3& foot, float stepOffset = 0.3f, float slopeLimitDegrees = 45.0f,
+			NxUserControllerHitReport* callback = nullptr)
 		{
 			NxCapsuleControllerDesc desc;
 			desc.radius = kRadius;
@@ -43,7 +45,7 @@ namespace
 			desc.skinWidth = kSkin;
 			desc.stepOffset = stepOffset;
 			desc.slopeLimit = std::cos(slopeLimitDegrees * 3.14159265f / 180.0f);
-			desc.callback = &report;
+			desc.callback = callback != nullptr ? callback : &report;
 			desc.interactionFlag = NXIF_INTERACTION_USE_FILTER;
 			desc.position = NxExtendedVec3(foot.x, foot.y + kFoot + 0.001, foot.z);
 			return manager.createController(scene, desc);
@@ -134,6 +136,32 @@ TEST_F(ControllerTest, FallingLandsWithTheDownFlagAndAWallGivesTheSidesFlag)
 	controller->move(NxVec3(3, 0, 0), 0xfffffffe, 0.0f, flags);
 	EXPECT_EQ(flags, 0u);
 	EXPECT_NEAR(controller->getDebugPosition().x, x + 3, 1e-4);
+}
+
+TEST_F(ControllerTest, WalkingAlongTheGroundAndIntoAWallAllocatesNothingOnceWarm)
+{
+	// A report that keeps nothing, as a game's would.
+	struct CountingReport : NxUserControllerHitReport
+	{
+		NxControllerAction onShapeHit(const NxControllerShapeHit&) override { ++hits; return NX_ACTION_NONE; }
+		NxControllerAction onControllerHit(const NxControllersHit&) override { return NX_ACTION_NONE; }
+		int hits = 0;
+	} counting;
+	Ground();
+	StaticBox(NxVec3(3, 1, 0), NxVec3(0.5f, 2, 2));
+	NxController* controller = Create(NxVec3(0, 0, 0), 0.3f, 45.0f, &counting);
+	// The wall is met after about 38 moves: the warm-up meets it, so the
+	// lifted attempt has run too.
+	NxU32 flags = 0;
+	Walk(*controller, 60, &flags);
+	ASSERT_EQ(flags, static_cast<NxU32>(NXCC_COLLISION_SIDES | NXCC_COLLISION_DOWN));
+	const int warmHits = counting.hits;
+
+	BeginCountingAllocations();
+	Walk(*controller, 100, &flags);
+	EXPECT_EQ(EndCountingAllocations(), 0);
+	EXPECT_EQ(flags, static_cast<NxU32>(NXCC_COLLISION_SIDES | NXCC_COLLISION_DOWN));
+	EXPECT_GE(counting.hits - warmHits, 200);   // the ground and the wall, every move
 }
 
 TEST_F(ControllerTest, StepsUpToTheStepOffsetAreClimbed)

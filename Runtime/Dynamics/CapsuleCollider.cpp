@@ -41,10 +41,7 @@ void CapsuleCollider::Reset()
 Vector2f CapsuleCollider::GetGlobalExtents() const
 {
 	const Vector3f s = GetTransformComponent().GetWorldScaleLossy();
-	// A negative radius counts by its size: it must not lengthen the kit height.
-	const float r = std::fabs(m_Radius * std::max(std::fabs(s.x), std::fabs(s.z)));
-	const float h = AtLeastMinSize(std::fabs(m_Height * s.y));
-	return Vector2f(AtLeastMinSize(r), AtLeastMinSize(h - 2.0f * r));
+	return CapsuleKitExtents(m_Radius, m_Height, std::max(std::fabs(s.x), std::fabs(s.z)), s.y);
 }
 
 Matrix4x4f CapsuleCollider::CalculateTransform() const

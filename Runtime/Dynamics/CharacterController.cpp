@@ -88,9 +88,7 @@ void CharacterController::InitializeClass()
 Vector2f CharacterController::GetGlobalExtents() const
 {
 	const Vector3f s = GetTransformComponent().GetWorldScaleLossy();
-	const float h = AtLeastMinSize(std::fabs(m_Height * s.y));
-	const float r = m_Radius * std::max(std::fabs(s.x), std::fabs(s.z));
-	return Vector2f(AtLeastMinSize(r), AtLeastMinSize(h - 2.0f * r));
+	return CapsuleKitExtents(m_Radius, m_Height, std::max(std::fabs(s.x), std::fabs(s.z)), s.y);
 }
 
 Vector3f CharacterController::GetWorldCenterPosition() const

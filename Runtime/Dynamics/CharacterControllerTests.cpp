@@ -65,6 +65,7 @@ TEST_F(CharacterControllerTest, TheKitCapsuleFollowsTheScale)
 		{ Vector3f(1, 1, 1), 0.5f, 0.8f, 0.5f, 0.00001f },   // shorter than twice the radius
 		{ Vector3f(0, 0, 0), 0.5f, 2.0f, 0.00001f, 0.00001f },
 		{ Vector3f(-1, 1, -3), 0.5f, 4.0f, 1.5f, 1.0f },
+		{ Vector3f(1, 1, 1), -0.5f, 2.0f, 0.5f, 1.0f },   // a negative radius does not lengthen the capsule
 	};
 	for (const Case& c : cases)
 	{

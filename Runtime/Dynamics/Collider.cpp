@@ -344,3 +344,10 @@ bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(Collider)
+
+Vector2f Collider::CapsuleKitExtents(float radius, float height, float crossScale, float lengthScale)
+{
+	const float r = std::fabs(radius * crossScale);
+	const float h = AtLeastMinSize(std::fabs(height * lengthScale));
+	return Vector2f(AtLeastMinSize(r), AtLeastMinSize(h - 2.0f * r));
+}

@@ -12,6 +12,7 @@
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Vector2.h"
 
 class PhysicMaterial;
 class Rigidbody;
@@ -72,6 +73,11 @@ class Collider : public Vorlan::Component
 	static constexpr float kMinSize = 0.00001f;
 	// At least kMinSize; NaN counts as below it.
 	static float AtLeastMinSize(float value) { return value > kMinSize ? value : kMinSize; }
+	// The kit's radius and cylinder length of a capsule of the given radius and
+	// height under a world scale: the radius grows with the larger of the two
+	// cross scales, the height with the scale along the capsule. Sizes count by
+	// their magnitude, so a negative radius or scale never lengthens the capsule.
+	static Vector2f CapsuleKitExtents(float radius, float height, float crossScale, float lengthScale);
 
 protected:
 	// Marks the collider changed and re-places a live shape (a new centre or direction).
