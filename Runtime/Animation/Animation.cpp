@@ -910,7 +910,11 @@ bool AnimationBinder::CalculateTargetPtr(int classID, Object* target, const char
 	if (classID == ClassID::kMonoBehaviour)
 		return BindScriptField(*static_cast<MonoBehaviour*>(target), attribute, outPointer, outType);
 
-	TypeTree*& tree = m_TypeTrees[classID];
+	// The layout is the target's own class's: a curve's class may be a base
+	// class (Renderer, Behaviour) whose components on different paths are of
+	// different classes, and a field's offset in one class means nothing in
+	// another.
+	TypeTree*& tree = m_TypeTrees[target->GetClassID()];
 	if (tree == nullptr)
 	{
 		tree = new TypeTree();

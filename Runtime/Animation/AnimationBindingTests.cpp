@@ -176,6 +176,47 @@ TEST_F(AnimationBindingTest, AFieldPathOfTheTransformBindsAsAFloat)
 	EXPECT_FLOAT_EQ(2.0f, Find("Leg").GetLocalPosition().x);
 }
 
+// A curve's class may be a base class (Renderer, Behaviour): its targets on
+// different paths may then be components of different classes, and a field
+// found in one class's layout never binds on a class without it.
+TEST_F(AnimationBindingTest, AFieldOfOneClassNeverBindsOnAnother)
+{
+	struct Case
+	{
+		int curveClass;
+		const char* attribute;
+		const char* has;     // the class with the field, bound first
+		const char* hasNot;  // a class of the same base without it
+	};
+	const Case cases[] = {
+		{ ClassID::kRenderer, "m_UpdateWhenOffscreen", "SkinnedMeshRenderer", "MeshRenderer" },
+		{ ClassID::kBehaviour, "m_PlayAutomatically", "Animation", "Light" },
+	};
+	AnimationClip& clip = Clip("mixed");
+	std::vector<Vorlan::Component*> expected;
+	int n = 0;
+	for (const Case& c : cases)
+	{
+		// Paths in map order: the class with the field binds first.
+		const std::string first = "A" + std::to_string(n);
+		const std::string second = "B" + std::to_string(n++);
+		Vorlan::GameObject& with = *CreateGameObject(first, "Transform", c.has, nullptr);
+		Vorlan::GameObject& without = *CreateGameObject(second, "Transform", c.hasNot, nullptr);
+		for (Vorlan::GameObject* go : { &with, &without })
+			static_cast<Transform*>(go->QueryComponentImplementation(ClassID::kTransform))->SetParent(&RootTransform(), 0);
+		expected.push_back(with.QueryComponentImplementation(c.curveClass));
+		ASSERT_NE(nullptr, without.QueryComponentImplementation(c.curveClass)) << c.hasNot;
+		Constant(clip, first.c_str(), c.attribute, 1.0f, c.curveClass);
+		Constant(clip, second.c_str(), c.attribute, 1.0f, c.curveClass);
+	}
+	m_Animation->BuildAnimationStates();
+	m_Animation->RebuildStateForEverything();
+	std::vector<Vorlan::Component*> bound;
+	for (const BoundCurve& curve : m_Animation->GetBoundCurves())
+		bound.push_back(static_cast<Vorlan::Component*>(curve.targetObject));
+	EXPECT_EQ(expected, bound);
+}
+
 TEST_F(AnimationBindingTest, ARecursiveMixingSetFillsOnlyItsSubtree)
 {
 	AnimationClip& clip = Clip("reach");
