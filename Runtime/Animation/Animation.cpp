@@ -1581,6 +1581,10 @@ void Animation::Sample()
 		BlendOptimized();
 	else
 		BlendGeneric();
+	// The material instances fetched by this pass are not kept: a sample
+	// outside an update (a script's) is followed by no clearing, and the
+	// renderer may replace or destroy its instance before the next sample.
+	ClearCachedMaterials();
 	BlendAdditive();
 	SendTransformChangedToCachedTransform();
 }

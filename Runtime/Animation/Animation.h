@@ -91,7 +91,7 @@ struct BoundMaterial
 {
 	int materialIndex = 0;
 	Renderer* renderer = nullptr;
-	// The renderer's own instance, fetched once per update and cleared at
+	// The renderer's own instance, fetched once per sample and cleared at
 	// its end.
 	Vorlan::Material* instantiatedMaterial = nullptr;
 };

@@ -494,5 +494,19 @@ TEST_F(AnimationBindingTest, MaterialCurvesWriteTheRenderersOwnInstance)
 	m_Animation->Sample();
 	EXPECT_EQ(instance, static_cast<Vorlan::Material*>(renderer.GetMaterial(0))) << "one instance";
 	EXPECT_FLOAT_EQ(0.75f, instance->GetColor(color).r);
+
+	// A sample outside an update (a script's Sample) keeps no material for
+	// later: the renderer may drop its instance before the next sample.
+	for (const BoundMaterial& bound : m_Animation->GetBoundMaterials())
+		EXPECT_EQ(nullptr, bound.instantiatedMaterial);
+	renderer.SetMaterial(&shared, 0);
+	m_Animation->Sample();
+	Vorlan::Material* second = renderer.GetMaterial(0);
+	ASSERT_NE(nullptr, second);
+	Keep<Vorlan::Material>(second);
+	EXPECT_NE(&shared, second) << "a new instance for the renderer";
+	EXPECT_NE(instance, second);
+	EXPECT_FLOAT_EQ(0.75f, second->GetColor(color).r);
+	EXPECT_NE(0.75f, shared.GetColor(color).r) << "the shared material keeps its colour";
 }
 }
