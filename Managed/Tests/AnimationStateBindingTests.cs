@@ -123,7 +123,8 @@ namespace VorlanTests
 
 		// Handlers that grow the clip's event list, destroy the clip, release
 		// the state or move its time: the firing goes on or stops without
-		// touching freed memory.
+		// touching freed memory, and a time the handler set stands (the
+		// wrapped time follows it).
 		[Test]
 		public static void HandlersMayEditOrDestroyWhatIsPlayed()
 		{
@@ -134,6 +135,7 @@ namespace VorlanTests
 				"ReleaseStates:e0@0.5 Step:e1@0.75",
 				"Rewind:e0@0.5",
 			};
+			float[] expectedWrapped = { 1, 1, 1, 0 };
 			for (int i = 0; i < cases.Length; ++i)
 			{
 				Reset();
@@ -142,6 +144,7 @@ namespace VorlanTests
 				AnimationEventRecorder.Clip = clip;
 				float wrapped;
 				Assert.AreEqual(expected[i], PlayLogged(clip, 2, 1, 0, 1, out wrapped));
+				Assert.AreEqual(expectedWrapped[i], wrapped, cases[i]);
 			}
 		}
 

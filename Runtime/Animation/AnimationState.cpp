@@ -286,6 +286,11 @@ bool AnimationState::UpdateAnimationState(double globalTime, Vorlan::Component& 
 	// loop or run back and forth over: those modes clamp at its start.
 	const bool periodic = length > kMinimumWrapLength;
 	const bool events = (m_Flags & kHasEvents) != 0;
+	// An event handler that set the time (SetTime, Stop) has wrapped it and
+	// made the event position unknown itself: what this update worked out
+	// from the time before would undo that, so it is kept.
+	const double advancedTime = m_Time;
+	auto timeSetByHandler = [&]() { return m_Time != advancedTime; };
 
 	if (m_WrapMode == kWrapModePingPong && periodic)
 	{
@@ -301,14 +306,20 @@ bool AnimationState::UpdateAnimationState(double globalTime, Vorlan::Component& 
 			else if (ascending)
 			{
 				FireEvents(start, false, ownerID);
-				m_EventIndex = 0;
-				FireEvents(candidate, true, ownerID);
+				if (!timeSetByHandler())
+				{
+					m_EventIndex = 0;
+					FireEvents(candidate, true, ownerID);
+				}
 			}
 			else
 			{
 				FireEvents(end, true, ownerID);
-				m_EventIndex = EventCount() - 1;
-				FireEvents(candidate, false, ownerID);
+				if (!timeSetByHandler())
+				{
+					m_EventIndex = EventCount() - 1;
+					FireEvents(candidate, false, ownerID);
+				}
 			}
 		}
 	}
@@ -321,8 +332,11 @@ bool AnimationState::UpdateAnimationState(double globalTime, Vorlan::Component& 
 			if (events)
 			{
 				FireEvents(after ? end : start, after, ownerID);
-				m_EventIndex = after ? 0 : EventCount() - 1;
-				FireEvents(candidate, after, ownerID);
+				if (!timeSetByHandler())
+				{
+					m_EventIndex = after ? 0 : EventCount() - 1;
+					FireEvents(candidate, after, ownerID);
+				}
 			}
 		}
 		else
@@ -334,14 +348,16 @@ bool AnimationState::UpdateAnimationState(double globalTime, Vorlan::Component& 
 			if (events)
 			{
 				FireEvents(after ? end : start, after, ownerID);
-				m_EventIndex = kNoFurtherEvent;
+				if (!timeSetByHandler())
+					m_EventIndex = kNoFurtherEvent;
 			}
 		}
 	}
 	else if (events)
 		FireEvents(candidate, m_SyncedSpeed >= 0.0f, ownerID);
 
-	m_WrappedTime = candidate;
+	if (!(events && timeSetByHandler()))
+		m_WrappedTime = candidate;
 
 	if (m_Time > static_cast<double>(m_StopTime - m_FadeOutLength) && !(m_Flags & kAutomaticFadeOut))
 	{

@@ -137,7 +137,9 @@ public:
 
 	// Advances the time by the global time step, wraps it, fires the events
 	// passed through owner, runs the automatic fade-out and the weight fade.
-	// True only when a completed fade stopped the state in this call.
+	// A time an event handler sets (SetTime, Stop) stands, wrapped time and
+	// event position with it. True only when a completed fade stopped the
+	// state in this call.
 	bool UpdateAnimationState(double globalTime, Vorlan::Component& owner);
 	// Fires the clip's events up to time in one direction.
 	void FireEvents(float time, bool ascending, int ownerID);
