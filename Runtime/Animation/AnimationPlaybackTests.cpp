@@ -177,6 +177,29 @@ TEST_F(AnimationPlaybackTest, CrossFadeAndBlend)
 	EXPECT_EQ(0u, m_Log.Count());
 }
 
+// A fade length that is not a number, or negative, counts as 0: a once
+// state cross-faded or blended in with one still stops at its end.
+TEST_F(AnimationPlaybackTest, BadFadeLengthsCountAsZero)
+{
+	Clip("jump", 1.0f);
+	State("jump").SetWrapMode(kWrapModeOnce);
+	for (float fade : { std::nanf(""), -1.0f })
+	{
+		for (bool blend : { false, true })
+		{
+			m_Animation->Stop();
+			if (blend)
+				m_Animation->Blend("jump", 1.0f, fade);
+			else
+				m_Animation->CrossFade("jump", fade, 0);
+			EXPECT_EQ(0.0f, State("jump").GetFadeOutLength()) << fade << " blend " << blend;
+			m_Animation->UpdateAnimation(1.5);
+			EXPECT_FALSE(State("jump").GetEnabled()) << fade << " blend " << blend;
+		}
+	}
+	EXPECT_EQ(0u, m_Log.Count());
+}
+
 // Unknown names and states of another component: the errors, nothing
 // changes, and Play answers false.
 TEST_F(AnimationPlaybackTest, UnknownNamesAndForeignStates)

@@ -106,7 +106,9 @@ public:
 	// running toward the same target never slows down).
 	void SetWeightTarget(float target, float length, bool stopWhenFaded);
 	void SetWeightTargetImmediate(float weight, bool stopWhenFaded);
-	void SetupFadeout(float length) { m_FadeOutLength = length; }
+	// The fade-out before the stop time; not a number or negative counts
+	// as 0 (NaN would keep the state from ever stopping).
+	void SetupFadeout(float length) { m_FadeOutLength = length > 0.0f ? length : 0.0f; }
 	float GetWeight() const { return m_Weight; }
 	void SetWeight(float weight) { m_Weight = weight; }
 	float GetTargetWeight() const { return m_TargetWeight; }
