@@ -147,7 +147,8 @@ KeyframeTpl<T> CalculateInbetweenKey(const AnimationCurveTpl<T>& curve, float ti
 
 int MoveCurveKey(AnimationCurveTpl<float>& curve, int i, KeyframeTpl<float> newKey)
 {
-	const float oldTime = curve.GetKey(i).time;
+	const KeyframeTpl<float> oldKey = curve.GetKey(i);
+	const float oldTime = oldKey.time;
 	curve.RemoveKeys(i, i + 1);
 	const int n = curve.GetKeyCount();
 	if (n > 0)
@@ -163,7 +164,12 @@ int MoveCurveKey(AnimationCurveTpl<float>& curve, int i, KeyframeTpl<float> newK
 			}
 		}
 	}
-	return curve.AddKey(newKey);
+	const int index = curve.AddKey(newKey);
+	// Refused (another key has that very time: keys of equal times are
+	// possible): the key goes back as it was.
+	if (index == -1)
+		curve.GetKeys().insert(curve.GetKeys().begin() + i, oldKey);
+	return index;
 }
 
 template<class T>

@@ -47,7 +47,8 @@ KeyframeTpl<T> CalculateInbetweenKey(const AnimationCurveTpl<T>& curve, float ti
 
 // Moves key i to newKey: the key's new index, or −1. A key never lands
 // within 0.00001 s of another: it then keeps its old time but takes the new
-// value and slopes.
+// value and slopes. Refused (another key has that old time too), the curve
+// is left as it was.
 int MoveCurveKey(AnimationCurveTpl<float>& curve, int key, KeyframeTpl<float> newKey);
 
 // Appends a key at frame / sampleRate repeating the first key, then smooths

@@ -137,6 +137,15 @@ TEST(AnimationCurveUtilityTest, MoveCurveKey)
 	FloatCurve one = MakeCurve({ Key(0, 0) });
 	EXPECT_EQ(0, MoveCurveKey(one, 0, Key(5, 1)));
 	EXPECT_EQ(5.0f, one.GetKey(0).time);
+
+	// Keys of one time (a script's SetKeys keeps them): a key that cannot
+	// be placed is refused and the curve keeps it as it was.
+	FloatCurve twins = MakeCurve({ Key(0, 0), Key(1, 1), Key(1, 5), Key(2, 2) });
+	EXPECT_EQ(-1, MoveCurveKey(twins, 1, Key(1.000001f, 9)));
+	ASSERT_EQ(4, twins.GetKeyCount());
+	const float values[] = { 0, 1, 5, 2 };
+	for (int k = 0; k < 4; ++k)
+		EXPECT_EQ(values[k], twins.GetKey(k).value) << k;
 }
 
 TEST(AnimationCurveUtilityTest, LoopingFrame)
