@@ -286,6 +286,45 @@ TEST_F(BackgroundMusicTest, EachBufferComesBackOncePerRunOfTheRunLoop)
 	EXPECT_EQ(0, AudioQueueDispose(queue, true));
 }
 
+// A callback that stops its own queue at once ends the delivery: the other
+// buffers played in the same run do not come back, and the queue works as
+// before when it is filled and started again.
+TEST_F(BackgroundMusicTest, AnImmediateStopFromACallbackEndsTheDelivery)
+{
+	int callbacks = 0;
+	const AudioStreamBasicDescription format = { 44100.0, kAudioFormatLinearPCM, kAudioFormatFlagIsSignedInteger | kAudioFormatFlagIsPacked, 2, 1, 2, 1, 16, 0 };
+	auto callback = [](void* user, AudioQueueRef queue, AudioQueueBufferRef) {
+		++*static_cast<int*>(user);
+		AudioQueueStop(queue, true);
+	};
+	AudioQueueRef queue = nullptr;
+	ASSERT_EQ(0, AudioQueueNewOutput(&format, callback, &callbacks, CFRunLoopGetCurrent(), kCFRunLoopCommonModes, 0, &queue));
+	AudioQueueBufferRef buffers[3] = {};
+	for (AudioQueueBufferRef& buffer : buffers)
+		ASSERT_EQ(0, AudioQueueAllocateBuffer(queue, 64, &buffer));
+	for (int round = 0; round < 3; ++round)
+	{
+		for (AudioQueueBufferRef buffer : buffers)
+		{
+			std::memset(buffer->mAudioData, 0, 64);
+			buffer->mAudioDataByteSize = 64;
+			ASSERT_EQ(0, AudioQueueEnqueueBuffer(queue, buffer, 0, nullptr)) << "round " << round;
+		}
+		ASSERT_EQ(0, AudioQueueStart(queue, nullptr));
+		callbacks = 0;
+		// The three buffers of 32 frames are played within the piece; the
+		// run loop after it gives them back.
+		Render(kAudioMixPieceFrames);
+		RunAudioQueueRunLoop(CFRunLoopGetCurrent());
+		EXPECT_EQ(1, callbacks) << "round " << round;
+		UInt32 running = 1;
+		UInt32 size = sizeof(running);
+		ASSERT_EQ(0, AudioQueueGetProperty(queue, kAudioQueueProperty_IsRunning, &running, &size));
+		EXPECT_EQ(0u, running) << "round " << round;
+	}
+	EXPECT_EQ(0, AudioQueueDispose(queue, true));
+}
+
 // Once running, the music's buffers come back and are refilled with no
 // allocation.
 TEST_F(BackgroundMusicTest, RefillingTheMusicAllocatesNothing)
