@@ -192,7 +192,15 @@ size_t DecodeBuffer(OpaqueAudioQueue& queue, const Buffer& buffer, UInt32 packet
 
 	size_t frames = 0;
 	const size_t fixedSize = queue.format.mBytesPerPacket;
-	for (UInt32 i = 0; i < packetCount; ++i)
+	// Fixed-size packets come without descriptions, and usually without a
+	// count: then every whole packet in the buffer's bytes is decoded.
+	size_t count = packetCount;
+	if (packets == nullptr)
+	{
+		const size_t whole = fixedSize != 0 ? bytes / fixedSize : 0;
+		count = packetCount != 0 ? std::min<size_t>(packetCount, whole) : whole;
+	}
+	for (size_t i = 0; i < count; ++i)
 	{
 		size_t offset;
 		size_t size;
@@ -207,8 +215,6 @@ size_t DecodeBuffer(OpaqueAudioQueue& queue, const Buffer& buffer, UInt32 packet
 		{
 			offset = i * fixedSize;
 			size = fixedSize;
-			if (fixedSize == 0 || offset + size > bytes)
-				break;
 		}
 		// A stream's first frame: every pass over a track starts the
 		// decoder afresh, so that each is trimmed alike.

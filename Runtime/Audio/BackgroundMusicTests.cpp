@@ -6,6 +6,8 @@
 // reported.
 #include <gtest/gtest.h>
 
+#include <lame/lame.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -147,6 +149,66 @@ TEST_F(BackgroundMusicTest, LinearPCMMusicIsMixedSampleForSample)
 	}
 	EXPECT_LE(worst, 2) << "16 bits through OpenAL's float mix and back";
 	EXPECT_LT(ChannelRms(sound, 0, 22050 + 441, 4410 - 441), 1e-4) << "after its end";
+}
+
+// MP3 of a constant bit rate whose frames are all one size: its stream
+// description gives that size, so the player hands the queue its buffers
+// without packet descriptions, and every whole packet of a buffer is
+// decoded all the same.
+TEST_F(BackgroundMusicTest, FixedSizeMp3PacketsAreHeard)
+{
+	// 128 kbit/s at 48,000 Hz: every frame, the Info frame too, is 384
+	// bytes, none padded.
+	const Synth::Signal tone = Synth::Sine(440.0, 1.0, 0.5, 48000);
+	const Synth::Signal signal = Synth::Stereo(tone, tone);
+	lame_global_flags* lame = lame_init();
+	ASSERT_NE(nullptr, lame);
+	lame_set_in_samplerate(lame, 48000);
+	lame_set_out_samplerate(lame, 48000);
+	lame_set_num_channels(lame, 2);
+	lame_set_mode(lame, JOINT_STEREO);
+	lame_set_VBR(lame, vbr_off);
+	lame_set_brate(lame, 128);
+	lame_set_bWriteVbrTag(lame, 1);
+	lame_set_write_id3tag_automatic(lame, 0);
+	ASSERT_GE(lame_init_params(lame), 0);
+	std::vector<SInt16> pcm(signal.samples.size());
+	for (size_t i = 0; i < pcm.size(); ++i)
+		pcm[i] = static_cast<SInt16>(std::lrint(signal.samples[i] * 32767.0F));
+	std::vector<UInt8> stream(static_cast<size_t>(signal.Frames()) + 7200 + 16384);
+	int written = lame_encode_buffer_interleaved(lame, pcm.data(), static_cast<int>(signal.Frames()), stream.data(), static_cast<int>(stream.size()));
+	ASSERT_GE(written, 0);
+	const int flushed = lame_encode_flush(lame, stream.data() + written, static_cast<int>(stream.size()) - written);
+	ASSERT_GE(flushed, 0);
+	stream.resize(static_cast<size_t>(written + flushed));
+	UInt8 tag[4096];
+	const size_t tagSize = lame_get_lametag_frame(lame, tag, sizeof(tag));
+	lame_close(lame);
+	ASSERT_EQ(384u, tagSize);
+	std::copy(tag, tag + tagSize, stream.begin());
+
+	std::vector<AudioClip::TransferableAudioStreamPacketDescription> packets;
+	UInt32 maxPacketSize = 0;
+	std::string error;
+	ASSERT_TRUE(Music::PacketizeMp3(stream, &packets, &maxPacketSize, &error)) << error;
+	ASSERT_EQ(384u, maxPacketSize);
+	for (const AudioClip::TransferableAudioStreamPacketDescription& packet : packets)
+		ASSERT_EQ(384u, packet.mDataByteSize);
+	AudioClip::TransferableAudioStreamBasicDescription description;
+	description.mSampleRate = 48000.0;
+	description.mFormatID = kAudioFormatMPEGLayer3;
+	description.mBytesPerPacket = 384;
+	description.mFramesPerPacket = 1152;
+	description.mChannelsPerFrame = 2;
+	AudioClip& clip = Own(static_cast<AudioClip*>(Object::Produce(ClassID::kAudioClip)));
+	clip.SetName("constant");
+	ASSERT_TRUE(clip.SetNativeData(description, packets, maxPacketSize, stream, std::vector<UInt8>()));
+	clip.SetLength(1.0F, 48000);
+
+	PlayMusic(clip, false);
+	const StereoSound sound = RenderSeconds(1.0);
+	EXPECT_GT(ChannelRms(sound, 0, 4410, 35280), 0.2);
+	EXPECT_NEAR(440.0, ZeroCrossingFrequency(sound, 0, 4410, 35280), 5.0);
 }
 
 // A non-looping track is heard once, then the player has stopped.
