@@ -186,7 +186,10 @@ size_t DecodeBuffer(OpaqueAudioQueue& queue, const Buffer& buffer, UInt32 packet
 		const size_t frames = bytes / (2 * channels);
 		if (queue.pcm.size() < frames * channels)
 			queue.pcm.resize(frames * channels);
-		std::memcpy(queue.pcm.data(), data, frames * channels * sizeof(SInt16));
+		// A buffer of no whole frame copies nothing (and the PCM area may
+		// not exist yet).
+		if (frames > 0)
+			std::memcpy(queue.pcm.data(), data, frames * channels * sizeof(SInt16));
 		return frames;
 	}
 

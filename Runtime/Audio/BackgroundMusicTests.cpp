@@ -211,6 +211,27 @@ TEST_F(BackgroundMusicTest, FixedSizeMp3PacketsAreHeard)
 	EXPECT_NEAR(440.0, ZeroCrossingFrequency(sound, 0, 4410, 35280), 5.0);
 }
 
+// Packets that hold no bytes decode to nothing: a linear PCM track of
+// them is played, silent, to its end.
+TEST_F(BackgroundMusicTest, PacketsWithoutBytesPlayAsSilence)
+{
+	AudioClip& clip = Own(static_cast<AudioClip*>(Object::Produce(ClassID::kAudioClip)));
+	AudioClip::TransferableAudioStreamBasicDescription description;
+	description.mSampleRate = 44100.0;
+	description.mFormatID = kAudioFormatLinearPCM;
+	description.mFormatFlags = kAudioFormatFlagIsSignedInteger | kAudioFormatFlagIsPacked;
+	description.mBytesPerPacket = 2;
+	description.mFramesPerPacket = 1;
+	description.mBytesPerFrame = 2;
+	description.mChannelsPerFrame = 1;
+	description.mBitsPerChannel = 16;
+	ASSERT_TRUE(clip.SetNativeData(description, { { 0, 0, 0 }, { 0, 0, 0 } }, 2, { 0, 0 }, {}));
+	AudioSource& source = PlayMusic(clip, false);
+	const StereoSound sound = RenderSeconds(0.2);
+	EXPECT_LT(ChannelRms(sound, 0, 0, sound.Frames()), 1e-9);
+	EXPECT_FALSE(source.IsPlaying());
+}
+
 // A non-looping track is heard once, then the player has stopped.
 TEST_F(BackgroundMusicTest, ANonLoopingTrackIsHeardOnce)
 {
