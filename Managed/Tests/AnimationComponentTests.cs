@@ -149,6 +149,34 @@ namespace VorlanTests
 			}
 		}
 
+		// The states of a synced layer fire their events like any others,
+		// although the sync sets their time in every update.
+		[Test]
+		public static void StatesOfASyncedLayerFireTheirEvents()
+		{
+			AnimationEventRecorder.Log.Clear();
+			using (TestScene scene = new TestScene())
+			{
+				GameObject go = scene.Create<AnimationEventRecorder>("listener").gameObject;
+				AnimationClip clip = MoveClip("step", float.NaN);
+				foreach (float time in new float[] { 0.11f, 0.23f })
+				{
+					AnimationEvent e = new AnimationEvent();
+					e.time = time;
+					e.functionName = "Step";
+					e.data = "at";
+					clip.INTERNAL_CALL_AddEvent(e);
+				}
+				Native.RunFrames(1);
+				Animation animation = AddAnimation(go, clip);
+				animation.INTERNAL_CALL_SyncLayer(0);
+				Assert.IsTrue(animation.Play("step"), "step plays");
+				Native.RunFrames(20);
+				Assert.AreEqual("Step:at@0.11 Step:at@0.23", string.Join(" ", AnimationEventRecorder.Log.ToArray()));
+			}
+			AnimationEventRecorder.Log.Clear();
+		}
+
 		// An event handler of the first of three animated objects destroys,
 		// deactivates or changes what the manager is updating: nothing
 		// touches freed memory, and the objects after it are still updated

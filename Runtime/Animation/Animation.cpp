@@ -605,7 +605,7 @@ void Animation::SyncLayerTime(int layer)
 			continue;
 		}
 		state->SetSyncedSpeed(speed * length);
-		state->SetTime(time * length);
+		state->SetTimeKeepingEvents(time * length);
 	}
 }
 

@@ -101,6 +101,19 @@ void AnimationState::SetTime(float t)
 	m_EventIndex = kEventIndexUnknown;
 }
 
+void AnimationState::SetTimeKeepingEvents(float t)
+{
+	const double before = m_Time;
+	const int eventIndex = m_EventIndex;
+	SetTime(t);
+	// A time moved into another pass (a wrap between) finds its position
+	// anew.
+	const double start = static_cast<double>(m_Range.first);
+	const double length = static_cast<double>(m_Range.second) - start;
+	if (length > kMinimumWrapLength && std::floor((before - start) / length) == std::floor((m_Time - start) / length))
+		m_EventIndex = eventIndex;
+}
+
 void AnimationState::SetSpeed(float speed)
 {
 	if ((m_Speed > 0.0f) != (speed > 0.0f))

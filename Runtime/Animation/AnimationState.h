@@ -83,6 +83,11 @@ public:
 	void Init(const std::string& name, AnimationClip* clip, double globalTime, int wrapMode);
 
 	void SetTime(float t);
+	// The same, keeping the event position while the time stays in its pass
+	// through the range (layer sync sets the time in every update: with the
+	// position made unknown each time, the events passed in between would
+	// never fire).
+	void SetTimeKeepingEvents(float t);
 	double GetTime() const { return m_Time; }
 	float GetWrappedTime() const { return m_WrappedTime; }
 	// Speed and synced speed; the event position is recomputed when the

@@ -207,6 +207,30 @@ TEST_F(AnimationStateTest, SpeedSignChangesResetTheEventPosition)
 	}
 }
 
+// Layer sync's time setter keeps the event position while the time stays in
+// its pass through the range; into another pass it is found anew.
+TEST_F(AnimationStateTest, SyncedTimesKeepTheEventPositionWithinAPass)
+{
+	AnimationClip& clip = NewClip(0.0f, 1.0f);
+	AnimationEvent event;
+	event.time = 0.5f;
+	clip.AddEvent(event);
+	const struct
+	{
+		float to;
+		bool kept;
+	} cases[] = { { 0.45f, true }, { 0.1f, true }, { 0.9f, true }, { 1.2f, false }, { -0.1f, false } };
+	for (const auto& c : cases)
+	{
+		AnimationState& state = Play(clip, kWrapModeLoop, 1.0f, 0.2f);
+		state.UpdateAnimationState(0.1, Owner());
+		ASSERT_EQ(0, state.GetEventIndex());
+		state.SetTimeKeepingEvents(c.to);
+		EXPECT_FLOAT_EQ(c.to < 0.0f ? c.to + 1.0f : c.to > 1.0f ? c.to - 1.0f : c.to, state.GetWrappedTime()) << c.to;
+		EXPECT_EQ(c.kept ? 0 : static_cast<int>(AnimationState::kEventIndexUnknown), state.GetEventIndex()) << c.to;
+	}
+}
+
 TEST_F(AnimationStateTest, MixingTransforms)
 {
 	Vorlan::GameObject* root = CreateGameObject("root", "Transform", nullptr);
