@@ -91,6 +91,9 @@ struct OpaqueAudioQueue
 	std::vector<Buffer*> playing;
 	// The played buffers of one run of the run loop, before they come back.
 	std::vector<Buffer*> returned;
+	// The buffers being given back by the run now delivering (taken from
+	// returned); an immediate stop empties it, ending the delivery.
+	std::vector<Buffer*> delivering;
 	std::vector<SInt16> pcm;
 
 	AudioQueuePropertyListenerProc listener = nullptr;
@@ -183,13 +186,24 @@ size_t DecodeBuffer(OpaqueAudioQueue& queue, const Buffer& buffer, UInt32 packet
 		const size_t frames = bytes / (2 * channels);
 		if (queue.pcm.size() < frames * channels)
 			queue.pcm.resize(frames * channels);
-		std::memcpy(queue.pcm.data(), data, frames * channels * sizeof(SInt16));
+		// A buffer of no whole frame copies nothing (and the PCM area may
+		// not exist yet).
+		if (frames > 0)
+			std::memcpy(queue.pcm.data(), data, frames * channels * sizeof(SInt16));
 		return frames;
 	}
 
 	size_t frames = 0;
 	const size_t fixedSize = queue.format.mBytesPerPacket;
-	for (UInt32 i = 0; i < packetCount; ++i)
+	// Fixed-size packets come without descriptions, and usually without a
+	// count: then every whole packet in the buffer's bytes is decoded.
+	size_t count = packetCount;
+	if (packets == nullptr)
+	{
+		const size_t whole = fixedSize != 0 ? bytes / fixedSize : 0;
+		count = packetCount != 0 ? std::min<size_t>(packetCount, whole) : whole;
+	}
+	for (size_t i = 0; i < count; ++i)
 	{
 		size_t offset;
 		size_t size;
@@ -204,8 +218,6 @@ size_t DecodeBuffer(OpaqueAudioQueue& queue, const Buffer& buffer, UInt32 packet
 		{
 			offset = i * fixedSize;
 			size = fixedSize;
-			if (fixedSize == 0 || offset + size > bytes)
-				break;
 		}
 		// A stream's first frame: every pass over a track starts the
 		// decoder afresh, so that each is trimmed alike.
@@ -260,16 +272,17 @@ void Deliver(OpaqueAudioQueue* queue)
 	CollectPlayed(*queue);
 	// The buffers played so far come back now; a buffer the callbacks
 	// enqueue and OpenAL plays at once (it decoded to nothing) comes back at
-	// the next run, so that one run never goes on without end.
-	const size_t count = queue->returned.size();
-	for (size_t i = 0; i < count && !queue->disposed; ++i)
+	// the next run, so that one run never goes on without end. A callback
+	// that stops the queue at once empties the list being delivered.
+	queue->delivering.swap(queue->returned);
+	for (size_t i = 0; i < queue->delivering.size() && !queue->disposed; ++i)
 	{
 		if (queue->callback != nullptr)
-			queue->callback(queue->userData, queue, queue->returned[i]);
+			queue->callback(queue->userData, queue, queue->delivering[i]);
 	}
 	if (queue->disposed)
 		return;
-	queue->returned.erase(queue->returned.begin(), queue->returned.begin() + static_cast<std::ptrdiff_t>(count));
+	queue->delivering.clear();
 	if (queue->draining && queue->playing.empty())
 	{
 		queue->draining = false;
@@ -363,6 +376,7 @@ OSStatus AudioQueueNewOutput(const AudioStreamBasicDescription* format, AudioQue
 	queue->buffers.reserve(4);
 	queue->playing.reserve(4);
 	queue->returned.reserve(4);
+	queue->delivering.reserve(4);
 	runLoop->queues.push_back(queue.get());
 	*outQueue = queue.release();
 	return 0;
@@ -514,8 +528,10 @@ OSStatus AudioQueueStop(AudioQueueRef queue, bool immediate)
 	for (Buffer* buffer : queue->playing)
 		buffer->enqueued = false;
 	queue->playing.clear();
-	// Nothing that was played comes back after an immediate stop either.
+	// Nothing that was played comes back after an immediate stop either,
+	// not even during the delivery in progress.
 	queue->returned.clear();
+	queue->delivering.clear();
 	queue->running = 0;
 	queue->paused = false;
 	queue->draining = false;

@@ -133,7 +133,8 @@ OSStatus AudioQueueAddPropertyListener(AudioQueueRef queue, AudioQueuePropertyID
 OSStatus AudioQueueSetParameter(AudioQueueRef queue, AudioQueueParameterID parameter, AudioQueueParameterValue value);
 OSStatus AudioQueueAllocateBuffer(AudioQueueRef queue, UInt32 byteSize, AudioQueueBufferRef* outBuffer);
 // Queues the buffer's packets: packet descriptions for variable-size
-// packets, none (count 0) for fixed-size ones. The buffer is decoded here.
+// packets, none (count 0) for fixed-size ones, which are then every whole
+// packet of the buffer's bytes. The buffer is decoded here.
 OSStatus AudioQueueEnqueueBuffer(AudioQueueRef queue, AudioQueueBufferRef buffer, UInt32 packetCount, const AudioStreamPacketDescription* packets);
 // Nothing to do: buffers are decoded when they are enqueued.
 OSStatus AudioQueuePrime(AudioQueueRef queue, UInt32 framesToPrepare, UInt32* framesPrepared);

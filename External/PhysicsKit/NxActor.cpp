@@ -773,7 +773,9 @@ NxReal NxActor::getMaxAngularVelocity() const
 
 void NxActor::clampAngularVelocity()
 {
-	const float limit = getMaxAngularVelocity();
+	// A negative limit (the SDK's parameter may be set to one) lets no spin
+	// through; scaled by it, the spin would turn backwards.
+	const float limit = std::max(0.0f, getMaxAngularVelocity());
 	const btVector3 w = m_Body->getAngularVelocity();
 	const float lengthSquared = w.length2();
 	if (lengthSquared > limit * limit)

@@ -115,6 +115,17 @@ TEST_F(PhysicsKitTest, AngularVelocityIsCappedAndDampingSlowsBodies)
 	Step();
 	EXPECT_NEAR(Magnitude(spinner->getAngularVelocity()), 20.0f, 1e-3f);
 
+	// A negative limit lets no spin through: it never turns a body backwards.
+	sdk->setParameter(NX_MAX_ANGULAR_VELOCITY, -7.0f);
+	NxActor* reversed = ShapelessBody(NxVec3(0, 10, 0));
+	reversed->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
+	reversed->setAngularVelocity(NxVec3(10, 0, 0));
+	EXPECT_GE(reversed->getAngularVelocity().x, 0.0f);
+	Step();
+	EXPECT_GE(reversed->getAngularVelocity().x, 0.0f);
+	EXPECT_LE(Magnitude(reversed->getAngularVelocity()), 1e-6f);
+	sdk->setParameter(NX_MAX_ANGULAR_VELOCITY, 7.0f);
+
 	NxActor* drifting = ShapelessBody(NxVec3(0, 5, 0));
 	drifting->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
 	drifting->setLinearDamping(1.0f);

@@ -119,11 +119,11 @@ namespace VorlanTests
 					collider.convex = true;
 					Assert.IsTrue(collider.convex, "convex set");
 					// The flat quad has no hull: convex, it has no shape, and
-					// turning convex off again rebuilds nothing without one.
+					// turning convex off again gives it its triangles back.
 					Assert.IsFalse(Physics.Raycast(above, down, out hit, 10, -1), "no hull");
 					collider.convex = false;
 					Assert.IsFalse(collider.convex, "convex cleared");
-					Assert.IsFalse(Physics.Raycast(above, down, out hit, 10, -1), "nothing rebuilt");
+					Assert.IsTrue(Physics.Raycast(above, down, out hit, 10, -1), "rebuilt as triangles");
 					collider.sharedMesh = mesh;
 					Assert.IsTrue(Physics.Raycast(above, down, out hit, 10, -1), "the same mesh set again");
 

@@ -6,6 +6,8 @@
 // reported.
 #include <gtest/gtest.h>
 
+#include <lame/lame.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -149,6 +151,87 @@ TEST_F(BackgroundMusicTest, LinearPCMMusicIsMixedSampleForSample)
 	EXPECT_LT(ChannelRms(sound, 0, 22050 + 441, 4410 - 441), 1e-4) << "after its end";
 }
 
+// MP3 of a constant bit rate whose frames are all one size: its stream
+// description gives that size, so the player hands the queue its buffers
+// without packet descriptions, and every whole packet of a buffer is
+// decoded all the same.
+TEST_F(BackgroundMusicTest, FixedSizeMp3PacketsAreHeard)
+{
+	// 128 kbit/s at 48,000 Hz: every frame, the Info frame too, is 384
+	// bytes, none padded.
+	const Synth::Signal tone = Synth::Sine(440.0, 1.0, 0.5, 48000);
+	const Synth::Signal signal = Synth::Stereo(tone, tone);
+	lame_global_flags* lame = lame_init();
+	ASSERT_NE(nullptr, lame);
+	lame_set_in_samplerate(lame, 48000);
+	lame_set_out_samplerate(lame, 48000);
+	lame_set_num_channels(lame, 2);
+	lame_set_mode(lame, JOINT_STEREO);
+	lame_set_VBR(lame, vbr_off);
+	lame_set_brate(lame, 128);
+	lame_set_bWriteVbrTag(lame, 1);
+	lame_set_write_id3tag_automatic(lame, 0);
+	ASSERT_GE(lame_init_params(lame), 0);
+	std::vector<SInt16> pcm(signal.samples.size());
+	for (size_t i = 0; i < pcm.size(); ++i)
+		pcm[i] = static_cast<SInt16>(std::lrint(signal.samples[i] * 32767.0F));
+	std::vector<UInt8> stream(static_cast<size_t>(signal.Frames()) + 7200 + 16384);
+	int written = lame_encode_buffer_interleaved(lame, pcm.data(), static_cast<int>(signal.Frames()), stream.data(), static_cast<int>(stream.size()));
+	ASSERT_GE(written, 0);
+	const int flushed = lame_encode_flush(lame, stream.data() + written, static_cast<int>(stream.size()) - written);
+	ASSERT_GE(flushed, 0);
+	stream.resize(static_cast<size_t>(written + flushed));
+	UInt8 tag[4096];
+	const size_t tagSize = lame_get_lametag_frame(lame, tag, sizeof(tag));
+	lame_close(lame);
+	ASSERT_EQ(384u, tagSize);
+	std::copy(tag, tag + tagSize, stream.begin());
+
+	std::vector<AudioClip::TransferableAudioStreamPacketDescription> packets;
+	UInt32 maxPacketSize = 0;
+	std::string error;
+	ASSERT_TRUE(Music::PacketizeMp3(stream, &packets, &maxPacketSize, &error)) << error;
+	ASSERT_EQ(384u, maxPacketSize);
+	for (const AudioClip::TransferableAudioStreamPacketDescription& packet : packets)
+		ASSERT_EQ(384u, packet.mDataByteSize);
+	AudioClip::TransferableAudioStreamBasicDescription description;
+	description.mSampleRate = 48000.0;
+	description.mFormatID = kAudioFormatMPEGLayer3;
+	description.mBytesPerPacket = 384;
+	description.mFramesPerPacket = 1152;
+	description.mChannelsPerFrame = 2;
+	AudioClip& clip = Own(static_cast<AudioClip*>(Object::Produce(ClassID::kAudioClip)));
+	clip.SetName("constant");
+	ASSERT_TRUE(clip.SetNativeData(description, packets, maxPacketSize, stream, std::vector<UInt8>()));
+	clip.SetLength(1.0F, 48000);
+
+	PlayMusic(clip, false);
+	const StereoSound sound = RenderSeconds(1.0);
+	EXPECT_GT(ChannelRms(sound, 0, 4410, 35280), 0.2);
+	EXPECT_NEAR(440.0, ZeroCrossingFrequency(sound, 0, 4410, 35280), 5.0);
+}
+
+// Packets that hold no bytes decode to nothing: a linear PCM track of
+// them is played, silent, to its end.
+TEST_F(BackgroundMusicTest, PacketsWithoutBytesPlayAsSilence)
+{
+	AudioClip& clip = Own(static_cast<AudioClip*>(Object::Produce(ClassID::kAudioClip)));
+	AudioClip::TransferableAudioStreamBasicDescription description;
+	description.mSampleRate = 44100.0;
+	description.mFormatID = kAudioFormatLinearPCM;
+	description.mFormatFlags = kAudioFormatFlagIsSignedInteger | kAudioFormatFlagIsPacked;
+	description.mBytesPerPacket = 2;
+	description.mFramesPerPacket = 1;
+	description.mBytesPerFrame = 2;
+	description.mChannelsPerFrame = 1;
+	description.mBitsPerChannel = 16;
+	ASSERT_TRUE(clip.SetNativeData(description, { { 0, 0, 0 }, { 0, 0, 0 } }, 2, { 0, 0 }, {}));
+	AudioSource& source = PlayMusic(clip, false);
+	const StereoSound sound = RenderSeconds(0.2);
+	EXPECT_LT(ChannelRms(sound, 0, 0, sound.Frames()), 1e-9);
+	EXPECT_FALSE(source.IsPlaying());
+}
+
 // A non-looping track is heard once, then the player has stopped.
 TEST_F(BackgroundMusicTest, ANonLoopingTrackIsHeardOnce)
 {
@@ -283,6 +366,45 @@ TEST_F(BackgroundMusicTest, EachBufferComesBackOncePerRunOfTheRunLoop)
 	UInt32 size = sizeof(running);
 	ASSERT_EQ(0, AudioQueueGetProperty(queue, kAudioQueueProperty_IsRunning, &running, &size));
 	EXPECT_EQ(0u, running);
+	EXPECT_EQ(0, AudioQueueDispose(queue, true));
+}
+
+// A callback that stops its own queue at once ends the delivery: the other
+// buffers played in the same run do not come back, and the queue works as
+// before when it is filled and started again.
+TEST_F(BackgroundMusicTest, AnImmediateStopFromACallbackEndsTheDelivery)
+{
+	int callbacks = 0;
+	const AudioStreamBasicDescription format = { 44100.0, kAudioFormatLinearPCM, kAudioFormatFlagIsSignedInteger | kAudioFormatFlagIsPacked, 2, 1, 2, 1, 16, 0 };
+	auto callback = [](void* user, AudioQueueRef queue, AudioQueueBufferRef) {
+		++*static_cast<int*>(user);
+		AudioQueueStop(queue, true);
+	};
+	AudioQueueRef queue = nullptr;
+	ASSERT_EQ(0, AudioQueueNewOutput(&format, callback, &callbacks, CFRunLoopGetCurrent(), kCFRunLoopCommonModes, 0, &queue));
+	AudioQueueBufferRef buffers[3] = {};
+	for (AudioQueueBufferRef& buffer : buffers)
+		ASSERT_EQ(0, AudioQueueAllocateBuffer(queue, 64, &buffer));
+	for (int round = 0; round < 3; ++round)
+	{
+		for (AudioQueueBufferRef buffer : buffers)
+		{
+			std::memset(buffer->mAudioData, 0, 64);
+			buffer->mAudioDataByteSize = 64;
+			ASSERT_EQ(0, AudioQueueEnqueueBuffer(queue, buffer, 0, nullptr)) << "round " << round;
+		}
+		ASSERT_EQ(0, AudioQueueStart(queue, nullptr));
+		callbacks = 0;
+		// The three buffers of 32 frames are played within the piece; the
+		// run loop after it gives them back.
+		Render(kAudioMixPieceFrames);
+		RunAudioQueueRunLoop(CFRunLoopGetCurrent());
+		EXPECT_EQ(1, callbacks) << "round " << round;
+		UInt32 running = 1;
+		UInt32 size = sizeof(running);
+		ASSERT_EQ(0, AudioQueueGetProperty(queue, kAudioQueueProperty_IsRunning, &running, &size));
+		EXPECT_EQ(0u, running) << "round " << round;
+	}
 	EXPECT_EQ(0, AudioQueueDispose(queue, true));
 }
 

@@ -178,30 +178,31 @@ void FlareManager::RenderFlares(Shader* replacement, const std::string& replacem
 	if (parsed == nullptr || subshaderIndex < 0 || subshaderIndex >= parsed->GetSubShaderCount())
 		return;
 	Update();
-	const auto found = m_Brightness.find(camera);
-	if (found == m_Brightness.end())
-		return;
-	const std::vector<float>& brightness = found->second;
 	const float depth = 2.0F * camera->GetNear();
-	const Matrix4x4f& worldToCamera = camera->GetWorldToCameraMatrix();
-
+	const Matrix4x4f worldToCamera = camera->GetWorldToCameraMatrix();
 	GfxDevice& device = GetGfxDevice();
 	device.PushMatrix();
 	device.SetIdentityMatrix();
 	bool applied = false;
 	Texture* bound = nullptr;
-	const size_t count = std::min(brightness.size(), m_Entries.size());
-	for (size_t i = 0; i < count; i++)
+	size_t i = 0;
+	for (;;)
 	{
-		if (brightness[i] == 0.0F)
-			continue;
+		// Looked up for every entry: applying the pass may run a script
+		// that destroys flare assets, removes entries or takes this camera's
+		// flare layer away.
+		const std::vector<float>* brightness = GetBrightness(*camera);
+		if (brightness == nullptr || i >= std::min(brightness->size(), m_Entries.size()))
+			break;
 		const FlareEntry& entry = m_Entries[i];
 		// The asset is looked up each frame: a destroyed one is skipped
 		// (its entry keeps fading).
-		Flare* flare = entry.flare;
+		Flare* flare = (*brightness)[i] != 0.0F ? static_cast<Flare*>(entry.flare) : nullptr;
 		if (flare == nullptr)
+		{
+			i++;
 			continue;
-		const Vector3f v = entry.directional ? worldToCamera.MultiplyVector3(-(entry.position * depth)) : worldToCamera.MultiplyPoint3(entry.position);
+		}
 		Texture* texture = flare->GetTexture();
 		if (!applied)
 		{
@@ -210,12 +211,16 @@ void FlareManager::RenderFlares(Shader* replacement, const std::string& replacem
 				break;
 			applied = true;
 			bound = texture;
+			// This entry again, as the pass left it.
+			continue;
 		}
 		// Without a texture nothing is bound: the sprites show what is.
 		if (texture != bound && texture != nullptr)
 			device.SetTexture(0, texture->GetTextureName(), texture->GetDimension(), false);
 		bound = texture;
-		flare->Render(v, brightness[i] * entry.brightness, entry.color);
+		const Vector3f v = entry.directional ? worldToCamera.MultiplyVector3(-(entry.position * depth)) : worldToCamera.MultiplyPoint3(entry.position);
+		flare->Render(v, (*brightness)[i] * entry.brightness, entry.color);
+		i++;
 	}
 	device.PopMatrix();
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "External/duvaveviz/Library/ScriptPass.h"
 #include "Fuzz/SceneEffectsFuzzInput.h"
 #include "Runtime/Camera/CameraPixelTestSupport.h"
 #include "Runtime/Camera/Flare.h"
@@ -583,5 +584,91 @@ TEST_F(FlarePixelTest, ElementsLieOnTheLineThroughTheScreenCentre)
 	}
 	EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
 	EXPECT_EQ(0U, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+
+// A script run by the flare pass (a replacement shader's script pass) may
+// destroy the flare asset about to be drawn, another lens flare, or the
+// camera's flare layer: nothing freed or removed is touched (run under the
+// sanitizers), and only what is left is drawn.
+class FlareDestroyingScripts : public ShaderScriptInterface
+{
+public:
+	int CreateScriptObject(const std::string&) override { return 1; }
+	bool HasInstance(int) override { return true; }
+	int CallMethod(int, const char* method) override
+	{
+		if (std::string(method) != "OnApply")
+			return -1;
+		++applied;
+		DestroyObject(Object::IDToPointer(victim));
+		return 1;
+	}
+	int victim = 0;
+	int applied = 0;
+};
+
+TEST_F(FlarePixelTest, AScriptRunByTheFlarePassMayDestroyFlaresOrTheFlareLayer)
+{
+	FlareDestroyingScripts scripts;
+	ScopedService<ShaderScriptInterface> installed {&scripts};
+	Vorlan::Material& replacement = MakeMaterial("Shader \"Test/ScriptFlare\" { SubShader { ScriptPass { ScriptName \"Flare\" } } }");
+	Shader* replacementShader = replacement.GetShaderPtr();
+	m_Owned.push_back(replacementShader->GetInstanceID());
+	m_Owned.push_back(replacement.GetInstanceID());
+	enum Victim
+	{
+		kFirstAsset,
+		kSecondLensFlare,
+		kFlareLayer,
+	};
+	const struct
+	{
+		const char* name;
+		Victim victim;
+		int drawnAfter;
+	} cases[] = {
+		{"the asset of the flare drawn first", kFirstAsset, 1},
+		{"the other lens flare", kSecondLensFlare, 1},
+		{"the camera's flare layer", kFlareLayer, 0},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		Camera& camera = MakeFlareCamera();
+		Flare* flares[2] = {&MakeWhiteFlare(2.0F), &MakeWhiteFlare(2.0F)};
+		Vorlan::GameObject* lensFlares[2];
+		for (int k = 0; k < 2; ++k)
+		{
+			lensFlares[k] = CreateGameObject("Flare", "Transform", "LensFlare", nullptr);
+			m_GameObjects.push_back(lensFlares[k]);
+			::TransformOf(*lensFlares[k]).SetPosition(Vector3f(k == 0 ? -1.0F : 1.0F, 0, 10));
+			static_cast<LensFlare*>(lensFlares[k]->QueryComponentImplementation(ClassID::kLensFlare))->SetFlare(flares[k]);
+		}
+		RenderFrames(4);
+		ASSERT_EQ(2U, FlareManager::Get().GetEntries().size());
+		switch (c.victim)
+		{
+			case kFirstAsset:
+				scripts.victim = flares[0]->GetInstanceID();
+				break;
+			case kSecondLensFlare:
+				scripts.victim = lensFlares[1]->QueryComponentImplementation(ClassID::kLensFlare)->GetInstanceID();
+				break;
+			case kFlareLayer:
+				scripts.victim = camera.GetGameObjectPtr()->QueryComponentImplementation(ClassID::kFlareLayer)->GetInstanceID();
+				break;
+		}
+		scripts.applied = 0;
+		m_Manager->SetCurrentCamera(&camera);
+		FlareManager::Get().RenderFlares(replacementShader, "");
+		m_Manager->SetCurrentCamera(nullptr);
+		EXPECT_EQ(1, scripts.applied);
+		EXPECT_EQ(nullptr, Object::IDToPointer(scripts.victim));
+		EXPECT_EQ(static_cast<size_t>(c.victim == kSecondLensFlare ? 1 : 2), FlareManager::Get().GetEntries().size());
+		for (Vorlan::GameObject* go : m_GameObjects)
+			DestroyObject(go);
+		m_GameObjects.clear();
+		EXPECT_TRUE(FlareManager::Get().GetEntries().empty());
+	}
 }
 }

@@ -85,21 +85,26 @@ bool HasObliqueFarPlane(const Matrix4x4f& projection)
 class ScopedPassDepth
 {
 public:
-	ScopedPassDepth(DuvaveViz::Pass& pass, bool asClear) : m_Pass(pass), m_Test(pass.zTest), m_Write(pass.zWrite)
+	ScopedPassDepth(DuvaveViz::Pass& pass, bool asClear) : m_Pass(&pass), m_Test(pass.zTest), m_Write(pass.zWrite)
 	{
 		pass.zTest = asClear ? kFuncAlways : kFuncLEqual;
 		pass.zWrite = asClear ? kDepthWriteOn : kDepthWriteOff;
 	}
 	~ScopedPassDepth()
 	{
-		m_Pass.zTest = m_Test;
-		m_Pass.zWrite = m_Write;
+		if (m_Pass == nullptr)
+			return;
+		m_Pass->zTest = m_Test;
+		m_Pass->zWrite = m_Write;
 	}
 	ScopedPassDepth(const ScopedPassDepth&) = delete;
 	ScopedPassDepth& operator=(const ScopedPassDepth&) = delete;
 
+	// The pass is gone (its shader was destroyed): nothing to put back.
+	void Forget() { m_Pass = nullptr; }
+
 private:
-	DuvaveViz::Pass& m_Pass;
+	DuvaveViz::Pass* m_Pass;
 	CompareFunction m_Test;
 	DepthWriteMode m_Write;
 };
@@ -150,14 +155,17 @@ void Skybox::RenderSkybox(Vorlan::Material* material, bool asClear, Shader* repl
 	device.MultMatrix(placement.GetPtr());
 	device.SetAppDepthWriteMode(asClear);
 
-	// A pass may run a script that destroys the material.
+	// A pass may run a script that destroys the material, or the shader and
+	// with it the subshader and its passes.
 	const int materialID = material->GetInstanceID();
-	auto materialAlive = [&]() { return Object::IDToPointer(materialID) == material; };
+	const int shaderID = shader->GetInstanceID();
+	auto shaderAlive = [&]() { return Object::IDToPointer(shaderID) == shader; };
+	auto drawable = [&]() { return Object::IDToPointer(materialID) == material && shaderAlive(); };
 	const int passCount = subshader->GetPassCount();
 	if (passCount == kFaceCount)
 	{
 		DynamicVBO& vbo = device.GetDynamicVBO();
-		for (int face = 0; face < kFaceCount && materialAlive(); face++)
+		for (int face = 0; face < kFaceCount && drawable(); face++)
 		{
 			ScopedPassDepth depth(*subshader->GetPass(face), asClear);
 			void* vertices = nullptr;
@@ -167,13 +175,19 @@ void Skybox::RenderSkybox(Vorlan::Material* material, bool asClear, Shader* repl
 			const int floats = kVerticesPerFace * kFloatsPerVertex;
 			std::memcpy(vertices, kSkyboxVB + face * floats, sizeof(float) * static_cast<size_t>(floats));
 			vbo.ReleaseChunk(kVerticesPerFace, 0);
-			if (material->SetPassWithShader(face, shader, subshaderIndex) && Shader::s_CurrentShader != nullptr)
+			const bool applied = material->SetPassWithShader(face, shader, subshaderIndex);
+			if (!shaderAlive())
+			{
+				depth.Forget();
+				break;
+			}
+			if (applied && Shader::s_CurrentShader != nullptr)
 				vbo.DrawChunk(Shader::s_CurrentShader->GetChannels());
 		}
 	}
 	else
 	{
-		for (int pass = 0; pass < passCount && materialAlive(); pass++)
+		for (int pass = 0; pass < passCount && drawable(); pass++)
 		{
 			if (!material->SetPassWithShader(pass, shader, subshaderIndex))
 				continue;

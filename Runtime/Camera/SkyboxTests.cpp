@@ -10,6 +10,7 @@
 
 #include "External/duvaveviz/Library/IntShader.h"
 #include "External/duvaveviz/Library/Pass.h"
+#include "External/duvaveviz/Library/ScriptPass.h"
 #include "External/duvaveviz/Library/SubShader.h"
 #include "Runtime/Camera/CameraPixelTestSupport.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
@@ -295,6 +296,52 @@ TEST_F(SkyboxRecordedTest, AnObliqueProjectionIsReplacedByTheImplicitOne)
 		m_GL.Clear();
 		Skybox::RenderSkybox(m_Skybox, true, nullptr, "");
 		EXPECT_EQ(c.replaced, Recorded(LoadMatrix("glLoadMatrixf", implicit)));
+	}
+}
+
+// A script run by a pass may destroy the skybox's shader (and with it the
+// passes being drawn) or its material: nothing freed is touched again (run
+// under the sanitizers), and the rest of the skybox is not drawn.
+class DestroyingScripts : public ShaderScriptInterface
+{
+public:
+	int CreateScriptObject(const std::string&) override { return 1; }
+	bool HasInstance(int) override { return true; }
+	int CallMethod(int, const char* method) override
+	{
+		if (std::string(method) != "OnApply")
+			return -1;
+		++applied;
+		DestroyObject(Object::IDToPointer(victim));
+		return 1;
+	}
+	int victim = 0;
+	int applied = 0;
+};
+
+TEST_F(SkyboxRecordedTest, AScriptPassMayDestroyTheShaderOrTheMaterial)
+{
+	DestroyingScripts scripts;
+	ScopedService<ShaderScriptInterface> installed {&scripts};
+	const std::string sixPasses = "Shader \"Test/ScriptSky\" { SubShader { ScriptPass { ScriptName \"Sky\" } "
+								  "Pass { } Pass { } Pass { } Pass { } Pass { } } }";
+	for (bool shaderGoes : {true, false})
+	{
+		for (bool sixFaces : {true, false})
+		{
+			SCOPED_TRACE(std::string(shaderGoes ? "the shader" : "the material") + (sixFaces ? ", six faces" : ", one pass"));
+			Vorlan::Material& material = MakeMaterial(sixFaces ? sixPasses : "Shader \"Test/ScriptCube\" { SubShader { ScriptPass { ScriptName \"Sky\" } Pass { } } }");
+			Shader* shader = material.GetShaderPtr();
+			const int shaderID = shader->GetInstanceID();
+			const int materialID = material.GetInstanceID();
+			scripts.victim = shaderGoes ? shaderID : materialID;
+			scripts.applied = 0;
+			Skybox::RenderSkybox(&material, true, nullptr, "");
+			EXPECT_EQ(1, scripts.applied);
+			EXPECT_EQ(nullptr, Object::IDToPointer(scripts.victim));
+			DestroyObject(Object::IDToPointer(shaderID));
+			DestroyObject(Object::IDToPointer(materialID));
+		}
 	}
 }
 }

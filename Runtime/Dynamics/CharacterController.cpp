@@ -22,6 +22,12 @@ namespace
 	const int kPositionBit = 1;
 	const int kScaleBit = 8;
 
+	// The step offset the kit takes: a negative or non-finite one climbs nothing.
+	float KitStepOffset(float offset)
+	{
+		return std::isfinite(offset) && offset > 0.0f ? offset : 0.0f;
+	}
+
 	// Turns the kit's collisions during a move into "OnControllerColliderHit".
 	class ControllerHitReport : public NxUserControllerHitReport
 	{
@@ -105,7 +111,7 @@ void CharacterController::Create()
 	NxCapsuleControllerDesc desc;
 	desc.slopeLimit = std::cos(m_SlopeLimit * kDegreesToRadians);
 	desc.skinWidth = m_SkinWidth;
-	desc.stepOffset = m_StepOffset;
+	desc.stepOffset = KitStepOffset(m_StepOffset);
 	desc.callback = &gControllerHitReport;
 	desc.userData = this;
 	const Vector2f extents = GetGlobalExtents();
@@ -114,6 +120,10 @@ void CharacterController::Create()
 	desc.interactionFlag = NXIF_INTERACTION_USE_FILTER;
 	const Vector3f centre = GetWorldCenterPosition();
 	desc.position = NxExtendedVec3(centre.x, centre.y, centre.z);
+	// A descriptor the kit refuses (a slope limit or a centre that is not
+	// finite) leaves a held kit controller as it is.
+	if (!desc.isValid())
+		return;
 
 	if (m_NxController)
 	{
@@ -198,7 +208,7 @@ void CharacterController::SetStepOffset(float offset)
 	m_StepOffset = offset;
 	SetDirty();
 	if (m_NxController)
-		m_NxController->setStepOffset(offset);
+		m_NxController->setStepOffset(KitStepOffset(offset));
 }
 
 void CharacterController::SetDetectCollisions(bool detect)

@@ -3,6 +3,8 @@
 // SimpleMove keep the vertical speed, the flags and the transform.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CharacterController.h"
@@ -105,6 +107,26 @@ TEST_F(CharacterControllerTest, SlopeLimitAndCentreRebuildTheKitController)
 	// A rebuilt controller keeps detecting nothing.
 	controller.SetSlopeLimit(30.0f);
 	EXPECT_FALSE(controller.GetController()->getCollision());
+
+	// A value the kit cannot take never costs the component its kit
+	// controller: a negative step offset climbs nothing, and a slope limit
+	// that is not finite leaves the one the kit has until a finite one comes.
+	controller.SetStepOffset(-1.0f);
+	EXPECT_EQ(controller.GetStepOffset(), -1.0f);
+	EXPECT_EQ(controller.GetController()->getStepOffset(), 0.0f);
+	controller.SetCenter(Vector3f(0, 2, 0));
+	ASSERT_NE(controller.GetController(), nullptr);
+	EXPECT_DOUBLE_EQ(controller.GetController()->getDebugPosition().y, 4.0);
+	const float bad[] = { std::nanf(""), INFINITY };
+	for (float value : bad)
+	{
+		controller.SetSlopeLimit(value);
+		ASSERT_NE(controller.GetController(), nullptr) << value;
+		EXPECT_NE(controller.GetShape(), nullptr) << value;
+		controller.SetSlopeLimit(60.0f);
+		ASSERT_NE(controller.GetController(), nullptr) << value;
+		EXPECT_FLOAT_EQ(controller.GetController()->getSlopeLimit(), 0.5f);
+	}
 }
 
 TEST_F(CharacterControllerTest, ResetTakesTheSkinWidthFromTheBounds)

@@ -132,7 +132,7 @@ void MeshCollider::SetConvex(bool convex)
 	if (convex == m_Convex)
 		return;
 	m_Convex = convex;
-	if (m_Shape)
+	if (IsActive())
 		Create();
 	SetDirty();
 }
@@ -142,7 +142,7 @@ void MeshCollider::SetSmoothSphereCollisions(bool smooth)
 	if (smooth == m_SmoothSphereCollisions)
 		return;
 	m_SmoothSphereCollisions = smooth;
-	if (m_Shape)
+	if (IsActive())
 		Create();
 	SetDirty();
 }

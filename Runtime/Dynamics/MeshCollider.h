@@ -37,7 +37,8 @@ class MeshCollider : public Collider
 	// Stores the mesh and, while active, builds the shape (also for the same mesh).
 	void SetSharedMesh(PPtr<Mesh> mesh);
 	bool GetConvex() const { return m_Convex; }
-	// A change builds the shape again as the other kind, when there is one.
+	// A change builds the shape again as the other kind while active, also
+	// when the last kind gave none (a flat hull).
 	void SetConvex(bool convex);
 	bool GetSmoothSphereCollisions() const { return m_SmoothSphereCollisions; }
 	void SetSmoothSphereCollisions(bool smooth);

@@ -250,6 +250,18 @@ TEST_F(MeshColliderTest, MeshesThatCannotBeCookedGiveNoShapeSilently)
 	// Unlinked: destroying the meshes tells nobody.
 	DestroyObject(&flat);
 	EXPECT_EQ(nullptr, degenerate.GetShape());
+
+	// The floor as a triangle mesh again has its shape back, and loses it
+	// to a flat hull once more.
+	flatHull.SetConvex(false);
+	ASSERT_NE(nullptr, flatHull.GetShape());
+	EXPECT_EQ(NX_SHAPE_MESH, flatHull.GetShape()->getType());
+	flatHull.SetConvex(true);
+	EXPECT_EQ(nullptr, flatHull.GetShape());
+	flatHull.SetSmoothSphereCollisions(true);
+	flatHull.SetConvex(false);
+	ASSERT_NE(nullptr, flatHull.GetShape());
+	EXPECT_EQ(1u, MeshFlagsOf(flatHull));
 }
 
 TEST_F(MeshColliderTest, ADestroyedMeshLeavesItsCollidersShapelessWithTheirReference)

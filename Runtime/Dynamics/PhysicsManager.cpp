@@ -254,8 +254,11 @@ void PhysicsManager::Reset()
 void PhysicsManager::AwakeFromLoad(AwakeFromLoadMode mode)
 {
 	Super::AwakeFromLoad(mode);
-	if (gPhysicsScene)
+	// A stored gravity the scene cannot take (not finite) becomes the one it has.
+	if (gPhysicsScene && NxIsFinite(m_Gravity))
 		gPhysicsScene->setGravity(NxVec3(m_Gravity.x, m_Gravity.y, m_Gravity.z));
+	else if (gPhysicsScene)
+		gPhysicsScene->getGravity(m_Gravity);
 	if (GetManagerPtrFromContext(ManagerContext::kPhysicsManager) == this)
 		SetupDefaultMaterial();
 }
@@ -293,6 +296,10 @@ void PhysicsManager::CreateReports()
 
 void PhysicsManager::SetGravity(const Vector3f& gravity)
 {
+	// The scene takes only finite gravity: anything else leaves the gravity
+	// it has, which the manager keeps answering (SimpleMove falls by it).
+	if (!NxIsFinite(gravity))
+		return;
 	m_Gravity = gravity;
 	if (gPhysicsScene)
 		gPhysicsScene->setGravity(NxVec3(gravity.x, gravity.y, gravity.z));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "Runtime/Dynamics/DynamicsTestSupport.h"
@@ -67,6 +68,16 @@ TEST_F(PhysicsManagerTest, KitHeldSettingsAreStoredAsTheKitHoldsThem)
 	NxVec3 gravity;
 	GetDynamicsScene()->getGravity(gravity);
 	EXPECT_EQ(gravity.y, -3.0f);
+	// Gravity the world cannot take (not finite) leaves the gravity it has,
+	// which is also what the manager answers and stores.
+	const float bad[] = { std::nanf(""), INFINITY, -INFINITY };
+	for (float value : bad)
+	{
+		m_Physics->SetGravity(Vector3f(0, value, 0));
+		EXPECT_EQ(m_Physics->GetGravity(), Vector3f(0, -3, 0)) << value;
+		GetDynamicsScene()->getGravity(gravity);
+		EXPECT_EQ(gravity.y, -3.0f) << value;
+	}
 }
 
 TEST_F(PhysicsManagerTest, TheStoredFormReadsOldNamesClampsCountsAndKeepsMissingFields)
@@ -98,6 +109,18 @@ TEST_F(PhysicsManagerTest, TheStoredFormReadsOldNamesClampsCountsAndKeepsMissing
 	EXPECT_EQ(m_Physics->GetGravity().z, 3.0f);
 	EXPECT_EQ(m_Physics->GetSolverIterationCount(), 17);
 	EXPECT_FLOAT_EQ(m_Physics->GetMinPenetrationForPenalty(), 0.02f);
+
+	// A stored gravity that is not finite wakes as the world's gravity.
+	ReadBack([](PhysicsManager& m) { m.SetGravity(Vector3f(1, -2, 3)); },
+		[](TypeTree&, std::vector<UInt8>& bytes) {
+			const float stored = -2.0f, nan = std::nanf("");
+			for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
+				if (std::memcmp(bytes.data() + i, &stored, 4) == 0)
+					std::memcpy(bytes.data() + i, &nan, 4);
+			GetDynamicsScene()->setGravity(NxVec3(0, -4, 0));
+		});
+	m_Physics->AwakeFromLoad(kDefaultAwakeFromLoad);
+	EXPECT_EQ(m_Physics->GetGravity(), Vector3f(0, -4, 0));
 }
 
 TEST_F(PhysicsManagerTest, TheActiveSceneIsSetUpForTheEngine)
