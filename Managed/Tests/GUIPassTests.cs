@@ -102,7 +102,8 @@ namespace VorlanTests
 		}
 
 		// A destroyed script's ID lists go with the states and keys of their
-		// controls; a live script that stops drawing keeps them.
+		// controls, and its layout cache with them; a live script that stops
+		// drawing keeps them.
 		[Test]
 		public static void ADestroyedScriptsControlsAreForgotten()
 		{
@@ -121,9 +122,11 @@ namespace VorlanTests
 			draw = false;
 			Native.RunFrames(3);
 			Assert.IsTrue(GUIUtility.s_IDLists.ContainsKey(instanceID), "a live script keeps its list");
+			Assert.IsTrue(GUILayoutUtility.s_StoredLayouts.ContainsKey(instanceID), "a live script keeps its layout cache");
 			Assert.IsNotNull(GUIUtility.FindControlState(typeof(OtherState), id));
 			Native.DestroyImmediate(script.gameObject);
 			Assert.IsFalse(GUIUtility.s_IDLists.ContainsKey(instanceID), "the list is dropped");
+			Assert.IsFalse(GUILayoutUtility.s_StoredLayouts.ContainsKey(instanceID), "the layout cache is dropped");
 			Assert.IsNull(GUIUtility.FindControlState(typeof(OtherState), id));
 			Assert.IsFalse(GUIUtility.IDList.s_KeyedControls.ContainsKey("forgotten field"), "the key is dropped");
 		}

@@ -22,7 +22,7 @@ namespace VorlanEngine
 			}
 		}
 
-		static readonly Dictionary<int, LayoutCache> s_StoredLayouts = new Dictionary<int, LayoutCache>();
+		internal static readonly Dictionary<int, LayoutCache> s_StoredLayouts = new Dictionary<int, LayoutCache>();
 		static readonly Dictionary<int, LayoutCache> s_StoredWindows = new Dictionary<int, LayoutCache>();
 		internal static GUILayoutGroup s_TopLevel;
 		internal static Stack s_LayoutGroups = new Stack();
@@ -43,6 +43,14 @@ namespace VorlanEngine
 			s_LayoutGroups = cache.layoutGroups;
 			s_Windows = cache.windows;
 			return cache;
+		}
+
+		// Drops the layout cache of a script instance that was destroyed.
+		// Windows keep theirs: their IDs are the scripts' own numbers, shared
+		// by whichever script declares the window.
+		internal static void ForgetScript(int instanceID)
+		{
+			s_StoredLayouts.Remove(instanceID);
 		}
 
 		internal static void Begin(int instanceID)

@@ -190,11 +190,12 @@ namespace VorlanEngine
 			s_IDList.BeginOnGUI(isLayout);
 		}
 
-		// Drops the ID lists of a script instance that was destroyed, with the
-		// states and keys of their IDs, so scripts made anew do not grow the
-		// tables without end.
+		// Drops the ID lists and the layout cache of a script instance that
+		// was destroyed, with the states and keys of their IDs, so scripts
+		// made anew do not grow the tables without end.
 		internal static void ForgetScript(int instanceID)
 		{
+			GUILayoutUtility.ForgetScript(instanceID);
 			IDList list;
 			if (!s_IDLists.TryGetValue(instanceID, out list))
 				return;

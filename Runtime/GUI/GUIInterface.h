@@ -48,6 +48,6 @@ public:
 
 	// A script component whose class has "OnGUI" is being destroyed, its
 	// managed instance still bound: the GUI drops what it kept for the
-	// script's controls (their IDs, states and keys).
+	// script's controls (their IDs, states and keys) and its layout cache.
 	virtual void GUIScriptDestroyed(int instanceID) { (void)instanceID; }
 };

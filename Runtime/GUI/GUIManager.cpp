@@ -85,10 +85,13 @@ void GUIManager::QueueEvent(const InputEvent& event)
 
 void GUIManager::SendQueuedEvents()
 {
+	// Events queued while these are delivered are sent after them.
 	while (!m_Queue.empty())
 	{
-		DoGUIEvent(m_Queue.front(), true);
-		m_Queue.pop_front();
+		m_Sending.swap(m_Queue);
+		for (InputEvent& event : m_Sending)
+			DoGUIEvent(event, true);
+		m_Sending.clear();
 	}
 }
 

@@ -7,7 +7,6 @@
 // that tells it each script's depth and keyboard capability, places the GUI
 // windows among the scripts and moves keyboard focus between scripts. Main
 // thread only.
-#include <deque>
 #include <vector>
 
 #include "Runtime/BaseClasses/PPtr.h"
@@ -79,7 +78,11 @@ private:
 	void MoveKeyboardFocusBetweenScripts(size_t entry);
 
 	delayed_set<PPtr<MonoBehaviour>> m_GUIScripts;
-	std::deque<InputEvent> m_Queue;
+	// The events waiting, and those being sent: two vectors that trade
+	// places keep their storage, so a steady stream of events allocates
+	// nothing.
+	std::vector<InputEvent> m_Queue;
+	std::vector<InputEvent> m_Sending;
 	int m_CurrentDepth = 1;
 	bool m_MouseUsed = false;
 	bool m_DidGUIWindowsEatLastEvent = false;

@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/GUI/GUIManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Tests/AllocationCounting.h"
 #include "Tests/LogCapture.h"
 
 namespace
@@ -170,6 +171,25 @@ TEST_F(GUIManagerTest, TheQueueDropsIgnoreEvents)
 	GetGUIManager().SetMouseUsed(true);
 	EXPECT_TRUE(Dispatch(InputEvent::mouseDown).empty());
 	EXPECT_FALSE(GetGUIManager().GetMouseUsed());
+}
+
+// A pointer moving every frame queues one event a frame, sent the same
+// frame: the queue keeps its storage.
+TEST_F(GUIManagerTest, AStreamOfQueuedEventsAllocatesNothingOnceWarm)
+{
+	InputEvent move;
+	move.type = InputEvent::mouseMove;
+	auto frame = [&move] {
+		GetGUIManager().QueueEvent(move);
+		GetGUIManager().SendQueuedEvents();
+	};
+	for (int i = 0; i < 4; ++i)
+		frame();
+	BeginCountingAllocations(true);
+	for (int i = 0; i < 64; ++i)
+		frame();
+	EXPECT_EQ(0, EndCountingAllocations());
+	EXPECT_EQ(0u, GetGUIManager().GetQueuedCount());
 }
 
 TEST_F(GUIManagerTest, KeyboardFocusMovesToTheNextScriptWithKeyboardControls)

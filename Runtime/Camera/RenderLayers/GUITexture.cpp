@@ -327,7 +327,6 @@ void GUITexture::SetTexture(Texture* texture)
 void GUITexture::SetColor(const ColorRGBAf& color)
 {
 	m_Color = color;
-	BuildSheet();
 	SetDirty();
 }
 

@@ -49,7 +49,9 @@ class GUITexture : public GUIElement
 	// rebuilds the sheet.
 	void SetTexture(Texture* texture);
 	const ColorRGBAf& GetColor() const { return m_Color; }
-	// Stores the colour, rebuilds the sheet and marks the element changed.
+	// Stores the colour and marks the element changed. The sheet holds only
+	// the texture (the colour goes with the vertices), so it is kept: a
+	// fade that sets the colour every frame allocates nothing.
 	void SetColor(const ColorRGBAf& color);
 
 	// The element's pixel box in a viewport of that size, relative to its

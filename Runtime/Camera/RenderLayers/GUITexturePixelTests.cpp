@@ -169,23 +169,34 @@ TEST_F(OverlayTest, TextDrawsInsideItsScreenRectangle)
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
 }
 
+// A script fading its images sets their colours every frame.
 TEST_F(OverlayTest, AFrameOfImagesAndTextsAllocatesNothingOnceWarm)
 {
 	MakeOverlayCamera("camera");
 	Texture2D& red = MakeTexture(4, 4, [](int, int) { return kRed; });
+	std::vector<GUITexture*> images;
 	for (int i = 0; i < 20; ++i)
 	{
 		GUITexture& image = MakeImage(red, Rectf(10.0F + 10.0F * i, 10.0F, 8.0F, 8.0F), static_cast<float>(i));
 		image.m_LeftBorder = 2;
+		images.push_back(&image);
 		Vorlan::GameObject& go = Own<Vorlan::GameObject>(CreateGameObject("text", "Transform", "GUIText", nullptr));
 		GUIText& text = *static_cast<GUIText*>(go.QueryComponentImplementation(ClassID::kGUIText));
 		text.GetTransformPtr()->SetLocalPosition(Vector3f(0.1F, 0.04F * i, static_cast<float>(i)));
 		text.SetText("Score " + std::to_string(1000 + i) + "\tlevel\n" + std::string(static_cast<size_t>(i), 'x'));
 		text.m_PixelCorrect = (i % 2) == 0;
 	}
+	auto fade = [&images](int frame) {
+		for (GUITexture* image : images)
+			image->SetColor(ColorRGBAf(0.5F, 0.5F, 0.5F, 0.5F - 0.1F * static_cast<float>(frame)));
+	};
 	for (int frame = 0; frame < 3; ++frame)
+	{
+		fade(frame);
 		RenderFrame();
+	}
 	BeginCountingAllocations();
+	fade(3);
 	RenderFrame();
 	EXPECT_EQ(0, EndCountingAllocations());
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");

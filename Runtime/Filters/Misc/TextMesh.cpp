@@ -32,13 +32,28 @@ TextMesh::TextMesh(ObjectCreationMode mode)
 	: Vorlan::Component(mode)
 {
 	Reset();
-	m_Mesh = static_cast<Mesh*>(Object::Produce(ClassID::kMesh));
-	m_Mesh->SetHideFlags(13);
+	OwnedMesh();
 }
 
 TextMesh::~TextMesh()
 {
-	DestroyObject(m_Mesh);
+	if (Object* mesh = Object::IDToPointer(m_MeshID))
+		DestroyObject(mesh);
+}
+
+Mesh* TextMesh::GetMesh() const
+{
+	return static_cast<Mesh*>(Object::IDToPointer(m_MeshID));
+}
+
+Mesh& TextMesh::OwnedMesh()
+{
+	if (Mesh* mesh = GetMesh())
+		return *mesh;
+	Mesh* mesh = static_cast<Mesh*>(Object::Produce(ClassID::kMesh));
+	mesh->SetHideFlags(13);
+	m_MeshID = mesh->GetInstanceID();
+	return *mesh;
 }
 
 void TextMesh::InitializeClass()
@@ -90,7 +105,7 @@ void TextMesh::SetupMeshRenderer()
 	if (!IsActive())
 		return;
 	if (MeshRenderer* renderer = RendererOf(*this))
-		renderer->SetSharedMesh(m_Mesh);
+		renderer->SetSharedMesh(&OwnedMesh());
 }
 
 void TextMesh::ApplyToMesh()
@@ -114,10 +129,11 @@ void TextMesh::ApplyToMesh()
 	generator.characterSize = size;
 	generator.tabSize = m_TabSize * (font != nullptr ? font->GetTabWidth() : 0.0F) * size;
 
+	Mesh& mesh = OwnedMesh();
 	if (MeshRenderer* renderer = RendererOf(*this))
-		renderer->SetSharedMesh(m_Mesh);
+		renderer->SetSharedMesh(&mesh);
 
-	m_Mesh->Clear();
+	mesh.Clear();
 	const size_t units = generator.GetText().size();
 	std::vector<TextMeshGenerator::Vertex> vertices(units * 4);
 	std::vector<unsigned short> indices(units * 6);
@@ -133,10 +149,10 @@ void TextMesh::ApplyToMesh()
 		positions[static_cast<size_t>(i)] = vertices[static_cast<size_t>(i)].position;
 		uvs[static_cast<size_t>(i)] = vertices[static_cast<size_t>(i)].uv;
 	}
-	m_Mesh->SetVertices(positions.data(), static_cast<unsigned>(vertexCount));
-	m_Mesh->SetUV(uvs.data(), vertexCount);
-	m_Mesh->SetBounds(bounds);
-	m_Mesh->SetSubMeshCount(1);
-	m_Mesh->SetTriangles(indices.data(), static_cast<unsigned>(indexCount), 0, false);
-	m_Mesh->SetChannelsDirty(true, true);
+	mesh.SetVertices(positions.data(), static_cast<unsigned>(vertexCount));
+	mesh.SetUV(uvs.data(), vertexCount);
+	mesh.SetBounds(bounds);
+	mesh.SetSubMeshCount(1);
+	mesh.SetTriangles(indices.data(), static_cast<unsigned>(indexCount), 0, false);
+	mesh.SetChannelsDirty(true, true);
 }

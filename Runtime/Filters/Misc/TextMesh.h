@@ -49,7 +49,9 @@ class TextMesh : public Vorlan::Component
 	void SetupMeshRenderer();
 	void DidAddComponent() { SetupMeshRenderer(); }
 
-	Mesh* GetMesh() const { return m_Mesh; }
+	// The owned mesh; null when something else destroyed it (the next
+	// regeneration makes a new one).
+	Mesh* GetMesh() const;
 
 	float m_OffsetZ;
 	short m_Alignment;
@@ -59,9 +61,14 @@ class TextMesh : public Vorlan::Component
 	float m_TabSize;
 
 private:
+	// The owned mesh, made anew (hide flags 13) when it is gone.
+	Mesh& OwnedMesh();
+
 	std::string m_Text;
 	PPtr<Font> m_Font;
-	Mesh* m_Mesh = nullptr;
+	// The owned mesh by instance ID: it is hidden but not out of reach, and
+	// a script that destroys it leaves no dangling pointer here.
+	int m_MeshID = 0;
 	// Set when older data was read: the line spacing was stored relative to
 	// the font's and is converted at wake-up, once the font can be resolved.
 	bool m_ConvertLineSpacing = false;

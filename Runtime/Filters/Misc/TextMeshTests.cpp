@@ -123,6 +123,31 @@ TEST_F(TextMeshTest, TheOwnedMeshFollowsTheText)
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
 }
 
+// A script can reach the hidden mesh (finding every mesh) and destroy it:
+// the text mesh then makes itself a new one rather than use the old.
+TEST_F(TextMeshTest, AMeshDestroyedFromOutsideIsMadeAgain)
+{
+	TextMesh& textMesh = MakeTextMesh(true);
+	textMesh.SetText("AB");
+	const int oldID = textMesh.GetMesh()->GetInstanceID();
+	DestroyObject(textMesh.GetMesh());
+	ASSERT_EQ(nullptr, Object::IDToPointer(oldID));
+
+	textMesh.SetText("A B");
+	Mesh* mesh = textMesh.GetMesh();
+	ASSERT_NE(nullptr, mesh);
+	EXPECT_NE(oldID, mesh->GetInstanceID());
+	EXPECT_EQ(mesh, Object::IDToPointer(mesh->GetInstanceID()));
+	EXPECT_EQ(13, mesh->GetHideFlags());
+	EXPECT_EQ(12, mesh->GetVertexCount());
+	EXPECT_EQ(mesh, RendererOf(textMesh)->GetCachedMesh());
+
+	// Destroyed again, the component goes without touching it.
+	DestroyObject(mesh);
+	DestroyObject(textMesh.GetGameObjectPtr());
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+
 TEST_F(TextMeshTest, ARendererAddedLaterGetsTheMeshWhileActive)
 {
 	TextMesh& textMesh = MakeTextMesh(false);
