@@ -133,5 +133,8 @@ void MeshRenderer::Render(int subsetIndex)
 {
 	if (m_CachedMesh == nullptr)
 		return;
-	DrawUtil::DrawMeshRaw(*MeshToDraw(), subsetIndex);
+	// Dropping the scaled copy may take the mesh with it (a script can make
+	// the copy the renderer's own mesh).
+	if (Mesh* mesh = MeshToDraw())
+		DrawUtil::DrawMeshRaw(*mesh, subsetIndex);
 }

@@ -378,6 +378,34 @@ TEST_F(MeshRendererDrawTest, AScaledCopyDestroyedFromOutsideIsMadeAgain)
 	EXPECT_EQ(0, m_Log.Count());
 }
 
+// A script can also hand the renderer its own scaled copy as its mesh;
+// dropping the copy when the scale goes back to one then takes the mesh
+// with it, and the renderer draws nothing rather than a null mesh.
+TEST_F(MeshRendererDrawTest, ARendererGivenItsOwnScaledCopyDrawsNothingOnceTheCopyIsDropped)
+{
+	Vorlan::GameObject* go = nullptr;
+	MeshRenderer& renderer = MakeBoxRenderer(&go);
+	Transform& transform = TransformOf(*go);
+	transform.SetLocalScale(Vector3f(2, 2, 2));
+	renderer.Render(0);
+	Mesh* copy = renderer.GetScaledMesh();
+	ASSERT_NE(nullptr, copy);
+	const int copyID = copy->GetInstanceID();
+	Get<MeshFilter>(*go).SetSharedMesh(copy);
+	ASSERT_EQ(copy, renderer.GetCachedMesh());
+	renderer.Render(0);
+	TakeDrawnIndexCounts();
+
+	transform.SetLocalScale(Vector3f(1, 1, 1));
+	renderer.Render(0);
+	EXPECT_EQ(nullptr, Object::IDToPointer(copyID));
+	EXPECT_EQ(nullptr, renderer.GetCachedMesh());
+	EXPECT_TRUE(TakeDrawnIndexCounts().empty());
+	renderer.Render(0);
+	EXPECT_TRUE(TakeDrawnIndexCounts().empty());
+	EXPECT_EQ(0, m_Log.Count());
+}
+
 TEST_F(MeshRendererDrawTest, TheScenesBoxFollowsANewMesh)
 {
 	Vorlan::Scene* scene = static_cast<Vorlan::Scene*>(Object::Produce(ClassID::kScene));
