@@ -41,16 +41,22 @@ IMPLEMENT_OBJECT_SERIALIZE(MeshRenderer)
 MeshRenderer::MeshRenderer(ObjectCreationMode mode)
 	: Renderer(mode)
 	, m_CachedMesh(nullptr)
-	, m_ScaledMesh(nullptr)
+	, m_ScaledMeshID(0)
 	, m_ScaledMeshDirty(true)
 {
 }
 
 MeshRenderer::~MeshRenderer()
 {
-	DestroyObject(m_ScaledMesh);
-	m_ScaledMesh = nullptr;
+	if (Object* copy = Object::IDToPointer(m_ScaledMeshID))
+		DestroyObject(copy);
+	m_ScaledMeshID = 0;
 	m_MeshNode.RemoveFromList();
+}
+
+Mesh* MeshRenderer::GetScaledMesh() const
+{
+	return static_cast<Mesh*>(Object::IDToPointer(m_ScaledMeshID));
 }
 
 void MeshRenderer::InitializeClass()
@@ -97,8 +103,10 @@ void MeshRenderer::GetLocalAABB(AABB& out)
 
 Mesh* MeshRenderer::MeshToDraw()
 {
-	if (!m_ScaledMeshDirty)
-		return m_ScaledMesh != nullptr ? m_ScaledMesh : m_CachedMesh;
+	Mesh* copy = GetScaledMesh();
+	// A copy destroyed from outside is made again, whether or not it was due.
+	if (!m_ScaledMeshDirty && (copy != nullptr || m_ScaledMeshID == 0))
+		return copy != nullptr ? copy : m_CachedMesh;
 	m_ScaledMeshDirty = false;
 	Vorlan::GameObject* go = GetGameObjectPtr();
 	Transform* transform = go != nullptr ? static_cast<Transform*>(go->QueryComponentImplementation(ClassID::kTransform)) : nullptr;
@@ -106,16 +114,18 @@ Mesh* MeshRenderer::MeshToDraw()
 	const int type = transform != nullptr ? CalculateScaleOnlyTransform(*transform, scaleOnly) : kNoScaleTransform;
 	if ((type & kScaleTransformMask) != 0)
 	{
-		if (m_ScaledMesh == nullptr)
+		if (copy == nullptr)
 		{
-			m_ScaledMesh = static_cast<Mesh*>(Object::Produce(ClassID::kMesh));
-			m_ScaledMesh->SetHideFlags(13);
+			copy = static_cast<Mesh*>(Object::Produce(ClassID::kMesh));
+			copy->SetHideFlags(13);
+			m_ScaledMeshID = copy->GetInstanceID();
 		}
-		CopyMesh(*m_CachedMesh, scaleOnly, *m_ScaledMesh);
-		return m_ScaledMesh;
+		CopyMesh(*m_CachedMesh, scaleOnly, *copy);
+		return copy;
 	}
-	DestroyObject(m_ScaledMesh);
-	m_ScaledMesh = nullptr;
+	if (copy != nullptr)
+		DestroyObject(copy);
+	m_ScaledMeshID = 0;
 	return m_CachedMesh;
 }
 
@@ -123,5 +133,8 @@ void MeshRenderer::Render(int subsetIndex)
 {
 	if (m_CachedMesh == nullptr)
 		return;
-	DrawUtil::DrawMeshRaw(*MeshToDraw(), subsetIndex);
+	// Dropping the scaled copy may take the mesh with it (a script can make
+	// the copy the renderer's own mesh).
+	if (Mesh* mesh = MeshToDraw())
+		DrawUtil::DrawMeshRaw(*mesh, subsetIndex);
 }

@@ -47,8 +47,9 @@ class MeshRenderer : public Renderer
 
 	Mesh* GetCachedMesh() const { return m_CachedMesh; }
 	// The private scaled copy, or null while the transform has no scale
-	// (or no draw has happened since it gained one).
-	Mesh* GetScaledMesh() const { return m_ScaledMesh; }
+	// (or no draw has happened since it gained one, or something else
+	// destroyed it: the next draw makes a new one).
+	Mesh* GetScaledMesh() const;
 
 private:
 	// The mesh to draw now, the scaled copy brought up to date first.
@@ -57,7 +58,10 @@ private:
 	ListNode<Object*> m_MeshNode {this};
 	Mesh* m_CachedMesh;
 	PPtr<Mesh> m_Mesh;
-	Mesh* m_ScaledMesh;
+	// The scaled copy by instance ID: it is hidden but not out of reach, and
+	// a script that destroys it leaves no dangling pointer here. 0 while
+	// there is none.
+	int m_ScaledMeshID;
 	bool m_ScaledMeshDirty;
 };
 

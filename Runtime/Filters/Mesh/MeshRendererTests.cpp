@@ -320,6 +320,92 @@ TEST_F(MeshRendererDrawTest, TheCopyOfANonUniformlyScaledRendererIsDestroyedWith
 	}
 }
 
+// Scripts can find every mesh, the hidden scaled copy too, and destroy it:
+// the renderer then makes itself a new copy rather than use the old one.
+TEST_F(MeshRendererDrawTest, AScaledCopyDestroyedFromOutsideIsMadeAgain)
+{
+	struct Case
+	{
+		const char* name;
+		Vector3f scaleAfter;
+		bool destroyRenderer;
+	};
+	const Case cases[] = {
+		{ "drawn again", Vector3f(2, 2, 2), false },
+		{ "rescaled", Vector3f(3, 3, 3), false },
+		{ "unscaled", Vector3f(1, 1, 1), false },
+		{ "renderer destroyed", Vector3f(2, 2, 2), true },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		Vorlan::GameObject* go = nullptr;
+		MeshRenderer& renderer = MakeBoxRenderer(&go);
+		Transform& transform = TransformOf(*go);
+		transform.SetLocalScale(Vector3f(2, 2, 2));
+		renderer.Render(0);
+		ASSERT_NE(nullptr, renderer.GetScaledMesh());
+		const int oldID = renderer.GetScaledMesh()->GetInstanceID();
+		DestroyObject(renderer.GetScaledMesh());
+		ASSERT_EQ(nullptr, Object::IDToPointer(oldID));
+		EXPECT_EQ(nullptr, renderer.GetScaledMesh());
+		TakeDrawnIndexCounts();
+
+		if (c.destroyRenderer)
+		{
+			DestroyObject(&renderer);
+			continue;
+		}
+		// Drawn again with nothing changed, the copy is not even due.
+		if (c.scaleAfter.x != 2.0F)
+			transform.SetLocalScale(c.scaleAfter);
+		renderer.Render(0);
+		EXPECT_EQ((std::vector<int> { 36 }), TakeDrawnIndexCounts());
+		Mesh* copy = renderer.GetScaledMesh();
+		if (c.scaleAfter.x == 1.0F)
+		{
+			EXPECT_EQ(nullptr, copy);
+			continue;
+		}
+		ASSERT_NE(nullptr, copy);
+		EXPECT_NE(oldID, copy->GetInstanceID());
+		EXPECT_EQ(13, copy->GetHideFlags());
+		ExpectNear(copy->GetVertices()[0], m_Mesh->GetVertices()[0] * c.scaleAfter.x, 1e-5F);
+		const int copyID = copy->GetInstanceID();
+		DestroyObject(go);
+		EXPECT_EQ(nullptr, Object::IDToPointer(copyID));
+	}
+	EXPECT_EQ(0, m_Log.Count());
+}
+
+// A script can also hand the renderer its own scaled copy as its mesh;
+// dropping the copy when the scale goes back to one then takes the mesh
+// with it, and the renderer draws nothing rather than a null mesh.
+TEST_F(MeshRendererDrawTest, ARendererGivenItsOwnScaledCopyDrawsNothingOnceTheCopyIsDropped)
+{
+	Vorlan::GameObject* go = nullptr;
+	MeshRenderer& renderer = MakeBoxRenderer(&go);
+	Transform& transform = TransformOf(*go);
+	transform.SetLocalScale(Vector3f(2, 2, 2));
+	renderer.Render(0);
+	Mesh* copy = renderer.GetScaledMesh();
+	ASSERT_NE(nullptr, copy);
+	const int copyID = copy->GetInstanceID();
+	Get<MeshFilter>(*go).SetSharedMesh(copy);
+	ASSERT_EQ(copy, renderer.GetCachedMesh());
+	renderer.Render(0);
+	TakeDrawnIndexCounts();
+
+	transform.SetLocalScale(Vector3f(1, 1, 1));
+	renderer.Render(0);
+	EXPECT_EQ(nullptr, Object::IDToPointer(copyID));
+	EXPECT_EQ(nullptr, renderer.GetCachedMesh());
+	EXPECT_TRUE(TakeDrawnIndexCounts().empty());
+	renderer.Render(0);
+	EXPECT_TRUE(TakeDrawnIndexCounts().empty());
+	EXPECT_EQ(0, m_Log.Count());
+}
+
 TEST_F(MeshRendererDrawTest, TheScenesBoxFollowsANewMesh)
 {
 	Vorlan::Scene* scene = static_cast<Vorlan::Scene*>(Object::Produce(ClassID::kScene));
