@@ -154,13 +154,30 @@ bool WriteAll(int fd, const std::string& text)
 	return true;
 }
 
+// What ReadWholeFile returns for a path that names no regular file and no
+// folder (a FIFO, a device).
+const int kNotRegularFile = -1;
+
 // Reads the whole file; 0 on success, else the error number (ENOENT when
-// there is no file).
+// there is no file, EISDIR for a folder, kNotRegularFile for anything else
+// that is not a regular file: a FIFO is not waited on, a device not read).
 int ReadWholeFile(const std::string& path, std::string* text)
 {
-	const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+	const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 	if (fd < 0)
 		return errno;
+	struct stat info;
+	if (fstat(fd, &info) != 0)
+	{
+		const int error = errno;
+		close(fd);
+		return error;
+	}
+	if (!S_ISREG(info.st_mode))
+	{
+		close(fd);
+		return S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
+	}
 	text->clear();
 	char buffer[4096];
 	for (;;)
@@ -232,7 +249,7 @@ void PreferencesFile::Load()
 		return;
 	if (error != 0)
 	{
-		ErrorString("The preferences file " + m_Path + " could not be read: " + std::strerror(error));
+		ErrorString("The preferences file " + m_Path + " could not be read: " + (error == kNotRegularFile ? "it is not a regular file" : std::strerror(error)));
 		return;
 	}
 	if (Parse(text, &m_Values))

@@ -36,8 +36,10 @@
 class PreferencesFile : public PreferencesStore
 {
 public:
-	// Reads the file at path (a missing file gives an empty store) and
-	// removes the temporary files that killed writers left beside it.
+	// Reads the file at path (a missing file gives an empty store, and so
+	// does one that cannot be read, which is reported: a FIFO or a device is
+	// not read) and removes the temporary files that killed writers left
+	// beside it.
 	explicit PreferencesFile(const std::string& path);
 	// Writes what is not written yet (Sync), then stops the writer.
 	~PreferencesFile() override;

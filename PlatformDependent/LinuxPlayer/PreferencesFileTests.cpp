@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <random>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -200,6 +203,48 @@ TEST_F(PreferencesFileTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty)
 	}
 	EXPECT_EQ(ReadFile(path + ".damaged"), "VorlanPreferences 1\ni 1 a 4");
 	EXPECT_EQ(ReadFile(path + ".damaged-2"), "damaged 2");
+}
+
+// A path that names no regular file (a FIFO, a folder) is reported as
+// unreadable at once: opening the store neither waits for a FIFO's writer
+// nor reads a device without end, and the store starts empty.
+TEST_F(PreferencesFileTest, APathThatIsNoRegularFileIsReportedWithoutWaiting)
+{
+	TemporaryFolder folder;
+	struct Case
+	{
+		const char* name;
+		bool fifo;
+		const char* reason;
+	};
+	const Case cases[] = {
+		{ "fifo", true, "it is not a regular file" },
+		{ "folder", false, "Is a directory" },
+	};
+	for (const Case& c : cases)
+	{
+		const std::string path = folder.Path(c.name);
+		if (c.fifo)
+			ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+		else
+			std::filesystem::create_directory(path);
+		std::future<bool> opened = std::async(std::launch::async, [&path] {
+			PreferencesFile store(path);
+			return store.GetValues().empty();
+		});
+		const bool waited = opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready;
+		EXPECT_FALSE(waited) << c.name << ": opening the store waited";
+		if (waited)
+		{
+			// A writer that closes at once lets the waiting open go on.
+			const int writer = open(path.c_str(), O_WRONLY);
+			if (writer >= 0)
+				close(writer);
+		}
+		EXPECT_TRUE(opened.get()) << c.name;
+		EXPECT_TRUE(m_Log.Contains("The preferences file " + path + " could not be read: " + c.reason)) << c.name;
+		EXPECT_FALSE(std::filesystem::exists(path + ".damaged")) << c.name;
+	}
 }
 
 // Opening the store removes the temporary files of writers that were
