@@ -1,6 +1,7 @@
 #include "PlatformDependent/LinuxPlayer/WindowKeyInput.h"
 
 #include "Runtime/GUI/GUIInterface.h"
+#include "Runtime/Misc/ScreenManager.h"
 
 namespace
 {
@@ -10,9 +11,10 @@ const int kAlt = 0x4;
 const int kCommand = 0x8;
 const int kFunctionKey = 0x40;
 
-// The portrait window in points.
-const float kWindowWidth = 320.0F;
-const float kWindowHeight = 480.0F;
+// The portrait screen in points (a landscape screen's are its height and
+// width).
+const float kScreenWidth = 320.0F;
+const float kScreenHeight = 480.0F;
 
 void QueueToGUI(const InputEvent& event)
 {
@@ -22,7 +24,9 @@ void QueueToGUI(const InputEvent& event)
 WindowKeyTranslator gTranslator(&QueueToGUI);
 bool gFollowing = false;
 
-// A position in the window's pixels to window points.
+// A position in the window's pixels to the point of the picture it shows,
+// from its top-left corner: the window shows the screen upright, 320 x 480
+// points in portrait and 480 x 320 in landscape.
 Vector2f WindowPoint(Uint32 windowID, int x, int y)
 {
 	int width = 0;
@@ -31,7 +35,10 @@ Vector2f WindowPoint(Uint32 windowID, int x, int y)
 		SDL_GetWindowSize(window, &width, &height);
 	if (width <= 0 || height <= 0)
 		return Vector2f(static_cast<float>(x), static_cast<float>(y));
-	return Vector2f(static_cast<float>(x) * kWindowWidth / static_cast<float>(width), static_cast<float>(y) * kWindowHeight / static_cast<float>(height));
+	const bool landscape = !GetScreenManager().IsVertical();
+	const float pictureWidth = landscape ? kScreenHeight : kScreenWidth;
+	const float pictureHeight = landscape ? kScreenWidth : kScreenHeight;
+	return Vector2f(static_cast<float>(x) * pictureWidth / static_cast<float>(width), static_cast<float>(y) * pictureHeight / static_cast<float>(height));
 }
 
 // The next UTF-16 unit of UTF-8 text (0 at the end); malformed bytes are

@@ -8,7 +8,8 @@
 // navigation, editing and function keys. A typed character is one key-down
 // holding both its key number and its UTF-16 character: SDL reports the key
 // and then its text, which are joined. The wheel gives scroll-wheel events
-// of delta (0, -3 x wheel y) at the mouse, in window points.
+// of delta (0, -3 x wheel y) at the mouse, as the point of the upright
+// picture under it (320 x 480 points in portrait, 480 x 320 in landscape).
 //
 // Events are taken through an event watch as the window's queue is pumped
 // (PumpShellWindowEvents) and queued to the GUI. Main thread only.

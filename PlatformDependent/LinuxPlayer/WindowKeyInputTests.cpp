@@ -1,11 +1,13 @@
 #include "PlatformDependent/LinuxPlayer/WindowKeyInput.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Runtime/GUI/GUIInterface.h"
+#include "Runtime/Misc/DeviceSettings.h"
 
 namespace
 {
@@ -144,6 +146,56 @@ TEST_F(WindowKeyInputTest, TheWheelScrollsThreeLinesANotch)
 	EXPECT_EQ(-3.0F, gQueued[0].delta.y);
 	EXPECT_EQ(40.0F, gQueued[0].mousePosition.x);
 	EXPECT_EQ(60.0F, gQueued[0].mousePosition.y);
+}
+
+// In a window the wheel is at the point of the picture under the mouse, as
+// the GUI sees it: the portrait screen's 320 x 480 points, or the landscape
+// screen's 480 x 320 (the window shows it upright), whatever the window's
+// size in pixels.
+TEST_F(WindowKeyInputTest, InAWindowTheWheelIsAtThePointOfThePictureUnderTheMouse)
+{
+	const char* previous = SDL_getenv("SDL_VIDEODRIVER");
+	const std::string saved = previous != nullptr ? previous : "";
+	SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+	ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
+	struct Case
+	{
+		bool vertical;
+		int width, height; // the window's pixels
+		int x, y;          // the mouse in them
+		float pointX, pointY;
+	};
+	const Case cases[] = {
+		{ true, 320, 480, 40, 60, 40.0F, 60.0F },
+		{ true, 640, 960, 80, 120, 40.0F, 60.0F },
+		{ false, 480, 320, 400, 300, 400.0F, 300.0F },
+		{ false, 960, 640, 800, 600, 400.0F, 300.0F },
+	};
+	for (const Case& c : cases)
+	{
+		iphone::SetVerticalOrientation(c.vertical);
+		SDL_Window* window = SDL_CreateWindow("wheel", 0, 0, c.width, c.height, SDL_WINDOW_HIDDEN);
+		ASSERT_NE(nullptr, window) << SDL_GetError();
+		SDL_Event event;
+		std::memset(&event, 0, sizeof(event));
+		event.type = SDL_MOUSEWHEEL;
+		event.wheel.windowID = SDL_GetWindowID(window);
+		event.wheel.y = 1;
+		event.wheel.mouseX = c.x;
+		event.wheel.mouseY = c.y;
+		gQueued.clear();
+		m_Translator.Feed(event);
+		SDL_DestroyWindow(window);
+		ASSERT_EQ(1u, gQueued.size());
+		EXPECT_EQ(c.pointX, gQueued[0].mousePosition.x) << c.width << " x " << c.height;
+		EXPECT_EQ(c.pointY, gQueued[0].mousePosition.y) << c.width << " x " << c.height;
+	}
+	iphone::SetVerticalOrientation(true);
+	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	if (previous != nullptr)
+		SDL_setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+	else
+		unsetenv("SDL_VIDEODRIVER");
 }
 
 // The GUI's side of the seam: what reaches the GUI's queue.
