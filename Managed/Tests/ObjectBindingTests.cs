@@ -73,6 +73,19 @@ namespace VorlanTests
 		}
 
 		[Test]
+		public static void ADestroyDelayThatIsNotANumberNeverComesDueAndHoldsUpNothing()
+		{
+			GameObject kept = new GameObject("Never doomed");
+			GameObject doomed = new GameObject("Doomed after it");
+			VorlanEngine.Object.INTERNAL_CALL_DestroyObject(kept, float.NaN);
+			VorlanEngine.Object.Destroy(doomed);
+			Native.RunFrames(2);
+			Assert.IsFalse(doomed, "the destruction queued after it");
+			Assert.IsTrue(kept, "a delay that is not a number never comes due");
+			VorlanEngine.Object.INTERNAL_CALL_DestroyImmediate(kept, false);
+		}
+
+		[Test]
 		public static void DestroyImmediateDestroysAtOnce()
 		{
 			GameObject go = new GameObject("Doomed now");
