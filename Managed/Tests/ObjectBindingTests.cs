@@ -152,6 +152,15 @@ namespace VorlanTests
 				Assert.IsTrue(all.Contains(inactive), "every loaded one");
 				Assert.AreEqual(3, VorlanEngine.Object.INTERNAL_CALL_FindObjectsOfTypeIncludingAssets(typeof(SearchedScript)).Length);
 
+				// A class of the script API that no engine object has is
+				// found nowhere: the objects of the engine class below it
+				// (every behaviour, every texture) are not its own.
+				foreach (System.Type type in new System.Type[] { typeof(NetworkView), typeof(MovieTexture) })
+				{
+					Assert.AreEqual(0, VorlanEngine.Object.INTERNAL_CALL_FindObjectsOfTypeAll(type).Length, type.Name);
+					Assert.AreEqual(0, VorlanEngine.Object.INTERNAL_CALL_FindObjectsOfType(type).Length, type.Name);
+				}
+
 				Native.BeginConsoleCapture();
 				Assert.IsNull(VorlanEngine.Object.INTERNAL_CALL_FindObjectsOfType(typeof(string)));
 				Assert.Contains("FindAllObjectsOfType: The type has to be derived from Object. Type is String.", Native.EndConsoleCapture());

@@ -604,7 +604,10 @@ MonoArray* FindObjectsOfType(void* type, FindMode mode)
 		MonoObject* wrapper = ObjectToMonoObjectImpl(object);
 		if (wrapper == nullptr)
 			continue;
-		if (object->IsDerivedFrom(kScriptClassID) && !IsSameOrSubclass(mono_object_get_class(wrapper), klass))
+		// Only what the array of the class can hold: a script of another
+		// class, or an engine object searched by a base class because the
+		// asked class has no engine class of its own, is left out.
+		if (!IsSameOrSubclass(mono_object_get_class(wrapper), klass))
 			continue;
 		kept.push_back(object);
 	}
