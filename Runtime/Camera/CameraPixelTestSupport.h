@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "External/duvaveviz/Library/ScriptPass.h"
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
 #include "PlatformDependent/LinuxPlayer/GLContext.h"
 #include "Runtime/Camera/CameraTestSupport.h"
@@ -60,4 +61,24 @@ protected:
 	}
 
 	ScopedService<GfxShellInterface> m_Screen{&GetShellScreen()};
+};
+
+// Script passes whose script destroys the object `victim` (an instance ID)
+// at every apply, counting the applies: shows that a pass's script may
+// destroy what is being drawn.
+class DestroyingScripts : public ShaderScriptInterface
+{
+public:
+	int CreateScriptObject(const std::string&) override { return 1; }
+	bool HasInstance(int) override { return true; }
+	int CallMethod(int, const char* method) override
+	{
+		if (std::string(method) != "OnApply")
+			return -1;
+		++applied;
+		DestroyObject(Object::IDToPointer(victim));
+		return 1;
+	}
+	int victim = 0;
+	int applied = 0;
 };

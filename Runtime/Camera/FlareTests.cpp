@@ -590,26 +590,9 @@ TEST_F(FlarePixelTest, ElementsLieOnTheLineThroughTheScreenCentre)
 // destroy the flare asset about to be drawn, another lens flare, or the
 // camera's flare layer: nothing freed or removed is touched (run under the
 // sanitizers), and only what is left is drawn.
-class FlareDestroyingScripts : public ShaderScriptInterface
-{
-public:
-	int CreateScriptObject(const std::string&) override { return 1; }
-	bool HasInstance(int) override { return true; }
-	int CallMethod(int, const char* method) override
-	{
-		if (std::string(method) != "OnApply")
-			return -1;
-		++applied;
-		DestroyObject(Object::IDToPointer(victim));
-		return 1;
-	}
-	int victim = 0;
-	int applied = 0;
-};
-
 TEST_F(FlarePixelTest, AScriptRunByTheFlarePassMayDestroyFlaresOrTheFlareLayer)
 {
-	FlareDestroyingScripts scripts;
+	DestroyingScripts scripts;
 	ScopedService<ShaderScriptInterface> installed {&scripts};
 	Vorlan::Material& replacement = MakeMaterial("Shader \"Test/ScriptFlare\" { SubShader { ScriptPass { ScriptName \"Flare\" } } }");
 	Shader* replacementShader = replacement.GetShaderPtr();

@@ -302,23 +302,6 @@ TEST_F(SkyboxRecordedTest, AnObliqueProjectionIsReplacedByTheImplicitOne)
 // A script run by a pass may destroy the skybox's shader (and with it the
 // passes being drawn) or its material: nothing freed is touched again (run
 // under the sanitizers), and the rest of the skybox is not drawn.
-class DestroyingScripts : public ShaderScriptInterface
-{
-public:
-	int CreateScriptObject(const std::string&) override { return 1; }
-	bool HasInstance(int) override { return true; }
-	int CallMethod(int, const char* method) override
-	{
-		if (std::string(method) != "OnApply")
-			return -1;
-		++applied;
-		DestroyObject(Object::IDToPointer(victim));
-		return 1;
-	}
-	int victim = 0;
-	int applied = 0;
-};
-
 TEST_F(SkyboxRecordedTest, AScriptPassMayDestroyTheShaderOrTheMaterial)
 {
 	DestroyingScripts scripts;
