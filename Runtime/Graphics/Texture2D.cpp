@@ -66,9 +66,10 @@ int RepeatInt(int x, int n)
 {
 	if (n <= 0)
 		return 0;
-	if (x < 0)
-		x += (1 - x / n) * n;
-	return x % n;
+	// The remainder takes the sign of x: one period brings a negative one
+	// into 0..n-1 without leaving the int range, whatever x is.
+	const int remainder = x % n;
+	return remainder < 0 ? remainder + n : remainder;
 }
 
 int SourceMipLevelForBlit(int sourceWidth, int sourceHeight, int destWidth, int destHeight)
@@ -621,10 +622,14 @@ bool Texture2D::ReadPixels(int imageIndex, int x, int y, int width, int height, 
 		height += y;
 		y = 0;
 	}
-	if (destX + width > m_Width)
-		width = m_Width - destX;
-	if (destY + height > m_Height)
-		height = m_Height - destY;
+	// The room right of and above the destination, in 64 bits: a script's
+	// destination may lie anywhere in the int range.
+	const SInt64 roomX = static_cast<SInt64>(m_Width) - destX;
+	const SInt64 roomY = static_cast<SInt64>(m_Height) - destY;
+	if (width > roomX)
+		width = static_cast<int>(roomX);
+	if (height > roomY)
+		height = static_cast<int>(roomY);
 	// The device may have no pixels to give: then the image is left as it
 	// was, neither flipped nor rebuilt.
 	if (!GetGfxDevice().ReadbackImage(image, x, y, width, height, destX, destY))

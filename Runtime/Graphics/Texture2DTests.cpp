@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -197,12 +198,19 @@ TEST_F(Texture2DTest, GetPixelWrapsOrClampsByTheWrapMode)
 	FillPositions(*texture);
 	EXPECT_TRUE(SameColor(ColorRGBAf(3 / 255.0F, 0, 0, 1), texture->GetPixel(0, -1, 0)));
 	EXPECT_TRUE(SameColor(ColorRGBAf(1 / 255.0F, 2 / 255.0F, 0, 1), texture->GetPixel(0, 5, -14)));
+	// Coordinates at the ends of the int range wrap like any other.
+	EXPECT_TRUE(SameColor(ColorRGBAf(0, 3 / 255.0F, 0, 1), texture->GetPixel(0, INT_MIN, INT_MAX)));
+	texture->SetPixel(0, -2147483001, INT_MIN + 1, ColorRGBAf(1, 1, 1, 1));
+	EXPECT_TRUE(SameColor(ColorRGBAf(1, 1, 1, 1), texture->GetPixel(0, 3, 1)));
 	texture->SetWrapMode(kTexWrapClamp);
 	EXPECT_TRUE(SameColor(ColorRGBAf(0, 0, 0, 1), texture->GetPixel(0, -1, 0)));
 	EXPECT_TRUE(SameColor(ColorRGBAf(3 / 255.0F, 3 / 255.0F, 0, 1), texture->GetPixel(0, 9, 9)));
 	EXPECT_EQ(0u, m_Log.Count());
 	EXPECT_EQ(3, RepeatInt(-1, 4));
 	EXPECT_EQ(0, RepeatInt(-8, 4));
+	EXPECT_EQ(1, RepeatInt(INT_MIN, 3));
+	EXPECT_EQ(999, RepeatInt(-2147483001, 1000));
+	EXPECT_EQ(3, RepeatInt(INT_MAX, 4));
 }
 
 TEST_F(Texture2DTest, PixelFormatsReadAndWrite)
@@ -366,6 +374,10 @@ TEST_F(Texture2DTest, ReadPixelsChangesNothingWhenTheDeviceGivesNoPixels)
 	std::vector<UInt8> before(texture->GetRawImageData(), texture->GetRawImageData() + texture->GetRawImageDataSize());
 	EXPECT_FALSE(texture->ReadPixels(0, -1, 0, 4, 4, 0, 0, true, true));
 	EXPECT_EQ(before, std::vector<UInt8>(texture->GetRawImageData(), texture->GetRawImageData() + texture->GetRawImageDataSize()));
+	EXPECT_EQ(0u, m_Log.Count());
+	// Destinations anywhere in the int range are clipped without overflowing.
+	EXPECT_FALSE(texture->ReadPixels(0, 0, 0, 4, 4, INT_MAX, INT_MIN, false, false));
+	EXPECT_FALSE(texture->ReadPixels(0, 0, 0, 4, 4, INT_MIN, INT_MAX, false, false));
 	EXPECT_EQ(0u, m_Log.Count());
 
 	EXPECT_FALSE(texture->ReadPixels(1, 0, 0, 1, 1, 0, 0, false, false));

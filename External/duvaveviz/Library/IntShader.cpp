@@ -1,5 +1,7 @@
 #include "External/duvaveviz/Library/IntShader.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -73,7 +75,12 @@ bool ParseQueueAndOffset(const std::string& text, int& queue)
 		const long offset = strtol(rest, &end, 10);
 		if (end != rest)
 		{
-			queue = entry.queue + static_cast<int>(offset);
+			// A queue beyond the int range is its nearest end. The offset is
+			// first brought within 2^32 either way, which keeps every sum
+			// that leaves the int range outside it.
+			const long long kOffsetLimit = 1LL << 32;
+			const long long sum = entry.queue + std::clamp<long long>(offset, -kOffsetLimit, kOffsetLimit);
+			queue = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 			return true;
 		}
 	}

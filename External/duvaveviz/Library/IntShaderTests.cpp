@@ -1,5 +1,7 @@
 #include "External/duvaveviz/Library/IntShader.h"
 
+#include <climits>
+
 #include "External/duvaveviz/Library/Program.h"
 #include "External/duvaveviz/Library/ShaderTestSupport.h"
 
@@ -25,6 +27,10 @@ TEST(ParseQueueAndOffsetTest, QueueNamesWithOffsetsInAnyCase)
 		{"BACKGROUND", true, 1000},
 		{"geometry", true, 2000},
 		{"Transparent+5 and more", true, 3005},
+		// Offsets that leave the int range give its ends.
+		{"Overlay+2147483647", true, INT_MAX},
+		{"Geometry+99999999999", true, INT_MAX},
+		{"Background-99999999999", true, INT_MIN},
 		{"Geometryx", false, 0},
 		{"Geometry+", false, 0},
 		{"Foreground", false, 0},
