@@ -224,6 +224,30 @@ namespace VorlanTests
 				}
 				Assert.IsFalse(script.INTERNAL_CALL_Internal_IsInvokingAll(), "nothing queued by a refused rate");
 
+				// A delay that is not a number never comes due and holds up
+				// none of the calls queued after it; one of minus infinity is
+				// due at once, and its repeats keep their rate.
+				script.INTERNAL_CALL_Invoke("Once", float.NaN);
+				script.INTERNAL_CALL_InvokeRepeating("Repeated", float.NaN, 0.5f);
+				script.INTERNAL_CALL_Invoke("Once", 0.0f);
+				Native.RunFrames(2);
+				Assert.AreEqual(2, script.once.Count, "the invoke queued after a delay that is not a number");
+				Assert.AreEqual(1, script.repeated.Count, "a repeat after a delay that is not a number");
+				Assert.IsTrue(script.INTERNAL_CALL_Internal_IsInvokingAll(), "the invokes that never come due stay queued");
+				script.INTERNAL_CALL_Internal_CancelInvokeAll();
+				script.INTERNAL_CALL_InvokeRepeating("Repeated", float.NegativeInfinity, 0.5f);
+				script.INTERNAL_CALL_InvokeRepeating("Repeated", float.NegativeInfinity, 0.5f);
+				Native.RunFrames(1);
+				int afterFirstFrame = script.repeated.Count;
+				Assert.IsTrue(afterFirstFrame >= 3, "both ran: " + afterFirstFrame);
+				Native.RunFrames(45);
+				Assert.AreEqual(afterFirstFrame + 2, script.repeated.Count, "each once more in 0.75 s");
+				script.INTERNAL_CALL_Internal_CancelInvokeAll();
+				script.once.Clear();
+				script.repeated.Clear();
+				script.repeated.Add(0.0f);
+				script.once.Add(0.0f);
+
 				// Cancelling by name, and everything.
 				script.INTERNAL_CALL_InvokeRepeating("Repeated", 0.0f, 0.5f);
 				script.INTERNAL_CALL_Invoke("Once", 0.0f);

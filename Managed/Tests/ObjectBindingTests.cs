@@ -73,6 +73,19 @@ namespace VorlanTests
 		}
 
 		[Test]
+		public static void ADestroyDelayThatIsNotANumberNeverComesDueAndHoldsUpNothing()
+		{
+			GameObject kept = new GameObject("Never doomed");
+			GameObject doomed = new GameObject("Doomed after it");
+			VorlanEngine.Object.INTERNAL_CALL_DestroyObject(kept, float.NaN);
+			VorlanEngine.Object.Destroy(doomed);
+			Native.RunFrames(2);
+			Assert.IsFalse(doomed, "the destruction queued after it");
+			Assert.IsTrue(kept, "a delay that is not a number never comes due");
+			VorlanEngine.Object.INTERNAL_CALL_DestroyImmediate(kept, false);
+		}
+
+		[Test]
 		public static void DestroyImmediateDestroysAtOnce()
 		{
 			GameObject go = new GameObject("Doomed now");
@@ -138,6 +151,15 @@ namespace VorlanTests
 				Assert.AreEqual(3, all.Count);
 				Assert.IsTrue(all.Contains(inactive), "every loaded one");
 				Assert.AreEqual(3, VorlanEngine.Object.INTERNAL_CALL_FindObjectsOfTypeIncludingAssets(typeof(SearchedScript)).Length);
+
+				// A class of the script API that no engine object has is
+				// found nowhere: the objects of the engine class below it
+				// (every behaviour, every texture) are not its own.
+				foreach (System.Type type in new System.Type[] { typeof(NetworkView), typeof(MovieTexture) })
+				{
+					Assert.AreEqual(0, VorlanEngine.Object.INTERNAL_CALL_FindObjectsOfTypeAll(type).Length, type.Name);
+					Assert.AreEqual(0, VorlanEngine.Object.INTERNAL_CALL_FindObjectsOfType(type).Length, type.Name);
+				}
 
 				Native.BeginConsoleCapture();
 				Assert.IsNull(VorlanEngine.Object.INTERNAL_CALL_FindObjectsOfType(typeof(string)));

@@ -191,6 +191,12 @@ namespace VorlanTests
 			Assert.IsNull(AssetUtility.INTERNAL_CALL_CreateEngineObject("NoSuchClass"));
 			// An abstract class makes nothing.
 			Assert.IsNull(AssetUtility.INTERNAL_CALL_CreateEngineObject("Renderer"));
+			// A second script host manager leaves the running one's classes
+			// in place: engine objects still get their wrappers.
+			AssetUtility.INTERNAL_CALL_CreateEngineObject("MonoManager");
+			GameObject probe = new GameObject("Probe");
+			Assert.IsTrue(probe.transform != null, "a wrapper after a second script host manager");
+			VorlanEngine.Object.INTERNAL_CALL_DestroyImmediate(probe, false);
 
 			Assert.IsTrue(AssetUtility.INTERNAL_CALL_GetObjectCountAtPath("mainData") > 0, "mainData holds objects");
 			Assert.AreEqual(0, AssetUtility.INTERNAL_CALL_GetObjectCountAtPath("no such file"));

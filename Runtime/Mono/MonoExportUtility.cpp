@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include <mono/metadata/appdomain.h>
@@ -257,6 +259,24 @@ bool BroadcastMonoMessage(Vorlan::GameObject& go, MonoString* name, MonoObject* 
 	return BroadcastMonoMessage(go, text.c_str(), argument);
 }
 
+// A script's delay as the delayed calls can order it: one that is not a
+// number never comes due (like a coroutine's wait of no number of seconds);
+// left as it is, it would stop every call queued behind it. Minus infinity
+// is due at once, as 0 is: a repeating call's due time would never move on
+// from it, so the call would run in every pass, and two such calls would
+// take turns without end.
+namespace
+{
+float ScriptDelay(float delay)
+{
+	if (std::isnan(delay))
+		return std::numeric_limits<float>::infinity();
+	if (delay == -std::numeric_limits<float>::infinity())
+		return 0.0F;
+	return delay;
+}
+}
+
 // Delayed invokes
 
 void ForwardInvokeDelayed(Object* object, void* userData)
@@ -283,7 +303,7 @@ void InvokeDelayed(MonoBehaviour& behaviour, MonoString* methodName, float time,
 		RaiseMonoException("Invoke repeat rate has to be larger than 0.00001F)");
 		return;
 	}
-	CallDelayed(&ForwardInvokeDelayed, PPtr<Object>(&behaviour), time, CopyName(methodName), repeatRate, &ForwardInvokeDelayedCleanup, kInvokeMode);
+	CallDelayed(&ForwardInvokeDelayed, PPtr<Object>(&behaviour), ScriptDelay(time), CopyName(methodName), repeatRate, &ForwardInvokeDelayedCleanup, kInvokeMode);
 }
 
 bool IsInvoking(MonoBehaviour& behaviour, MonoString* methodName)
@@ -326,6 +346,7 @@ void DestroyObjectMono(PPtr<Object> object, float delay)
 	Object* resolved = object;
 	if (resolved == nullptr)
 		return;
+	delay = ScriptDelay(delay);
 	if (resolved->IsDerivedFrom(ClassID::kComponent))
 		CallDelayed(&DelayedDestroyComponentCallback, PPtr<Object>(resolved), delay, nullptr, 0.0F, nullptr, kInvokeMode);
 	else
@@ -583,7 +604,10 @@ MonoArray* FindObjectsOfType(void* type, FindMode mode)
 		MonoObject* wrapper = ObjectToMonoObjectImpl(object);
 		if (wrapper == nullptr)
 			continue;
-		if (object->IsDerivedFrom(kScriptClassID) && !IsSameOrSubclass(mono_object_get_class(wrapper), klass))
+		// Only what the array of the class can hold: a script of another
+		// class, or an engine object searched by a base class because the
+		// asked class has no engine class of its own, is left out.
+		if (!IsSameOrSubclass(mono_object_get_class(wrapper), klass))
 			continue;
 		kept.push_back(object);
 	}

@@ -248,7 +248,19 @@ MonoManager::MonoManager(ObjectCreationMode mode)
 	: GlobalGameManager(mode)
 	, m_CommonClasses()
 {
+	// The empty maps are published only while no manager's maps are: a
+	// second manager (one a script made) must not hide the classes of the
+	// running one, whose maps loading assemblies publishes again.
+	MonoClass** const publishedClasses = gClassIDToClass;
+	MonoVTable** const publishedVTables = gClassIDToVTable;
+	const int publishedCount = gClassIDMapCount;
 	RebuildClassIDToMonoClass(nullptr, nullptr);
+	if (publishedClasses != nullptr)
+	{
+		gClassIDToClass = publishedClasses;
+		gClassIDToVTable = publishedVTables;
+		gClassIDMapCount = publishedCount;
+	}
 }
 
 MonoManager::~MonoManager()

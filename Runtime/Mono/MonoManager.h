@@ -143,7 +143,9 @@ class MonoManager : public GlobalGameManager
 		kEngineAssemblyMissing = 2,
 	};
 
-	// Empty maps sized for every registered class, no common classes.
+	// Empty maps sized for every registered class, no common classes; they
+	// become gClassIDToClass and gClassIDToVTable only when no other
+	// manager's maps are published.
 	explicit MonoManager(ObjectCreationMode mode);
 	// Clears gClassIDToClass and gClassIDToVTable.
 	~MonoManager() override;
