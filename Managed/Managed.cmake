@@ -284,6 +284,9 @@ set(VORLAN_BUSY_STREET_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/BusyStreetBundle/Data
 # sanitizers the runtime's own allocations still held at exit are not
 # reported as leaks, and no debugger dump when it crashes. (The GoogleTest
 # executables take only the first, one value; their test support sets
-# MONO_DEBUG itself.)
+# MONO_DEBUG itself.) The player and script-host runs also go without Mesa's
+# shader disk cache: its writer thread is the one thread still finishing
+# while the process exits, which is when the leak check stops every thread
+# to scan it, and the sanitizer's thread tracer has crashed at such exits.
 set(VORLAN_MONO_LEAK_SUPPRESSIONS LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/Tests/MonoLeaks.supp)
-set(VORLAN_MONO_TEST_ENVIRONMENT ${VORLAN_MONO_LEAK_SUPPRESSIONS} MONO_DEBUG=no-gdb-backtrace)
+set(VORLAN_MONO_TEST_ENVIRONMENT ${VORLAN_MONO_LEAK_SUPPRESSIONS} MONO_DEBUG=no-gdb-backtrace MESA_SHADER_CACHE_DISABLE=true)
