@@ -97,6 +97,12 @@ void DelayedCallManager::Update(int mask)
 
 		Callback next = running;
 		next.time += next.repeatRate;
+		// A rate below the rounding step of the due time (a tiny rate late
+		// in the game, or a hugely negative due time) leaves the time where
+		// it was; the copy then counts as scheduled in this pass and waits
+		// for the next one, or two such calls would take turns for ever.
+		if (!(next.time > running.time))
+			next.timeStamp = m_TimeStamp;
 		if ((next.mode & kNotThisFrame) != 0)
 			next.frame = FrameNumber() + 1;
 		iterator copy = m_CallObjects.insert(next);

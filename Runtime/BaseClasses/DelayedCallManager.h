@@ -7,9 +7,9 @@
 // object no longer exists is dropped, with its clean-up, when it comes due.
 //
 // Times are seconds of the time manager's active clock. Calls run in time
-// order and, for equal times, in the order they were scheduled. A call
-// scheduled during a pass never runs in that pass. Callbacks may schedule
-// and cancel any call, the one the pass visits next included.
+// order and, for equal times, in scheduling order. A call scheduled during
+// a pass (or a repeat whose rate did not move its time) never runs in that
+// pass. Callbacks may schedule and cancel any call, the next one included.
 #include <set>
 
 #include "Runtime/BaseClasses/GameManager.h"

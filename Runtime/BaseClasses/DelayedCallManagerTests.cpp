@@ -210,6 +210,56 @@ TEST_F(DelayedCallTest, RepeatCopyPlacedByItsNewTime)
 	EXPECT_EQ((Strings { "fast", "fast" }), Log());
 }
 
+// A repeating call whose due time does not move on when its rate is added
+// (a rate below the rounding step at that time, or a hugely negative due
+// time) runs once per pass, like any other: it is not visited again in the
+// pass that ran it. Without that, two such calls due together took turns
+// for ever. A call that runs more often than the guard allows clears the
+// queue, so a fault ends the pass and shows as a failed expectation.
+TEST_F(DelayedCallTest, RepeatWhoseTimeDoesNotAdvanceRunsOncePerPass)
+{
+	struct Case
+	{
+		const char* name;
+		double now;
+		float delay;
+		float rate;
+		bool blocker; // an entry of another mode due at the same time
+		Strings expected;
+	};
+	const Case cases[] = {
+		// At about 600 s the rounding step of the due time is 2^-14 s.
+		{ "rate below the rounding step", 600.0, 0.0F, 0.00002F, false, { "A", "B" } },
+		{ "hugely negative due time", 1.0, -1.0e30F, 0.5F, false, { "A", "B" } },
+		{ "one call beside an entry of another mode", 600.0, 0.0F, 0.00002F, true, { "A" } },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		Data a { "A" }, b { "B" }, blocker { "blocker" };
+		const auto guard = [this] {
+			if (Log().size() > 20)
+				m_Manager->ClearAll();
+		};
+		a.action = guard;
+		b.action = guard;
+		Frame(c.now);
+		Schedule(a, c.delay, DCM::kPassFrame, c.rate);
+		if (c.blocker)
+			Schedule(blocker, c.delay, DCM::kPassFixedStep);
+		else
+			Schedule(b, c.delay, DCM::kPassFrame, c.rate);
+		m_Manager->Update(DCM::kPassFrame);
+		EXPECT_EQ(c.expected, Log());
+		// The calls stay scheduled and run again in the next pass.
+		Log().clear();
+		m_Manager->Update(DCM::kPassFrame);
+		EXPECT_EQ(c.expected, Log());
+		Log().clear();
+		m_Manager->ClearAll();
+	}
+}
+
 // A negative repeat rate with bit 8 runs once per frame until cancelled.
 TEST_F(DelayedCallTest, NegativeRateWithNotThisFrameRunsOncePerFrame)
 {
