@@ -182,6 +182,16 @@ protected:
 		return Get<MeshRenderer>(go);
 	}
 
+	// A box renderer scaled by 2 and drawn once, so that it holds its hidden
+	// scaled copy of the mesh.
+	MeshRenderer& MakeScaledBoxRenderer(Vorlan::GameObject** outGo)
+	{
+		MeshRenderer& renderer = MakeBoxRenderer(outGo);
+		TransformOf(**outGo).SetLocalScale(Vector3f(2, 2, 2));
+		renderer.Render(0);
+		return renderer;
+	}
+
 	Mesh* m_Mesh = nullptr;
 };
 
@@ -254,10 +264,8 @@ TEST_F(MeshRendererDrawTest, TheScaledCopyFollowsTheWorldScale)
 TEST_F(MeshRendererDrawTest, MovingKeepsTheCopyWhileMeshEditsAndNewScalesRebuildIt)
 {
 	Vorlan::GameObject* go = nullptr;
-	MeshRenderer& renderer = MakeBoxRenderer(&go);
+	MeshRenderer& renderer = MakeScaledBoxRenderer(&go);
 	Transform& transform = TransformOf(*go);
-	transform.SetLocalScale(Vector3f(2, 2, 2));
-	renderer.Render(0);
 	Mesh* copy = renderer.GetScaledMesh();
 	ASSERT_NE(nullptr, copy);
 	const int copyID = copy->GetInstanceID();
@@ -340,10 +348,8 @@ TEST_F(MeshRendererDrawTest, AScaledCopyDestroyedFromOutsideIsMadeAgain)
 	{
 		SCOPED_TRACE(c.name);
 		Vorlan::GameObject* go = nullptr;
-		MeshRenderer& renderer = MakeBoxRenderer(&go);
+		MeshRenderer& renderer = MakeScaledBoxRenderer(&go);
 		Transform& transform = TransformOf(*go);
-		transform.SetLocalScale(Vector3f(2, 2, 2));
-		renderer.Render(0);
 		ASSERT_NE(nullptr, renderer.GetScaledMesh());
 		const int oldID = renderer.GetScaledMesh()->GetInstanceID();
 		DestroyObject(renderer.GetScaledMesh());
@@ -384,10 +390,8 @@ TEST_F(MeshRendererDrawTest, AScaledCopyDestroyedFromOutsideIsMadeAgain)
 TEST_F(MeshRendererDrawTest, ARendererGivenItsOwnScaledCopyDrawsNothingOnceTheCopyIsDropped)
 {
 	Vorlan::GameObject* go = nullptr;
-	MeshRenderer& renderer = MakeBoxRenderer(&go);
+	MeshRenderer& renderer = MakeScaledBoxRenderer(&go);
 	Transform& transform = TransformOf(*go);
-	transform.SetLocalScale(Vector3f(2, 2, 2));
-	renderer.Render(0);
 	Mesh* copy = renderer.GetScaledMesh();
 	ASSERT_NE(nullptr, copy);
 	const int copyID = copy->GetInstanceID();
