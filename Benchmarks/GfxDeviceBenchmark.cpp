@@ -16,9 +16,11 @@
 #include <cstdlib>
 
 #include "External/duvaveviz/Library/GlobalPropertySheet.h"
+#include "External/duvaveviz/Library/Pass.h"
 #include "External/duvaveviz/Library/TextureBinding.h"
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/TextureBindingInterface.h"
 #include "Runtime/GfxDevice/opengles/CombinerGLES.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 
@@ -176,6 +178,7 @@ GfxDevice& Device()
 	static GfxDevice* device = [] {
 		setenv("LP_NUM_THREADS", "1", 0);
 		Service<GfxShellInterface>::Install(&GetShellScreen());
+		Service<TextureBindingInterface>::Install(&DuvaveViz::GetPassTextureBindings());
 		DuvaveViz::SetGlobalProperties(DuvaveViz::kGlobalSheetScene, &gScene);
 		if (!InitializeGfxDevice())
 		{

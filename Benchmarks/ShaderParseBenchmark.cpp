@@ -19,9 +19,11 @@
 #include "External/duvaveviz/Library/BuiltinShaderTexts.h"
 #include "External/duvaveviz/Library/DuvaveViz.h"
 #include "External/duvaveviz/Library/IntShader.h"
+#include "External/duvaveviz/Library/Pass.h"
 #include "External/duvaveviz/Library/ShaderLexer.h"
 #include "External/duvaveviz/Library/ShaderParser.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureBindingInterface.h"
 #include "ShaderParserTokens.h"
 
 // The scanner's echo of what its argument states do not recognise.
@@ -67,6 +69,7 @@ struct Texts
 	Texts()
 	{
 		gGraphicsCaps.InitGLES();
+		Service<TextureBindingInterface>::Install(&DuvaveViz::GetPassTextureBindings());
 		DuvaveViz::InitDuvaveViz();
 		DuvaveViz::LoadBuiltinBaseState();
 		yyout = std::fopen("/dev/null", "w");

@@ -23,6 +23,7 @@
 #include "External/duvaveviz/Library/PropertySheet.h"
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/TextureBindingInterface.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 
 namespace
@@ -43,6 +44,7 @@ struct Library
 	{
 		setenv("LP_NUM_THREADS", "1", 0);
 		Service<GfxShellInterface>::Install(&GetShellScreen());
+		Service<TextureBindingInterface>::Install(&DuvaveViz::GetPassTextureBindings());
 		if (!InitializeGfxDevice())
 		{
 			fprintf(stderr, "no headless OpenGL ES 1.1 surface\n");

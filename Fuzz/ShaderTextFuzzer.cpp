@@ -15,10 +15,12 @@
 #include "External/duvaveviz/Library/DuvaveViz.h"
 #include "External/duvaveviz/Library/DuvaveVizErrors.h"
 #include "External/duvaveviz/Library/IntShader.h"
+#include "External/duvaveviz/Library/Pass.h"
 #include "External/duvaveviz/Library/ShaderLexer.h"
 #include "External/duvaveviz/Library/ShaderParser.h"
 #include "Fuzz/FuzzerOptions.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureBindingInterface.h"
 #include "Runtime/Shaders/ShaderInterface.h"
 
 namespace
@@ -36,6 +38,7 @@ DefaultShaderNames& InitializeOnce()
 	static const bool initialized = [] {
 		gGraphicsCaps.InitGLES();
 		Service<ShaderInterface>::Install(&names);
+		Service<TextureBindingInterface>::Install(&DuvaveViz::GetPassTextureBindings());
 		return true;
 	}();
 	(void)initialized;

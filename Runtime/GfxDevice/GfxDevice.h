@@ -257,7 +257,8 @@ public:
 	SetTexturesHandle CreateSetTextures(int count, const DuvaveViz::TextureBinding* bindings, bool hasVaryingColor, bool separateSpecular);
 	void DeleteSetTextures(SetTexturesHandle& handle);
 	// Applies a pass's stages from firstUnit on: per unit the texture
-	// environment, the constant colour and the combiners; clears the units
+	// environment and the constant colour (from the shaders, through
+	// Service<TextureBindingInterface>) and the combiners; clears the units
 	// after the last stage; leaves unit 0 active.
 	void ApplySetTextures(const SetTexturesHandle& handle, int firstUnit);
 

@@ -3,6 +3,7 @@
 #include "External/duvaveviz/Library/Pass.h"
 #include "External/duvaveviz/Library/R2TPass.h"
 #include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/GfxDevice/TextureBindingInterface.h"
 #include "Runtime/Shaders/CGProgram.h"
 #include "Runtime/Shaders/CameraShaderInterface.h"
 #include "Runtime/Shaders/Material.h"
@@ -83,4 +84,5 @@ void RegisterShaderClasses()
 	Service<ShaderInterface>::Install(&gShaderServices);
 	Service<CameraShaderInterface>::Install(&gCameraShaders);
 	Service<RendererMaterialInterface>::Install(&gRendererMaterials);
+	Service<TextureBindingInterface>::Install(&DuvaveViz::GetPassTextureBindings());
 }

@@ -5,6 +5,7 @@
 #include "External/duvaveviz/Library/Program.h"
 #include "External/duvaveviz/Library/TexEnv.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/TextureBindingInterface.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -223,5 +224,31 @@ void GetTexEnvInfoFromName(FastPropertyName name, TextureDimension& dimension, T
 		currentShader->GetTexEnvInfo(name, dimension, texGen);
 	else
 		LookUpTexEnvInfo(nullptr, name, dimension, texGen);
+}
+
+namespace
+{
+class PassTextureBindings : public TextureBindingInterface
+{
+public:
+	bool CanBindTexture(const TextureBinding& binding) override
+	{
+		TextureDimension dimension;
+		TexGenMode texGen;
+		GetTexEnvInfoFromName(binding.textureName, dimension, texGen);
+		return IsTexEnvSupported(binding.textureName, dimension, texGen);
+	}
+	void ApplyTexture(const TextureBinding& binding, int unit, float constantColor[4]) override
+	{
+		GetTexEnvForBinding(binding).ApplyTexEnv(static_cast<unsigned>(unit), binding.textureName);
+		binding.constantColor.get(constantColor);
+	}
+};
+}
+
+TextureBindingInterface& GetPassTextureBindings()
+{
+	static PassTextureBindings bindings;
+	return bindings;
 }
 }

@@ -12,6 +12,8 @@
 #include "External/duvaveviz/Library/TextureBinding.h"
 #include "Runtime/Utilities/Types.h"
 
+class TextureBindingInterface;
+
 namespace DuvaveViz
 {
 class TexEnv;
@@ -118,4 +120,9 @@ TexEnv& GetTexEnvForBinding(const TextureBinding& binding);
 // The dimension and tex-gen mode of the texture property, as the current
 // shader sees it; -1 and -1 when it has none.
 void GetTexEnvInfoFromName(FastPropertyName name, TextureDimension& dimension, TexGenMode& texGen);
+// What the device asks of a pass's texture stages (TextureBindingInterface):
+// whether IsTexEnvSupported takes the stage's property as the current shader
+// declares it, and the stage's GetTexEnvForBinding applied on a unit with
+// the stage's constant colour. The shader classes' registration installs it.
+TextureBindingInterface& GetPassTextureBindings();
 }

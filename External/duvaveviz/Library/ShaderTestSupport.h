@@ -18,6 +18,7 @@
 #include "External/duvaveviz/Library/SubShader.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureBindingInterface.h"
 #include "Runtime/GfxDevice/opengles/GLESRecorderTestSupport.h"
 #include "Runtime/Graphics/BuiltinTextureInterface.h"
 #include "Runtime/Shaders/ShaderInterface.h"
@@ -56,7 +57,7 @@ public:
 };
 
 // The library's state around each test: the capabilities of this device, a
-// recording device as the device, an empty scene sheet of the test's own, no
+// recording device as the device reaching the passes' texture environments, an empty scene sheet of the test's own, no
 // light sheet, no current shader or pass, no lightmap, a default base state.
 class ShaderTest : public LogCaptureTest
 {
@@ -91,6 +92,8 @@ protected:
 	static GfxDevice& Device() { return GetGfxDevice(); }
 
 	GLESRecorder m_GL;
+	// The device reaches the passes' texture environments.
+	ScopedService<TextureBindingInterface> m_TextureBindings{&DuvaveViz::GetPassTextureBindings()};
 	DuvaveViz::GlobalPropertySheet m_Scene;
 	DuvaveViz::GlobalPropertySheet* m_PreviousScene = nullptr;
 	DuvaveViz::GlobalPropertySheet* m_PreviousLight = nullptr;

@@ -1,9 +1,8 @@
 #include "Runtime/GfxDevice/opengles/CombinerGLES.h"
 
-#include "External/duvaveviz/Library/Pass.h"
-#include "External/duvaveviz/Library/TexEnv.h"
 #include "External/duvaveviz/Library/TextureBinding.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureBindingInterface.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -111,10 +110,7 @@ TextureCombinersGLES* TextureCombinersGLES::Create(int count, const DuvaveViz::T
 		const unsigned function = FunctionByte(bindings[i].colorCombiner);
 		if ((function & kThreeArguments) != 0 && (function & kThreeArgumentKindMask) != 0)
 			return nullptr;
-		TextureDimension dimension;
-		TexGenMode texGen;
-		DuvaveViz::GetTexEnvInfoFromName(bindings[i].textureName, dimension, texGen);
-		if (!DuvaveViz::IsTexEnvSupported(bindings[i].textureName, dimension, texGen))
+		if (!Service<TextureBindingInterface>::Get().CanBindTexture(bindings[i]))
 			return nullptr;
 	}
 	return new TextureCombinersGLES(count, bindings);

@@ -5,10 +5,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "External/duvaveviz/Library/Pass.h"
-#include "External/duvaveviz/Library/TexEnv.h"
 #include "External/duvaveviz/Library/TextureBinding.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureBindingInterface.h"
 #include "Runtime/GfxDevice/opengles/CombinerGLES.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGL.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
@@ -912,17 +911,17 @@ void GfxDevice::ApplySetTextures(const SetTexturesHandle& handle, int firstUnit)
 {
 	AssertOrReturn(handle.IsValid() && firstUnit >= 0);
 	const TextureCombinersGLES& combiners = *static_cast<const TextureCombinersGLES*>(handle.GetObject());
+	TextureBindingInterface& textures = Service<TextureBindingInterface>::Get();
 	const int unitCount = gGraphicsCaps.maxTexUnits < kMaxTextureUnits ? gGraphicsCaps.maxTexUnits : kMaxTextureUnits;
 	int unit = firstUnit;
 	for (; unit < unitCount && unit < combiners.count; ++unit)
 	{
 		const DuvaveViz::TextureBinding& binding = combiners.bindings[unit];
-		DuvaveViz::GetTexEnvForBinding(binding).ApplyTexEnv(static_cast<unsigned>(unit), binding.textureName);
+		float constantColor[4];
+		textures.ApplyTexture(binding, unit, constantColor);
 		// The environment leaves the unit active; the colour and the
 		// combiners below belong to it.
 		ActivateTextureUnit(unit);
-		float constantColor[4];
-		binding.constantColor.get(constantColor);
 		m_GL.glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constantColor);
 		TextureUnitStateGLES& state = m_State->textures[unit];
 		ApplyCombinerGLES(m_GL, state.rgbCombiner, state.alphaCombiner, binding.colorCombiner, binding.alphaCombiner);

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "External/duvaveviz/Library/GlobalPropertySheet.h"
+#include "External/duvaveviz/Library/Pass.h"
 #include "External/duvaveviz/Library/TextureBinding.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureBindingInterface.h"
 #include "Runtime/GfxDevice/opengles/GLESRecorderTestSupport.h"
 #include "Runtime/Misc/PlayerPrefsTestSupport.h"
 #include "Runtime/Misc/ScreenManager.h"
@@ -804,6 +806,8 @@ protected:
 	DuvaveViz::GlobalPropertySheet m_Scene;
 	DuvaveViz::GlobalPropertySheet* m_PreviousScene = nullptr;
 	SetTexturesHandle m_Handle;
+	// The stages' textures come from the scene sheet's environments.
+	ScopedService<TextureBindingInterface> m_TextureBindings{&DuvaveViz::GetPassTextureBindings()};
 };
 
 // "combine primary * texture DOUBLE" for colour and alpha.

@@ -5,10 +5,12 @@
 #include <cstdlib>
 
 #include "External/duvaveviz/Library/GlobalPropertySheet.h"
+#include "External/duvaveviz/Library/Pass.h"
 #include "External/duvaveviz/Library/TextureBinding.h"
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
 #include "PlatformDependent/LinuxPlayer/GLContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/TextureBindingInterface.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Tests/LogCapture.h"
 
@@ -102,6 +104,8 @@ protected:
 	}
 
 	ScopedService<GfxShellInterface> m_Screen{&GetShellScreen()};
+	// The stages' textures come from the scene sheet's environments.
+	ScopedService<TextureBindingInterface> m_TextureBindings{&DuvaveViz::GetPassTextureBindings()};
 	DuvaveViz::GlobalPropertySheet m_Scene;
 	DuvaveViz::GlobalPropertySheet* m_PreviousScene = nullptr;
 };
