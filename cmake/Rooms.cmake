@@ -174,10 +174,13 @@ vorlan_room(particles LIBRARY VorlanParticles
 # The player: start-up and shutdown, the player loop, level loading, saving
 # and loading the data files, the class registration of every subsystem, the
 # internal calls' registration tables and the bindings of the application's
-# levels.
+# levels; its graphics (the window rectangle passed to the render manager,
+# PNG files) and the screenshots.
 vorlan_room(player LIBRARY VorlanPlayer
   PATHS
+    Runtime/Misc/CaptureScreenshot.
     Runtime/Misc/Player.
+    Runtime/Misc/PlayerGraphics.
     Runtime/Misc/PlayerLoop.
     Runtime/Misc/LevelLoading.
     Runtime/Misc/SaveAndLoadHelper.

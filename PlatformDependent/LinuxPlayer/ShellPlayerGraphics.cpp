@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "PlatformDependent/LinuxPlayer/GLContext.h"
+#include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Misc/ScreenManager.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 // The shell's side of the player's graphics calls: screenshots read the
 // shell's screen back (the 16-bit surface headless). Everything else is
-// answered as the engine's default does. VorlanInitApplication installs it
+// answered as the player's graphics do. VorlanInitApplication installs it
 // before the graphics device is created.
-#include "Runtime/Misc/PlayerGraphicsInterface.h"
+#include "Runtime/Misc/PlayerGraphics.h"
 
-class ShellPlayerGraphics : public PlayerGraphicsInterface
+class ShellPlayerGraphics : public PlayerGraphics
 {
 public:
 	// The rectangle of the screen's current frame (ReadShellSurface), in

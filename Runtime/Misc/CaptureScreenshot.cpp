@@ -1,5 +1,6 @@
 #include "Runtime/Misc/CaptureScreenshot.h"
 
+#include "Runtime/Graphics/Image.h"
 #include "Runtime/Misc/PlayerGraphicsInterface.h"
 #include "Runtime/Utilities/LogAssert.h"
 

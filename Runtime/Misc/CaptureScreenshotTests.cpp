@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
-#include "Runtime/Misc/PlayerGraphicsInterface.h"
+#include "Runtime/Misc/PlayerGraphics.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/LogCapture.h"
 #include "Tests/TemporaryFolder.h"
@@ -25,7 +26,7 @@ protected:
 // kScreen[i].
 const UInt16 kScreen[6] = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0x0000, 0x8410};
 
-class ReadableScreen : public PlayerGraphicsInterface
+class ReadableScreen : public PlayerGraphics
 {
 public:
 	ReadableScreen() { Service<PlayerGraphicsInterface>::Install(this); }

@@ -1,19 +1,19 @@
 #pragma once
-// The few calls through which the settings, the screen manager and the
-// screenshot code reach the graphics device, the textures and the render
-// manager. The graphics side installs its implementation with
-// SetPlayerGraphicsInterface; until then a default one answers as this
-// device does: it remembers the texture limits, passes the window rectangle
-// to the render manager, cannot switch to full screen and cannot read the
-// screen back. Writing an image as PNG needs no device: the default writes
-// it.
+// The few calls through which the settings, the screen manager, the device
+// and the screenshot code reach the graphics device, the textures, the
+// render manager and the screen. The player's graphics (PlayerGraphics.h,
+// which the shell's derives from) install the implementation; until then
+// the interface remembers the texture limits and the window rectangle,
+// cannot switch to full screen, cannot read the screen back and cannot
+// write a PNG file.
 #include <string>
-
-#include "Runtime/Graphics/Image.h"
 
 #include "Runtime/Geometry/Rect.h"
 #include "Runtime/Utilities/Service.h"
 #include "Runtime/Utilities/Types.h"
+
+class Image;
+class ImageReference;
 
 class PlayerGraphicsInterface
 {
@@ -30,10 +30,15 @@ public:
 	virtual int GetMasterTextureLimit() const { return m_MasterTextureLimit; }
 
 	// The render manager's window rectangle in pixels, and the second
-	// rectangle the cameras are told about. Kept here too, and answered from
-	// here while there is no render manager.
-	virtual void SetWindowRect(const Rectf& window, const Rectf& second);
-	virtual Rectf GetWindowRect() const;
+	// rectangle the cameras are told about. Kept here (the player's graphics
+	// pass them on to the render manager and answer from it while there is
+	// one).
+	virtual void SetWindowRect(const Rectf& window, const Rectf& second)
+	{
+		m_WindowRect = window;
+		m_SecondWindowRect = second;
+	}
+	virtual Rectf GetWindowRect() const { return m_WindowRect; }
 
 	// Whether the device can leave full-screen mode; the screen manager then
 	// re-applies the resolution when asked to go full screen.
@@ -49,7 +54,11 @@ public:
 	}
 	// Writes the image as a PNG file of 8 bits per channel; false when the
 	// file cannot be written.
-	virtual bool WritePNG(const std::string& path, const ImageReference& image);
+	virtual bool WritePNG(const std::string& path, const ImageReference& image)
+	{
+		(void)path, (void)image;
+		return false;
+	}
 
 protected:
 	int m_AnisoLimit = 1;

@@ -7,7 +7,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Misc/Ping.cpp
   Runtime/Misc/MiscClasses.cpp
   Runtime/Misc/Pipeline.cpp
-  Runtime/Misc/PlayerGraphicsInterface.cpp
+  Runtime/Misc/PlayerGraphics.cpp
   Runtime/Misc/PlayerPrefs.cpp
   Runtime/Misc/PlayerSettings.cpp
   Runtime/Misc/PreferencesStore.cpp
