@@ -112,9 +112,12 @@ vorlan_room(rendering LIBRARY VorlanRuntime
   INCLUDES foundation core serialize services device)
 
 # The script host and the script API's bindings of the rooms above, web
-# downloads and the networking stubs.
+# downloads and the networking stubs; the game-object utilities, which add,
+# remove and find components knowing script classes and their required
+# components.
 vorlan_room(scripts LIBRARY VorlanRuntime
   PATHS
+    Runtime/Misc/GameObjectUtility.
     Runtime/Mono/
     Runtime/Export/
     Runtime/Network/

@@ -95,20 +95,7 @@ enum PrimitiveType
 	kPrimitivePlane = 4,
 };
 // A game object with a mesh filter, a collider and a mesh renderer (and the
-// transform they require); null for an unknown type.
+// transform they require), given the built-in mesh and material of the
+// primitive through Service<PrimitiveResourceInterface>; null for an unknown
+// type.
 Vorlan::GameObject* CreatePrimitive(int type);
-
-// The built-in mesh and material of the primitives, which the mesh, render
-// and resource subsystems provide (Service<PrimitiveResourceInterface>).
-// Until they install theirs the primitives keep null references, as with a
-// missing built-in resource.
-class PrimitiveResourceInterface
-{
-public:
-	virtual ~PrimitiveResourceInterface() {}
-	// The mesh filter's shared mesh becomes the built-in mesh of that name
-	// (hide flags 15), or null when there is none.
-	virtual void SetBuiltinMesh(Vorlan::Component& meshFilter, const std::string& meshName) { (void)meshFilter, (void)meshName; }
-	// The renderer's material 0 becomes the built-in material of that name.
-	virtual void SetBuiltinMaterial(Vorlan::Component& renderer, const std::string& materialName) { (void)renderer, (void)materialName; }
-};

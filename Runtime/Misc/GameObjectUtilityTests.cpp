@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PrimitiveResourceInterface.h"
 #include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Dynamics/PhysicsClasses.h"

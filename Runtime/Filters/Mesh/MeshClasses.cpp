@@ -7,7 +7,7 @@
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/GameObjectBounds.h"
-#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PrimitiveResourceInterface.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Shaders/Material.h"
 
