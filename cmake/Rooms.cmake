@@ -64,7 +64,8 @@ vorlan_room(serialize LIBRARY VorlanSerialize
 # The settings managers, time, delayed calls, resources, text assets, asset
 # bundles and preferences; keyframed curves (stored by scripts, evaluated by
 # animation and particles); and the seams through which the rooms below the
-# subsystems reach animation, physics, audio, the GUI and particles.
+# subsystems reach animation, physics, audio, the GUI, particles, the
+# scripts (the built-in scripts' assets) and the player (its graphics).
 vorlan_room(services LIBRARY VorlanRuntime
   PATHS
     Runtime/Misc/

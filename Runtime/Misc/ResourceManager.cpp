@@ -1,7 +1,8 @@
 #include "Runtime/Misc/ResourceManager.h"
 
 #include "Runtime/Misc/BuiltinResourceTable.h"
-#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Misc/BuiltinScriptInterface.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -99,9 +100,9 @@ Object* BuiltinResourceManager::GetResource(int classID, const std::string& name
 
 void BuiltinResourceManager::DoRegisterBuiltinScript(int fileID, const char* className, const char* assemblyIdentifier, bool isEditorScript)
 {
-	MonoScript* script = new MonoScript(kCreateObjectDefault);
-	script->Reset();
-	script->Init("", 0, className, assemblyIdentifier, isEditorScript);
+	TextAsset* script = Service<BuiltinScriptInterface>::Get().CreateBuiltinScript(className, assemblyIdentifier, isEditorScript);
+	if (script == nullptr)
+		return;
 	script->SetName(className);
 	script->SetPathName(className);
 	if (PersistentManager* manager = GetPersistentManagerPtr())

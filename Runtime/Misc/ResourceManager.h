@@ -74,9 +74,11 @@ public:
 	// entry of the class gives null silently.
 	Object* GetResource(int classID, const std::string& name, int hideFlags);
 
-	// Makes the four built-in script assets and binds them to their file IDs
-	// of the built-in resource file. Called once, after InitializeResources
-	// and before the global managers are loaded.
+	// Makes the four built-in script assets (through
+	// Service<BuiltinScriptInterface>, none before the script classes are
+	// registered) and binds them to their file IDs of the built-in resource
+	// file. Called once, after InitializeResources and before the global
+	// managers are loaded.
 	void RegisterBuiltinScripts();
 	void DoRegisterBuiltinScript(int fileID, const char* className, const char* assemblyIdentifier, bool isEditorScript);
 
