@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The room check passes on the tree, from the source root given as "." too;
 # it fails on a root without sources, on a copy of the tree into which an
-# undeclared include was planted (the object model including the player),
-# and on a copy in which the recorded tangle grew by one include (the
-# graphics device including a camera header).
+# undeclared include was planted (the object model including the player;
+# the graphics device including a camera header).
 set -euo pipefail
 cmake=$1
 root=$2
@@ -42,4 +41,4 @@ done
 sed -i '1a #include "Runtime/Misc/Player.h"' "$work/undeclared/Runtime/BaseClasses/GameObject.cpp"
 expect_refused "$work/undeclared" 'Runtime/BaseClasses/GameObject.cpp (core) includes Runtime/Misc/Player.h (player): the room does not declare it'
 sed -i '1a #include "Runtime/Camera/Camera.h"' "$work/tangle/Runtime/GfxDevice/VBO.cpp"
-expect_refused "$work/tangle" 'the tangle grew: device includes rendering'
+expect_refused "$work/tangle" 'Runtime/GfxDevice/VBO.cpp (device) includes Runtime/Camera/Camera.h (rendering): the room does not declare it'

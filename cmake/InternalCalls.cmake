@@ -38,10 +38,10 @@ add_custom_command(
 add_custom_target(VorlanInternalCalls DEPENDS ${generatedBindings}/InternalCalls.stamp)
 
 # The registration tables reach the bindings of every room, so the player's
-# library holds them; every bindings source, in whichever room, includes the
-# declarations.
+# library holds them; every bindings source, in the scripts room or one above
+# it, includes the declarations.
 target_sources(VorlanPlayer PRIVATE ${generatedBindings}/ExportBindings.cpp ${generatedBindings}/InternalCallDeclarations.h)
-target_include_directories(VorlanRuntime PUBLIC ${VORLAN_GENERATED_DIR})
+target_include_directories(VorlanScripts PUBLIC ${VORLAN_GENERATED_DIR})
 foreach(library IN LISTS VORLAN_ENGINE_LIBRARIES)
   add_dependencies(${library} VorlanInternalCalls)
 endforeach()

@@ -1,15 +1,14 @@
-# The engine's rooms: each room is a set of folders (and single files where a
-# folder is split between rooms) with the rooms it may include. A file may
-# include headers of its own room and of the rooms its room declares, nothing
-# else; cmake/CheckLayers.cmake checks every include of the tree against this
-# table. A room lower down reaches one higher up only through an interface the
-# higher one installs (Runtime/Utilities/Service.h).
+# The engine's rooms, from the bottom: each room is a set of folders (and
+# single files where a folder is split between rooms) with the rooms it may
+# include, all of them listed above it. A file may include headers of its own
+# room and of the rooms its room declares, nothing else; cmake/CheckLayers.cmake
+# checks every include of the tree against this table. A room lower down
+# reaches one higher up only through an interface the higher one installs
+# (Runtime/Utilities/Service.h).
 #
 # Each room belongs to one static library, which links only the libraries of
-# the rooms it declares. Several rooms of the runtime share VorlanRuntime:
-# they include one another today in ways no order of rooms allows, and
-# cmake/RoomTangle.txt records those includes as a ratchet (it may shrink,
-# never grow; see CheckLayers.cmake).
+# the rooms it declares (a room declares only rooms it includes: the check
+# warns on the others). No library holds more than a quarter of the engine.
 #
 # Where a new file goes: into the folder of its subsystem; it then belongs to
 # that folder's room. A path belongs to the room of the longest prefix listed
@@ -66,7 +65,7 @@ vorlan_room(serialize LIBRARY VorlanSerialize
 # animation and particles); and the seams through which the rooms below the
 # subsystems reach animation, physics, audio, the GUI, particles, the
 # scripts (the built-in scripts' assets) and the player (its graphics).
-vorlan_room(services LIBRARY VorlanRuntime
+vorlan_room(services LIBRARY VorlanServices
   PATHS
     Runtime/Misc/
     Runtime/BaseClasses/DelayedCallManager.
@@ -79,50 +78,66 @@ vorlan_room(services LIBRARY VorlanRuntime
   INCLUDES foundation core serialize)
 
 # Touches, the accelerometer, input events, axes and the input manager.
-vorlan_room(input LIBRARY VorlanRuntime
+vorlan_room(input LIBRARY VorlanInput
   PATHS
     Runtime/Input/
-  INCLUDES foundation core serialize services)
+  INCLUDES foundation core services)
 
-# The graphics device over OpenGL ES, its capabilities and vertex buffers,
-# and the image formats and decoders it uploads from.
-vorlan_room(device LIBRARY VorlanRuntime
+# The words of the shader language that the graphics device speaks too:
+# shader property names, the values written as constants or property names
+# (whose evaluation against the current shader, Vec4.cpp, is rendering's),
+# a pass's texture stage, and the shader errors.
+vorlan_room(shadervocabulary LIBRARY VorlanDevice
+  PATHS
+    External/duvaveviz/Library/FastPropertyName.
+    External/duvaveviz/Library/Vec4.h
+    External/duvaveviz/Library/TextureBinding.h
+    External/duvaveviz/Library/DuvaveVizErrors.
+  INCLUDES foundation)
+
+# The graphics device over OpenGL ES, its capabilities, vertex buffers and
+# their channel assignments, and the image formats and decoders it uploads
+# from. It reaches the shaders' texture environments through a seam
+# (TextureBindingInterface.h).
+vorlan_room(device LIBRARY VorlanDevice
   PATHS
     Runtime/GfxDevice/
     External/Blitter/
     External/PVRTC/
+    External/duvaveviz/Library/ChannelAssigns.
     Runtime/Graphics/DXTDecompression.
     Runtime/Graphics/Image.
-    Runtime/Graphics/ImageConversion.
     Runtime/Graphics/JpegMemorySource.
     Runtime/Graphics/TextureFormat.
-  INCLUDES foundation core serialize services)
+  INCLUDES foundation services shadervocabulary)
 
-# Textures, cameras, culling, the render loop, lights, shaders and the
-# shader language, materials, meshes and skinning, and the render layers'
-# base class that cameras draw.
-vorlan_room(rendering LIBRARY VorlanRuntime
+# Textures and their PNG and JPEG decoding, render textures and the hook
+# through which the player reaches them, cameras, culling, the render loop,
+# lights, shaders and the shader language, materials, meshes and skinning,
+# and the render layers' base class that cameras draw.
+vorlan_room(rendering LIBRARY VorlanRendering
   PATHS
     Runtime/Graphics/
+    Runtime/GfxDevice/RenderTextureInterface.
     Runtime/Camera/
     Runtime/Camera/RenderLayers/RenderLayer.
     Runtime/Shaders/
     External/duvaveviz/
     Runtime/Filters/Mesh/
     Runtime/Filters/Deformation/
-  INCLUDES foundation core serialize services device)
+  INCLUDES foundation core serialize services shadervocabulary device)
 
 # The script host and the script API's bindings of the rooms above, web
 # downloads and the networking stubs; the game-object utilities, which add,
 # remove and find components knowing script classes and their required
 # components.
-vorlan_room(scripts LIBRARY VorlanRuntime
+vorlan_room(scripts LIBRARY VorlanScripts
   PATHS
     Runtime/Misc/GameObjectUtility.
     Runtime/Mono/
     Runtime/Export/
     Runtime/Network/
-  INCLUDES foundation core serialize services input device rendering)
+  INCLUDES foundation core serialize services input shadervocabulary device rendering)
 
 # Animation clips, states, curve binding and blending, the Animation
 # component and its manager, and their bindings.
@@ -131,7 +146,7 @@ vorlan_room(animation LIBRARY VorlanAnimation
     Runtime/Animation/
     Runtime/Export/Generated/AnimationBindings.
     Runtime/Export/Generated/AnimationCurveBindings.
-  INCLUDES foundation core serialize services device rendering scripts)
+  INCLUDES foundation core serialize services shadervocabulary rendering scripts)
 
 # Our physics kit over Bullet: the classes, descriptors and callbacks the
 # physics integration calls. Bullet is linked here and nowhere else.
@@ -145,7 +160,7 @@ vorlan_room(physics LIBRARY VorlanPhysics
   PATHS
     Runtime/Dynamics/
     Runtime/Export/Generated/PhysicsBindings.
-  INCLUDES foundation core serialize services device rendering scripts physicskit)
+  INCLUDES foundation core services rendering scripts physicskit)
 
 # Sound over OpenAL, music over our audio queue, and their bindings.
 vorlan_room(audio LIBRARY VorlanAudio
@@ -153,7 +168,7 @@ vorlan_room(audio LIBRARY VorlanAudio
     Runtime/Audio/
     External/AudioQueue/
     Runtime/Export/Generated/AudioBindings.
-  INCLUDES foundation core serialize services scripts)
+  INCLUDES foundation core services scripts)
 
 # Fonts, text meshes, screen overlays (GUI elements and the GUI layer) and the
 # immediate-mode GUI, and their bindings.
@@ -163,7 +178,7 @@ vorlan_room(gui LIBRARY VorlanGUI
     Runtime/Camera/RenderLayers/
     Runtime/Filters/Misc/
     Runtime/Export/Generated/GUIBindings.
-  INCLUDES foundation core serialize services input device rendering scripts)
+  INCLUDES foundation core services input device rendering scripts)
 
 # Particle systems, line and trail renderers, and their bindings.
 vorlan_room(particles LIBRARY VorlanParticles
@@ -173,7 +188,7 @@ vorlan_room(particles LIBRARY VorlanParticles
     Runtime/Filters/Misc/TrailRenderer.
     Runtime/Filters/Misc/LineBuilder.
     Runtime/Export/Generated/ParticleBindings.
-  INCLUDES foundation core serialize services device rendering scripts physicskit physics animation)
+  INCLUDES foundation core services device rendering scripts physics)
 
 # The player: start-up and shutdown, the player loop, level loading, saving
 # and loading the data files, the class registration of every subsystem, the
@@ -190,13 +205,13 @@ vorlan_room(player LIBRARY VorlanPlayer
     Runtime/Misc/SaveAndLoadHelper.
     Runtime/Misc/EngineInternalCalls.
     Runtime/Export/Generated/ApplicationBindings.
-  INCLUDES foundation core serialize services input device rendering scripts animation physicskit physics audio gui particles)
+  INCLUDES foundation core serialize services input device rendering scripts animation physics audio gui particles)
 
 # The Linux application shell.
 vorlan_room(shell LIBRARY VorlanShell
   PATHS
     PlatformDependent/
-  INCLUDES foundation core serialize services input device rendering scripts animation physicskit physics audio gui particles player)
+  INCLUDES foundation core services input device scripts audio player)
 
 # The data builder, the dump tool, the game's content; and every test,
 # benchmark and fuzz target, which may include anything.
@@ -207,7 +222,7 @@ vorlan_room(tools LIBRARY none
     Tests/
     Benchmarks/
     Fuzz/
-  INCLUDES foundation core serialize services input device rendering scripts animation physicskit physics audio gui particles player shell)
+  INCLUDES foundation core serialize services input shadervocabulary device rendering scripts animation physicskit physics audio gui particles player shell)
 
 # vorlan_room_of(PATH OUT): the room of a path relative to the source root,
 # or "" when it lies in no room.
