@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
-# The room check passes on the tree, from the source root given as "." too;
-# it fails on a root without sources, on a copy of the tree into which an
-# undeclared include was planted (the object model including the player;
-# the graphics device including a camera header).
+# The room check passes on the tree, from the source root given as "." too,
+# and fails on a root without sources. On a copy of the tree it must name
+# every one of these faults, planted all at once (the check reports each
+# fault it finds):
+# - an include of a room the including room does not declare (the object
+#   model including the player; the graphics device including a camera);
+# - the same through angle brackets, which the compiler resolves from the
+#   source root as well;
+# - an undeclared include in a grammar (.y), a scanner (.l), an inline part
+#   (.inl) and a table included as code (.def);
+# - a source file under Runtime/ or External/ that lies in no room;
+# and, on the tree with a changed room table, a room that declares a room
+# listed below it or one that does not exist. A room that declares a room it
+# never includes passes with a warning.
 set -euo pipefail
 cmake=$1
 root=$2
 work=$3
 rm -rf "$work"
-mkdir -p "$work/empty"
+mkdir -p "$work/empty" "$work/tree"
 cp -r "$root/cmake" "$work/empty/"
 "$cmake" -DROOT="$root" -P "$root/cmake/CheckLayers.cmake" >/dev/null 2>&1
 (cd "$root" && "$cmake" -DROOT=. -P cmake/CheckLayers.cmake 2>&1) | grep -q "^Rooms: [1-9]"
@@ -19,26 +29,78 @@ if output=$(cd "$work/empty" && "$cmake" -DROOT=. -P cmake/CheckLayers.cmake 2>&
   exit 1
 fi
 
-# expect_refused COPY EXPECTED: the check fails on COPY and names EXPECTED.
-expect_refused() {
-  local copy=$1 expected=$2 output
-  if output=$("$cmake" -DROOT="$copy" -P "$copy/cmake/CheckLayers.cmake" 2>&1); then
-    echo "the check passed on $copy, which should fail with: $expected"
-    exit 1
+tree=$work/tree
+cp -r "$root/Runtime" "$root/External" "$root/PlatformDependent" "$root/cmake" "$tree/"
+check() { "$cmake" -DROOT="$tree" -P "$tree/cmake/CheckLayers.cmake" 2>&1; }
+
+# plant FILE LINE: adds LINE as the second line of FILE in the copy (the
+# file is made when it does not exist).
+plant() {
+  local file=$tree/$1
+  if [ -e "$file" ]; then
+    sed -i "1a $2" "$file"
+  else
+    mkdir -p "$(dirname "$file")"
+    printf '#pragma once\n%s\n' "$2" >"$file"
   fi
-  if ! grep -qF "$expected" <<<"$output"; then
-    echo "the check failed on $copy without saying: $expected"
-    echo "$output"
-    exit 1
-  fi
-  echo "refused: $expected"
 }
 
-for plant in undeclared tangle; do
-  mkdir -p "$work/$plant"
-  cp -r "$root/Runtime" "$root/External" "$root/PlatformDependent" "$root/cmake" "$work/$plant/"
-done
-sed -i '1a #include "Runtime/Misc/Player.h"' "$work/undeclared/Runtime/BaseClasses/GameObject.cpp"
-expect_refused "$work/undeclared" 'Runtime/BaseClasses/GameObject.cpp (core) includes Runtime/Misc/Player.h (player): the room does not declare it'
-sed -i '1a #include "Runtime/Camera/Camera.h"' "$work/tangle/Runtime/GfxDevice/VBO.cpp"
-expect_refused "$work/tangle" 'Runtime/GfxDevice/VBO.cpp (device) includes Runtime/Camera/Camera.h (rendering): the room does not declare it'
+# expect_refused EXPECTED...: the check fails on the copy and names each.
+expect_refused() {
+  local expected output
+  if output=$(check); then
+    echo "the check passed planted faults; it should fail with: $*"
+    exit 1
+  fi
+  for expected in "$@"; do
+    if ! grep -qF "$expected" <<<"$output"; then
+      echo "the check failed without saying: $expected"
+      echo "$output"
+      exit 1
+    fi
+    echo "refused: $expected"
+  done
+}
+
+undeclared=": the room does not declare it"
+plant Runtime/BaseClasses/GameObject.cpp '#include "Runtime/Misc/Player.h"'
+plant Runtime/GfxDevice/VBO.cpp '#include "Runtime/Camera/Camera.h"'
+plant Runtime/GfxDevice/GpuProgram.cpp '#include <Runtime/Camera/Camera.h>'
+plant External/duvaveviz/Library/ShaderParser.y '#include "Runtime/Misc/Player.h"'
+plant External/duvaveviz/Library/ShaderLexer.l '#include "Runtime/Misc/Player.h"'
+plant Runtime/GfxDevice/VBO.inl '#include "Runtime/Misc/Player.h"'
+plant Runtime/BaseClasses/ClassTable.def '#include "Runtime/Misc/Player.h"'
+plant Runtime/Nowhere/Lost.cpp '// in no room'
+plant External/Nowhere/Lost.h '// in no room'
+expect_refused \
+  "Runtime/BaseClasses/GameObject.cpp (core) includes Runtime/Misc/Player.h (player)$undeclared" \
+  "Runtime/GfxDevice/VBO.cpp (device) includes Runtime/Camera/Camera.h (rendering)$undeclared" \
+  "Runtime/GfxDevice/GpuProgram.cpp (device) includes Runtime/Camera/Camera.h (rendering)$undeclared" \
+  "External/duvaveviz/Library/ShaderParser.y (rendering) includes Runtime/Misc/Player.h (player)$undeclared" \
+  "External/duvaveviz/Library/ShaderLexer.l (rendering) includes Runtime/Misc/Player.h (player)$undeclared" \
+  "Runtime/GfxDevice/VBO.inl (device) includes Runtime/Misc/Player.h (player)$undeclared" \
+  "Runtime/BaseClasses/ClassTable.def (core) includes Runtime/Misc/Player.h (player)$undeclared" \
+  "Runtime/Nowhere/Lost.cpp lies in no room" \
+  "External/Nowhere/Lost.h lies in no room"
+
+# The room table: a fresh copy of the sources, a changed table.
+rm -rf "$tree"
+mkdir -p "$tree"
+cp -r "$root/Runtime" "$root/External" "$root/PlatformDependent" "$root/cmake" "$tree/"
+rooms=$tree/cmake/Rooms.cmake
+cp "$rooms" "$rooms.original"
+# declare ROOM NAME: the room's INCLUDES gain NAME.
+declare_room() { sed -i "/^vorlan_room($1 /,/INCLUDES/ s/  INCLUDES \\(.*\\))\$/  INCLUDES \\1 $2)/" "$rooms"; }
+declare_room core player
+declare_room serialize rendring
+expect_refused "room core declares player, which the table lists below it" "room serialize declares rendring, which is no room"
+
+# An unused declaration warns and passes.
+cp "$rooms.original" "$rooms"
+declare_room input serialize
+if ! output=$(check) || ! grep -qF "room input declares serialize but includes nothing of it" <<<"$output"; then
+  echo "the check did not pass an unused declaration with a warning:"
+  echo "$output"
+  exit 1
+fi
+echo "warned: room input declares serialize but includes nothing of it"
