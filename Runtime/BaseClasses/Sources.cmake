@@ -12,7 +12,8 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/BaseClasses/PPtr.cpp
   Runtime/BaseClasses/Tags.cpp
 )
-list(APPEND VORLAN_FOUNDATION_TEST_SOURCES
+# The object model's tests, which bring the engine's object model up.
+list(APPEND VORLAN_CORE_ENGINE_TEST_SOURCES
   Runtime/BaseClasses/BaseObjectTests.cpp
   Runtime/BaseClasses/BehaviourTests.cpp
   Runtime/BaseClasses/DelayedCallManagerTests.cpp

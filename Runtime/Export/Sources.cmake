@@ -44,11 +44,13 @@ list(APPEND VORLAN_ENGINE_SOURCES ${VORLAN_BINDINGS_SOURCES})
 # A definition that differs from its generated declaration is an error here,
 # not a missing symbol at link time.
 set_source_files_properties(${VORLAN_BINDINGS_SOURCES} PROPERTIES COMPILE_OPTIONS -Wmissing-declarations)
+list(APPEND VORLAN_SCRIPTS_TEST_SOURCES
+  Runtime/Export/Generated/MathBindingsTests.cpp
+  Runtime/Export/Generated/ScreenGraphicsBindingsTests.cpp
+)
 list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
   Runtime/Export/Generated/AnimationCurveBindingsTests.cpp
   Runtime/Export/Generated/BindingConventionsTests.cpp
   Runtime/Export/Generated/InternalCallTableTests.cpp
-  Runtime/Export/Generated/MathBindingsTests.cpp
   Runtime/Export/Generated/ObjectBindingsTests.cpp
-  Runtime/Export/Generated/ScreenGraphicsBindingsTests.cpp
 )

@@ -10,13 +10,15 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/GfxDevice/opengles/VBOGLES.cpp
   Runtime/GfxDevice/opengles/TexturesGLES.cpp
 )
-list(APPEND VORLAN_GFXDEVICE_TEST_SOURCES
+list(APPEND VORLAN_DEVICE_TEST_SOURCES
   Runtime/GfxDevice/GpuProgramTests.cpp
   Runtime/GfxDevice/GraphicsCapsTests.cpp
   Runtime/GfxDevice/VBOTests.cpp
   Runtime/GfxDevice/opengles/CombinerGLESTests.cpp
+  Runtime/GfxDevice/opengles/VBOGLESTests.cpp
+)
+list(APPEND VORLAN_GFXDEVICE_TEST_SOURCES
   Runtime/GfxDevice/opengles/GfxDeviceGLESTests.cpp
   Runtime/GfxDevice/opengles/GfxDevicePixelTests.cpp
-  Runtime/GfxDevice/opengles/VBOGLESTests.cpp
   Runtime/GfxDevice/opengles/TexturesGLESTests.cpp
 )

@@ -20,23 +20,25 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Graphics/TextureSettings.cpp
   Runtime/Graphics/Transform.cpp
 )
-list(APPEND VORLAN_FOUNDATION_TEST_SOURCES
+list(APPEND VORLAN_CORE_ENGINE_TEST_SOURCES
   Runtime/Graphics/GameObjectBoundsTests.cpp
   Runtime/Graphics/TransformTests.cpp
+)
+list(APPEND VORLAN_RENDERING_TEST_SOURCES
+  Runtime/Graphics/DXTDecompressionTests.cpp
+  Runtime/Graphics/ImageTests.cpp
+  Runtime/Graphics/TextureFormatTests.cpp
 )
 list(APPEND VORLAN_GFXDEVICE_TEST_SOURCES
   Runtime/Graphics/DrawUtilTests.cpp
   Runtime/Graphics/CubemapTextureTests.cpp
-  Runtime/Graphics/DXTDecompressionTests.cpp
   Runtime/Graphics/GeneratedTexturesTests.cpp
   Runtime/Graphics/ImageConversionTests.cpp
-  Runtime/Graphics/ImageTests.cpp
   Runtime/Graphics/LightmapSettingsTests.cpp
   Runtime/Graphics/RenderBufferManagerTests.cpp
   Runtime/Graphics/RenderTextureTests.cpp
   Runtime/Graphics/Texture2DPixelTests.cpp
   Runtime/Graphics/Texture2DTests.cpp
-  Runtime/Graphics/TextureFormatTests.cpp
   Runtime/Graphics/TexturePackerTests.cpp
   Runtime/Graphics/TextureTests.cpp
 )

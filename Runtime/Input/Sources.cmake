@@ -8,10 +8,12 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Input/KeyNames.cpp
   Runtime/Input/TouchInput.cpp
 )
+list(APPEND VORLAN_INPUT_TEST_SOURCES
+  Runtime/Input/KeyNamesTests.cpp
+)
 list(APPEND VORLAN_PLAYER_TEST_SOURCES
   Runtime/Input/InputAxisTests.cpp
   Runtime/Input/InputEventTests.cpp
   Runtime/Input/InputManagerTests.cpp
-  Runtime/Input/KeyNamesTests.cpp
   Runtime/Input/TouchInputTests.cpp
 )

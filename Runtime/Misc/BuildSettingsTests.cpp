@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/Misc/ServicesTestSupport.h"
 #include "Runtime/Misc/BuildSettings.h"
 
 namespace
@@ -50,7 +50,7 @@ TEST(BuildSettings, VersionTextsPackIntoDecimalDigits)
 class BuildSettingsTest : public testing::Test
 {
 protected:
-	void SetUp() override { InitializeObjectModelForTests(); }
+	void SetUp() override { InitializeServicesObjectModelForTests(); }
 
 	BuildSettings m_Settings{kCreateObjectWithoutInstanceID};
 };

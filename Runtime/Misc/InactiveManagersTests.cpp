@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/Misc/ServicesTestSupport.h"
 #include "Runtime/Misc/MasterServerInterface.h"
 #include "Runtime/Misc/Pipeline.h"
 
@@ -8,7 +8,7 @@ namespace
 {
 TEST(InactiveManagers, TheRegistryMakesTheClassesWithoutBehaviour)
 {
-	InitializeObjectModelForTests();
+	InitializeServicesObjectModelForTests();
 	struct Case
 	{
 		int classID;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/Misc/ServicesTestSupport.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/Misc/NotificationManager.h"
 #include "Tests/LogCapture.h"
@@ -24,7 +24,7 @@ class NotificationManagerTest : public LogCaptureTest
 protected:
 	void SetUp() override
 	{
-		InitializeObjectModelForTests();
+		InitializeServicesObjectModelForTests();
 		gCalls.clear();
 		m_Manager = static_cast<NotificationManager*>(Object::Produce(ClassID::kNotificationManager));
 		GetManagerContext().m_Managers[ManagerContext::kNotificationManager] = m_Manager;

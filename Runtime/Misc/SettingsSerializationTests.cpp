@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/Misc/ServicesTestSupport.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
@@ -86,7 +86,7 @@ struct StoredTimeSettings
 class SettingsSerializationTest : public testing::Test
 {
 protected:
-	void SetUp() override { InitializeObjectModelForTests(); }
+	void SetUp() override { InitializeServicesObjectModelForTests(); }
 };
 
 TEST_F(SettingsSerializationTest, TimeManager)

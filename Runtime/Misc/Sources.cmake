@@ -15,24 +15,28 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Misc/ScreenManager.cpp
   Runtime/Misc/TimeManager.cpp
 )
-list(APPEND VORLAN_PLAYER_TEST_SOURCES
+# The settings managers' tests that need no more than the services' object
+# model (ServicesTestSupport.h).
+list(APPEND VORLAN_SERVICES_TEST_SOURCES
   Runtime/Misc/BuildSettingsTests.cpp
-  Runtime/Misc/CaptureScreenshotTests.cpp
   Runtime/Misc/InactiveManagersTests.cpp
   Runtime/Misc/NotificationManagerTests.cpp
+  Runtime/Misc/SettingsSerializationTests.cpp
+  Runtime/Misc/TimeManagerTests.cpp
+)
+list(APPEND VORLAN_PLAYER_TEST_SOURCES
+  Runtime/Misc/CaptureScreenshotTests.cpp
   Runtime/Misc/PlayerPrefsTests.cpp
   Runtime/Misc/PlayerSettingsTests.cpp
   Runtime/Misc/QualitySettingsTests.cpp
   Runtime/Misc/ScreenManagerTests.cpp
-  Runtime/Misc/SettingsSerializationTests.cpp
-  Runtime/Misc/TimeManagerTests.cpp
 )
 
 list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Misc/ComponentRequirement.cpp
   Runtime/Misc/GameObjectUtility.cpp
 )
-list(APPEND VORLAN_FOUNDATION_TEST_SOURCES
+list(APPEND VORLAN_CORE_ENGINE_TEST_SOURCES
   Runtime/Misc/ComponentRequirementTests.cpp
   Runtime/Misc/GameObjectUtilityTests.cpp
 )
@@ -44,7 +48,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Misc/SaveAndLoadHelper.cpp
   Runtime/Misc/TextAsset.cpp
 )
-list(APPEND VORLAN_SERIALIZE_TEST_SOURCES
+list(APPEND VORLAN_SERIALIZE_ENGINE_TEST_SOURCES
   Runtime/Misc/AssetBundleTests.cpp
   Runtime/Misc/ResourceManagerTests.cpp
   Runtime/Misc/TextAssetTests.cpp
@@ -56,7 +60,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Misc/Player.cpp
   Runtime/Misc/PlayerLoop.cpp
 )
-list(APPEND VORLAN_SERIALIZE_TEST_SOURCES
+list(APPEND VORLAN_SERIALIZE_ENGINE_TEST_SOURCES
   Runtime/Misc/SaveAndLoadHelperTests.cpp
 )
 list(APPEND VORLAN_PLAYER_TEST_SOURCES

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/Misc/ServicesTestSupport.h"
 #include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Misc/WorldPlaying.h"
 #include "Runtime/Serialize/TransferFunctions/TransferTestHelpers.h"
@@ -34,7 +34,7 @@ class TimeManagerTest : public LogCaptureTest
 protected:
 	void SetUp() override
 	{
-		InitializeObjectModelForTests();
+		InitializeServicesObjectModelForTests();
 		Service<StartupClock>::Install(&m_Clock);
 		m_Time = static_cast<TimeManager*>(Object::Produce(ClassID::kTimeManager));
 		ASSERT_NE(m_Time, nullptr);

@@ -14,9 +14,11 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Mono/ScriptFieldTransfer.cpp
   Runtime/Mono/ScriptPassRunner.cpp
 )
+list(APPEND VORLAN_SCRIPTS_TEST_SOURCES
+  Runtime/Mono/MainThreadCallQueueTests.cpp
+)
 list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
   Runtime/Mono/CoroutineTests.cpp
-  Runtime/Mono/MainThreadCallQueueTests.cpp
   Runtime/Mono/ManagedLayoutTests.cpp
   Runtime/Mono/MonoBehaviourTests.cpp
   Runtime/Mono/MonoExportUtilityTests.cpp

@@ -15,24 +15,30 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Serialize/TransferUtility.cpp
   Runtime/Serialize/TypeTree.cpp
 )
-list(APPEND VORLAN_SERIALIZE_TEST_SOURCES
-  Runtime/Serialize/BoundedReaderTests.cpp
-  Runtime/Serialize/CacheWrapTests.cpp
-  Runtime/Serialize/FileCacheTests.cpp
-  Runtime/Serialize/PersistentManagerTests.cpp
-  Runtime/Serialize/SerializedFileTests.cpp
+# The transfer protocol's tests, which need the core alone.
+list(APPEND VORLAN_CORE_TEST_SOURCES
   Runtime/Serialize/TransferFunctions/MinimumStoredSizeTests.cpp
   Runtime/Serialize/TransferFunctions/ProxyTransferTests.cpp
   Runtime/Serialize/TransferFunctions/RemapPPtrTransferTests.cpp
   Runtime/Serialize/TransferFunctions/SafeBinaryReadArrayTests.cpp
-  Runtime/Serialize/TransferFunctions/SafeBinaryReadConversionTests.cpp
-  Runtime/Serialize/TransferFunctions/SafeBinaryReadObjectTests.cpp
   Runtime/Serialize/TransferFunctions/SafeBinaryReadTests.cpp
-  Runtime/Serialize/TransferFunctions/SerializeObjectTests.cpp
   Runtime/Serialize/TransferFunctions/SerializeTraitsTests.cpp
+)
+list(APPEND VORLAN_SERIALIZE_TEST_SOURCES
+  Runtime/Serialize/BoundedReaderTests.cpp
+  Runtime/Serialize/CacheWrapTests.cpp
+  Runtime/Serialize/FileCacheTests.cpp
+  Runtime/Serialize/TransferFunctions/SafeBinaryReadConversionTests.cpp
+  Runtime/Serialize/TypeTreeTests.cpp
+)
+# The tests that bring the engine's object model up.
+list(APPEND VORLAN_SERIALIZE_ENGINE_TEST_SOURCES
+  Runtime/Serialize/PersistentManagerTests.cpp
+  Runtime/Serialize/SerializedFileTests.cpp
+  Runtime/Serialize/TransferFunctions/SafeBinaryReadObjectTests.cpp
+  Runtime/Serialize/TransferFunctions/SerializeObjectTests.cpp
   Runtime/Serialize/TransferFunctions/StreamedBinaryTests.cpp
   Runtime/Serialize/TransferUtilityTests.cpp
-  Runtime/Serialize/TypeTreeTests.cpp
 )
 
 list(APPEND VORLAN_ENGINE_SOURCES

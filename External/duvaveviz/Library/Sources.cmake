@@ -37,7 +37,7 @@ flex_target(VorlanShaderLexer ${CMAKE_CURRENT_LIST_DIR}/ShaderLexer.l ${VORLAN_S
 add_flex_bison_dependency(VorlanShaderLexer VorlanShaderParser)
 set(VORLAN_SHADER_PARSER_SOURCES ${BISON_VorlanShaderParser_OUTPUT_SOURCE} ${FLEX_VorlanShaderLexer_OUTPUTS})
 set_source_files_properties(${VORLAN_SHADER_PARSER_SOURCES} PROPERTIES COMPILE_OPTIONS "-Wno-sign-compare;-Wno-unused-function;-Wno-unused-parameter")
-list(APPEND VORLAN_SHADER_TEST_SOURCES
+list(APPEND VORLAN_RENDERING_TEST_SOURCES
   External/duvaveviz/Library/ChannelAssignsTests.cpp
   External/duvaveviz/Library/DuvaveVizErrorsTests.cpp
   External/duvaveviz/Library/DuvaveVizTests.cpp
@@ -46,13 +46,15 @@ list(APPEND VORLAN_SHADER_TEST_SOURCES
   External/duvaveviz/Library/PassTests.cpp
   External/duvaveviz/Library/ProgramTests.cpp
   External/duvaveviz/Library/PropertyInfoSheetTests.cpp
-  External/duvaveviz/Library/PropertySheetTests.cpp
   External/duvaveviz/Library/ShaderKeywordsTests.cpp
   External/duvaveviz/Library/ShaderLexerTests.cpp
   External/duvaveviz/Library/ShaderParserTests.cpp
-  External/duvaveviz/Library/ShaderPixelTests.cpp
   External/duvaveviz/Library/ShaderStateTests.cpp
+  External/duvaveviz/Library/Vec4Tests.cpp
+)
+list(APPEND VORLAN_SHADER_TEST_SOURCES
+  External/duvaveviz/Library/PropertySheetTests.cpp
+  External/duvaveviz/Library/ShaderPixelTests.cpp
   External/duvaveviz/Library/SpecialPassTests.cpp
   External/duvaveviz/Library/TexEnvTests.cpp
-  External/duvaveviz/Library/Vec4Tests.cpp
 )
