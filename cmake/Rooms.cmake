@@ -113,11 +113,13 @@ vorlan_room(device LIBRARY VorlanDevice
 
 # Textures and their PNG and JPEG decoding, render textures and the hook
 # through which the player reaches them, cameras, culling, the render loop,
-# lights, shaders and the shader language, materials, meshes and skinning,
-# and the render layers' base class that cameras draw.
+# lights, shaders and the shader language (with the parameters its program
+# blocks declare), materials, meshes and skinning, and the render layers'
+# base class that cameras draw.
 vorlan_room(rendering LIBRARY VorlanRendering
   PATHS
     Runtime/Graphics/
+    Runtime/GfxDevice/GpuProgramParameters.
     Runtime/GfxDevice/RenderTextureInterface.
     Runtime/Camera/
     Runtime/Camera/RenderLayers/RenderLayer.

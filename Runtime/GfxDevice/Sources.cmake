@@ -11,11 +11,14 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/GfxDevice/opengles/TexturesGLES.cpp
 )
 list(APPEND VORLAN_DEVICE_TEST_SOURCES
-  Runtime/GfxDevice/GpuProgramTests.cpp
   Runtime/GfxDevice/GraphicsCapsTests.cpp
   Runtime/GfxDevice/VBOTests.cpp
   Runtime/GfxDevice/opengles/CombinerGLESTests.cpp
   Runtime/GfxDevice/opengles/VBOGLESTests.cpp
+)
+# The GPU programs' tests read the shader values of the parameters.
+list(APPEND VORLAN_RENDERING_TEST_SOURCES
+  Runtime/GfxDevice/GpuProgramTests.cpp
 )
 list(APPEND VORLAN_GFXDEVICE_TEST_SOURCES
   Runtime/GfxDevice/opengles/GfxDeviceGLESTests.cpp
