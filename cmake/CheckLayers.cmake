@@ -18,7 +18,10 @@
 # - a source file under Runtime/, External/ or PlatformDependent/ that lies in
 #   no room (a new file belongs to a room before it builds);
 # - a room that declares a room the table does not list above it (the rooms
-#   are listed from the bottom, so the libraries cannot link in a circle).
+#   are listed from the bottom, so the libraries cannot link in a circle);
+# - a library that holds more than a quarter of the engine's lines (the lines
+#   of the source files that lie in the rooms of the engine's libraries, the
+#   tests not counted).
 # It warns on a room it declares that a room never includes: the library
 # then links one it does not need.
 cmake_minimum_required(VERSION 3.25)
@@ -87,8 +90,15 @@ if(fileCount EQUAL 0)
 endif()
 
 set(checked 0)
+set(libraries)
+set(engineLines 0)
 foreach(room IN LISTS VORLAN_ROOMS)
   set(USED_${room})
+  set(library ${VORLAN_ROOM_LIBRARY_${room}})
+  if(NOT library STREQUAL "none" AND NOT library IN_LIST libraries)
+    list(APPEND libraries ${library})
+    set(LINES_${library} 0)
+  endif()
 endforeach()
 foreach(file IN LISTS files)
   room_of("${file}" fileRoom)
@@ -96,6 +106,14 @@ foreach(file IN LISTS files)
     message("${file} lies in no room: place its folder or the file in cmake/Rooms.cmake")
     math(EXPR failures "${failures} + 1")
     continue()
+  endif()
+  set(library ${VORLAN_ROOM_LIBRARY_${fileRoom}})
+  if(NOT library STREQUAL "none")
+    file(READ "${ROOT}/${file}" content)
+    string(REGEX REPLACE "[^\n]+" "" newlines "${content}")
+    string(LENGTH "${newlines}" lineCount)
+    math(EXPR LINES_${library} "${LINES_${library}} + ${lineCount}")
+    math(EXPR engineLines "${engineLines} + ${lineCount}")
   endif()
   get_filename_component(fileFolder "${file}" DIRECTORY)
   file(STRINGS "${ROOT}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
@@ -151,8 +169,31 @@ foreach(room IN LISTS VORLAN_ROOMS)
   endforeach()
 endforeach()
 
+# No library holds more than a quarter of the engine's lines.
+set(largest "")
+set(largestLines -1)
+foreach(library IN LISTS libraries)
+  if(LINES_${library} GREATER largestLines)
+    set(largest ${library})
+    set(largestLines ${LINES_${library}})
+  endif()
+  math(EXPR fourTimes "${LINES_${library}} * 4")
+  if(fourTimes GREATER engineLines)
+    message("library ${library} holds ${LINES_${library}} of the engine's ${engineLines} lines, more than a quarter: move a room of it into a library of its own (cmake/Rooms.cmake)")
+    math(EXPR failures "${failures} + 1")
+  endif()
+endforeach()
+if(engineLines GREATER 0)
+  math(EXPR largestPermille "(${largestLines} * 2000 / ${engineLines} + 1) / 2")
+  math(EXPR largestPercent "${largestPermille} / 10")
+  math(EXPR largestTenth "${largestPermille} % 10")
+else()
+  set(largestPercent 0)
+  set(largestTenth 0)
+endif()
+
 if(failures GREATER 0)
   message(FATAL_ERROR "CheckLayers: ${failures} fault(s) against the room table")
 endif()
 list(LENGTH VORLAN_ROOMS roomCount)
-message("Rooms: ${roomCount} rooms, ${fileCount} files, ${checked} project includes, every one declared; ${unused} declared room(s) unused")
+message("Rooms: ${roomCount} rooms, ${fileCount} files, ${checked} project includes, every one declared; ${unused} declared room(s) unused; the largest library, ${largest}, holds ${largestLines} of the engine's ${engineLines} lines (${largestPercent}.${largestTenth}%)")

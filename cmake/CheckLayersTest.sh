@@ -11,8 +11,9 @@
 #   (.inl) and a table included as code (.def);
 # - a source file under Runtime/ or External/ that lies in no room;
 # and, on the tree with a changed room table, a room that declares a room
-# listed below it or one that does not exist. A room that declares a room it
-# never includes passes with a warning.
+# listed below it or one that does not exist, and a library that holds more
+# than a quarter of the engine (the scripts' room in the rendering library).
+# A room that declares a room it never includes passes with a warning.
 set -euo pipefail
 cmake=$1
 root=$2
@@ -93,7 +94,9 @@ cp "$rooms" "$rooms.original"
 declare_room() { sed -i "/^vorlan_room($1 /,/INCLUDES/ s/  INCLUDES \\(.*\\))\$/  INCLUDES \\1 $2)/" "$rooms"; }
 declare_room core player
 declare_room serialize rendring
-expect_refused "room core declares player, which the table lists below it" "room serialize declares rendring, which is no room"
+sed -i "s/^vorlan_room(scripts LIBRARY VorlanScripts\$/vorlan_room(scripts LIBRARY VorlanRendering/" "$rooms"
+expect_refused "room core declares player, which the table lists below it" "room serialize declares rendring, which is no room" \
+  "library VorlanRendering holds" "lines, more than a quarter"
 
 # An unused declaration warns and passes.
 cp "$rooms.original" "$rooms"

@@ -8,7 +8,8 @@
 #
 # Each room belongs to one static library, which links only the libraries of
 # the rooms it declares (a room declares only rooms it includes: the check
-# warns on the others). No library holds more than a quarter of the engine.
+# warns on the others). No library holds more than a quarter of the engine's
+# lines (the check fails otherwise).
 #
 # Where a new file goes: into the folder of its subsystem; it then belongs to
 # that folder's room. A path belongs to the room of the longest prefix listed
