@@ -18,6 +18,7 @@
 #include "Runtime/GfxDevice/opengles/GLESRecorderTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PlayerGraphics.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Tests/LogCapture.h"
@@ -49,6 +50,11 @@ public:
 class CameraTest : public LogCaptureTest
 {
 protected:
+	// The player's graphics pass the screen manager's window on to the
+	// render manager, as in the player.
+	PlayerGraphics m_PlayerGraphics;
+	ScopedService<PlayerGraphicsInterface> m_PlayerGraphicsService{&m_PlayerGraphics};
+
 	static void SetUpTestSuite() { InitializeObjectModelForTests(); }
 
 	void SetUp() override
