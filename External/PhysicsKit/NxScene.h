@@ -115,6 +115,7 @@ public:
 	bool shapesMayCollide(const NxShape& a, const NxShape& b) const;
 	bool hasIgnoredPairs() const { return !m_IgnoredPairs.empty(); }
 	void forgetShape(NxShape& shape);
+	// The length of the step being taken (during a step), else of the last one.
 	NxReal currentStep() const { return m_LastStep; }
 	// Lists of shapes held across calls into user code (a controller's hits):
 	// a shape released meanwhile is set to null in every watched list.
@@ -126,6 +127,14 @@ public:
 	// Counts kept for the report scan of each step.
 	void actorGroupChanged(NxActorGroup from, NxActorGroup to);
 	void triggerShapesChanged(NxU32 from, NxU32 to) { m_TriggerShapes += to - from; }
+	// Wakes the dynamic, non-kinematic bodies whose contacts touch the actor
+	// (or only its shape `shape`, when given). Called before the kit takes
+	// the actor's objects out of the world, moves a static actor or changes
+	// what a shape collides with: the contacts that hold those bodies go away
+	// with it, and Bullet wakes no sleeping body for a contact that vanished.
+	// With a `partner` shape: only contacts between the two shapes count,
+	// and both sides wake.
+	void wakeTouching(const NxActor& actor, const NxShape* shape = nullptr, const NxShape* partner = nullptr);
 
 private:
 	friend class NxPhysicsSDK;
@@ -152,6 +161,7 @@ private:
 	NxReal m_Accumulator = 0.0f;
 	NxReal m_LastStep = 0.0f;
 	bool m_Simulated = false;
+	bool m_TearingDown = false;   // in the destructor: nothing is left to wake
 	NxUserContactReport* m_ContactReport;
 	NxUserTriggerReport* m_TriggerReport;
 	NxUserNotify* m_Notify;
