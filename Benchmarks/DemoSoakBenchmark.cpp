@@ -9,33 +9,40 @@
 // line per cycle, then the slopes over the last half of the cycles (a least-
 // squares line through their values, in bytes per cycle).
 //
-// The check: the resident size's slope over the last half must stay at or
-// under kMaxResidentSlope bytes per cycle, else the benchmark reports an
-// error (and the program exits with status 1). The first half is left out:
-// the first runs still compile the scripts' methods, fill the collector's
-// nursery for the first time and grow the engine's pools to their working
-// size. The bound is half a page per cycle. The resident size moves in whole
-// pages and the managed heap in blocks of 16 KiB; a single page gained in
-// the middle of twelve cycles gives a slope of about 0.13 page per cycle and
-// one 16 KiB block about 2 KiB per cycle, so half a page lets through the
-// odd page that a run's allocator or driver keeps, and fails on any growth
-// of a page per cycle or more that goes on for the last half: at the bound,
-// an hour of play (about 51 cycles) would grow by about 100 KiB.
+// The check: over the last half of the cycles, the slopes of the resident
+// size and of the managed heap's bytes in use must both stay at or under
+// kMaxSlope bytes per cycle, else the benchmark reports an error (and the
+// program exits with status 1). The first half is left out: the first runs
+// still compile the scripts' methods, touch the collector's nursery for the
+// first time and grow the engine's pools to their working size. The bound is
+// half a page per cycle, whatever the process's size. The resident size
+// moves in whole pages: one page gained in the middle of twelve cycles gives
+// a slope of about an eighth of a page per cycle, so the bound lets through
+// the odd page that an allocator or the driver keeps, and fails on any
+// steady growth of more than half a page per cycle; at the bound an hour of
+// play (about 51 cycles) would grow by about 100 KiB. The heap in
+// use is checked as well because a managed leak first fills blocks that the
+// collector has freed but keeps resident, and reaches the resident size only
+// once those are full.
 //
 // Each cycle must also show one return to the title and no script
 // exception, else the benchmark reports an error: a soak of a demonstration
 // that did not play measures nothing.
 //
 // Environment:
-//   VORLAN_SOAK_CYCLES       the number of cycles (default 24, at least 4).
+//   VORLAN_SOAK_CYCLES       the number of cycles (default 24, at least 2).
+//                            The slopes are checked from 4 cycles on
+//                            (kMinCheckedCycles); a shorter run plays and
+//                            checks its cycles and only prints the figures.
 //   VORLAN_SOAK_LEAK_BYTES   a leak planted on purpose to see the check
 //                            fail: after each cycle a managed byte array of
 //                            this size is made and kept for the rest of the
 //                            run (default 0: none). Nothing in the game's run
 //                            reads it; only this benchmark does.
 //
-// It takes about as long as the demonstration takes to run 24 times (about
-// 10 minutes here), and is never run as a test.
+// The soak takes about as long as the demonstration takes to run 24 times
+// (several minutes). The tests run it short: two cycles, and four with a
+// planted leak that the check must report (Benchmarks/CMakeLists.txt).
 #include <benchmark/benchmark.h>
 
 #include <mono/metadata/appdomain.h>
@@ -45,6 +52,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -73,11 +81,12 @@ const SInt32 kRandomSeed = 78;
 // ./play's run: the demonstration is back at its title by tick 3,694.
 const int kCycleTicks = 4200;
 const int kDefaultCycles = 24;
-const int kMinCycles = 4;
+// The fewest cycles whose last half (two cycles or more) gives a slope.
+const int kMinCheckedCycles = 4;
 // The platform clock at launch on the fixed clock, as the player sets it.
 const double kFakeUptimeAtLaunch = 259200.0;
-// The check's bound on the resident size's slope: half a page per cycle.
-const double kMaxResidentSlope = 2048.0;
+// The check's bound on the slopes: half a page per cycle.
+const double kMaxSlope = 2048.0;
 const double kMiB = 1024.0 * 1024.0;
 
 const char* const kBackToTitle = "game: back to title";
@@ -185,10 +194,17 @@ bool RepeatedDemoTouches(int cycles, std::string* script)
 
 ManualStartupClock gClock;
 
+// The run's preferences, made afresh: a file of this process's own, so that
+// two soaks (the tests') can run side by side.
+std::string PreferencesPath()
+{
+	return Format("%s.%d", VORLAN_SOAK_PREFERENCES, static_cast<int>(getpid()));
+}
+
 void StartPlayer()
 {
-	std::remove(VORLAN_SOAK_PREFERENCES);
-	SetPreferencesPath(VORLAN_SOAK_PREFERENCES);
+	std::remove(PreferencesPath().c_str());
+	SetPreferencesPath(PreferencesPath());
 	Service<StartupClock>::Install(&gClock);
 	SetShellWindowed(false);
 	SetOpenURLHeadless(true);
@@ -219,9 +235,9 @@ void BM_DemoSoak(benchmark::State& state)
 {
 	const int cycles = EnvironmentInt("VORLAN_SOAK_CYCLES", kDefaultCycles);
 	const int leakBytes = EnvironmentInt("VORLAN_SOAK_LEAK_BYTES", 0);
-	if (cycles < kMinCycles)
+	if (cycles < 2 || leakBytes < 0)
 	{
-		state.SkipWithError("VORLAN_SOAK_CYCLES must be at least 4");
+		state.SkipWithError("VORLAN_SOAK_CYCLES must be at least 2 and VORLAN_SOAK_LEAK_BYTES at least 0");
 		return;
 	}
 	std::string touches;
@@ -282,28 +298,32 @@ void BM_DemoSoak(benchmark::State& state)
 		heapUsed.push_back(samples[i].heapUsed);
 	}
 	const double residentSlope = Slope(resident);
+	const double usedSlope = Slope(heapUsed);
 	const Sample& last = samples.back();
 	// What a full collection leaves: the heap the run still holds.
 	mono_gc_collect(mono_gc_max_generation());
 	const Sample collected = TakeSample();
-	printf("slopes over cycles %zu-%zu, bytes per cycle: resident %.0f, heap size %.0f, heap used %.0f (bound on the resident size: %.0f)\n",
-		samples.size() - resident.size() + 1, samples.size(), residentSlope, Slope(heapSize), Slope(heapUsed), kMaxResidentSlope);
+	printf("slopes over cycles %zu-%zu, bytes per cycle: resident %.0f, heap size %.0f, heap used %.0f (bound on the resident size and the heap used: %.0f)\n",
+		samples.size() - resident.size() + 1, samples.size(), residentSlope, Slope(heapSize), usedSlope, kMaxSlope);
 	printf("after a full collection at the end: resident %.3f MiB, heap %.3f MiB, used %.3f MiB\n", collected.resident / kMiB,
 		collected.heapSize / kMiB, collected.heapUsed / kMiB);
 	state.counters["cycles"] = static_cast<double>(cycles);
 	state.counters["resident_slope_B"] = residentSlope;
 	state.counters["heap_slope_B"] = Slope(heapSize);
-	state.counters["used_slope_B"] = Slope(heapUsed);
+	state.counters["used_slope_B"] = usedSlope;
 	state.counters["resident_MiB"] = last.resident / kMiB;
 	state.counters["heap_MiB"] = last.heapSize / kMiB;
 	for (UInt32 handle : leaked)
 		mono_gchandle_free(handle);
+	std::remove(PreferencesPath().c_str());
 
 	if (!fault.empty())
 		state.SkipWithError(fault.c_str());
-	else if (residentSlope > kMaxResidentSlope)
-		state.SkipWithError(Format("the resident size grows %.0f bytes per cycle over the last %zu cycles (bound %.0f)", residentSlope,
-			resident.size(), kMaxResidentSlope)
+	else if (cycles < kMinCheckedCycles)
+		printf("the slopes are not checked: %d cycles, fewer than %d\n", cycles, kMinCheckedCycles);
+	else if (residentSlope > kMaxSlope || usedSlope > kMaxSlope)
+		state.SkipWithError(Format("over the last %zu cycles the resident size grows %.0f and the managed heap in use %.0f bytes per cycle (bound %.0f)",
+			resident.size(), residentSlope, usedSlope, kMaxSlope)
 								.c_str());
 }
 BENCHMARK(BM_DemoSoak)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
