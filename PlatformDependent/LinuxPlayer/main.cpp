@@ -90,9 +90,16 @@ void PrintUsage(FILE* out)
 		"                      default device instead\n"
 		"\n"
 		"Numbers are written alone: a space before or after one is refused.\n"
+		"Every output file is written beside its target and takes its place only\n"
+		"once whole (the sound and the touches when the run ends); the file that\n"
+		"was there stays as it was until then, and when the output fails.\n"
 		"\n"
-		"Options and input scripts are checked before anything starts: a bad one\n"
-		"ends the player with status 2, a window without a display with status 1.\n",
+		"Options, input scripts and outputs are checked before anything starts: a\n"
+		"bad one ends the player with status 2 (an output whose target is not a\n"
+		"regular file or nothing, e.g. a folder, a FIFO or a device, or is one of\n"
+		"the data files, or lies in a folder where no file can be made), a window\n"
+		"without a display with status 1. An output that cannot be written during\n"
+		"the run ends it with status 1.\n",
 		DefaultDataFolder().c_str());
 }
 
@@ -232,10 +239,12 @@ int main(int argc, char** argv)
 	}
 	options.bundlePath = DeleteLastPathNameComponent(options.dataPath);
 
-	// The scripts and the display are checked before anything starts.
+	// The scripts, the outputs and the display are checked before anything
+	// starts. Outputs not put in place by the run are dropped with it.
 	InputScript script;
+	ShellOutputs outputs;
 	std::string error;
-	const int status = PrepareApplication(options, script, &error);
+	const int status = PrepareApplication(options, script, outputs, &error);
 	if (status != 0)
 	{
 		fprintf(stderr, "vorlan-player: %s\n", error.c_str());
@@ -256,5 +265,5 @@ int main(int argc, char** argv)
 	RegisterMonoModules();
 	printf_console("-> registered mono modules\n");
 
-	return RunApplication(options, script);
+	return RunApplication(options, script, outputs);
 }
