@@ -13,7 +13,8 @@
 #   refused after the outputs were checked (no data folder) leaves it as it
 #   was, a run that ends well replaces it, and a run whose outputs cannot be
 #   written (no file may grow) leaves it as it was and ends with status 1,
-#   saying which output failed.
+#   saying which output failed (the touches in a window on a virtual X
+#   server, skipped with a message where there is none).
 # As root the permission bits do not stop a write: the read-only rows then
 # run the player without the capabilities that override them (setpriv), and
 # are skipped, with a message, where setpriv cannot drop them.
@@ -242,6 +243,35 @@ done
 [ -z "$(ls -A "$targets/limited")" ] || fail "outputs that cannot be written: $targets/limited holds $(ls -A "$targets/limited")"
 [ -z "$(leftovers)" ] || fail "outputs that cannot be written: left $(leftovers)"
 [ "$failed" -ne 0 ] && tail -20 "$out"
+
+# The same for the touches of a window, on a display of the test's own (a
+# virtual X server: Xvfb picks a free number and writes it to fd 3).
+if command -v Xvfb >/dev/null; then
+	Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.txt" 2>&1 &
+	xvfb=$!
+	for _ in $(seq 100); do
+		[ -s "$work/display" ] && break
+		sleep 0.1
+	done
+	if [ -s "$work/display" ]; then
+		failed_before=$failed
+		echo "old touches" >"$old.touches"
+		export DISPLAY=":$(head -1 "$work/display")"
+		limited_run --window --frames 5 --record-touches "$old.touches"
+		unset DISPLAY
+		[ "$status" -eq 1 ] || fail "touches that cannot be written: exit status $status, expected 1"
+		grep -q -F -- "-> the touches could not be written to $old.touches: " "$out" || fail "touches that cannot be written: not said"
+		[ "$(cat "$old.touches")" = "old touches" ] || fail "touches that cannot be written: $old.touches was not kept"
+		[ -z "$(leftovers)" ] || fail "touches that cannot be written: left $(leftovers)"
+		[ "$failed" -ne "$failed_before" ] && tail -20 "$out"
+	else
+		fail "the virtual X server did not start: $(cat "$work/xvfb.txt")"
+	fi
+	kill "$xvfb" 2>/dev/null
+	wait "$xvfb" 2>/dev/null
+else
+	echo "SKIP: touches that cannot be written (no Xvfb for a window)"
+fi
 
 chmod 755 "$targets/readonly"
 rm -rf "$work"
