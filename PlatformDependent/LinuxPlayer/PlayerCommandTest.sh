@@ -41,6 +41,7 @@
 #       environment the last frame replaces GOLDEN instead of being compared
 #       with it (Tools/regenerate-golden-images).
 #   PlayerCommandTest.sh options PLAYER WORKDIR       --help and bad options
+#       (numbers with a space before or after them among them)
 set -uo pipefail
 
 mode=$1
@@ -297,6 +298,16 @@ options)
 	status=$?
 	[ "$status" -eq 2 ] || fail "an unwritable --record-touches exited with $status, expected 2"
 	grep -q -F "vorlan-player: cannot write the touches to /dev/null/touches.txt" "$out" || fail "an unwritable --record-touches gave no reason"
+	# A number is the whole argument: a space before it is refused as one
+	# after it is, and the value is shown in quotes.
+	for value in " 5" "5 "; do
+		for option in --frames --fixed-dt --random-seed; do
+			"$player" "$option" "$value" >"$out" 2>&1
+			status=$?
+			[ "$status" -eq 2 ] || fail "$option '$value' exited with $status, expected 2"
+			grep -q -F -- "$option takes" "$out" && grep -q -F -- ", not '$value'" "$out" || fail "$option '$value' gave no reason"
+		done
+	done
 	for bad in "--frames" "--frames x" "--frames -3" "--fixed-dt 0" "--fixed-dt nan" "--bogus" "--screenshot" \
 		"--screenshot-every 0 dir" "--screenshot-every 5" "--screenshot-every x dir" "--random-seed" "--record-touches"; do
 		# shellcheck disable=SC2086

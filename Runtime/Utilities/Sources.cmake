@@ -4,6 +4,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Utilities/File.cpp
   Runtime/Utilities/MemoryPool.cpp
   Runtime/Utilities/Mutex.cpp
+  Runtime/Utilities/OutputFile.cpp
   Runtime/Utilities/PathNameUtility.cpp
   Runtime/Utilities/SystemInfo.cpp
   Runtime/Utilities/Thread.cpp
@@ -19,6 +20,7 @@ list(APPEND VORLAN_FOUNDATION_TEST_SOURCES
   Runtime/Utilities/FileTests.cpp
   Runtime/Utilities/LinkedListTests.cpp
   Runtime/Utilities/MemoryPoolTests.cpp
+  Runtime/Utilities/OutputFileTests.cpp
   Runtime/Utilities/PathNameUtilityTests.cpp
   Runtime/Utilities/ThreadTests.cpp
   Runtime/Utilities/UTF8Tests.cpp
