@@ -467,8 +467,10 @@ void WWWCurl::ResetForRetry()
 	{
 		ScopedLock lock(m_PartialDataMutex);
 		m_Size = 0;
-		ResetVorlanWebStream();
 	}
+	// Takes the lock only to swap the stream out: the old stream's decoded
+	// body is freed outside it.
+	ResetVorlanWebStream();
 	m_TooLarge = false;
 	m_OutOfMemory = false;
 	m_Progress = 0.0F;

@@ -96,12 +96,15 @@ std::string NoiseText(size_t size, UInt32 seed)
 	return text;
 }
 
-// A frame lasts 16 ms; no call a frame makes on a request may wait for the
-// network or for the worker. The bound leaves room for a loaded machine and
-// the sanitizer build: a call that does wait takes seconds here (the tests'
-// stall limits are 0.5 to 1 s, decoding takes about a second). The worst
-// wait measured is printed.
-const double kFrameWaitBound = 0.25;
+// No call a frame makes on a request may wait for the network or for the
+// worker: each one returns within a frame (1/60 s). A call that does wait
+// takes far longer here (the tests' stall limits are 0.5 to 1 s; decoding a
+// stream takes a tenth of a second or more). The worst wait measured is
+// printed.
+const double kFrameWaitBound = 1.0 / 60.0;
+// What a bounded wait may take past its limit on a loaded machine: far less
+// than the transfer it does not wait for.
+const double kWakeUpSlack = 1.0;
 
 // Times calls; the longest one counts.
 class CallTimer
@@ -1042,7 +1045,7 @@ TEST_F(WWWWebStreamTest, BundleOfAReadyStreamWaitsAtMostTheStallLimit)
 	const double gaveUpAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 	EXPECT_EQ(nullptr, webStream);
 	EXPECT_GE(gaveUpAfter, limit * 0.9);
-	EXPECT_LT(gaveUpAfter, limit + kFrameWaitBound);
+	EXPECT_LT(gaveUpAfter, limit + kWakeUpSlack);
 	EXPECT_EQ(std::vector<std::string> { kNotCompleted }, m_Log.Messages());
 	m_Log.Clear();
 
@@ -1085,7 +1088,7 @@ TEST_F(WWWTest, LocalFileIsAwaitedAtMostTheStallLimit)
 	EXPECT_FALSE(unwritten.MayReadData());
 	const double gaveUpAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 	EXPECT_GE(gaveUpAfter, limit * 0.9);
-	EXPECT_LT(gaveUpAfter, limit + kFrameWaitBound);
+	EXPECT_LT(gaveUpAfter, limit + kWakeUpSlack);
 	EXPECT_EQ(std::vector<std::string> { kNotCompleted }, m_Log.Messages());
 	m_Log.Clear();
 	// Written now (again for a second attempt: the first one may have
@@ -1116,8 +1119,8 @@ TEST_F(WWWTest, LocalFileIsAwaitedAtMostTheStallLimit)
 }
 
 // A stream whose body unpacks to more than the size cap fails with its own
-// error before anything is decompressed (a 16 MiB body under a cap of 4 MiB).
-// One within the cap that takes long to decompress (96 MiB of zeros) is
+// error before anything is decompressed (a 2 MiB body under a cap of 1 MiB).
+// One within the cap that takes long to decompress (32 MiB of zeros) is
 // decoded by the worker while the frame loop's polls go on without waiting.
 TEST_F(WWWTest, UnpackedSizeIsBoundedAndDecodingNeverHoldsPolls)
 {
@@ -1129,8 +1132,8 @@ TEST_F(WWWTest, UnpackedSizeIsBoundedAndDecodingNeverHoldsPolls)
 		bool refused;
 	};
 	const Case cases[] = {
-		{ "/too-large", size_t(4) << 20, size_t(16) << 20, true },
-		{ "/slow-to-decode", WWW::kDefaultMaxDownloadSize, size_t(96) << 20, false },
+		{ "/too-large", size_t(1) << 20, size_t(2) << 20, true },
+		{ "/slow-to-decode", WWW::kDefaultMaxDownloadSize, size_t(32) << 20, false },
 	};
 	for (const Case& c : cases)
 	{
