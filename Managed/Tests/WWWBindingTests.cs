@@ -61,11 +61,10 @@ namespace VorlanTests
 			return echo.Substring(0, end).Split('\n');
 		}
 
-		// A frame lasts 16 ms; no member a script calls may wait on the
-		// network. The bound leaves room for a loaded machine: a member that
-		// waits for the transfer takes seconds here. The worst wait measured
-		// is printed.
-		const double kFrameWaitBound = 0.25;
+		// No member a script calls may wait on the network: each returns
+		// within a frame (1/60 s). A member that waits for the transfer takes
+		// seconds here. The worst wait measured is printed.
+		const double kFrameWaitBound = 1.0 / 60.0;
 		static double worstWait;
 
 		static T Timed<T>(Func<T> call)
