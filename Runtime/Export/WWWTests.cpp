@@ -3,11 +3,13 @@
 #include <curl/curl.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -1092,16 +1094,21 @@ TEST_F(WWWTest, LocalFileIsAwaitedAtMostTheStallLimit)
 	EXPECT_EQ(std::vector<std::string> { kNotCompleted }, m_Log.Messages());
 	m_Log.Clear();
 	// Written now (again for a second attempt: the first one may have
-	// counted the wait for a writer as a stall).
+	// counted the wait for a writer as a stall). The reader may close the
+	// pipe between the open and the write: the write then fails instead of
+	// raising SIGPIPE.
+	const sighandler_t previousPipeHandler = signal(SIGPIPE, SIG_IGN);
 	ASSERT_TRUE(Eventually([&] {
 		const int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
 		if (fd >= 0)
 		{
-			EXPECT_EQ(4, write(fd, "late", 4));
+			const ssize_t written = write(fd, "late", 4);
+			EXPECT_TRUE(written == 4 || (written < 0 && errno == EPIPE)) << written;
 			close(fd);
 		}
 		return unwritten.HasTransferEnded();
 	}));
+	signal(SIGPIPE, previousPipeHandler);
 	unwritten.Release();
 
 	// Written while the read waits: read through.
