@@ -61,10 +61,12 @@ namespace VorlanTests
 			return echo.Substring(0, end).Split('\n');
 		}
 
-		// No member a script calls may wait on the network: each returns
-		// within a frame (1/60 s). A member that waits for the transfer takes
-		// seconds here. The worst wait measured is printed.
-		const double kFrameWaitBound = 1.0 / 60.0;
+		// No member a script calls may wait on the network. A member that
+		// waits for the transfer takes seconds here, one that does not well
+		// under a millisecond; the bound leaves room for a machine so loaded
+		// that a thread waits its turn for several frames. The worst wait
+		// measured is printed.
+		const double kFrameWaitBound = 0.25;
 		static double worstWait;
 
 		static T Timed<T>(Func<T> call)

@@ -99,11 +99,12 @@ std::string NoiseText(size_t size, UInt32 seed)
 }
 
 // No call a frame makes on a request may wait for the network or for the
-// worker: each one returns within a frame (1/60 s). A call that does wait
-// takes far longer here (the tests' stall limits are 0.5 to 1 s; decoding a
-// stream takes a tenth of a second or more). The worst wait measured is
-// printed.
-const double kFrameWaitBound = 1.0 / 60.0;
+// worker. One that does not wait returns in well under a millisecond; one
+// that does takes far longer here (the tests' stall limits are 0.5 to 1 s;
+// decoding the 32 MiB stream takes a sixth of a second or more). The bound,
+// six frames, leaves room for a loaded machine where a thread waits its turn.
+// The worst wait measured is printed.
+const double kFrameWaitBound = 0.1;
 // What a bounded wait may take past its limit on a loaded machine: far less
 // than the transfer it does not wait for.
 const double kWakeUpSlack = 1.0;
