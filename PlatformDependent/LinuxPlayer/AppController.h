@@ -24,6 +24,7 @@ struct ShellOptions
 	bool seeded = false;             // the scripts' generator starts at randomSeed (else at the clock's)
 	SInt32 randomSeed = 0;
 	std::string recordTouchesPath;   // windowed: the window's touches are written here as a touch script; empty: none
+	bool printStartupTimes = false;  // print where the time to the first frame went (StartupTimes.h)
 };
 
 // What is checked before anything starts: the input scripts are read into
@@ -54,6 +55,7 @@ int PrepareApplication(const ShellOptions& options, InputScript& script, std::st
 // sound mixes through the loopback output: after every frame the samples of
 // the game time that passed are rendered, into audioOutPath as a 44,100 Hz
 // 16-bit stereo WAV file when given; a window plays through the default
-// device (silent when there is none). Prints the number of frames run;
-// returns the exit status.
+// device (silent when there is none). Prints the number of frames run, and
+// when asked where the time to the first frame went; returns the exit
+// status.
 int RunApplication(const ShellOptions& options, InputScript& script);

@@ -13,6 +13,7 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/StartupTimes.h"
 
 namespace
 {
@@ -44,18 +45,25 @@ void VorlanInitApplication(const char* bundlePath, const char* dataPath)
 	Service<PlayerGraphicsInterface>::Install(&GetShellPlayerGraphics());
 	Service<OpenURLInterface>::Install(&GetShellURLOpener());
 	const char* monoArguments[] = {""};
-	if (!InitializeMonoFromMain(data, data, 0, monoArguments))
-		FailInitialization("   mono intialization failed\n", false);
+	{
+		ScopedStartupPhase phase(kStartupScripts);
+		if (!InitializeMonoFromMain(data, data, 0, monoArguments))
+			FailInitialization("   mono intialization failed\n", false);
+	}
 	if (!PlayerInitEngineNoGraphics(data, bundlePath))
 		FailInitialization("   engine intialization failed\n", true);
-	if (!InitializeGfxDevice())
-		FailInitialization("   gfx device intialization failed\n", true);
+	{
+		ScopedStartupPhase phase(kStartupGraphics);
+		if (!InitializeGfxDevice())
+			FailInitialization("   gfx device intialization failed\n", true);
+	}
 	if (!PlayerInitEngineGraphics(false))
 		FailInitialization("   gfx intialization failed\n", true);
 	// Every later physics call needs the kit's SDK and scenes.
 	if (!Service<PhysicsInterface>::Get().IsAvailable())
 		FailInitialization("Couldn't load physics\n", true);
 	TestHook<InputInterface>::Get().InputInit();
+	ScopedStartupPhase phase(kStartupFirstScene);
 	PlayerLoadFirstLevel();
 }
 

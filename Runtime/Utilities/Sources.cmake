@@ -5,6 +5,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Utilities/MemoryPool.cpp
   Runtime/Utilities/Mutex.cpp
   Runtime/Utilities/PathNameUtility.cpp
+  Runtime/Utilities/StartupTimes.cpp
   Runtime/Utilities/SystemInfo.cpp
   Runtime/Utilities/Thread.cpp
   Runtime/Utilities/TimeSinceStartup.cpp
@@ -20,6 +21,7 @@ list(APPEND VORLAN_FOUNDATION_TEST_SOURCES
   Runtime/Utilities/LinkedListTests.cpp
   Runtime/Utilities/MemoryPoolTests.cpp
   Runtime/Utilities/PathNameUtilityTests.cpp
+  Runtime/Utilities/StartupTimesTests.cpp
   Runtime/Utilities/ThreadTests.cpp
   Runtime/Utilities/UTF8Tests.cpp
   Runtime/Utilities/vector_setTests.cpp
