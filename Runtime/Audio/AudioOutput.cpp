@@ -32,9 +32,10 @@ ALCdevice* gDevice = nullptr;
 bool gLoopback = false;
 
 // Every setting of OpenAL's configuration that shapes the mix, as this
-// engine wants it. OpenAL reads its configuration once, at the first call
-// that opens a device; the file named by ALSOFT_CONF is read after the
-// system's and the user's files, so these values win.
+// engine wants it. OpenAL reads its configuration once per process, when
+// its first device opens (no earlier call reads it); the file named by
+// ALSOFT_CONF is read after the system's and the user's files, so these
+// values win.
 const char kPinnedConfiguration[] =
 	"[general]\n"
 	"channels = stereo\n"
@@ -52,28 +53,41 @@ const char kPinnedConfiguration[] =
 	"[reverb]\n"
 	"boost = 0\n";
 
-// Hands OpenAL the pinned configuration through an anonymous file that
-// lives only while OpenAL reads it; once per process.
-void PinOpenALConfiguration()
+// The pinned configuration is offered to OpenAL through an anonymous file
+// that ALSOFT_CONF names from before the process's first opening until
+// after it. Both steps change the environment: no other thread may run
+// meanwhile.
+bool gConfigurationOffered = false;
+// The file while the offer stands; -1 otherwise.
+int gConfigurationFile = -1;
+
+void OfferOpenALConfiguration()
 {
-	static bool pinned = false;
-	if (pinned)
+	if (gConfigurationOffered)
 		return;
-	pinned = true;
-	const int file = memfd_create("vorlan-openal-configuration", 0);
+	gConfigurationOffered = true;
+	const int file = memfd_create("vorlan-openal-configuration", MFD_CLOEXEC);
 	if (file < 0)
 		return;
 	const ssize_t length = static_cast<ssize_t>(sizeof(kPinnedConfiguration) - 1);
-	if (write(file, kPinnedConfiguration, static_cast<size_t>(length)) == length)
+	if (write(file, kPinnedConfiguration, static_cast<size_t>(length)) != length)
 	{
-		char path[64];
-		std::snprintf(path, sizeof(path), "/proc/self/fd/%d", file);
-		setenv("ALSOFT_CONF", path, 1);
-		// The first call that opens anything makes OpenAL read its files.
-		alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback");
-		unsetenv("ALSOFT_CONF");
+		close(file);
+		return;
 	}
-	close(file);
+	char path[64];
+	std::snprintf(path, sizeof(path), "/proc/self/fd/%d", file);
+	setenv("ALSOFT_CONF", path, 1);
+	gConfigurationFile = file;
+}
+
+void WithdrawOpenALConfiguration()
+{
+	if (gConfigurationFile < 0)
+		return;
+	unsetenv("ALSOFT_CONF");
+	close(gConfigurationFile);
+	gConfigurationFile = -1;
 }
 
 // Sends what the process writes to standard error to /dev/null for its
@@ -167,8 +181,10 @@ bool OpenAudioOutput()
 	static const bool closesAtExit = std::atexit(CloseAudioOutputAtExit) == 0;
 	(void)closesAtExit;
 	impl_AlutContext = nullptr;
-	PinOpenALConfiguration();
+	OfferOpenALConfiguration();
 	ALCdevice* device = OpenDevice();
+	// OpenAL has read its configuration now, whether the device opened or not.
+	WithdrawOpenALConfiguration();
 	if (device == nullptr)
 	{
 		printf_console("Failed OpenAL device initialization\n");
