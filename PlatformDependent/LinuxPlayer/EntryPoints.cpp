@@ -5,6 +5,7 @@
 #include "PlatformDependent/LinuxPlayer/GLContext.h"
 #include "PlatformDependent/LinuxPlayer/OpenURL.h"
 #include "PlatformDependent/LinuxPlayer/ShellPlayerGraphics.h"
+#include "Runtime/Audio/AudioOutput.h"
 #include "Runtime/Dynamics/PhysicsInterface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/Accelerometer.h"
@@ -52,6 +53,9 @@ void VorlanInitApplication(const char* bundlePath, const char* dataPath)
 	}
 	if (!PlayerInitEngineNoGraphics(data, bundlePath))
 		FailInitialization("   engine intialization failed\n", true);
+	// Headless, the sound output opens while the graphics driver loads; the
+	// audio manager's class initialisation takes it.
+	BeginOpeningAudioOutput();
 	{
 		ScopedStartupPhase phase(kStartupGraphics);
 		if (!InitializeGfxDevice())

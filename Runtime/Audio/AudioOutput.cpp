@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
@@ -36,7 +38,7 @@ bool gLoopback = false;
 // its first device opens (no earlier call reads it); the file named by
 // ALSOFT_CONF is read after the system's and the user's files, so these
 // values win.
-const char kPinnedConfiguration[] =
+const char kPinnedGeneralSettings[] =
 	"[general]\n"
 	"channels = stereo\n"
 	"frequency = 44100\n"
@@ -49,19 +51,27 @@ const char kPinnedConfiguration[] =
 	"front-stablizer = false\n"
 	"output-limiter = true\n"
 	"dither = false\n"
-	"volume-adjust = 0\n"
+	"volume-adjust = 0\n";
+// A process whose first output is the loopback device mixes without any of
+// OpenAL's device drivers: it names none, which spares the first opening
+// the drivers' probing (the sound servers' clients among them), a good part
+// of it. A default device opened later in such a process (only tests do)
+// is then not found.
+const char kNoDrivers[] = "drivers = none\n";
+const char kPinnedReverbSettings[] =
 	"[reverb]\n"
 	"boost = 0\n";
 
 // The pinned configuration is offered to OpenAL through an anonymous file
-// that ALSOFT_CONF names from before the process's first opening until
-// after it. Both steps change the environment: no other thread may run
-// meanwhile.
+// that ALSOFT_CONF names from before the process's first opening (of the
+// given kind) until after it. Both steps change the environment: no other
+// thread may run meanwhile, or only one that does not touch the
+// environment either (the opening's own).
 bool gConfigurationOffered = false;
 // The file while the offer stands; -1 otherwise.
 int gConfigurationFile = -1;
 
-void OfferOpenALConfiguration()
+void OfferOpenALConfiguration(AudioOutputKind kind)
 {
 	if (gConfigurationOffered)
 		return;
@@ -69,8 +79,12 @@ void OfferOpenALConfiguration()
 	const int file = memfd_create("vorlan-openal-configuration", MFD_CLOEXEC);
 	if (file < 0)
 		return;
-	const ssize_t length = static_cast<ssize_t>(sizeof(kPinnedConfiguration) - 1);
-	if (write(file, kPinnedConfiguration, static_cast<size_t>(length)) != length)
+	std::string configuration = kPinnedGeneralSettings;
+	if (kind == kAudioOutputLoopback)
+		configuration += kNoDrivers;
+	configuration += kPinnedReverbSettings;
+	const ssize_t length = static_cast<ssize_t>(configuration.size());
+	if (write(file, configuration.data(), configuration.size()) != length)
 	{
 		close(file);
 		return;
@@ -122,9 +136,9 @@ private:
 	int m_Saved;
 };
 
-ALCdevice* OpenDevice()
+ALCdevice* OpenDevice(AudioOutputKind kind)
 {
-	if (gOutputKind == kAudioOutputDefaultDevice)
+	if (kind == kAudioOutputDefaultDevice)
 	{
 		QuietStandardError quiet;
 		return alcOpenDevice(nullptr);
@@ -147,6 +161,89 @@ SInt16 ToPCM16(float value)
 {
 	const float clamped = std::min(1.0F, std::max(-1.0F, value));
 	return static_cast<SInt16>(std::lrint(clamped * 32767.0F));
+}
+
+// The steps of opening an output; the first that failed, if one did, has
+// undone the steps before it.
+struct OpenedOutput
+{
+	enum Failure
+	{
+		kNoFailure,
+		kDeviceFailed,
+		kContextFailed,
+		kMakeCurrentFailed
+	};
+	ALCdevice* device = nullptr;
+	ALCcontext* context = nullptr;
+	Failure failure = kNoFailure;
+};
+
+// Opens the device, makes a context on it current and processes it; prints
+// nothing (the thread that takes the result does). The first opening of
+// the process needs the configuration offered.
+OpenedOutput OpenOutput(AudioOutputKind kind)
+{
+	OpenedOutput opened;
+	opened.device = OpenDevice(kind);
+	if (opened.device == nullptr)
+	{
+		opened.failure = OpenedOutput::kDeviceFailed;
+		return opened;
+	}
+	opened.context = CreateContext(opened.device, kind == kAudioOutputLoopback);
+	if (opened.context == nullptr)
+	{
+		alcCloseDevice(opened.device);
+		opened.failure = OpenedOutput::kContextFailed;
+		return opened;
+	}
+	if (!alcMakeContextCurrent(opened.context))
+	{
+		alcDestroyContext(opened.context);
+		alcCloseDevice(opened.device);
+		opened.failure = OpenedOutput::kMakeCurrentFailed;
+		return opened;
+	}
+	alcProcessContext(opened.context);
+	return opened;
+}
+
+// An output being opened on a thread of its own (BeginOpeningAudioOutput),
+// until OpenAudioOutput takes it.
+struct PendingOpening
+{
+	std::thread thread;
+	AudioOutputKind kind = kAudioOutputLoopback;
+	OpenedOutput opened;   // written by the thread, read after joining it
+
+	bool IsPending() const { return thread.joinable(); }
+	OpenedOutput Take()
+	{
+		thread.join();
+		return opened;
+	}
+};
+PendingOpening gPending;
+
+// An output opened for nothing: closed again.
+void Discard(const OpenedOutput& opened)
+{
+	if (opened.failure != OpenedOutput::kNoFailure)
+		return;
+	alcMakeContextCurrent(nullptr);
+	alcDestroyContext(opened.context);
+	alcCloseDevice(opened.device);
+}
+
+// A process that ends before its output was taken (a start-up that failed
+// first) waits for the opening and closes what it opened.
+void DiscardPendingOpeningAtExit()
+{
+	if (!gPending.IsPending())
+		return;
+	Discard(gPending.Take());
+	WithdrawOpenALConfiguration();
 }
 
 // A process that ends without the audio clean-up (tools, tests) still
@@ -174,6 +271,17 @@ AudioOutputKind GetAudioOutputKind()
 	return gOutputKind;
 }
 
+void BeginOpeningAudioOutput()
+{
+	if (impl_AlutDone || gPending.IsPending() || gOutputKind != kAudioOutputLoopback)
+		return;
+	static const bool discardsAtExit = std::atexit(DiscardPendingOpeningAtExit) == 0;
+	(void)discardsAtExit;
+	OfferOpenALConfiguration(gOutputKind);
+	gPending.kind = gOutputKind;
+	gPending.thread = std::thread([]() { gPending.opened = OpenOutput(gPending.kind); });
+}
+
 bool OpenAudioOutput()
 {
 	if (impl_AlutDone)
@@ -181,33 +289,35 @@ bool OpenAudioOutput()
 	static const bool closesAtExit = std::atexit(CloseAudioOutputAtExit) == 0;
 	(void)closesAtExit;
 	impl_AlutContext = nullptr;
-	OfferOpenALConfiguration();
-	ALCdevice* device = OpenDevice();
-	// OpenAL has read its configuration now, whether the device opened or not.
+	OpenedOutput opened;
+	if (gPending.IsPending() && gPending.kind == gOutputKind)
+		opened = gPending.Take();
+	else
+	{
+		// An opening of another kind than asked for now is of no use.
+		if (gPending.IsPending())
+			Discard(gPending.Take());
+		OfferOpenALConfiguration(gOutputKind);
+		opened = OpenOutput(gOutputKind);
+	}
 	WithdrawOpenALConfiguration();
-	if (device == nullptr)
+	switch (opened.failure)
 	{
-		printf_console("Failed OpenAL device initialization\n");
-		return false;
+		case OpenedOutput::kDeviceFailed:
+			printf_console("Failed OpenAL device initialization\n");
+			return false;
+		case OpenedOutput::kContextFailed:
+			printf_console("Failed OpenAL context initialization\n");
+			return false;
+		case OpenedOutput::kMakeCurrentFailed:
+			printf_console("Failed openal making context active initialization\n");
+			return false;
+		case OpenedOutput::kNoFailure:
+			break;
 	}
-	ALCcontext* context = CreateContext(device, gOutputKind == kAudioOutputLoopback);
-	if (context == nullptr)
-	{
-		printf_console("Failed OpenAL context initialization\n");
-		alcCloseDevice(device);
-		return false;
-	}
-	if (!alcMakeContextCurrent(context))
-	{
-		printf_console("Failed openal making context active initialization\n");
-		alcDestroyContext(context);
-		alcCloseDevice(device);
-		return false;
-	}
-	alcProcessContext(context);
-	impl_AlutContext = context;
+	impl_AlutContext = opened.context;
 	impl_AlutDone = true;
-	gDevice = device;
+	gDevice = opened.device;
 	gLoopback = gOutputKind == kAudioOutputLoopback;
 	return true;
 }
