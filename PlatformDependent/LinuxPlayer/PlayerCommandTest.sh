@@ -24,7 +24,7 @@
 #       its script turning the street lamp a quarter turn every 50 frames,
 #       120 frames with one fixed step each, the termination, exit status 0;
 #       with --startup-times, one frame and the closing line of where the
-#       time to it went
+#       time to it went; no window library or web library loaded
 #   PlayerCommandTest.sh no-engine-assembly PLAYER DATADIR WORKDIR  the built
 #       data without VorlanEngine.dll: the script host reports the missing
 #       assembly and every engine class it looks up, and the game runs on
@@ -232,6 +232,15 @@ assert abs(total - sum(times)) <= 0.0005, "the parts do not add up to the whole"
 for part, seconds in zip(parts, times):
     assert seconds > 0 or part in ("audio", "physics"), part + " took no time"
 PY
+	# A headless run loads neither the window library nor the web library
+	# (each brings some thirty more): the dynamic loader's list of what it
+	# loaded names the GL library, and neither of them.
+	(cd "$folder/.." && LD_DEBUG=files "$player" --data "$(basename "$folder")" --frames 1 --fixed-dt 0.02) >/dev/null 2>"$out.libraries"
+	grep -q "file=libEGL.so.1 " "$out.libraries" || fail "the dynamic loader did not list what it loaded"
+	if grep -E "file=lib(SDL2|curl)" "$out.libraries"; then
+		fail "a headless run loaded the window library or the web library"
+	fi
+	rm -f "$out.libraries"
 	;;
 no-engine-assembly)
 	work=$4
