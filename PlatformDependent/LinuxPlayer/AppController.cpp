@@ -32,6 +32,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/OutputFile.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/StartupTimes.h"
 #include "Runtime/Utilities/TimeSinceStartup.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -49,6 +50,22 @@ std::atomic<bool> gTerminateRequested{false};
 void RequestTermination(int)
 {
 	gTerminateRequested = true;
+}
+
+// The line that says where the time from the start of the process to the
+// end of its first frame went.
+void PrintStartupTimes()
+{
+	const StartupTimes times = GetStartupTimes();
+	if (!times.ended)
+	{
+		printf_console("-> start-up: no frame was drawn\n");
+		return;
+	}
+	std::string line = Format("-> start-up to the first frame %.4f s: link and load %.4f s", times.Total(), times.linkAndLoad);
+	for (StartupPhase phase : {kStartupGraphics, kStartupAudio, kStartupPhysics, kStartupScripts, kStartupFirstScene, kStartupOther})
+		line += Format(", %s %.4f s", GetStartupPhaseName(phase), times.phases[phase]);
+	printf_console("%s\n", line.c_str());
 }
 
 // What the run did, printed at the end.
@@ -326,7 +343,12 @@ int RunApplication(const ShellOptions& options, InputScript& script, ShellOutput
 			GetShellPlayerGraphics().TakeWritten(std::string());
 			QueueScreenshot(screenshot);
 		}
-		Repaint(counts, ticks + 1, options.printInput ? &printer : nullptr);
+		{
+			// The first frame is the last step of the start-up.
+			ScopedStartupPhase firstFrame(kStartupFirstScene);
+			Repaint(counts, ticks + 1, options.printInput ? &printer : nullptr);
+		}
+		EndStartupTimes();
 		// The sound of the game time the frame moved on.
 		if (!options.windowed && GetTimeManager() != nullptr)
 			mix.AdvanceTo(GetTimeManager()->GetCurTime());
@@ -408,6 +430,8 @@ int RunApplication(const ShellOptions& options, InputScript& script, ShellOutput
 	CleanupMono();
 
 	printf_console("-> %d frames run, %lld fixed steps, game time %.4f s\n", counts.frames, counts.fixedSteps, gameTime);
+	if (options.printStartupTimes)
+		PrintStartupTimes();
 	if (fakeTime)
 		Service<StartupClock>::Install(nullptr);
 	return status;

@@ -26,6 +26,7 @@ struct ShellOptions
 	bool seeded = false;             // the scripts' generator starts at randomSeed (else at the clock's)
 	SInt32 randomSeed = 0;
 	std::string recordTouchesPath;   // windowed: the window's touches are written here as a touch script; empty: none
+	bool printStartupTimes = false;  // print where the time to the first frame went (StartupTimes.h)
 };
 
 // The files a run writes as it goes: each is written beside its target and
@@ -69,6 +70,7 @@ int PrepareApplication(const ShellOptions& options, InputScript& script, ShellOu
 // rendered, into outputs.audio (a 44,100 Hz 16-bit stereo WAV file) when it
 // is open; a window plays through the default device (silent when there is
 // none). When the run ends the mix and the touches are put in place of their
-// targets. Prints the number of frames run; returns the exit status: 0, or 1
-// when any output could not be written (each is reported).
+// targets. Prints the number of frames run, and when asked where the time to
+// the first frame went; returns the exit status: 0, or 1 when any output
+// could not be written (each is reported).
 int RunApplication(const ShellOptions& options, InputScript& script, ShellOutputs& outputs);

@@ -16,6 +16,7 @@
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/StartupTimes.h"
 
 // The default data folder, relative to the folder that holds the player.
 #ifndef VORLAN_DEFAULT_DATA_DIR
@@ -78,6 +79,10 @@ void PrintUsage(FILE* out)
 		"                      loads (default: the calendar clock's seconds)\n"
 		"  --print-input       print the input state of every frame (lines that\n"
 		"                      start with \"input\")\n"
+		"  --startup-times     print where the time from the start of the process\n"
+		"                      to the end of its first frame went: link and load\n"
+		"                      (processor time before main), graphics, audio,\n"
+		"                      physics, scripts, first scene and the rest\n"
 		"  --screenshot FILE   write the last frame to FILE as a PNG picture\n"
 		"  --screenshot-every N DIR\n"
 		"                      write every Nth frame into the folder DIR as a PNG\n"
@@ -164,6 +169,7 @@ std::string FromWorkingDirectory(const std::string& path)
 
 int main(int argc, char** argv)
 {
+	BeginStartupTimes();
 	ShellOptions options;
 	std::string dataPath = DefaultDataFolder();
 	for (int i = 1; i < argc; ++i)
@@ -193,6 +199,8 @@ int main(int argc, char** argv)
 		}
 		else if (strcmp(option, "--print-input") == 0)
 			options.printInput = true;
+		else if (strcmp(option, "--startup-times") == 0)
+			options.printStartupTimes = true;
 		else if (strcmp(option, "--screenshot") == 0 && hasValue)
 			options.screenshotPath = argv[++i];
 		else if (strcmp(option, "--audio-out") == 0 && hasValue)

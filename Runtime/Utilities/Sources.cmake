@@ -6,6 +6,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Utilities/Mutex.cpp
   Runtime/Utilities/OutputFile.cpp
   Runtime/Utilities/PathNameUtility.cpp
+  Runtime/Utilities/StartupTimes.cpp
   Runtime/Utilities/SystemInfo.cpp
   Runtime/Utilities/Thread.cpp
   Runtime/Utilities/TimeSinceStartup.cpp
@@ -22,6 +23,7 @@ list(APPEND VORLAN_FOUNDATION_TEST_SOURCES
   Runtime/Utilities/MemoryPoolTests.cpp
   Runtime/Utilities/OutputFileTests.cpp
   Runtime/Utilities/PathNameUtilityTests.cpp
+  Runtime/Utilities/StartupTimesTests.cpp
   Runtime/Utilities/ThreadTests.cpp
   Runtime/Utilities/UTF8Tests.cpp
   Runtime/Utilities/vector_setTests.cpp
