@@ -126,12 +126,26 @@ private:
 	std::vector<std::unique_ptr<btRigidBody>> m_Boxes;
 };
 
-// The time of one iteration is the mean step (CPU time) of one whole run; the counters
-// tell the mean and worst step, and the sleeping boxes and mean height at
-// the end of the last run.
-template<Outcome (*Run)()>
+// Whether both sides have run once, untimed, in this process. The first
+// run of a process pays for page faults and the allocator's growth (counted
+// in the thread's CPU time): it is discarded, so that neither side pays for
+// the other.
+inline bool gFallingBoxesWarmedUp = false;
+
+// The time of one iteration is the mean step (CPU time) of one whole run of
+// `Run`; the counters tell the mean and worst step, and the sleeping boxes
+// and mean height at the end of the last run. `Other` is the side it is
+// compared with: before the first timed run of either, each side runs once
+// and is discarded.
+template<Outcome (*Run)(), Outcome (*Other)()>
 void BM_FallingBoxes(benchmark::State& state)
 {
+	if (!gFallingBoxesWarmedUp)
+	{
+		Other();
+		Run();
+		gFallingBoxesWarmedUp = true;
+	}
 	Outcome last;
 	double total = 0.0, worst = 0.0;
 	for (auto _ : state)

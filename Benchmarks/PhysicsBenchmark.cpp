@@ -186,6 +186,6 @@ void BM_SameSimulation(benchmark::State& state)
 }
 
 // The time of one iteration is the mean step of one whole run.
-BENCHMARK_TEMPLATE(BM_FallingBoxes, RunRawBullet)->Name("FallingBoxes/RawBullet")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_FallingBoxes, RunEngine)->Name("FallingBoxes/Engine")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_FallingBoxes, RunRawBullet, RunEngine)->Name("FallingBoxes/RawBullet")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_FallingBoxes, RunEngine, RunRawBullet)->Name("FallingBoxes/Engine")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SameSimulation)->Name("FallingBoxes/SameSimulation")->Iterations(1)->Unit(benchmark::kMillisecond);

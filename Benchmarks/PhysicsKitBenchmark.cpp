@@ -75,5 +75,5 @@ namespace
 }
 
 // The time of one iteration is the mean step of one whole run.
-BENCHMARK_TEMPLATE(BM_FallingBoxes, RunRawBullet)->Name("FallingBoxes/RawBullet")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_FallingBoxes, RunKit)->Name("FallingBoxes/PhysicsKit")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_FallingBoxes, RunRawBullet, RunKit)->Name("FallingBoxes/RawBullet")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_FallingBoxes, RunKit, RunRawBullet)->Name("FallingBoxes/PhysicsKit")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -200,6 +200,7 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/PhysicsMessageTests.cs
   Managed/Tests/MeshColliderBindingTests.cs
   Managed/Tests/PhysicsQueryBindingTests.cs
+  Managed/Tests/PhysicsWakeTests.cs
   Managed/Tests/WheelColliderTests.cs
   Managed/Tests/PlayerPrefsBindingTests.cs
   Managed/Tests/PrefabAssetTests.cs

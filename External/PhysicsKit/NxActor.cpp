@@ -200,6 +200,11 @@ void NxActor::releaseShape(NxShape& shape)
 		return;
 	}
 	m_Scene->forgetShape(shape);
+	if (!shape.isTrigger())
+	{
+		m_Scene->wakeTouching(*this, &shape);
+		wakeUp(kKitSleepDelay);
+	}
 	removeFromWorld();
 	m_Shapes.erase(it);
 	delete &shape;
@@ -382,6 +387,11 @@ void NxActor::setGroup(NxActorGroup group)
 
 void NxActor::raiseActorFlag(NxActorFlag flag)
 {
+	if (flag == NX_AF_DISABLE_COLLISION && !(m_ActorFlags & flag))
+	{
+		m_Scene->wakeTouching(*this);
+		wakeUp(kKitSleepDelay);
+	}
 	m_ActorFlags |= flag;
 	if (flag == NX_AF_DISABLE_COLLISION)
 		rebuildCollision();
@@ -653,6 +663,9 @@ void NxActor::setGlobalPose(const NxMat34& pose)
 		m_Scene->reportError(NXE_INVALID_PARAMETER, "NxActor::setGlobalPose: pose is not finite");
 		return;
 	}
+	// Bodies resting on the actor where it was fall now, even asleep.
+	if (!SamePose(pose, getGlobalPose()))
+		m_Scene->wakeTouching(*this);
 	if (!m_Body)
 		m_StaticPose = pose;
 	else

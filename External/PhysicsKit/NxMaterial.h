@@ -6,6 +6,9 @@
 class NxScene;
 
 // The kit's defaults: no friction, no bounce, average combining, isotropic.
+// An anisotropic material (NX_MF_ANISOTROPIC) has its V frictions along
+// dirOfAnisotropy, a direction in the space of the shape that has the
+// material, and its first frictions across it in the contact plane.
 class NxMaterialDesc
 {
 public:

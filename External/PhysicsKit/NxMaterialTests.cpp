@@ -173,3 +173,110 @@ TEST_F(PhysicsKitTest, TheNoFrictionFlagLetsABoxSlide)
 	EXPECT_LT(braked->getLinearVelocity().x, 0.1f);
 	EXPECT_NEAR(sliding->getLinearVelocity().x, 3.0f, 0.05f);
 }
+
+namespace
+{
+	// Friction 0.05 along its direction (shape space) and 0.8 across it,
+	// static and dynamic alike; the larger combine mode, so that it wins
+	// against the default material's 0.
+	NxMaterialIndex GrainMaterial(NxScene* scene, const NxVec3& direction)
+	{
+		NxMaterialDesc desc;
+		desc.staticFriction = desc.dynamicFriction = 0.8f;
+		desc.staticFrictionV = desc.dynamicFrictionV = 0.05f;
+		desc.dirOfAnisotropy = direction;
+		desc.flags = NX_MF_ANISOTROPIC;
+		desc.frictionCombineMode = NX_CM_MAX;
+		return scene->createMaterial(desc)->getMaterialIndex();
+	}
+
+	NxQuat Yaw(float degrees)
+	{
+		const float half = degrees * 3.14159265f / 360.0f;
+		return NxQuat(0, std::sin(half), 0, std::cos(half));
+	}
+}
+
+TEST_F(PhysicsKitTest, ABoxSlidesFurtherAlongTheGrainOfAnAnisotropicMaterialThanAcrossIt)
+{
+	// Two boxes pushed at 3 m/s, one along the world direction the grain
+	// takes, one across it; 2 s later: 0.05 leaves 3 * 2 - 0.5 * 0.49 * 4
+	// = 5.0 m, 0.8 stops a box after 9 / (2 * 7.85) = 0.57 m.
+	struct Case
+	{
+		const char* what;
+		bool onGround;      // the grain material is the ground's, else the boxes'
+		float yaw;          // of the ground, or of the boxes (degrees)
+		NxVec3 grain;       // the world direction of the grain
+	};
+	const Case cases[] = {
+		{ "ground", true, 0.0f, NxVec3(1, 0, 0) },
+		{ "ground turned", true, 90.0f, NxVec3(0, 0, 1) },
+		{ "boxes", false, 0.0f, NxVec3(1, 0, 0) },
+		{ "boxes turned", false, 90.0f, NxVec3(0, 0, 1) },
+	};
+	for (const Case& c : cases)
+	{
+		Reset();
+		const NxMaterialIndex grain = GrainMaterial(scene, NxVec3(1, 0, 0));
+		NxActor* ground = Ground(c.onGround ? grain : 0);
+		const NxVec3 across = Cross(NxVec3(0, 1, 0), c.grain);
+		NxActor* along = DynamicBox(NxVec3(0, 0.5f, 0), NxVec3(0.5f, 0.5f, 0.5f), 1.0f, 0, c.onGround ? 0 : grain);
+		NxActor* crossing = DynamicBox(across * 5.0f + NxVec3(0, 0.5f, 0), NxVec3(0.5f, 0.5f, 0.5f), 1.0f, 0, c.onGround ? 0 : grain);
+		(c.onGround ? ground : along)->setGlobalOrientationQuat(Yaw(c.yaw));
+		if (!c.onGround)
+			crossing->setGlobalOrientationQuat(Yaw(c.yaw));
+		Step(5);
+		const NxVec3 alongStart = along->getGlobalPosition(), acrossStart = crossing->getGlobalPosition();
+		along->setLinearVelocity(c.grain * 3.0f);
+		crossing->setLinearVelocity(across * 3.0f);
+		Step(100);
+		EXPECT_NEAR(Dot(along->getGlobalPosition() - alongStart, c.grain), 5.0f, 0.3f) << c.what;
+		EXPECT_NEAR(Dot(crossing->getGlobalPosition() - acrossStart, across), 0.57f, 0.15f) << c.what;
+		EXPECT_NEAR(Dot(along->getGlobalPosition() - alongStart, across), 0.0f, 0.05f) << c.what;
+	}
+}
+
+TEST_F(PhysicsKitTest, ABoxSlidingAcrossTheGrainAtAnAngleTurnsAlongIt)
+{
+	// Pushed at 45 degrees to the grain: the friction force opposes the
+	// part across the grain far more, so that part stops within a few steps
+	// while the part along it hardly slows.
+	Ground(GrainMaterial(scene, NxVec3(1, 0, 0)));
+	NxActor* box = DynamicBox(NxVec3(0, 0.5f, 0));
+	Step(5);
+	box->setLinearVelocity(NxVec3(2.12f, 0, 2.12f));
+	Step(30);
+	EXPECT_GT(box->getLinearVelocity().x, 1.8f);
+	EXPECT_LT(std::fabs(box->getLinearVelocity().z), 0.1f);
+}
+
+TEST_F(PhysicsKitTest, ABoxOnASlopeHoldsAcrossTheGrainAndSlidesAlongIt)
+{
+	// A 30 degree slope needs static friction above tan 30 = 0.58: 0.8
+	// across the grain holds the box, 0.05 along it does not.
+	struct Case
+	{
+		NxVec3 grain;   // in the slope's space; the slope falls along its x
+		bool holds;
+	};
+	const Case cases[] = { { NxVec3(0, 0, 1), true }, { NxVec3(1, 0, 0), false } };
+	for (const Case& c : cases)
+	{
+		Reset();
+		const NxMaterialIndex grain = GrainMaterial(scene, c.grain);
+		const float angle = 30.0f * 3.14159265f / 180.0f;
+		const NxQuat tilt(0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
+		NxActor* slope = StaticBox(NxVec3(0, 0, 0), NxVec3(10, 0.5f, 3), 0, grain);
+		slope->setGlobalOrientationQuat(tilt);
+		NxActor* box = DynamicBox(tilt * NxVec3(0, 1, 0), NxVec3(0.5f, 0.5f, 0.5f), 1.0f);
+		box->setGlobalOrientationQuat(tilt);
+		const NxVec3 start = box->getGlobalPosition();
+		Step(100);
+		const float moved = Magnitude(box->getGlobalPosition() - start);
+		if (c.holds)
+			EXPECT_LT(moved, 0.05f) << "grain " << c.grain.x << " " << c.grain.z;
+		else
+			EXPECT_GT(moved, 0.5f) << "grain " << c.grain.x << " " << c.grain.z;
+	}
+}

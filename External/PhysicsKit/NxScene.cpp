@@ -4,6 +4,7 @@
 #include <cstring>
 #include "External/PhysicsKit/KitBullet.h"
 #include "External/PhysicsKit/NxPhysicsSDK.h"
+#include "Runtime/Utilities/StartupTimes.h"
 
 // Section index
 //   contact streams          NxContactStreamIterator over the step's records
@@ -156,6 +157,105 @@ namespace
 		return body->getVelocityInLocalPoint(worldPoint - body->getWorldTransform().getOrigin());
 	}
 
+	// The velocity at the point as the solver starts the step of `dt` with
+	// it: this step's forces (gravity among them) already taken.
+	btVector3 StartingPointVelocity(const btCollisionObject* object, const btVector3& worldPoint, float dt)
+	{
+		const btRigidBody* body = btRigidBody::upcast(object);
+		if (!body)
+			return btVector3(0, 0, 0);
+		const btVector3 linear = body->getLinearVelocity() + body->getTotalForce() * (body->getInvMass() * dt);
+		const btVector3 angular = body->getAngularVelocity() + body->getInvInertiaTensorWorld() * body->getTotalTorque() * dt;
+		return linear + angular.cross(worldPoint - body->getWorldTransform().getOrigin());
+	}
+
+	bool IsAnisotropic(const NxMaterial& material)
+	{
+		return (material.getFlags() & NX_MF_ANISOTROPIC) != 0;
+	}
+
+	// A material's anisotropy direction in world space, in the contact plane
+	// of `normal` and of unit length; false when it has none there (an
+	// isotropic material, or a direction along the normal).
+	bool AnisotropyInPlane(const NxMaterial& material, const NxShape& shape, const btVector3& normal, btVector3& direction)
+	{
+		if (!IsAnisotropic(material))
+			return false;
+		direction = ToBt(shape.getGlobalPose().M * material.getDirOfAnisotropy());
+		direction -= normal * direction.dot(normal);
+		const btScalar length = direction.length();
+		if (!(length > 1e-4f))
+			return false;
+		direction /= length;
+		return true;
+	}
+
+	// A material's friction along `axis` (unit, in the contact plane): the V
+	// friction along its anisotropy direction, the first friction across it,
+	// and between them by the squared cosine of the angle.
+	float FrictionAlong(const NxMaterial& material, const NxShape& shape, const btVector3& normal, const btVector3& axis, bool sliding)
+	{
+		const float across = sliding ? material.getDynamicFriction() : material.getStaticFriction();
+		btVector3 direction;
+		if (!AnisotropyInPlane(material, shape, normal, direction))
+			return across;
+		const float along = sliding ? material.getDynamicFrictionV() : material.getStaticFrictionV();
+		const float cosine = axis.dot(direction);
+		return along * cosine * cosine + across * (1.0f - cosine * cosine);
+	}
+
+	// Anisotropic friction for one contact point. Its two frictions, fu along
+	// the direction u of the first anisotropic material and fw across it,
+	// bound the friction force f by the ellipse (f.u / fu)² + (f.w / fw)² <=
+	// N². Bullet's solver takes one friction direction per point, with one
+	// coefficient: a sliding point gets the force of the ellipse that most
+	// opposes its sliding velocity v (direction (fu² v.u, fw² v.w)), so that
+	// a body sliding across the grain turns toward the slippery direction; a
+	// resting one gets the ellipse's reach along its velocity, so that it
+	// holds still wherever the ellipse allows.
+	void SetAnisotropicFriction(btManifoldPoint& cp, const NxMaterial& m0, const NxShape& s0, const NxMaterial& m1, const NxShape& s1, const btVector3& tangential)
+	{
+		const btVector3& normal = cp.m_normalWorldOnB;
+		btVector3 u;
+		if (!AnisotropyInPlane(m0, s0, normal, u) && !AnisotropyInPlane(m1, s1, normal, u))
+		{
+			btVector3 unused;
+			btPlaneSpace1(normal, u, unused);
+		}
+		const btVector3 w = normal.cross(u);
+		const float speed = tangential.length();
+		const bool sliding = speed > kStaticFrictionSpeed;
+		const float fu = NxMaterial::combine(FrictionAlong(m0, s0, normal, u, sliding), m0.getFrictionCombineMode(), FrictionAlong(m1, s1, normal, u, sliding), m1.getFrictionCombineMode());
+		const float fw = NxMaterial::combine(FrictionAlong(m0, s0, normal, w, sliding), m0.getFrictionCombineMode(), FrictionAlong(m1, s1, normal, w, sliding), m1.getFrictionCombineMode());
+		btVector3 direction = speed > 1e-6f ? tangential / speed : u;
+		float friction;
+		const float vu = direction.dot(u), vw = direction.dot(w);
+		if (sliding)
+		{
+			// The force opposing the sliding most, over the normal force.
+			const btVector3 force = u * (fu * fu * vu) + w * (fw * fw * vw);
+			const float scale = std::sqrt(fu * fu * vu * vu + fw * fw * vw * vw);
+			const float length = force.length();
+			if (!(scale > 0.0f) || !(length > 0.0f))
+			{
+				cp.m_combinedFriction = 0.0f;
+				return;
+			}
+			friction = length / scale;
+			direction = force / length;
+		}
+		else
+		{
+			// The ellipse's radius along the velocity.
+			const float denominator = std::sqrt(vu * vu * fw * fw + vw * vw * fu * fu);
+			friction = denominator > 0.0f ? fu * fw / denominator : 0.0f;
+		}
+		cp.m_combinedFriction = friction;
+		cp.m_lateralFrictionDir1 = direction;
+		cp.m_lateralFrictionDir2 = direction.cross(normal);
+		cp.m_contactPointFlags |= BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED;
+	}
+
 	// The two shapes' materials give each contact point its friction and
 	// restitution; static or dynamic friction by the sliding speed there.
 	bool KitContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, int part0, int index0, const btCollisionObjectWrapper* wrap1, int part1, int index1)
@@ -173,10 +273,18 @@ namespace
 			cp.m_combinedFriction = 0.0f;
 			return true;
 		}
+		const bool anisotropic = IsAnisotropic(*m0) || IsAnisotropic(*m1);
 		const float staticFriction = NxMaterial::combine(m0->getStaticFriction(), m0->getFrictionCombineMode(), m1->getStaticFriction(), m1->getFrictionCombineMode());
 		const float dynamicFriction = NxMaterial::combine(m0->getDynamicFriction(), m0->getFrictionCombineMode(), m1->getDynamicFriction(), m1->getFrictionCombineMode());
 		cp.m_combinedFriction = staticFriction;
-		if (staticFriction != dynamicFriction)
+		if (anisotropic)
+		{
+			const btVector3 point = (cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f;
+			const float dt = scene.currentStep();
+			const btVector3 relative = StartingPointVelocity(wrap0->getCollisionObject(), point, dt) - StartingPointVelocity(wrap1->getCollisionObject(), point, dt);
+			SetAnisotropicFriction(cp, *m0, *s0, *m1, *s1, relative - cp.m_normalWorldOnB * relative.dot(cp.m_normalWorldOnB));
+		}
+		else if (staticFriction != dynamicFriction)
 		{
 			const btVector3 point = (cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f;
 			const btVector3 relative = PointVelocity(wrap0->getCollisionObject(), point) - PointVelocity(wrap1->getCollisionObject(), point);
@@ -307,18 +415,34 @@ bool NxSceneDesc::isValid() const
 		&& (timeStepMethod == NX_TIMESTEP_FIXED || timeStepMethod == NX_TIMESTEP_VARIABLE);
 }
 
+NxScene::LazyWorld::LazyWorld(NxScene& scene)
+: m_Scene(scene)
+{
+}
+
+NxScene::LazyWorld::~LazyWorld() = default;
+
+NxSceneWorld& NxScene::LazyWorld::get() const
+{
+	if (m_World)
+		return *m_World;
+	ScopedStartupPhase phase(kStartupPhysics);
+	m_World.reset(new NxSceneWorld());
+	m_World->filter.reset(new KitOverlapFilter(&m_Scene));
+	m_World->world.getPairCache()->setOverlapFilterCallback(m_World->filter.get());
+	m_World->world.setGravity(ToBt(m_Scene.m_Gravity));
+	// Static and sleeping objects' bounds are updated by the kit when it moves them.
+	m_World->world.setForceUpdateAllAabbs(false);
+	return *m_World;
+}
+
 NxScene::NxScene(NxPhysicsSDK* sdk, const NxSceneDesc& desc)
-: m_SDK(sdk), m_World(new NxSceneWorld()), m_Reports(new NxSceneReports()), m_Gravity(desc.gravity)
+: m_SDK(sdk), m_World(*this), m_Reports(new NxSceneReports()), m_Gravity(desc.gravity)
 , m_MaxTimestep(desc.maxTimestep), m_MaxIter(desc.maxIter), m_TimeStepMethod(desc.timeStepMethod)
 , m_ContactReport(desc.userContactReport), m_TriggerReport(desc.userTriggerReport), m_Notify(desc.userNotify)
 {
 	userData = desc.userData;
 	InstallKitBulletHooks();
-	m_World->filter.reset(new KitOverlapFilter(this));
-	m_World->world.getPairCache()->setOverlapFilterCallback(m_World->filter.get());
-	m_World->world.setGravity(ToBt(m_Gravity));
-	// Static and sleeping objects' bounds are updated by the kit when it moves them.
-	m_World->world.setForceUpdateAllAabbs(false);
 	for (NxU32& row : m_GroupCollision)
 		row = 0xffffffffu;
 	m_Materials.push_back(new NxMaterial(this, 0, NxMaterialDesc()));
@@ -326,6 +450,7 @@ NxScene::NxScene(NxPhysicsSDK* sdk, const NxSceneDesc& desc)
 
 NxScene::~NxScene()
 {
+	m_TearingDown = true;
 	while (!m_Joints.empty())
 		releaseJoint(*m_Joints.back());
 	while (!m_Actors.empty())
@@ -347,7 +472,8 @@ void NxScene::setGravity(const NxVec3& gravity)
 		return;
 	}
 	m_Gravity = gravity;
-	m_World->world.setGravity(ToBt(gravity));
+	if (m_World.made())
+		m_World->world.setGravity(ToBt(gravity));
 	// Bullet gives the new gravity only to awake bodies.
 	for (NxActor* actor : m_Actors)
 		if (actor->isDynamic() && !actor->isKinematic() && !actor->readBodyFlag(NX_BF_DISABLE_GRAVITY))
@@ -454,6 +580,8 @@ void NxScene::setShapePairFlags(NxShape& s0, NxShape& s1, NxU32 flags)
 		m_IgnoredPairs.insert(it, key);
 	else
 		m_IgnoredPairs.erase(it);
+	// A body resting on the other shape falls through it now, even asleep.
+	wakeTouching(s0.getActor(), &s0, &s1);
 	// Pairs the broadphase already holds were filtered before.
 	for (NxShape* shape : { &s0, &s1 })
 	{
@@ -591,7 +719,46 @@ void NxScene::releaseActor(NxActor& actor)
 	forgetActorPairs(actor);
 	for (NxU32 i = 0; i < actor.getNbShapes(); ++i)
 		forgetShape(*actor.getShapes()[i]);
+	wakeTouching(actor);
 	delete &actor;
+}
+
+void NxScene::wakeTouching(const NxActor& actor, const NxShape* shape, const NxShape* partner)
+{
+	// A scene without its world yet holds no contacts to wake.
+	if (m_TearingDown || !m_World.made())
+		return;
+	btCollisionDispatcher& dispatcher = m_World->dispatcher;
+	const int manifoldCount = dispatcher.getNumManifolds();
+	for (int i = 0; i < manifoldCount; ++i)
+	{
+		const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+		if (manifold->getNumContacts() == 0)
+			continue;
+		const btCollisionObject* o0 = manifold->getBody0();
+		const btCollisionObject* o1 = manifold->getBody1();
+		// Nothing rests on a trigger, and a trigger rests on nothing.
+		if (!o0->hasContactResponse() || !o1->hasContactResponse())
+			continue;
+		const bool first = ActorOfObject(o0) == &actor;
+		if (first == (ActorOfObject(o1) == &actor))
+			continue;   // neither side is the actor
+		const btCollisionObject* own = first ? o0 : o1;
+		const btCollisionObject* other = first ? o1 : o0;
+		bool touches = !shape && !partner;
+		for (int p = 0; p < manifold->getNumContacts() && !touches; ++p)
+		{
+			const btManifoldPoint& point = manifold->getContactPoint(p);
+			touches = (!shape || ShapeOfObject(own, first ? point.m_index0 : point.m_index1, first ? point.m_partId0 : point.m_partId1) == shape)
+				&& (!partner || ShapeOfObject(other, first ? point.m_index1 : point.m_index0, first ? point.m_partId1 : point.m_partId0) == partner);
+		}
+		if (!touches)
+			continue;
+		// wakeUp leaves static and kinematic actors as they are.
+		ActorOfObject(other)->wakeUp(kKitSleepDelay);
+		if (partner)
+			ActorOfObject(own)->wakeUp(kKitSleepDelay);
+	}
 }
 
 NxJoint* NxScene::createJoint(const NxJointDesc& desc)
@@ -685,6 +852,12 @@ void NxScene::simulate(NxReal elapsedTime)
 
 void NxScene::step(NxReal dt)
 {
+	// No world yet: no bodies, joints or wheels to move.
+	if (!m_World.made())
+	{
+		m_LastStep = dt;
+		return;
+	}
 	// Wheel forces first, so that the bodies take them in this step.
 	for (NxWheelShape* wheel : m_Wheels)
 		wheel->step(dt);
@@ -699,7 +872,12 @@ void NxScene::step(NxReal dt)
 	for (NxJoint* joint : m_Joints)
 		joint->beforeStep(dt);
 	solver.m_numIterations = static_cast<int>(iterations);
+	// Points of anisotropic materials come with their friction direction
+	// (BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED); Bullet chooses the
+	// others' as before.
+	solver.m_solverMode |= SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
 	solver.m_restitutionVelocityThreshold = std::max(0.0f, -m_SDK->getParameter(NX_BOUNCE_THRESHOLD));
+	m_LastStep = dt;
 	m_World->world.stepSimulation(dt, 0, dt);
 	for (NxActor* actor : m_Actors)
 		if (actor->isDynamic())
@@ -710,7 +888,6 @@ void NxScene::step(NxReal dt)
 		if (joint->checkBreak(force))
 			m_Breaks.push_back({ joint, force });
 	}
-	m_LastStep = dt;
 }
 
 bool NxScene::fetchResults(NxSimulationStatus, bool, NxU32* errorState)

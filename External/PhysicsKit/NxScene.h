@@ -107,14 +107,17 @@ public:
 
 	void* userData = nullptr;
 
-	// Kit-internal.
-	NxSceneWorld& world() const { return *m_World; }
+	// Kit-internal. The scene's Bullet world, made by the first call that
+	// needs it.
+	NxSceneWorld& world() const { return m_World.get(); }
+	bool hasWorld() const { return m_World.made(); }
 	NxU32 nextShapeId() { return ++m_LastShapeId; }
 	void reportError(NxErrorCode code, const char* message) const;
 	// Whether two shapes may collide: groups and ignored pairs.
 	bool shapesMayCollide(const NxShape& a, const NxShape& b) const;
 	bool hasIgnoredPairs() const { return !m_IgnoredPairs.empty(); }
 	void forgetShape(NxShape& shape);
+	// The length of the step being taken (during a step), else of the last one.
 	NxReal currentStep() const { return m_LastStep; }
 	// Lists of shapes held across calls into user code (a controller's hits):
 	// a shape released meanwhile is set to null in every watched list.
@@ -126,6 +129,14 @@ public:
 	// Counts kept for the report scan of each step.
 	void actorGroupChanged(NxActorGroup from, NxActorGroup to);
 	void triggerShapesChanged(NxU32 from, NxU32 to) { m_TriggerShapes += to - from; }
+	// Wakes the dynamic, non-kinematic bodies whose contacts touch the actor
+	// (or only its shape `shape`, when given). Called before the kit takes
+	// the actor's objects out of the world, moves a static actor or changes
+	// what a shape collides with: the contacts that hold those bodies go away
+	// with it, and Bullet wakes no sleeping body for a contact that vanished.
+	// With a `partner` shape: only contacts between the two shapes count,
+	// and both sides wake.
+	void wakeTouching(const NxActor& actor, const NxShape* shape = nullptr, const NxShape* partner = nullptr);
 
 private:
 	friend class NxPhysicsSDK;
@@ -142,8 +153,28 @@ private:
 	// The ray within the scene's bounds: distances and end points.
 	bool clipRay(const NxRay& ray, NxReal maxDist, double& t0, double& t1, btVector3& from, btVector3& to) const;
 
+	// The Bullet world, made on first use: a scene costs nothing in Bullet
+	// while it holds no actor (until a game's first scene with physics, and
+	// always for a scene that stays empty). A scene without a world steps
+	// nothing, exactly as an empty world would.
+	class LazyWorld
+	{
+	public:
+		explicit LazyWorld(NxScene& scene);
+		~LazyWorld();
+		LazyWorld(const LazyWorld&) = delete;
+		LazyWorld& operator=(const LazyWorld&) = delete;
+		NxSceneWorld& get() const;
+		NxSceneWorld* operator->() const { return &get(); }
+		bool made() const { return m_World != nullptr; }
+
+	private:
+		NxScene& m_Scene;
+		mutable std::unique_ptr<NxSceneWorld> m_World;
+	};
+
 	NxPhysicsSDK* m_SDK;
-	std::unique_ptr<NxSceneWorld> m_World;
+	LazyWorld m_World;
 	std::unique_ptr<NxSceneReports> m_Reports;
 	NxVec3 m_Gravity;
 	NxReal m_MaxTimestep;
@@ -152,6 +183,7 @@ private:
 	NxReal m_Accumulator = 0.0f;
 	NxReal m_LastStep = 0.0f;
 	bool m_Simulated = false;
+	bool m_TearingDown = false;   // in the destructor: nothing is left to wake
 	NxUserContactReport* m_ContactReport;
 	NxUserTriggerReport* m_TriggerReport;
 	NxUserNotify* m_Notify;

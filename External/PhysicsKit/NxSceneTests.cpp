@@ -69,6 +69,57 @@ TEST_F(PhysicsKitTest, ADroppedBoxComesToRestOnTheGroundAndSleeps)
 	EXPECT_NEAR(box->getGlobalPosition().y, 0.5f, 0.02f);
 }
 
+TEST_F(PhysicsKitTest, ASceneMakesItsWorldForItsFirstActorAndStepsAsIfItHadOneAllAlong)
+{
+	// Boxes dropped into a scene that was stepped and had its gravity set
+	// while it had no world, and into a fresh scene given the same gravity
+	// once its world was there: the same poses, bit for bit.
+	std::vector<NxVec3> positions[2];
+	for (int run = 0; run < 2; ++run)
+	{
+		Reset();
+		EXPECT_FALSE(scene->hasWorld());
+		if (run == 0)
+		{
+			scene->setGravity(NxVec3(0, -20, 0));
+			Step(30);
+			scene->setGravity(NxVec3(0, -4, 0));
+			Step(7, 0.013f);
+			EXPECT_FALSE(scene->hasWorld());
+		}
+		Ground();
+		EXPECT_TRUE(scene->hasWorld());
+		if (run == 1)
+			scene->setGravity(NxVec3(0, -4, 0));
+		for (int i = 0; i < 3; ++i)
+			DynamicBox(NxVec3(0.3f * static_cast<float>(i), 1.0f + 1.1f * static_cast<float>(i), 0));
+		Step(60);
+		for (NxU32 i = 0; i < scene->getNbActors(); ++i)
+			positions[run].push_back(scene->getActors()[i]->getGlobalPosition());
+	}
+	ASSERT_EQ(positions[0].size(), 4u);
+	ASSERT_EQ(positions[1].size(), 4u);
+	for (size_t i = 0; i < positions[0].size(); ++i)
+	{
+		EXPECT_EQ(positions[0][i].x, positions[1][i].x) << i;
+		EXPECT_EQ(positions[0][i].y, positions[1][i].y) << i;
+		EXPECT_EQ(positions[0][i].z, positions[1][i].z) << i;
+	}
+}
+
+TEST_F(PhysicsKitTest, TouchingPairsBeyondBulletsPoolsCollideAlike)
+{
+	// 300 boxes on the ground: several times the pairs and contact
+	// manifolds that the world's pools hold.
+	Ground();
+	std::vector<NxActor*> boxes;
+	for (int i = 0; i < 300; ++i)
+		boxes.push_back(DynamicBox(NxVec3(-30.0f + 3.0f * static_cast<float>(i % 20), 0.6f, -30.0f + 3.0f * static_cast<float>(i / 20))));
+	Step(100);
+	for (NxActor* box : boxes)
+		EXPECT_NEAR(box->getGlobalPosition().y, 0.5f, 0.02f);
+}
+
 TEST_F(PhysicsKitTest, VariableTimingAdvancesByExactlyTheTimeGivenAndFixedTimingBySteps)
 {
 	NxActor* box = DynamicBox(NxVec3(0, 100, 0));
@@ -225,4 +276,59 @@ TEST_F(PhysicsKitTest, StepsAreDeterministic)
 	const std::vector<float> first = run();
 	const std::vector<float> second = run();
 	EXPECT_EQ(first, second);
+}
+
+TEST_F(PhysicsKitTest, ASleepingBodyWakesWhenWhatHoldsItGoesAway)
+{
+	// The floor (group 0) holds the box (group 3), asleep; a bystander box
+	// rests asleep on a floor of its own. Each change takes the floor's
+	// contact away: the box falls at once, the bystander sleeps on.
+	struct Case
+	{
+		const char* what;
+		void (*change)(NxScene& scene, NxActor& floor, NxActor& box, NxActor* lower);
+		bool stacked;   // the box stands on a lower box, which the change takes away
+	};
+	const Case cases[] = {
+		{ "floor released", [](NxScene& scene, NxActor& floor, NxActor&, NxActor*) { scene.releaseActor(floor); }, false },
+		{ "floor's shape released", [](NxScene&, NxActor& floor, NxActor&, NxActor*) { floor.releaseShape(*floor.getShapes()[0]); }, false },
+		{ "floor moved away", [](NxScene&, NxActor& floor, NxActor&, NxActor*) { floor.setGlobalPosition(NxVec3(0, -0.5f, 30)); }, false },
+		{ "floor's shape moved away", [](NxScene&, NxActor& floor, NxActor&, NxActor*) { floor.getShapes()[0]->setLocalPosition(NxVec3(0, -5, 0)); }, false },
+		{ "floor shrunk from under it", [](NxScene&, NxActor& floor, NxActor&, NxActor*) { floor.getShapes()[0]->isBox()->setDimensions(NxVec3(2, 0.5f, 5)); }, false },
+		{ "floor made a trigger", [](NxScene&, NxActor& floor, NxActor&, NxActor*) { floor.getShapes()[0]->setFlag(NX_TRIGGER_ENABLE, true); }, false },
+		{ "floor put in a group the box's does not collide with",
+			[](NxScene&, NxActor& floor, NxActor&, NxActor*) { floor.getShapes()[0]->setGroup(3); }, false },
+		{ "box put in a group the floor's does not collide with",
+			[](NxScene& scene, NxActor&, NxActor& box, NxActor*) { scene.setGroupCollisionFlag(0, 4, false); box.getShapes()[0]->setGroup(4); }, false },
+		{ "pair ignored", [](NxScene& scene, NxActor& floor, NxActor& box, NxActor*) { scene.setShapePairFlags(*floor.getShapes()[0], *box.getShapes()[0], NX_IGNORE_PAIR); }, false },
+		{ "floor stops colliding", [](NxScene&, NxActor& floor, NxActor&, NxActor*) { floor.raiseActorFlag(NX_AF_DISABLE_COLLISION); }, false },
+		{ "lower box released", [](NxScene& scene, NxActor&, NxActor&, NxActor* lower) { scene.releaseActor(*lower); }, true },
+	};
+	for (const Case& c : cases)
+	{
+		Reset();
+		scene->setGroupCollisionFlag(3, 3, false);
+		// The box stands near the floor's edge (x from -0.5 to 9.5); the
+		// floor's second shape lies far off, so that the actor outlives its first.
+		NxActor* floor = StaticBox(NxVec3(4.5f, -0.5f, 0), NxVec3(5, 0.5f, 5));
+		NxBoxShapeDesc far;
+		far.dimensions = NxVec3(1, 1, 1);
+		far.localPose.t = NxVec3(0, -50, 0);
+		ASSERT_NE(floor->createShape(far), nullptr);
+		StaticBox(NxVec3(30, -0.5f, 0), NxVec3(2, 0.5f, 2));
+		NxActor* bystander = DynamicBox(NxVec3(30, 0.5f, 0));
+		NxActor* lower = c.stacked ? DynamicBox(NxVec3(0, 0.5f, 0)) : nullptr;
+		NxActor* box = DynamicBox(NxVec3(0, c.stacked ? 1.5f : 0.5f, 0), NxVec3(0.5f, 0.5f, 0.5f), 1.0f, 3);
+		Step(100);
+		ASSERT_TRUE(box->isSleeping()) << c.what;
+		ASSERT_TRUE(bystander->isSleeping()) << c.what;
+		const float before = box->getGlobalPosition().y;
+
+		c.change(*scene, *floor, *box, lower);
+		EXPECT_FALSE(box->isSleeping()) << c.what;
+		Step(30);
+		EXPECT_LT(box->getGlobalPosition().y, before - 0.5f) << c.what;
+		EXPECT_TRUE(bystander->isSleeping()) << c.what;
+		EXPECT_TRUE(output.errors.empty()) << c.what;
+	}
 }

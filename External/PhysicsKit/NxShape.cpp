@@ -1,5 +1,6 @@
 #include "External/PhysicsKit/NxShape.h"
 #include <algorithm>
+#include <cstring>
 #include "External/PhysicsKit/KitBullet.h"
 #include "External/PhysicsKit/NxActor.h"
 #include "External/PhysicsKit/NxScene.h"
@@ -72,6 +73,9 @@ void NxShape::setLocalPose(const NxMat34& pose)
 		m_Actor->getScene().reportError(NXE_INVALID_PARAMETER, "NxShape::setLocalPose: pose is not finite");
 		return;
 	}
+	// Bodies resting on a static shape where it was fall now, even asleep.
+	if (!m_Actor->isDynamic() && !isTrigger() && std::memcmp(&pose, &m_LocalPose, sizeof(NxMat34)) != 0)
+		m_Actor->getScene().wakeTouching(*m_Actor, this);
 	m_LocalPose = pose;
 	if (m_Actor->isDynamic() && !isTrigger())
 		m_Actor->rebuildCollision();
@@ -175,7 +179,14 @@ bool NxShape::raycast(const NxRay& worldRay, NxReal maxDist, NxU32, NxRaycastHit
 void NxShape::setFlag(NxShapeFlag flag, bool value)
 {
 	const bool wasTrigger = isTrigger();
-	m_Flags = value ? (m_Flags | flag) : (m_Flags & ~static_cast<NxU32>(flag));
+	const NxU32 flags = value ? (m_Flags | flag) : (m_Flags & ~static_cast<NxU32>(flag));
+	if (wasTrigger != ((flags & NX_TRIGGER_ENABLE) != 0))
+	{
+		// What rested on the shape, or the body that rested on it, falls now.
+		m_Actor->getScene().wakeTouching(*m_Actor, this);
+		m_Actor->wakeUp(kKitSleepDelay);
+	}
+	m_Flags = flags;
 	if (wasTrigger != isTrigger())
 		m_Actor->rebuildCollision();
 }
@@ -186,6 +197,12 @@ void NxShape::setGroup(NxCollisionGroup group)
 	{
 		m_Actor->getScene().reportError(NXE_INVALID_PARAMETER, "NxShape::setGroup: group must be below 32");
 		return;
+	}
+	if (group != m_Group && !isTrigger())
+	{
+		// Contacts the new group does not keep go with the old pairs.
+		m_Actor->getScene().wakeTouching(*m_Actor, this);
+		m_Actor->wakeUp(kKitSleepDelay);
 	}
 	m_Group = group;
 	m_BulletShape->setUserIndex(group);
@@ -206,6 +223,11 @@ NxReal NxShape::getSkinWidth() const
 
 void NxShape::geometryChanged()
 {
+	if (!isTrigger())
+	{
+		m_Actor->getScene().wakeTouching(*m_Actor, this);
+		m_Actor->wakeUp(kKitSleepDelay);
+	}
 	m_Actor->removeFromWorld();
 	btCollisionShape* old = m_BulletShape;
 	m_BulletShape = makeBulletShape();

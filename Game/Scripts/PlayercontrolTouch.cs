@@ -129,7 +129,7 @@ public partial class Playercontrol
 			else if (p.x >= 100.0f && p.x <= 380.0f && p.y <= 80.0f)
 			{
 				// While the door clip plays the fire button is not there.
-				if (!myAnimation[GameNames.ClipReappearPrefix + weaponIndex].enabled)
+				if (!reappearClipState.Of(myAnimation, WeaponClip(kReappearClips, GameNames.ClipReappearPrefix, weaponIndex)).enabled)
 				{
 					if (fireInput != 2)
 						fireInput = 1;
@@ -154,7 +154,7 @@ public partial class Playercontrol
 	{
 		if (firingSlowdown)
 			speedFactor = 0.3f;
-		else if (myAnimation[GameNames.ClipHitPrefix + weaponIndex].enabled)
+		else if (hitClipState.Of(myAnimation, WeaponClip(kHitClips, GameNames.ClipHitPrefix, weaponIndex)).enabled)
 			speedFactor = 0.5f;
 		else
 			speedFactor = 1.0f;
@@ -204,8 +204,8 @@ public partial class Playercontrol
 		else
 		{
 			myRenderer.enabled = false;
-			myAnimation.Play(GameNames.ClipStandPrefix + weaponIndex);
-			myAnimation[GameNames.ClipReappearPrefix + weaponIndex].enabled = false;
+			myAnimation.Play(WeaponClip(kStandClips, GameNames.ClipStandPrefix, weaponIndex));
+			reappearClipState.Of(myAnimation, WeaponClip(kReappearClips, GameNames.ClipReappearPrefix, weaponIndex)).enabled = false;
 		}
 		if (houseTimer >= kHouseSearchTime && houseTimer < kHouseSearchedMark)
 		{

@@ -23,6 +23,47 @@ public partial class Playercontrol
 	// The day ends once the player is less than this ahead of the marker.
 	internal const float kDayEndReach = 2.0f;
 
+	// The names of the weapon clips that frames play or read, prefix and
+	// weapon number, made once for the numbers 0 to 6 (WeaponClip): building
+	// them every frame would leave garbage behind each frame.
+	static readonly string[] kFireClips = WeaponClipNames(GameNames.ClipFirePrefix);
+	static readonly string[] kWalkFireClips = WeaponClipNames(GameNames.ClipWalkFirePrefix);
+	static readonly string[] kWalkClips = WeaponClipNames(GameNames.ClipWalkPrefix);
+	static readonly string[] kStandClips = WeaponClipNames(GameNames.ClipStandPrefix);
+	static readonly string[] kReappearClips = WeaponClipNames(GameNames.ClipReappearPrefix);
+	static readonly string[] kHitClips = WeaponClipNames(GameNames.ClipHitPrefix);
+
+	// The states of the clips that frames read or set, kept between frames
+	// (CachedClipState); forgotten at the start of every run.
+	readonly CachedClipState fireClipState = new CachedClipState();
+	readonly CachedClipState walkFireClipState = new CachedClipState();
+	readonly CachedClipState reappearClipState = new CachedClipState();
+	readonly CachedClipState hitClipState = new CachedClipState();
+	readonly CachedClipState effectE3ClipState = new CachedClipState();
+
+	static string[] WeaponClipNames(string prefix)
+	{
+		string[] names = new string[7];
+		for (int number = 0; number < names.Length; ++number)
+			names[number] = prefix + number;
+		return names;
+	}
+
+	// prefix + number, the name made once when the table holds it.
+	static string WeaponClip(string[] names, string prefix, int number)
+	{
+		return number >= 0 && number < names.Length ? names[number] : prefix + number;
+	}
+
+	void ForgetClipStates()
+	{
+		fireClipState.Forget();
+		walkFireClipState.Forget();
+		reappearClipState.Forget();
+		hitClipState.Forget();
+		effectE3ClipState.Forget();
+	}
+
 	public void Update()
 	{
 		if (!isPlaying)
@@ -38,8 +79,8 @@ public partial class Playercontrol
 			SelectWeapon(GameNames.WeaponCycleRequest);
 		}
 		FiringStep();
-		FadeFireClip(GameNames.ClipFirePrefix + weaponIndex);
-		FadeFireClip(GameNames.ClipWalkFirePrefix + weaponIndex);
+		FadeFireClip(fireClipState, WeaponClip(kFireClips, GameNames.ClipFirePrefix, weaponIndex));
+		FadeFireClip(walkFireClipState, WeaponClip(kWalkFireClips, GameNames.ClipWalkFirePrefix, weaponIndex));
 		if (fireCooldown > 0.0f)
 			fireCooldown -= Time.deltaTime;
 		UpdateDebris();
@@ -74,14 +115,14 @@ public partial class Playercontrol
 			myTransform.Translate(-step, 0.0f, 0.0f);
 			if (myTransform.localScale.x != 1.0f)
 				SetFacing(1.0f);
-			myAnimation.CrossFade(GameNames.ClipWalkPrefix + weaponIndex, kCrossFadeLength);
+			myAnimation.CrossFade(WeaponClip(kWalkClips, GameNames.ClipWalkPrefix, weaponIndex), kCrossFadeLength);
 		}
 		else if (moveLeftInput == 1 && moveRightInput == 0)
 		{
 			myTransform.Translate(step, 0.0f, 0.0f);
 			if (myTransform.localScale.x != -1.0f)
 				SetFacing(-1.0f);
-			myAnimation.CrossFade(GameNames.ClipWalkPrefix + weaponIndex, kCrossFadeLength);
+			myAnimation.CrossFade(WeaponClip(kWalkClips, GameNames.ClipWalkPrefix, weaponIndex), kCrossFadeLength);
 			Vector3 at = myTransform.position;
 			float limit = streetLimit.position.x;
 			if (at.x > limit)
@@ -92,7 +133,7 @@ public partial class Playercontrol
 		}
 		else
 		{
-			myAnimation.CrossFade(GameNames.ClipStandPrefix + weaponIndex, kCrossFadeLength);
+			myAnimation.CrossFade(WeaponClip(kStandClips, GameNames.ClipStandPrefix, weaponIndex), kCrossFadeLength);
 		}
 	}
 
@@ -122,9 +163,9 @@ public partial class Playercontrol
 	// Fades a fire clip out over its second half. The weight stops at 0: a
 	// clip longer than the fade would otherwise blend in with a negative
 	// weight.
-	void FadeFireClip(string clip)
+	void FadeFireClip(CachedClipState cached, string clip)
 	{
-		AnimationState state = myAnimation[clip];
+		AnimationState state = cached.Of(myAnimation, clip);
 		if (state.normalizedTime >= kFireClipFadeFrom)
 			state.weight = Mathf.Max(0.0f, state.weight - kFireClipFadeRate * Time.deltaTime);
 	}
@@ -169,7 +210,7 @@ public partial class Playercontrol
 	// stopped.
 	void ParkEffectE3()
 	{
-		if (!effectE3Animation[GameNames.ClipEffectE3].enabled && effectE3.localPosition.y != kEffectE3ParkedY)
+		if (!effectE3ClipState.Of(effectE3Animation, GameNames.ClipEffectE3).enabled && effectE3.localPosition.y != kEffectE3ParkedY)
 			SetLocalY(effectE3, kEffectE3ParkedY);
 	}
 

@@ -145,7 +145,10 @@ namespace VorlanTests
 			}
 		}
 
-		// Each call came in the first frame at or after its due time.
+		// Each call came in the first frame at or after its due time. A due
+		// time can fall on a frame's time (both are the start plus whole
+		// frames), where rounding decides between that frame and the next:
+		// within 0.0005 s either is right.
 		static void AssertDueFrames(List<float> calls, List<float> frameTimes, float first, float rate, int count)
 		{
 			Assert.AreEqual(count, calls.Count);
@@ -155,7 +158,7 @@ namespace VorlanTests
 				int frame = frameTimes.IndexOf(calls[i]);
 				Assert.IsTrue(frame > 0, "called in a frame of the run");
 				Assert.IsTrue(calls[i] >= due - 0.0005f, "not before it was due: " + calls[i] + " for " + due);
-				Assert.IsTrue(frameTimes[frame - 1] < due - 0.0005f, "in the first frame it was due: " + calls[i] + " for " + due);
+				Assert.IsTrue(frameTimes[frame - 1] < due + 0.0005f, "in the first frame it was due: " + calls[i] + " for " + due);
 			}
 		}
 

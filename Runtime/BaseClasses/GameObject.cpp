@@ -46,12 +46,6 @@ const char* ComponentPointerType()
 	return typeid(Component*).name();
 }
 
-// Component links of loaded game objects to components not loaded yet:
-// checked when the component is.
-PendingLinkChecks gUncheckedComponentLinks;
-// Game objects that list a component owned by another: the entries go when
-// the component is destroyed, so that no list keeps a pointer to it.
-PendingLinkChecks gStaleComponentEntries;
 // Components woken from a file before the game object they name as their
 // owner was in memory: checked when it is loaded.
 PendingLinkChecks gUncheckedOwners;
@@ -59,6 +53,17 @@ PendingLinkChecks gUncheckedOwners;
 std::string FailedToLoadComponent(const std::string& className)
 {
 	return "Failed to load component (" + className + ")! Removing it!";
+}
+
+std::string ListedByAnother(const Component& component, const GameObject& lister, const GameObject& owner)
+{
+	return "The component (" + component.GetClassName() + ") listed by the game object '" + lister.GetName() + "' belongs to the game object '" + owner.GetName()
+		+ "'! Removing it from '" + lister.GetName() + "'!";
+}
+
+std::string ListedTwice(const std::string& className, const GameObject& lister)
+{
+	return "The game object '" + lister.GetName() + "' lists the component (" + className + ") twice! Removing the second entry!";
 }
 
 // A component that names owner as its game object but is not listed there
@@ -131,9 +136,10 @@ void GameObject::AwakeFromLoad(AwakeFromLoadMode mode)
 	Super::AwakeFromLoad(mode);
 	if ((mode & kDidLoadAsAsset) != 0)
 		m_IsPrefabAsset = true;
-	// The loader runs CheckConsistency when its rule says; what is checked
-	// here loads nothing and keeps a broken component entry from ever
-	// reaching dispatch.
+	// The loader runs CheckConsistency when its rule says. These checks run
+	// for every game object read from a file, before anything walks its
+	// list: a broken entry never reaches dispatch, and a component stays
+	// listed only by the one game object it belongs to.
 	if ((mode & kDidLoadFromDisk) != 0)
 	{
 		CheckComponentsWithoutLoading();
@@ -145,6 +151,7 @@ void GameObject::AwakeFromLoad(AwakeFromLoadMode mode)
 			if (component != nullptr && component->IsDerivedFrom(ClassID::kComponent))
 				LetGoOfOwnerThatDoesNotListIt(*static_cast<Component*>(component), *this);
 		}
+		ResolveLoadedComponents();
 	}
 	SetSupportedMessagesDirty();
 	UpdateActiveGONode();
@@ -173,27 +180,77 @@ void GameObject::CheckComponentsWithoutLoading()
 			m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
 			continue;
 		}
-		Component* component = live != nullptr ? static_cast<Component*>(live) : nullptr;
 		// Dispatch and component queries go by the recorded class: an entry
 		// of another class would run them on an object of that other class.
-		const bool otherClass = classID != recordedClassID;
-		const bool otherOwner = component != nullptr && component->GetGameObjectInstanceID() != selfID;
-		if (otherClass || otherOwner)
+		if (classID != recordedClassID)
 		{
 			ErrorStringObject(FailedToLoadComponent(Object::ClassIDToString(classID)), this);
-			if (component != nullptr)
+			if (live != nullptr)
 			{
-				if (!otherOwner)
+				Component* component = static_cast<Component*>(live);
+				if (component->GetGameObjectInstanceID() == selfID)
 					component->SetGameObject(nullptr);
 				component->SetHideFlags(13);
 			}
 			m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
 			continue;
 		}
-		if (component == nullptr)
-			gUncheckedComponentLinks.Add(componentID, selfID);
+		// One entry per component: a second one would activate, message and
+		// destroy it twice, and would still point to it once the first was
+		// removed and the component destroyed.
+		bool listedBefore = false;
+		for (size_t j = 0; j < i && !listedBefore; ++j)
+			listedBefore = m_Component[j].second.GetInstanceID() == componentID;
+		if (listedBefore)
+		{
+			ErrorStringObject(ListedTwice(Object::ClassIDToString(classID), *this), this);
+			m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+			continue;
+		}
 		++i;
 	}
+}
+
+void GameObject::ResolveLoadedComponents()
+{
+	// Only this walk changes the list while it runs: the loads it makes wake
+	// other objects, and their wakes may walk this list, but none adds or
+	// removes an entry of it.
+	for (size_t i = 0; i < m_Component.size();)
+	{
+		// Resolving loads (and wakes) the component.
+		Component* component = m_Component[i].second;
+		if (component != nullptr && !KeepsLoadedComponent(*component))
+		{
+			m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+			continue;
+		}
+		++i;
+	}
+}
+
+bool GameObject::KeepsLoadedComponent(Component& component)
+{
+	const int ownerID = component.GetGameObjectInstanceID();
+	if (ownerID == GetInstanceID())
+		return true;
+	if (ownerID != 0 && Object::IsDerivedFromClassID(GetClassIDWithoutLoading(ownerID), ClassID::kGameObject))
+	{
+		// Loading the game object the component names wakes it, and a game
+		// object woken without listing a component that names it lets go of
+		// that component.
+		GameObject* owner = PPtr<GameObject>::FromInstanceID(ownerID);
+		if (owner != nullptr && component.GetGameObjectInstanceID() == ownerID && owner->ListsComponent(component.GetInstanceID()))
+		{
+			ErrorStringObject(ListedByAnother(component, *this, *owner), this);
+			component.SetHideFlags(13);
+			return false;
+		}
+	}
+	// It names no game object that lists it: the first one to find it in its
+	// list takes it, and every later one finds it taken.
+	component.SetGameObject(this);
+	return true;
 }
 
 bool GameObject::EraseComponentEntries(int componentID)
@@ -650,14 +707,6 @@ MessageHandler& GameObject::GetMessageHandler()
 Component::~Component()
 {
 	Service<NotificationSender>::Get().SendNotification(kDestroyedComponentNotification, *this);
-	// Lists that held this component wrongly (found after loading) lose it.
-	std::vector<int> staleHolders;
-	gStaleComponentEntries.Take(GetInstanceID(), staleHolders);
-	for (int holderID : staleHolders)
-	{
-		if (GameObject* holder = GameObjectInMemory(holderID))
-			holder->EraseComponentEntries(GetInstanceID());
-	}
 	// Only a game object already in memory can list this component by
 	// pointer; resolving the reference must not load one.
 	GameObject* go = GameObjectInMemory(m_GameObjectInstanceID);
@@ -670,21 +719,8 @@ void Component::AwakeFromLoad(AwakeFromLoadMode mode)
 	Super::AwakeFromLoad(mode);
 	if ((mode & kDidLoadFromDisk) == 0)
 		return;
-	// Game objects that listed this component before it was loaded, other
-	// than its own, list it wrongly. This component is being woken from
-	// inside some resolution of a link to it (maybe such a list's own entry),
-	// so no list is changed now: the entries go when it is destroyed.
-	std::vector<int> holders;
-	gUncheckedComponentLinks.Take(GetInstanceID(), holders);
-	for (int holderID : holders)
-	{
-		GameObject* holder = GameObjectInMemory(holderID);
-		if (holderID == GetGameObjectInstanceID() || holder == nullptr)
-			continue;
-		gStaleComponentEntries.Add(GetInstanceID(), holderID);
-		ErrorStringObject(FailedToLoadComponent(GetClassName()), holder);
-		SetHideFlags(13);
-	}
+	// Which game objects list it is settled by them, each when it resolves
+	// its list after loading; this only checks the game object it names.
 	const int ownerID = GetGameObjectInstanceID();
 	if (const GameObject* owner = GameObjectInMemory(ownerID))
 		LetGoOfOwnerThatDoesNotListIt(*this, *owner);

@@ -62,8 +62,10 @@ class GameObject : public EditorExtension
 	~GameObject() override;
 
 	// From a file (mode bit 1): the component checks that load nothing
-	// (CheckComponentsWithoutLoading) first. From an asset file (bit 2) the
-	// game object is a prefab asset (IsPrefabAsset).
+	// (CheckComponentsWithoutLoading) first, then every entry is resolved,
+	// loading its component, and kept only when the component belongs here
+	// (ResolveLoadedComponents). From an asset file (bit 2) the game object
+	// is a prefab asset (IsPrefabAsset).
 	void AwakeFromLoad(AwakeFromLoadMode mode) override;
 	// After loading (when the loader's rule says): drops entries that are
 	// not available, resolves (loads) the rest and drops those that load as
@@ -158,12 +160,23 @@ private:
 	friend void ClearActiveBitHack(GameObject& go);
 
 	// The checks of a game object just read from a file that load nothing:
-	// entries that are not available, that would load as nothing, whose
+	// entries that are not available, that would load as nothing or whose
 	// object is of another class than recorded (by the live object, or by
-	// its file) or belongs to another game object go, with the messages of
-	// CheckConsistency; entries of components not loaded yet are checked
-	// when those are.
+	// its file) go, with the messages of CheckConsistency; so does a second
+	// entry of one component.
 	void CheckComponentsWithoutLoading();
+	// After those checks: resolves every entry (loading its component) and
+	// drops each whose component belongs to another game object
+	// (KeepsLoadedComponent).
+	void ResolveLoadedComponents();
+	// Whether an entry of this game object keeps the loaded component. The
+	// component belongs to the game object it names when that one lists it
+	// (which is loaded to see): the entry here goes, logged with both game
+	// objects' names, and the component is hidden (flags 13). A component
+	// that names no game object listing it is taken by this one. So each
+	// component stays listed by one game object, whatever the order in
+	// which the file's objects are loaded.
+	bool KeepsLoadedComponent(Component& component);
 	// A layer read from outside 0-31 is refused: logged with the object's
 	// name, and the object is put in the default layer, so that no layer
 	// mask is ever shifted by it.
@@ -211,19 +224,17 @@ class Component : public EditorExtension
 	DECLARE_OBJECT_SERIALIZE(Component)
 
 	explicit Component(ObjectCreationMode mode) : EditorExtension(mode) {}
-	// Sends the "OnDestroyedComponent" notification for the component, then
-	// leaves the lists that were found after loading to hold it wrongly. A
+	// Sends the "OnDestroyedComponent" notification for the component. A
 	// component deleted while its game object still lists it is taken off the
-	// list too (no callback runs: the component is half destroyed), so the
-	// game object never reaches freed memory; DestroyObject removes an
-	// attached component properly before it deletes it.
+	// list (no callback runs: the component is half destroyed), so the game
+	// object never reaches freed memory; DestroyObject removes an attached
+	// component properly before it deletes it. No other game object lists it
+	// (GameObject::KeepsLoadedComponent).
 	~Component() override;
-	// From a file (mode bit 1): game objects that listed this component
-	// before it was loaded, other than its own, are reported; they drop it
-	// when it is destroyed. A component whose own game object does not list
-	// it (its entry was damaged and dropped) lets go of that game object, now
-	// or when the game object is loaded, so that the game object's
-	// destruction leaves no link to freed memory behind.
+	// From a file (mode bit 1): a component whose own game object does not
+	// list it (its entry was damaged and dropped) lets go of that game
+	// object, now or when the game object is loaded, so that the game
+	// object's destruction leaves no link to freed memory behind.
 	void AwakeFromLoad(AwakeFromLoadMode mode) override;
 
 	// The game object's name; the class name without a game object.

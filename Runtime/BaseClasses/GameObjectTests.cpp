@@ -633,6 +633,7 @@ TEST_F(GameObjectTest, BrokenComponentEntriesAreDroppedAfterLoading)
 		Entry(kProbeClassID, kLoadsAsNothing),
 		Entry(kProbeClassID, elsewhere->GetInstanceID()),
 		Entry(ClassID::kTransform, mislabelled->GetInstanceID()),
+		Entry(kProbeClassID, good->GetInstanceID()),
 	};
 	std::vector<UInt8> bytes = WriteToBytes(stored);
 	loaded.ClearPropertiesForCloning();
@@ -640,13 +641,15 @@ TEST_F(GameObjectTest, BrokenComponentEntriesAreDroppedAfterLoading)
 	Events().clear();
 	m_Log.Clear();
 
-	// Woken as from a file: checked whatever the loader's options.
+	// Woken as from a file: checked whatever the loader's options; the
+	// entries that need no loading to judge first.
 	loaded.AwakeFromLoad(kDidLoadFromDisk);
 	EXPECT_EQ(m_Log.Messages(), (Calls{
 		"Component could not be loaded. Cleaning up!",
 		"Failed to load component (Rigidbody)! Removing it!",
 		"Failed to load component (Rigidbody)! Removing it!",
-		"Failed to load component (Rigidbody)! Removing it!"}));
+		"The game object 'loaded' lists the component (Rigidbody) twice! Removing the second entry!",
+		"The component (Rigidbody) listed by the game object 'loaded' belongs to the game object 'other'! Removing it from 'loaded'!"}));
 	for (const CapturedLog& log : m_Log.Logs())
 		EXPECT_EQ(log.mode, kError);
 	EXPECT_EQ(ComponentLabels(loaded), (std::vector<std::string>{"good"}));

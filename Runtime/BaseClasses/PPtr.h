@@ -9,7 +9,8 @@
 // ImmediatePtr<T> is one pointer-sized word for links inside one game object:
 // either the direct pointer (low bit 0, null allowed) or, after loading, the
 // instance ID with the low bit set, resolved and replaced by the pointer on
-// first use. Instance IDs are even, so the low bit is free.
+// first use (unless the load that use makes sets the word itself). Instance
+// IDs are even, so the low bit is free.
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -189,11 +190,17 @@ public:
 private:
 	T* Resolve() const
 	{
-		if ((m_Target & 1) != 0)
+		const uintptr_t tagged = m_Target;
+		if ((tagged & 1) != 0)
 		{
-			// The result replaces the ID also when it is null.
+			// The result replaces the ID also when it is null. Loading wakes
+			// objects, and a wake may set this very link (a component that
+			// lets go of a game object that does not list it, a link resolved
+			// by a nested use): what the load stored wins over what it
+			// returned.
 			T* object = PPtr<T>::FromInstanceID(GetInstanceID());
-			m_Target = reinterpret_cast<uintptr_t>(object);
+			if (m_Target == tagged)
+				m_Target = reinterpret_cast<uintptr_t>(object);
 		}
 		return reinterpret_cast<T*>(m_Target);
 	}

@@ -149,6 +149,39 @@ TEST_F(PPtrTest, ImmediatePtrHoldsTheTaggedIDUntilFirstUse)
 	EXPECT_EQ(manager.m_ReadCount, 1);
 }
 
+// Loading wakes objects, and a wake may set the very link being resolved (a
+// component letting go of a game object that does not list it, a nested use
+// resolving it first): what the load stored stays.
+TEST_F(PPtrTest, ImmediatePtrKeepsWhatItsLoadStoredInIt)
+{
+	struct SettingManager : FakePersistentManager
+	{
+		Object* ReadObject(int instanceID) override
+		{
+			Object* object = FakePersistentManager::ReadObject(instanceID);
+			*m_Link = m_SetTo;
+			return object;
+		}
+		ImmediatePtr<Transform>* m_Link = nullptr;
+		Transform* m_SetTo = nullptr;
+	};
+	SettingManager manager;
+	manager.m_Stored[10] = ClassID::kTransform;
+	Transform* other = Make<Transform>();
+	for (Transform* setTo : {static_cast<Transform*>(nullptr), other})
+	{
+		ImmediatePtr<Transform> link;
+		link.SetInstanceID(10);
+		manager.m_Link = &link;
+		manager.m_SetTo = setTo;
+		EXPECT_EQ(static_cast<Transform*>(link), setTo);
+		EXPECT_FALSE(link.IsUnresolved());
+		EXPECT_EQ(static_cast<Transform*>(link), setTo);
+		ASSERT_NE(nullptr, Object::IDToPointer(10));
+		DestroyObject(Object::IDToPointer(10));
+	}
+}
+
 TEST_F(PPtrTest, ImmediatePtrEdgeCases)
 {
 	// A negative (run-time) ID survives the tag.

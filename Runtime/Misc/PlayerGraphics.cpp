@@ -3,9 +3,9 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/ImageConversion.h"
 
-bool PlayerGraphics::WritePNG(const std::string& path, const ImageReference& image)
+bool PlayerGraphics::WritePNG(const std::string& path, const ImageReference& image, std::string* error)
 {
-	return ConvertImageToPNGFile(image, path);
+	return ConvertImageToPNGFile(image, path, error);
 }
 
 void PlayerGraphics::SetWindowRect(const Rectf& window, const Rectf& second)

@@ -11,5 +11,5 @@ class PlayerGraphics : public PlayerGraphicsInterface
 public:
 	void SetWindowRect(const Rectf& window, const Rectf& second) override;
 	Rectf GetWindowRect() const override;
-	bool WritePNG(const std::string& path, const ImageReference& image) override;
+	bool WritePNG(const std::string& path, const ImageReference& image, std::string* error) override;
 };

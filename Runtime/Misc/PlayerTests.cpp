@@ -7,6 +7,7 @@
 #include "Runtime/Audio/AudioInterface.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
+#include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PlayerTestSupport.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -312,6 +313,87 @@ TEST_F(PlayerStartupTest, AComponentWhoseEntryIsDamagedLetsGoOfItsGameObject)
 		EXPECT_EQ(nullptr, left->GetParent());
 		CleanupAllObjects(false);
 		delete GetPersistentManagerPtr();
+	}
+}
+
+// A damaged first scene in which one mesh renderer is listed by two game
+// objects, the house and its roof: the other one's entry for its own
+// renderer names the first one's. The renderer belongs to the game object it
+// names; the other entry goes as the scene loads, with a message naming
+// both, whichever of the two the file holds first, and the other's own
+// renderer, which nothing lists now, lets go of it. One frame runs, then the
+// world goes, either game object first: the renderer is destroyed once, by
+// its own game object, and nothing reaches it afterwards.
+TEST_F(PlayerStartupTest, AComponentListedByTwoGameObjectsStaysWithTheOneItNames)
+{
+	struct Case
+	{
+		const char* name;
+		bool roofFirstInFile;
+		bool roofOwnsIt; // else the house does, and the roof's entry is the damaged one
+	};
+	const Case cases[] = {
+		{"the house's renderer listed by the roof, the house first in the file", false, false},
+		{"the house's renderer listed by the roof, the roof first in the file", true, false},
+		{"the roof's renderer listed by the house, the house first in the file", false, true},
+		{"the roof's renderer listed by the house, the roof first in the file", true, true},
+	};
+	for (const Case& c : cases)
+	{
+		for (bool houseDestroyedFirst : {true, false})
+		{
+			SCOPED_TRACE(std::string(c.name) + (houseDestroyedFirst ? ", the house destroyed first" : ", the roof destroyed first"));
+			PathNamePersistentManager* writing = new PathNamePersistentManager(0, 2, m_Data.Path());
+			SceneFile file;
+			AddGlobalManagers(file);
+			Vorlan::GameObject& house = MakeSceneObject("House");
+			Vorlan::GameObject& roof = MakeSceneObject("Roof", &house);
+			// Each: the game object, its transform, its renderer.
+			const int houseFileID = c.roofFirstInFile ? 110 : 100;
+			const int roofFileID = c.roofFirstInFile ? 100 : 110;
+			for (auto [go, fileID] : {std::pair{&house, houseFileID}, std::pair{&roof, roofFileID}})
+			{
+				ASSERT_NE(nullptr, AddComponent(*go, "MeshRenderer", nullptr));
+				file.Add(*go, fileID);
+				file.Add(TransformOf(*go), fileID + 1);
+				file.Add(*go->QueryComponentImplementation(ClassID::kMeshRenderer), fileID + 2);
+			}
+			file.WriteAndForget(kMainData);
+			delete writing;
+			const int ownerRenderer = (c.roofOwnsIt ? roofFileID : houseFileID) + 2;
+			const int otherRenderer = (c.roofOwnsIt ? houseFileID : roofFileID) + 2;
+			ASSERT_TRUE(PatchWords(m_Data.Path(kMainData), {ClassID::kMeshRenderer, 0, static_cast<UInt32>(otherRenderer)},
+				{ClassID::kMeshRenderer, 0, static_cast<UInt32>(ownerRenderer)}));
+
+			ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Data.Path(), m_Bundle.Path()));
+			ASSERT_TRUE(PlayerInitEngineGraphics(false));
+			m_Log.Clear();
+			PlayerLoadFirstLevel();
+			const std::string owner = c.roofOwnsIt ? "Roof" : "House";
+			const std::string other = c.roofOwnsIt ? "House" : "Roof";
+			EXPECT_EQ((std::vector<std::string>{"The component (MeshRenderer) listed by the game object '" + other + "' belongs to the game object '" + owner
+						  + "'! Removing it from '" + other + "'!"}),
+				m_Log.Messages());
+			Vorlan::GameObject* ownerObject = LiveGameObject(owner);
+			Vorlan::GameObject* otherObject = LiveGameObject(other);
+			ASSERT_TRUE(ownerObject != nullptr && otherObject != nullptr);
+			Vorlan::Component* renderer = ownerObject->QueryComponentImplementation(ClassID::kMeshRenderer);
+			ASSERT_NE(nullptr, renderer);
+			EXPECT_EQ(ownerObject, renderer->GetGameObjectPtr());
+			EXPECT_EQ(nullptr, otherObject->QueryComponentImplementation(ClassID::kMeshRenderer));
+			EXPECT_EQ(1, otherObject->GetComponentCount());
+			const int rendererID = renderer->GetInstanceID();
+
+			PlayerLoop(false);
+			Vorlan::GameObject* houseObject = LiveGameObject("House");
+			Vorlan::GameObject* roofObject = LiveGameObject("Roof");
+			DestroyObject(houseDestroyedFirst ? houseObject : roofObject);
+			if (!houseDestroyedFirst)
+				DestroyObject(houseObject); // the roof, a child, went with the house otherwise
+			EXPECT_EQ(nullptr, Object::IDToPointer(rendererID));
+			CleanupAllObjects(false);
+			delete GetPersistentManagerPtr();
+		}
 	}
 }
 

@@ -745,74 +745,133 @@ TEST_F(PersistentManagerTest, ReadingATransformLoadsOnlyWhatTheLoaderAsksFor)
 	}
 }
 
-// Links that a file holds wrongly are found when the linked object loads,
-// without loading anything to find them: a transform listed as a child by a
-// transform that is not its parent, and a component listed by a game object
-// that is not its own. Each is reported; the wrong list keeps the entry (it
-// may be resolving it at that moment) until the object is destroyed, and
-// then loses it, so that no list keeps a pointer to a destroyed object.
-TEST_F(PersistentManagerTest, ObjectsListedWronglyLeaveTheWrongListWhenDestroyed)
+// A child listed by a transform that is not its parent is found when the
+// child loads, without loading anything to find it. It is reported; the
+// wrong list keeps the entry (it may be resolving it at that moment) until
+// the child is destroyed, and then loses it, so that no list keeps a pointer
+// to a destroyed object.
+TEST_F(PersistentManagerTest, AChildListedWronglyLeavesTheWrongListWhenDestroyed)
 {
+	Transform* lister = static_cast<Transform*>(Object::Produce(ClassID::kTransform));
+	Transform* parent = static_cast<Transform*>(Object::Produce(ClassID::kTransform));
+	Transform* child = static_cast<Transform*>(Object::Produce(ClassID::kTransform));
+	for (Transform* t : { lister, parent, child })
+		t->Reset();
+	// The lister (1) is stored while it lists the child (3), the child once
+	// it has moved on to its parent (2).
+	child->SetParent(lister, 0);
+	const std::string path = WriteInStages("transforms", { { lister, 1 } }, [=] { child->SetParent(parent, 0); }, { { parent, 2 }, { child, 3 } });
+
+	Transform* loadedLister = PPtr<Transform>::FromInstanceID(InstanceID(path, 1));
+	ASSERT_TRUE(loadedLister != nullptr);
+	ASSERT_EQ(1, loadedLister->GetChildrenCount());
+	// Resolving the entry loads the child, which finds the wrong list.
+	(void)&loadedLister->GetChild(0);
+	Object* listed = Object::IDToPointer(InstanceID(path, 3));
+	ASSERT_TRUE(listed != nullptr);
+	EXPECT_EQ(std::vector<std::string>{ "CheckConsistency: Transform child has another father" }, m_Log.Messages());
+	EXPECT_EQ(nullptr, Object::IDToPointer(InstanceID(path, 2))) << "the parent was loaded";
+	EXPECT_EQ(1, loadedLister->GetChildrenCount());
+
+	DestroyObject(listed);
+	EXPECT_EQ(0, loadedLister->GetChildrenCount());
+}
+
+// A component listed by two game objects stays listed by one, whatever the
+// order in which the file's objects are loaded: by the game object it names
+// when that one lists it (which is loaded to see), else by the first that
+// finds it in its list. The other entry goes as its game object loads, with
+// a message naming both game objects; so does a second entry of one
+// component in one list.
+TEST_F(PersistentManagerTest, AComponentListedTwiceStaysListedOnce)
+{
+	// The game objects A (file ID 1) and B (2), the component C (3) and, in
+	// one file, a second component D (4).
+	enum Scene
+	{
+		kListedByAnother,   // A lists C, which is B's
+		kNamingNone,        // A and B list C, which names no game object
+		kNamedOwnerLost,    // A lists C, which names B, whose entry is damaged
+		kListedTwiceByOne,  // A's entries name C and C
+	};
+	const auto write = [&](Scene scene, const std::string& name) {
+		Vorlan::GameObject* a = NewGameObject("A");
+		Vorlan::GameObject* b = NewGameObject("B");
+		Vorlan::Component* c = static_cast<Vorlan::Component*>(Object::Produce(ClassID::kRigidbody));
+		a->AddComponent(c);
+		if (scene == kListedTwiceByOne)
+		{
+			Vorlan::Component* d = static_cast<Vorlan::Component*>(Object::Produce(ClassID::kRigidbody));
+			a->AddComponent(d);
+			return WriteObjects(name, { { a, 1 }, { b, 2 }, { c, 3 }, { d, 4 } }, nullptr, [](std::vector<UInt8>& bytes, const SerializedFileWriter::Layout& l) {
+				// A's second entry: its file ID follows the count, the
+				// first entry and the second's class and file index.
+				PatchWord(bytes, l.objectStart.at(1) + 4 + 12 + 8, 3, false);
+			});
+		}
+		// A is stored while it lists C, B and C once C has moved on to B.
+		return WriteInStages(name, { { a, 1 } },
+			[=] {
+				a->RemoveComponent(c);
+				b->AddComponent(c);
+			},
+			{ { b, 2 }, { c, 3 } }, nullptr,
+			[scene](std::vector<UInt8>& bytes, const SerializedFileWriter::Layout& l) {
+				if (scene == kNamingNone)
+					PatchWord(bytes, l.objectStart.at(3) + 4, 0, false); // C's "m_PathID" of "m_GameObject"
+				if (scene == kNamedOwnerLost)
+					PatchWord(bytes, l.objectStart.at(2) + 4 + 8, 99, false); // B's entry: a file ID the file lacks
+			});
+	};
+	const std::string belongs = "The component (Rigidbody) listed by the game object 'A' belongs to the game object 'B'! Removing it from 'A'!";
+	const std::string belongsToA = "The component (Rigidbody) listed by the game object 'B' belongs to the game object 'A'! Removing it from 'B'!";
 	struct Case
 	{
 		const char* name;
-		std::function<std::string()> write; // lister (1), owner (2), listed (3)
-		std::function<int(Object&)> count;   // the lister's entries
-		std::function<void(Object&)> resolve;
-		const char* message;
+		Scene scene;
+		std::vector<int> loadOrder; // file IDs
+		int keeper;                 // file ID of the game object that keeps C
+		std::vector<std::string> messages;
 	};
 	const Case cases[] = {
-		{ "a child listed by another transform",
-			[&] {
-				Transform* lister = static_cast<Transform*>(Object::Produce(ClassID::kTransform));
-				Transform* parent = static_cast<Transform*>(Object::Produce(ClassID::kTransform));
-				Transform* child = static_cast<Transform*>(Object::Produce(ClassID::kTransform));
-				for (Transform* t : { lister, parent, child })
-					t->Reset();
-				// The lister is stored while it lists the child, the child
-				// once it has moved on to its parent.
-				child->SetParent(lister, 0);
-				return WriteInStages("transforms", { { lister, 1 } }, [=] { child->SetParent(parent, 0); }, { { parent, 2 }, { child, 3 } });
-			},
-			[](Object& o) { return static_cast<Transform&>(o).GetChildrenCount(); },
-			[](Object& o) { (void)&static_cast<Transform&>(o).GetChild(0); },
-			"CheckConsistency: Transform child has another father" },
-		{ "a component listed by another game object",
-			[&] {
-				Vorlan::GameObject* lister = NewGameObject("lister");
-				Vorlan::GameObject* owner = NewGameObject("owner");
-				Vorlan::Component* component = static_cast<Vorlan::Component*>(Object::Produce(ClassID::kRigidbody));
-				lister->AddComponent(component);
-				return WriteInStages("components", { { lister, 1 } },
-					[=] {
-						lister->RemoveComponent(component);
-						owner->AddComponent(component);
-					},
-					{ { owner, 2 }, { component, 3 } });
-			},
-			[](Object& o) { return static_cast<Vorlan::GameObject&>(o).GetComponentCount(); },
-			[](Object& o) { (void)static_cast<Vorlan::GameObject&>(o).GetComponentAtIndex(0); },
-			"Failed to load component (Rigidbody)! Removing it!" },
+		{ "listed by another, the lister loaded first", kListedByAnother, { 1, 2, 3 }, 2, { belongs } },
+		{ "listed by another, its own game object loaded first", kListedByAnother, { 2, 1, 3 }, 2, { belongs } },
+		{ "listed by another, the component loaded first", kListedByAnother, { 3, 1, 2 }, 2, { belongs } },
+		{ "naming none, A loaded first", kNamingNone, { 1, 2, 3 }, 1, { belongsToA } },
+		{ "naming none, B loaded first", kNamingNone, { 2, 1, 3 }, 2, { belongs } },
+		{ "naming one that lost its entry, the lister loaded first", kNamedOwnerLost, { 1, 2, 3 }, 1, { "Component could not be loaded. Cleaning up!" } },
+		{ "naming one that lost its entry, that one loaded first", kNamedOwnerLost, { 2, 1, 3 }, 1, { "Component could not be loaded. Cleaning up!" } },
+		{ "naming one that lost its entry, the component loaded first", kNamedOwnerLost, { 3, 1, 2 }, 1, { "Component could not be loaded. Cleaning up!" } },
+		{ "listed twice by one", kListedTwiceByOne, { 1, 2, 3, 4 }, 1, { "The game object 'A' lists the component (Rigidbody) twice! Removing the second entry!" } },
 	};
+	int round = 0;
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);
+		const std::string path = write(c.scene, "listed" + std::to_string(round++));
 		m_Log.Clear();
-		const std::string path = c.write();
-		Object* lister = ReadObjectFromPersistentManager(InstanceID(path, 1));
-		ASSERT_TRUE(lister != nullptr);
-		ASSERT_EQ(1, c.count(*lister));
-		// Resolving the entry loads the listed object, which finds the
-		// wrong list.
-		c.resolve(*lister);
-		Object* listed = Object::IDToPointer(InstanceID(path, 3));
-		ASSERT_TRUE(listed != nullptr);
-		EXPECT_EQ(std::vector<std::string>{ c.message }, m_Log.Messages());
-		EXPECT_EQ(nullptr, Object::IDToPointer(InstanceID(path, 2))) << "the owner was loaded";
-		EXPECT_EQ(1, c.count(*lister));
+		for (int fileID : c.loadOrder)
+			ASSERT_NE(nullptr, ReadObjectFromPersistentManager(InstanceID(path, fileID)));
+		EXPECT_EQ(c.messages, m_Log.Messages());
 
-		DestroyObject(listed);
-		EXPECT_EQ(0, c.count(*lister));
+		const int componentID = InstanceID(path, 3);
+		Vorlan::Component* component = static_cast<Vorlan::Component*>(Object::IDToPointer(componentID));
+		ASSERT_NE(nullptr, component);
+		Vorlan::GameObject* keeper = static_cast<Vorlan::GameObject*>(Object::IDToPointer(InstanceID(path, c.keeper)));
+		EXPECT_EQ(keeper, component->GetGameObjectPtr());
+		for (int fileID : { 1, 2 })
+		{
+			const Vorlan::GameObject& go = *static_cast<Vorlan::GameObject*>(Object::IDToPointer(InstanceID(path, fileID)));
+			std::vector<int> listed;
+			for (const auto& entry : go.GetComponentContainer())
+				listed.push_back(entry.second.GetInstanceID());
+			EXPECT_EQ(fileID == c.keeper ? std::vector<int>{ componentID } : std::vector<int>{}, listed) << go.GetName();
+		}
+
+		// The game objects first: loaded ones are persistent and leave their
+		// components to the file.
+		for (int fileID : { 1, 2, 3, 4 })
+			DestroyObject(Object::IDToPointer(InstanceID(path, fileID)));
 	}
 }
 
