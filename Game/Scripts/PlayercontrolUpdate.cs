@@ -38,8 +38,8 @@ public partial class Playercontrol
 			SelectWeapon(GameNames.WeaponCycleRequest);
 		}
 		FiringStep();
-		FadeFireClip(GameNames.ClipFirePrefix + weaponIndex);
-		FadeFireClip(GameNames.ClipWalkFirePrefix + weaponIndex);
+		FadeFireClip(myAnimation, GameNames.ClipFirePrefix + weaponIndex);
+		FadeFireClip(myAnimation, GameNames.ClipWalkFirePrefix + weaponIndex);
 		if (fireCooldown > 0.0f)
 			fireCooldown -= Time.deltaTime;
 		UpdateDebris();
@@ -68,63 +68,72 @@ public partial class Playercontrol
 	// at the street's limit in the same frame.
 	void WalkingStep()
 	{
-		float step = walkSpeed * speedFactor * Time.deltaTime;
+		WalkingStep(myTransform, myAnimation, streetLimit, walkSpeed * speedFactor * Time.deltaTime, moveRightInput, moveLeftInput, weaponIndex);
+	}
+
+	// The same for player and its clips, by step units.
+	internal static void WalkingStep(Transform player, Animation clips, Transform streetLimit, float step, int moveRightInput, int moveLeftInput,
+		int weaponIndex)
+	{
 		if (moveRightInput == 1 && moveLeftInput == 0)
 		{
-			myTransform.Translate(-step, 0.0f, 0.0f);
-			if (myTransform.localScale.x != 1.0f)
-				SetFacing(1.0f);
-			myAnimation.CrossFade(GameNames.ClipWalkPrefix + weaponIndex, kCrossFadeLength);
+			player.Translate(-step, 0.0f, 0.0f);
+			if (player.localScale.x != 1.0f)
+				SetScaleX(player, 1.0f);
+			clips.CrossFade(GameNames.ClipWalkPrefix + weaponIndex, kCrossFadeLength);
 		}
 		else if (moveLeftInput == 1 && moveRightInput == 0)
 		{
-			myTransform.Translate(step, 0.0f, 0.0f);
-			if (myTransform.localScale.x != -1.0f)
-				SetFacing(-1.0f);
-			myAnimation.CrossFade(GameNames.ClipWalkPrefix + weaponIndex, kCrossFadeLength);
-			Vector3 at = myTransform.position;
+			player.Translate(step, 0.0f, 0.0f);
+			if (player.localScale.x != -1.0f)
+				SetScaleX(player, -1.0f);
+			clips.CrossFade(GameNames.ClipWalkPrefix + weaponIndex, kCrossFadeLength);
+			Vector3 at = player.position;
 			float limit = streetLimit.position.x;
 			if (at.x > limit)
 			{
 				at.x = limit;
-				myTransform.position = at;
+				player.position = at;
 			}
 		}
 		else
 		{
-			myAnimation.CrossFade(GameNames.ClipStandPrefix + weaponIndex, kCrossFadeLength);
+			clips.CrossFade(GameNames.ClipStandPrefix + weaponIndex, kCrossFadeLength);
 		}
-	}
-
-	// Faces forward (+1) or back (-1), keeping the scale's y and z.
-	void SetFacing(float facing)
-	{
-		SetScaleX(myTransform, facing);
 	}
 
 	// Takes a due shot with the standing or the walking fire clip. Without
 	// automatic fire the press is used up until the button is let go.
 	void FiringStep()
 	{
+		if (StartShot(ref fireInput, fireCooldown, automaticFire, moveLeftInput, moveRightInput, myAnimation, weaponIndex))
+			FireWeapon();
+	}
+
+	// The clip of a record's due shot, started; whether a shot is due (the
+	// caller then fires).
+	internal static bool StartShot(ref int fireInput, float fireCooldown, bool automaticFire, int moveLeftInput, int moveRightInput, Animation clips,
+		int weaponIndex)
+	{
 		if (fireInput != 1 || fireCooldown > 0.0f)
-			return;
+			return false;
 		bool walking = (moveLeftInput == 1) != (moveRightInput == 1);
 		string prefix = walking ? GameNames.ClipWalkFirePrefix : GameNames.ClipFirePrefix;
 		if (!automaticFire)
 			fireInput = 2;
-		AnimationState shot = myAnimation[prefix + weaponIndex];
+		AnimationState shot = clips[prefix + weaponIndex];
 		shot.normalizedTime = 0.0f;
 		shot.weight = 1.0f;
-		myAnimation.Play(prefix + weaponIndex);
-		FireWeapon();
+		clips.Play(prefix + weaponIndex);
+		return true;
 	}
 
 	// Fades a fire clip out over its second half. The weight stops at 0: a
 	// clip longer than the fade would otherwise blend in with a negative
 	// weight.
-	void FadeFireClip(string clip)
+	internal static void FadeFireClip(Animation clips, string clip)
 	{
-		AnimationState state = myAnimation[clip];
+		AnimationState state = clips[clip];
 		if (state.normalizedTime >= kFireClipFadeFrom)
 			state.weight = Mathf.Max(0.0f, state.weight - kFireClipFadeRate * Time.deltaTime);
 	}
@@ -132,6 +141,12 @@ public partial class Playercontrol
 	// The selected weapon's icon, and during the end of the day the shop's
 	// icons, ease back to their size after a pop.
 	void EaseIcons()
+	{
+		EaseIcons(currentWeaponIcon, dayPhase, shopIcon1, shopIcon2, shopIcon3, shopIcon4, shopIcon5, shopIcon6);
+	}
+
+	internal static void EaseIcons(Transform currentWeaponIcon, int dayPhase, Transform shopIcon1, Transform shopIcon2, Transform shopIcon3,
+		Transform shopIcon4, Transform shopIcon5, Transform shopIcon6)
 	{
 		if (currentWeaponIcon && currentWeaponIcon.localScale.x > 1.0f)
 			EaseToUnitScale(currentWeaponIcon);
@@ -146,7 +161,7 @@ public partial class Playercontrol
 		}
 	}
 
-	void EaseToUnitScale(Transform icon)
+	static void EaseToUnitScale(Transform icon)
 	{
 		icon.localScale = Vector3.Lerp(icon.localScale, Vector3.one, kIconEaseRate * Time.deltaTime);
 	}
@@ -156,9 +171,15 @@ public partial class Playercontrol
 	// after.
 	void FlickerSkinC3()
 	{
+		FlickerSkinC3(currentWeapon, upgradeLevel3, health, myRenderer, shotSoundC3, skinTextureC3, skinTextureC3Flash);
+	}
+
+	internal static void FlickerSkinC3(string currentWeapon, int upgradeLevel3, int health, Renderer body, AudioSource shotSoundC3,
+		Texture skinTextureC3, Texture skinTextureC3Flash)
+	{
 		if (currentWeapon != GameNames.WeaponNameC || upgradeLevel3 != 3)
 			return;
-		Material skin = myRenderer.material;
+		Material skin = body.material;
 		if (shotSoundC3.isPlaying && health > 0)
 			skin.mainTexture = skin.mainTexture == skinTextureC3 ? skinTextureC3Flash : skinTextureC3;
 		else if (skin.mainTexture == skinTextureC3Flash)
@@ -169,12 +190,22 @@ public partial class Playercontrol
 	// stopped.
 	void ParkEffectE3()
 	{
+		ParkEffectE3(effectE3, effectE3Animation);
+	}
+
+	internal static void ParkEffectE3(Transform effectE3, Animation effectE3Animation)
+	{
 		if (!effectE3Animation[GameNames.ClipEffectE3].enabled && effectE3.localPosition.y != kEffectE3ParkedY)
 			SetLocalY(effectE3, kEffectE3ParkedY);
 	}
 
 	// Weapon E at its first level hums while it is selected.
 	void KeepIdleSoundE1()
+	{
+		KeepIdleSoundE1(currentWeapon, upgradeLevel5, idleSoundE1);
+	}
+
+	internal static void KeepIdleSoundE1(string currentWeapon, int upgradeLevel5, AudioSource idleSoundE1)
 	{
 		if (currentWeapon == GameNames.WeaponNameE && upgradeLevel5 == 1)
 		{
@@ -192,9 +223,17 @@ public partial class Playercontrol
 	// of the shop ends the day. Never in the demonstration.
 	void DayEndTrigger()
 	{
-		if (!(myTransform.position.x < dayEndMarker.position.x + kDayEndReach))
+		DayEndTrigger(myTransform, dayEndMarker, !isDemo, ref autoPilot, ref dayPhase, dayCompleteRenderer, dayCompleteAnimation);
+	}
+
+	// The same for a player's record; only a street whose day may end
+	// (dayMayEnd) hands the player to the day cycle.
+	internal static void DayEndTrigger(Transform player, Transform dayEndMarker, bool dayMayEnd, ref bool autoPilot, ref int dayPhase,
+		Renderer dayCompleteRenderer, Animation dayCompleteAnimation)
+	{
+		if (!(player.position.x < dayEndMarker.position.x + kDayEndReach))
 			return;
-		if (dayPhase == 0 && !isDemo)
+		if (dayPhase == 0 && dayMayEnd)
 		{
 			autoPilot = true;
 			dayPhase = 1;
@@ -213,6 +252,17 @@ public partial class Playercontrol
 	// parked after the fifth.
 	void AnimateMuzzleFlash()
 	{
+		AnimateMuzzleFlash(ref muzzleFlashTimer, smokeFrameRate, smokePuff, smokePuffRenderer, muzzleFlash, muzzleFlashRenderer, smokeFrame1, smokeFrame2,
+			smokeFrame3, smokeFrame4, smokeFrame5);
+	}
+
+	// The same for a player's record: its timer (below 0 when no flash is
+	// on), the smoke's frame rate, puff and flash, and the smoke's five
+	// frames.
+	internal static void AnimateMuzzleFlash(ref float muzzleFlashTimer, float smokeFrameRate, Transform smokePuff, Renderer smokePuffRenderer,
+		Transform muzzleFlash, Renderer muzzleFlashRenderer, Texture smokeFrame1, Texture smokeFrame2, Texture smokeFrame3, Texture smokeFrame4,
+		Texture smokeFrame5)
+	{
 		if (!(muzzleFlashTimer >= 0.0f))
 			return;
 		float dt = Time.deltaTime;
@@ -228,13 +278,13 @@ public partial class Playercontrol
 		Material puff = smokePuffRenderer.material;
 		Texture frame = puff.mainTexture;
 		if (frame == smokeFrame1)
-			StepSmokeFrame(puff, 1.2f, smokeFrame2);
+			StepSmokeFrame(ref muzzleFlashTimer, puff, 1.2f, smokeFrame2);
 		else if (frame == smokeFrame2)
-			StepSmokeFrame(puff, 1.6f, smokeFrame3);
+			StepSmokeFrame(ref muzzleFlashTimer, puff, 1.6f, smokeFrame3);
 		else if (frame == smokeFrame3)
-			StepSmokeFrame(puff, 1.2f, smokeFrame4);
+			StepSmokeFrame(ref muzzleFlashTimer, puff, 1.2f, smokeFrame4);
 		else if (frame == smokeFrame4)
-			StepSmokeFrame(puff, 2.4f, smokeFrame5);
+			StepSmokeFrame(ref muzzleFlashTimer, puff, 2.4f, smokeFrame5);
 		else if (frame == smokeFrame5 && muzzleFlashTimer >= 2.2f)
 		{
 			puff.mainTexture = smokeFrame1;
@@ -254,7 +304,7 @@ public partial class Playercontrol
 		}
 	}
 
-	void StepSmokeFrame(Material puff, float after, Texture next)
+	static void StepSmokeFrame(ref float muzzleFlashTimer, Material puff, float after, Texture next)
 	{
 		if (muzzleFlashTimer < after)
 			return;
