@@ -30,9 +30,11 @@
 
 namespace
 {
-// Declared sizes above this only exercise the allocator (an output buffer or
-// dictionary of up to 2 GB, allocated and never touched); such inputs are
-// skipped to keep each run small.
+// Dictionary sizes above this only exercise the allocator (a dictionary of up
+// to 2 GB, allocated and never touched); such inputs are skipped to keep each
+// run small. The stream's own bound on the decompressed size is set to the
+// same figure, so a body that declares more is refused by the stream (with
+// nothing allocated for it) rather than skipped here.
 const uint32_t kLargestDeclaredSize = 16u << 20;
 const uint8_t kBodyMode = 0x80;
 
@@ -41,7 +43,7 @@ uint32_t ReadLittleEndian(const unsigned char* p)
 	return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
-bool DeclaresHugeSizes(const std::vector<unsigned char>& bytes)
+bool DeclaresHugeDictionary(const std::vector<unsigned char>& bytes)
 {
 	VorlanWebStreamHeader header;
 	if (ParseStreamHeader(header, bytes.data(), bytes.data() + bytes.size()) != 0)
@@ -50,7 +52,7 @@ bool DeclaresHugeSizes(const std::vector<unsigned char>& bytes)
 	if (body < 0 || body + 13 > static_cast<int64_t>(bytes.size()))
 		return false;
 	const unsigned char* lzma = bytes.data() + body;
-	return ReadLittleEndian(lzma + 1) > kLargestDeclaredSize || ReadLittleEndian(lzma + 5) > kLargestDeclaredSize;
+	return ReadLittleEndian(lzma + 1) > kLargestDeclaredSize;
 }
 
 void PutBigEndian(std::vector<unsigned char>& out, int32_t value)
@@ -105,11 +107,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	}
 	else
 		bytes.assign(data + 1, data + size);
-	if (bytes.empty() || DeclaresHugeSizes(bytes))
+	if (bytes.empty() || DeclaresHugeDictionary(bytes))
 		return 0;
 
 	PathNamePersistentManager manager(0, 2);
-	VorlanWebStream* stream = new VorlanWebStream();
+	VorlanWebStream* stream = new VorlanWebStream(kLargestDeclaredSize);
 	stream->Retain();
 	for (size_t length = std::min(chunk, bytes.size());; length = std::min(length + chunk, bytes.size()))
 	{
@@ -118,8 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		if (last)
 			break;
 	}
-	// A failed stream always says why.
+	// A failed stream always says why; one refused for its decompressed size
+	// holds no buffer for it.
 	if (stream->GetError() != nullptr && stream->GetErrorReason().empty())
+		__builtin_trap();
+	if (stream->GetError() == VorlanWebStream::kTooLarge && stream->GetCompressedFile() != nullptr)
 		__builtin_trap();
 
 	const DecompressedLZMAFile* file = stream->GetCompressedFile();

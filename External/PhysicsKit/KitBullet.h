@@ -142,8 +142,24 @@ struct NxSceneWorld
 	btDiscreteDynamicsWorld world;
 	std::unique_ptr<btOverlapFilterCallback> filter;
 
+	// Bullet's pools of contact manifolds and of pair algorithms, written
+	// through when the world is made. The game's scenes hold few touching
+	// pairs at a time (none in its demonstration), so small pools serve
+	// them; pairs beyond a pool take their memory from the heap instead,
+	// which changes nothing else. (Bullet's default, 4,096 of each, is 4.4 MB
+	// a world.)
+	static const int kManifoldPoolSize = 64;
+	static const int kAlgorithmPoolSize = 64;
+	static btDefaultCollisionConstructionInfo PoolSizes()
+	{
+		btDefaultCollisionConstructionInfo info;
+		info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPoolSize;
+		info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPoolSize;
+		return info;
+	}
+
 	NxSceneWorld()
-	: dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
+	: configuration(PoolSizes()), dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
 	{
 		// Triangle meshes of moving actors.
 		btGImpactCollisionAlgorithm::registerAlgorithm(&dispatcher);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "External/PhysicsKit/KitBullet.h"
 #include "External/PhysicsKit/NxPhysicsSDK.h"
+#include "Runtime/Utilities/StartupTimes.h"
 
 // Section index
 //   contact streams          NxContactStreamIterator over the step's records
@@ -414,18 +415,34 @@ bool NxSceneDesc::isValid() const
 		&& (timeStepMethod == NX_TIMESTEP_FIXED || timeStepMethod == NX_TIMESTEP_VARIABLE);
 }
 
+NxScene::LazyWorld::LazyWorld(NxScene& scene)
+: m_Scene(scene)
+{
+}
+
+NxScene::LazyWorld::~LazyWorld() = default;
+
+NxSceneWorld& NxScene::LazyWorld::get() const
+{
+	if (m_World)
+		return *m_World;
+	ScopedStartupPhase phase(kStartupPhysics);
+	m_World.reset(new NxSceneWorld());
+	m_World->filter.reset(new KitOverlapFilter(&m_Scene));
+	m_World->world.getPairCache()->setOverlapFilterCallback(m_World->filter.get());
+	m_World->world.setGravity(ToBt(m_Scene.m_Gravity));
+	// Static and sleeping objects' bounds are updated by the kit when it moves them.
+	m_World->world.setForceUpdateAllAabbs(false);
+	return *m_World;
+}
+
 NxScene::NxScene(NxPhysicsSDK* sdk, const NxSceneDesc& desc)
-: m_SDK(sdk), m_World(new NxSceneWorld()), m_Reports(new NxSceneReports()), m_Gravity(desc.gravity)
+: m_SDK(sdk), m_World(*this), m_Reports(new NxSceneReports()), m_Gravity(desc.gravity)
 , m_MaxTimestep(desc.maxTimestep), m_MaxIter(desc.maxIter), m_TimeStepMethod(desc.timeStepMethod)
 , m_ContactReport(desc.userContactReport), m_TriggerReport(desc.userTriggerReport), m_Notify(desc.userNotify)
 {
 	userData = desc.userData;
 	InstallKitBulletHooks();
-	m_World->filter.reset(new KitOverlapFilter(this));
-	m_World->world.getPairCache()->setOverlapFilterCallback(m_World->filter.get());
-	m_World->world.setGravity(ToBt(m_Gravity));
-	// Static and sleeping objects' bounds are updated by the kit when it moves them.
-	m_World->world.setForceUpdateAllAabbs(false);
 	for (NxU32& row : m_GroupCollision)
 		row = 0xffffffffu;
 	m_Materials.push_back(new NxMaterial(this, 0, NxMaterialDesc()));
@@ -455,7 +472,8 @@ void NxScene::setGravity(const NxVec3& gravity)
 		return;
 	}
 	m_Gravity = gravity;
-	m_World->world.setGravity(ToBt(gravity));
+	if (m_World.made())
+		m_World->world.setGravity(ToBt(gravity));
 	// Bullet gives the new gravity only to awake bodies.
 	for (NxActor* actor : m_Actors)
 		if (actor->isDynamic() && !actor->isKinematic() && !actor->readBodyFlag(NX_BF_DISABLE_GRAVITY))
@@ -707,7 +725,8 @@ void NxScene::releaseActor(NxActor& actor)
 
 void NxScene::wakeTouching(const NxActor& actor, const NxShape* shape, const NxShape* partner)
 {
-	if (m_TearingDown)
+	// A scene without its world yet holds no contacts to wake.
+	if (m_TearingDown || !m_World.made())
 		return;
 	btCollisionDispatcher& dispatcher = m_World->dispatcher;
 	const int manifoldCount = dispatcher.getNumManifolds();
@@ -833,6 +852,12 @@ void NxScene::simulate(NxReal elapsedTime)
 
 void NxScene::step(NxReal dt)
 {
+	// No world yet: no bodies, joints or wheels to move.
+	if (!m_World.made())
+	{
+		m_LastStep = dt;
+		return;
+	}
 	// Wheel forces first, so that the bodies take them in this step.
 	for (NxWheelShape* wheel : m_Wheels)
 		wheel->step(dt);

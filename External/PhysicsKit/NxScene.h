@@ -107,8 +107,10 @@ public:
 
 	void* userData = nullptr;
 
-	// Kit-internal.
-	NxSceneWorld& world() const { return *m_World; }
+	// Kit-internal. The scene's Bullet world, made by the first call that
+	// needs it.
+	NxSceneWorld& world() const { return m_World.get(); }
+	bool hasWorld() const { return m_World.made(); }
 	NxU32 nextShapeId() { return ++m_LastShapeId; }
 	void reportError(NxErrorCode code, const char* message) const;
 	// Whether two shapes may collide: groups and ignored pairs.
@@ -151,8 +153,28 @@ private:
 	// The ray within the scene's bounds: distances and end points.
 	bool clipRay(const NxRay& ray, NxReal maxDist, double& t0, double& t1, btVector3& from, btVector3& to) const;
 
+	// The Bullet world, made on first use: a scene costs nothing in Bullet
+	// while it holds no actor (until a game's first scene with physics, and
+	// always for a scene that stays empty). A scene without a world steps
+	// nothing, exactly as an empty world would.
+	class LazyWorld
+	{
+	public:
+		explicit LazyWorld(NxScene& scene);
+		~LazyWorld();
+		LazyWorld(const LazyWorld&) = delete;
+		LazyWorld& operator=(const LazyWorld&) = delete;
+		NxSceneWorld& get() const;
+		NxSceneWorld* operator->() const { return &get(); }
+		bool made() const { return m_World != nullptr; }
+
+	private:
+		NxScene& m_Scene;
+		mutable std::unique_ptr<NxSceneWorld> m_World;
+	};
+
 	NxPhysicsSDK* m_SDK;
-	std::unique_ptr<NxSceneWorld> m_World;
+	LazyWorld m_World;
 	std::unique_ptr<NxSceneReports> m_Reports;
 	NxVec3 m_Gravity;
 	NxReal m_MaxTimestep;

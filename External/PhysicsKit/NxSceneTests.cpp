@@ -69,6 +69,57 @@ TEST_F(PhysicsKitTest, ADroppedBoxComesToRestOnTheGroundAndSleeps)
 	EXPECT_NEAR(box->getGlobalPosition().y, 0.5f, 0.02f);
 }
 
+TEST_F(PhysicsKitTest, ASceneMakesItsWorldForItsFirstActorAndStepsAsIfItHadOneAllAlong)
+{
+	// Boxes dropped into a scene that was stepped and had its gravity set
+	// while it had no world, and into a fresh scene given the same gravity
+	// once its world was there: the same poses, bit for bit.
+	std::vector<NxVec3> positions[2];
+	for (int run = 0; run < 2; ++run)
+	{
+		Reset();
+		EXPECT_FALSE(scene->hasWorld());
+		if (run == 0)
+		{
+			scene->setGravity(NxVec3(0, -20, 0));
+			Step(30);
+			scene->setGravity(NxVec3(0, -4, 0));
+			Step(7, 0.013f);
+			EXPECT_FALSE(scene->hasWorld());
+		}
+		Ground();
+		EXPECT_TRUE(scene->hasWorld());
+		if (run == 1)
+			scene->setGravity(NxVec3(0, -4, 0));
+		for (int i = 0; i < 3; ++i)
+			DynamicBox(NxVec3(0.3f * static_cast<float>(i), 1.0f + 1.1f * static_cast<float>(i), 0));
+		Step(60);
+		for (NxU32 i = 0; i < scene->getNbActors(); ++i)
+			positions[run].push_back(scene->getActors()[i]->getGlobalPosition());
+	}
+	ASSERT_EQ(positions[0].size(), 4u);
+	ASSERT_EQ(positions[1].size(), 4u);
+	for (size_t i = 0; i < positions[0].size(); ++i)
+	{
+		EXPECT_EQ(positions[0][i].x, positions[1][i].x) << i;
+		EXPECT_EQ(positions[0][i].y, positions[1][i].y) << i;
+		EXPECT_EQ(positions[0][i].z, positions[1][i].z) << i;
+	}
+}
+
+TEST_F(PhysicsKitTest, TouchingPairsBeyondBulletsPoolsCollideAlike)
+{
+	// 300 boxes on the ground: several times the pairs and contact
+	// manifolds that the world's pools hold.
+	Ground();
+	std::vector<NxActor*> boxes;
+	for (int i = 0; i < 300; ++i)
+		boxes.push_back(DynamicBox(NxVec3(-30.0f + 3.0f * static_cast<float>(i % 20), 0.6f, -30.0f + 3.0f * static_cast<float>(i / 20))));
+	Step(100);
+	for (NxActor* box : boxes)
+		EXPECT_NEAR(box->getGlobalPosition().y, 0.5f, 0.02f);
+}
+
 TEST_F(PhysicsKitTest, VariableTimingAdvancesByExactlyTheTimeGivenAndFixedTimingBySteps)
 {
 	NxActor* box = DynamicBox(NxVec3(0, 100, 0));

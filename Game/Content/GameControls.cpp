@@ -318,11 +318,12 @@ ColorRGBAf SmokePixel(int frame, float u, float v)
 	return ColorRGBAf(shade, shade, shade * 1.02F, std::max(0.0F, std::min(1.0F, density)));
 }
 
-// The flame tongue: white-yellow at its root (u = 1, at the effect's origin:
-// the quad's u runs toward -x), orange and red toward its tip, ragged.
+// The flame tongue: white-yellow at its root (u = 0, the quad's +x end, at
+// the effect's origin: the tongue runs toward -x like the quad's u), orange
+// and red toward its tip, ragged.
 ColorRGBAf FlamePixel(float u, float v)
 {
-	const float along = 1.0F - u; // 0 at the root, 1 at the tip
+	const float along = u; // 0 at the root, 1 at the tip
 	const float y = std::fabs(v - 0.5F) * 2.0F;
 	const float width = (0.35F + 0.65F * std::sin(std::min(1.0F, along * 1.6F + 0.1F) * 1.5708F)) * (1.0F - 0.35F * along) *
 		(0.85F + 0.15F * std::sin(along * 23.0F));
@@ -355,7 +356,8 @@ bool MakeEffectImage(Texture2D& texture, const std::string& name)
 }
 
 // The flame tongue's throw, 0.8 s: it shoots out to 4.5 units along the
-// effect's x, burns, and dies down.
+// effect's -x, burns, and dies down. The effect's -x is the player's
+// forward: the scripts give the effect's scale the player's facing in x.
 AnimationClip* MakeFlameClip(SceneAssets& assets, const std::string& tongue)
 {
 	ClipChannel position = { tongue, ClipChannel::kPosition, {} };
@@ -371,8 +373,8 @@ AnimationClip* MakeFlameClip(SceneAssets& assets, const std::string& tongue)
 	};
 	for (const auto& key : keys)
 	{
-		// The quad is centred: half its length out along x.
-		position.keys.push_back({ key[0], Vector3f(key[1] * 0.5F, 0.0F, 0.0F) });
+		// The quad is centred: half its length out along -x.
+		position.keys.push_back({ key[0], Vector3f(-key[1] * 0.5F, 0.0F, 0.0F) });
 		scale.keys.push_back({ key[0], Vector3f(key[1], key[2], 1.0F) });
 	}
 	return assets.MakeClip(GameNames::Get("ClipEffectE3").c_str(), { position, scale });
@@ -403,12 +405,12 @@ void AddGameEffects(ContentFile& file, SceneAssets& assets, Vorlan::Component& p
 	SetField(playerScript, "smokePuffRenderer", smokePuff.QueryComponentImplementation(MeshRenderer::kClassID));
 
 	// The heavy flame-thrower's tongue: a root parked at y -15, its clip
-	// throwing the flame along the root's x.
+	// throwing the flame along the root's -x.
 	Vorlan::GameObject& effect = builder.CreateGameObject("effectE3", nullptr);
 	Place(effect, Vector3f(0.0F, kEffectParkedY, 0.0F));
 	const std::string tongue = "Flame";
 	Vorlan::Material* flame = assets.MakeMaterial(ContentNames::kUnlitAdditiveShader, kFlameTexture, kWhite, assets.MakeTexture(kFlameTexture, &MakeEffectImage));
-	MakePart(builder, tongue.c_str(), &effect, Vector3f(0.15F, 0.0F, 0.0F), Vector3f(0.3F, 0.35F, 1.0F), quad, flame);
+	MakePart(builder, tongue.c_str(), &effect, Vector3f(-0.15F, 0.0F, 0.0F), Vector3f(0.3F, 0.35F, 1.0F), quad, flame);
 	AnimationClip* throwFlame = MakeFlameClip(assets, tongue);
 	if (Animation* animation = AddComponent<Animation>(effect))
 	{

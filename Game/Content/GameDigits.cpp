@@ -84,8 +84,10 @@ const float kDigitParkedY = 3.0F;
 const float kIconParkedX = 9.0F;
 
 // The banner: 14 units in front of the street camera (at z 24.37534, eye
-// height 0.83), a little above the eye.
-const Vector3f kBannerPosition(0.0F, 1.3F, 10.375F);
+// height 0.83), its digits level with the eye and its label above them,
+// low enough that the label stays clear below the HUD's health bar even at
+// the largest size of the pop-in (1.25 times).
+const Vector3f kBannerPosition(0.0F, 0.9F, 10.375F);
 const float kBannerScale = 0.6F;
 const float kBannerSlotSpacing = 0.4F; // street units
 const int kBannerSlots = 2; // days 1-99

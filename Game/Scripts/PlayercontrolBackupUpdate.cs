@@ -8,6 +8,16 @@ public partial class PlayercontrolBackup
 	// The muzzle flash that the key DebugKeyFlash shows, by its scale.
 	const float kDebugFlashScale = 1.4f;
 
+	// The states of the clips that frames read or set, kept between frames
+	// for Playercontrol's helpers (CachedClipState). This record has one
+	// run, from Start, and neither deactivates its object nor changes its
+	// clips, so they are never forgotten.
+	readonly CachedClipState fireClipState = new CachedClipState();
+	readonly CachedClipState walkFireClipState = new CachedClipState();
+	readonly CachedClipState reappearClipState = new CachedClipState();
+	readonly CachedClipState hitClipState = new CachedClipState();
+	readonly CachedClipState effectE3ClipState = new CachedClipState();
+
 	// Every frame, from the first: a press of DebugKeyFlash shows the muzzle
 	// flash; the touch phase always runs.
 	public void Update()
@@ -24,8 +34,10 @@ public partial class PlayercontrolBackup
 			SelectWeapon(GameNames.WeaponCycleRequest);
 		}
 		FiringStep();
-		Playercontrol.FadeFireClip(myAnimation, GameNames.ClipFirePrefix + weaponIndex);
-		Playercontrol.FadeFireClip(myAnimation, GameNames.ClipWalkFirePrefix + weaponIndex);
+		Playercontrol.FadeFireClip(myAnimation, fireClipState,
+			Playercontrol.WeaponClip(Playercontrol.kFireClips, GameNames.ClipFirePrefix, weaponIndex));
+		Playercontrol.FadeFireClip(myAnimation, walkFireClipState,
+			Playercontrol.WeaponClip(Playercontrol.kWalkFireClips, GameNames.ClipWalkFirePrefix, weaponIndex));
 		if (fireCooldown > 0.0f)
 			fireCooldown -= Time.deltaTime;
 		UpdateDebris();
@@ -73,7 +85,7 @@ public partial class PlayercontrolBackup
 
 	void ParkEffectE3()
 	{
-		Playercontrol.ParkEffectE3(effectE3, effectE3Animation);
+		Playercontrol.ParkEffectE3(effectE3, effectE3Animation, effectE3ClipState);
 	}
 
 	void KeepIdleSoundE1()
@@ -180,7 +192,7 @@ public partial class PlayercontrolBackup
 
 	void SetSpeedFactor()
 	{
-		Playercontrol.SetSpeedFactor(ref speedFactor, ref firingSlowdown, fireCooldown, myAnimation, weaponIndex);
+		Playercontrol.SetSpeedFactor(ref speedFactor, ref firingSlowdown, fireCooldown, myAnimation, hitClipState, weaponIndex);
 	}
 
 	// Goes into the house whose collider the ray hit: its door swings, the
@@ -204,8 +216,8 @@ public partial class PlayercontrolBackup
 	// One frame inside a house visit, as Playercontrol's.
 	void HouseEnteringStep()
 	{
-		HouseScript house = Playercontrol.HouseVisitStep(ref houseTimer, myTransform, myRenderer, myAnimation, weaponIndex, houseDoor,
-			houseAnimation);
+		HouseScript house = Playercontrol.HouseVisitStep(ref houseTimer, myTransform, myRenderer, myAnimation, reappearClipState, weaponIndex,
+			houseDoor, houseAnimation);
 		if (house != null)
 			SearchHouse(house);
 	}

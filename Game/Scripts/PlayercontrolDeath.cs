@@ -209,6 +209,12 @@ public partial class Playercontrol
 		SelectWeapon(GameNames.WeaponNameDefault);
 		isPlaying = false;
 		Debug.Log(GameNames.LogBackToTitle);
+		// The screen is dark and the title starts over: a full collection
+		// here frees what the run left in the managed heap (and what the
+		// run before left in objects destroyed as it ended), so that the
+		// heap comes back to the same size at every title instead of
+		// growing run after run until the collector's own limit.
+		System.GC.Collect();
 	}
 
 	public IEnumerator GameOverSequence()

@@ -64,6 +64,7 @@ public partial class Playercontrol
 	// demonstration with its fixed values, which loads and saves nothing.
 	public void StartGame()
 	{
+		ForgetClipStates();
 		// A death clip held at its end after the last run lets go.
 		animation[GameNames.ClipDeath].enabled = false;
 		if (!isDemo)

@@ -147,7 +147,7 @@ public partial class Playercontrol
 			else if (p.x >= 100.0f && p.x <= 380.0f && p.y <= 80.0f)
 			{
 				// While the door clip plays the fire button is not there.
-				if (!myAnimation[GameNames.ClipReappearPrefix + weaponIndex].enabled)
+				if (!reappearClipState.Of(myAnimation, WeaponClip(kReappearClips, GameNames.ClipReappearPrefix, weaponIndex)).enabled)
 				{
 					if (fireInput != 2)
 						fireInput = 1;
@@ -170,14 +170,17 @@ public partial class Playercontrol
 	// hit; the slowdown lasts as long as the weapon's cooldown.
 	void SetSpeedFactor()
 	{
-		SetSpeedFactor(ref speedFactor, ref firingSlowdown, fireCooldown, myAnimation, weaponIndex);
+		SetSpeedFactor(ref speedFactor, ref firingSlowdown, fireCooldown, myAnimation, hitClipState, weaponIndex);
 	}
 
-	internal static void SetSpeedFactor(ref float speedFactor, ref bool firingSlowdown, float fireCooldown, Animation clips, int weaponIndex)
+	// The same for a record's clips, the state of its hit clip kept in
+	// hitClip.
+	internal static void SetSpeedFactor(ref float speedFactor, ref bool firingSlowdown, float fireCooldown, Animation clips, CachedClipState hitClip,
+		int weaponIndex)
 	{
 		if (firingSlowdown)
 			speedFactor = 0.3f;
-		else if (clips[GameNames.ClipHitPrefix + weaponIndex].enabled)
+		else if (hitClip.Of(clips, WeaponClip(kHitClips, GameNames.ClipHitPrefix, weaponIndex)).enabled)
 			speedFactor = 0.5f;
 		else
 			speedFactor = 1.0f;
@@ -226,15 +229,17 @@ public partial class Playercontrol
 	// started it.
 	public void HouseEnteringStep()
 	{
-		HouseScript house = HouseVisitStep(ref houseTimer, myTransform, myRenderer, myAnimation, weaponIndex, houseDoor, houseAnimation);
+		HouseScript house = HouseVisitStep(ref houseTimer, myTransform, myRenderer, myAnimation, reappearClipState, weaponIndex, houseDoor,
+			houseAnimation);
 		if (house != null)
 			SearchHouse(house);
 	}
 
 	// The same for a player's record, up to the search: the house due to be
-	// searched this frame (its searched sign already shown), or null.
-	internal static HouseScript HouseVisitStep(ref float houseTimer, Transform player, Renderer body, Animation clips, int weaponIndex,
-		Transform houseDoor, Animation houseAnimation)
+	// searched this frame (its searched sign already shown), or null. The
+	// state of the record's door clip is kept in reappearClip.
+	internal static HouseScript HouseVisitStep(ref float houseTimer, Transform player, Renderer body, Animation clips,
+		CachedClipState reappearClip, int weaponIndex, Transform houseDoor, Animation houseAnimation)
 	{
 		float dt = Time.deltaTime;
 		houseTimer += dt;
@@ -245,8 +250,8 @@ public partial class Playercontrol
 		else
 		{
 			body.enabled = false;
-			clips.Play(GameNames.ClipStandPrefix + weaponIndex);
-			clips[GameNames.ClipReappearPrefix + weaponIndex].enabled = false;
+			clips.Play(WeaponClip(kStandClips, GameNames.ClipStandPrefix, weaponIndex));
+			reappearClip.Of(clips, WeaponClip(kReappearClips, GameNames.ClipReappearPrefix, weaponIndex)).enabled = false;
 		}
 		if (!(houseTimer >= kHouseSearchTime && houseTimer < kHouseSearchedMark))
 			return null;

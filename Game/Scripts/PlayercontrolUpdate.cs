@@ -23,6 +23,47 @@ public partial class Playercontrol
 	// The day ends once the player is less than this ahead of the marker.
 	internal const float kDayEndReach = 2.0f;
 
+	// The names of the weapon clips that frames play or read, prefix and
+	// weapon number, made once for the numbers 0 to 6 (WeaponClip): building
+	// them every frame would leave garbage behind each frame.
+	internal static readonly string[] kFireClips = WeaponClipNames(GameNames.ClipFirePrefix);
+	internal static readonly string[] kWalkFireClips = WeaponClipNames(GameNames.ClipWalkFirePrefix);
+	internal static readonly string[] kWalkClips = WeaponClipNames(GameNames.ClipWalkPrefix);
+	internal static readonly string[] kStandClips = WeaponClipNames(GameNames.ClipStandPrefix);
+	internal static readonly string[] kReappearClips = WeaponClipNames(GameNames.ClipReappearPrefix);
+	internal static readonly string[] kHitClips = WeaponClipNames(GameNames.ClipHitPrefix);
+
+	// The states of the clips that frames read or set, kept between frames
+	// (CachedClipState); forgotten at the start of every run.
+	readonly CachedClipState fireClipState = new CachedClipState();
+	readonly CachedClipState walkFireClipState = new CachedClipState();
+	readonly CachedClipState reappearClipState = new CachedClipState();
+	readonly CachedClipState hitClipState = new CachedClipState();
+	readonly CachedClipState effectE3ClipState = new CachedClipState();
+
+	static string[] WeaponClipNames(string prefix)
+	{
+		string[] names = new string[7];
+		for (int number = 0; number < names.Length; ++number)
+			names[number] = prefix + number;
+		return names;
+	}
+
+	// prefix + number, the name made once when the table holds it.
+	internal static string WeaponClip(string[] names, string prefix, int number)
+	{
+		return number >= 0 && number < names.Length ? names[number] : prefix + number;
+	}
+
+	void ForgetClipStates()
+	{
+		fireClipState.Forget();
+		walkFireClipState.Forget();
+		reappearClipState.Forget();
+		hitClipState.Forget();
+		effectE3ClipState.Forget();
+	}
+
 	public void Update()
 	{
 		if (!isPlaying)
@@ -38,8 +79,8 @@ public partial class Playercontrol
 			SelectWeapon(GameNames.WeaponCycleRequest);
 		}
 		FiringStep();
-		FadeFireClip(myAnimation, GameNames.ClipFirePrefix + weaponIndex);
-		FadeFireClip(myAnimation, GameNames.ClipWalkFirePrefix + weaponIndex);
+		FadeFireClip(myAnimation, fireClipState, WeaponClip(kFireClips, GameNames.ClipFirePrefix, weaponIndex));
+		FadeFireClip(myAnimation, walkFireClipState, WeaponClip(kWalkFireClips, GameNames.ClipWalkFirePrefix, weaponIndex));
 		if (fireCooldown > 0.0f)
 			fireCooldown -= Time.deltaTime;
 		UpdateDebris();
@@ -80,14 +121,14 @@ public partial class Playercontrol
 			player.Translate(-step, 0.0f, 0.0f);
 			if (player.localScale.x != 1.0f)
 				SetScaleX(player, 1.0f);
-			clips.CrossFade(GameNames.ClipWalkPrefix + weaponIndex, kCrossFadeLength);
+			clips.CrossFade(WeaponClip(kWalkClips, GameNames.ClipWalkPrefix, weaponIndex), kCrossFadeLength);
 		}
 		else if (moveLeftInput == 1 && moveRightInput == 0)
 		{
 			player.Translate(step, 0.0f, 0.0f);
 			if (player.localScale.x != -1.0f)
 				SetScaleX(player, -1.0f);
-			clips.CrossFade(GameNames.ClipWalkPrefix + weaponIndex, kCrossFadeLength);
+			clips.CrossFade(WeaponClip(kWalkClips, GameNames.ClipWalkPrefix, weaponIndex), kCrossFadeLength);
 			Vector3 at = player.position;
 			float limit = streetLimit.position.x;
 			if (at.x > limit)
@@ -98,7 +139,7 @@ public partial class Playercontrol
 		}
 		else
 		{
-			clips.CrossFade(GameNames.ClipStandPrefix + weaponIndex, kCrossFadeLength);
+			clips.CrossFade(WeaponClip(kStandClips, GameNames.ClipStandPrefix, weaponIndex), kCrossFadeLength);
 		}
 	}
 
@@ -131,9 +172,10 @@ public partial class Playercontrol
 	// Fades a fire clip out over its second half. The weight stops at 0: a
 	// clip longer than the fade would otherwise blend in with a negative
 	// weight.
-	internal static void FadeFireClip(Animation clips, string clip)
+	// The state of clip on clips is kept in cached, the record's own.
+	internal static void FadeFireClip(Animation clips, CachedClipState cached, string clip)
 	{
-		AnimationState state = clips[clip];
+		AnimationState state = cached.Of(clips, clip);
 		if (state.normalizedTime >= kFireClipFadeFrom)
 			state.weight = Mathf.Max(0.0f, state.weight - kFireClipFadeRate * Time.deltaTime);
 	}
@@ -190,12 +232,13 @@ public partial class Playercontrol
 	// stopped.
 	void ParkEffectE3()
 	{
-		ParkEffectE3(effectE3, effectE3Animation);
+		ParkEffectE3(effectE3, effectE3Animation, effectE3ClipState);
 	}
 
-	internal static void ParkEffectE3(Transform effectE3, Animation effectE3Animation)
+	// The same for a record's effect, its clip's state kept in effectE3Clip.
+	internal static void ParkEffectE3(Transform effectE3, Animation effectE3Animation, CachedClipState effectE3Clip)
 	{
-		if (!effectE3Animation[GameNames.ClipEffectE3].enabled && effectE3.localPosition.y != kEffectE3ParkedY)
+		if (!effectE3Clip.Of(effectE3Animation, GameNames.ClipEffectE3).enabled && effectE3.localPosition.y != kEffectE3ParkedY)
 			SetLocalY(effectE3, kEffectE3ParkedY);
 	}
 

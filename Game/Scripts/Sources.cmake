@@ -21,6 +21,7 @@ set(VORLAN_GAME_SCRIPTS
   Game/Scripts/ZombieScript.cs
 )
 set(VORLAN_GAME_SCRIPT_SOURCES
+  Game/Scripts/CachedClipState.cs
   Game/Scripts/GameNames.cs
   Game/Scripts/PlayercontrolBackupCombat.cs
   Game/Scripts/PlayercontrolBackupHud.cs

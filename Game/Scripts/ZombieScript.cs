@@ -57,6 +57,14 @@ public class ZombieScript : MonoBehaviour
 	const int WrapModeLoop = 2;
 	const int WrapModeClampForever = 8;
 
+	// The states of the clips that frames read or set, kept between frames
+	// (CachedClipState): the body is never deactivated and its clips stay
+	// as they are for its life.
+	readonly CachedClipState emergeState = new CachedClipState();
+	readonly CachedClipState staggerState = new CachedClipState();
+	readonly CachedClipState attackState = new CachedClipState();
+	readonly CachedClipState playerDownState = new CachedClipState();
+
 	// Caches the own components and the player, and sets up the clips:
 	// walking and emerging underneath, the twitches of single limbs on
 	// layers of their own, every full-body reaction and death above them, the
@@ -153,7 +161,7 @@ public class ZombieScript : MonoBehaviour
 		if (emerging)
 		{
 			myAnimation.CrossFade(GameNames.ZombieClipEmerge, 0.22f);
-			if (myAnimation[GameNames.ZombieClipEmerge].normalizedTime >= 0.9f)
+			if (emergeState.Of(myAnimation, GameNames.ZombieClipEmerge).normalizedTime >= 0.9f)
 				emerging = false;
 			return;
 		}
@@ -166,7 +174,7 @@ public class ZombieScript : MonoBehaviour
 			return;
 		}
 
-		if (myAnimation[GameNames.ZombieClipStagger].enabled)
+		if (staggerState.Of(myAnimation, GameNames.ZombieClipStagger).enabled)
 			return;
 
 		if (health > 0 && player.health > 0 && !player.enteringHouse && player.dayPhase == 0)
@@ -177,7 +185,7 @@ public class ZombieScript : MonoBehaviour
 
 		if (player.health <= 0 && health > 0)
 		{
-			AnimationState down = myAnimation[GameNames.ZombieClipPlayerDown];
+			AnimationState down = playerDownState.Of(myAnimation, GameNames.ZombieClipPlayerDown);
 			if (!down.enabled)
 			{
 				myAnimation.CrossFade(GameNames.ZombieClipPlayerDown, 0.1f);
@@ -233,7 +241,7 @@ public class ZombieScript : MonoBehaviour
 		{
 			attackTimer = attackInterval;
 			player.TakeDamage(attackDamage);
-			myAnimation[GameNames.ZombieClipAttack].weight = 1.0f;
+			attackState.Of(myAnimation, GameNames.ZombieClipAttack).weight = 1.0f;
 			myAnimation.CrossFade(GameNames.ZombieClipAttack, 0.08f);
 		}
 	}
@@ -263,7 +271,7 @@ public class ZombieScript : MonoBehaviour
 			position.x += speed * dt;
 		myTransform.position = position;
 		myAnimation.CrossFade(GameNames.ZombieClipWalk, 0.15f);
-		AnimationState attack = myAnimation[GameNames.ZombieClipAttack];
+		AnimationState attack = attackState.Of(myAnimation, GameNames.ZombieClipAttack);
 		if (attack.weight > 0.0f)
 			attack.weight = attack.weight - 6.0f * dt;
 	}

@@ -339,4 +339,17 @@ public static class DeathTests
 			Assert.IsTrue(GameObject.Find(kBoard) == null, "the board stands on into the next run");
 		}
 	}
+
+	// The return to the title, behind the dark screen, collects the whole
+	// managed heap: what a run leaves there does not pile up run after run.
+	[Test]
+	public static void TheReturnToTheTitleCollectsTheManagedHeap()
+	{
+		Playercontrol p = Player();
+		p.StartGame();
+		GameTest.Frames(2);
+		int before = GC.CollectionCount(GC.MaxGeneration);
+		p.ReturnToTitle();
+		Assert.IsTrue(GC.CollectionCount(GC.MaxGeneration) > before, "no full collection at the return to the title");
+	}
 }

@@ -554,4 +554,42 @@ public static class FrameUpdateTests
 			Assert.IsFalse(p.idleSoundE1.isPlaying, "not at level 2");
 		}
 	}
+
+	// Frames of a run in the street, the player standing then walking with
+	// a zombie walking up to it, make no managed garbage once under way:
+	// what a frame plays and reads (the clips' names and states) is made
+	// once, not every frame, so nothing piles up in the managed heap over a
+	// run. (The screen's fade first clears and switches itself off, which
+	// makes the material it fades and changes the scripts that update.)
+	[Test]
+	public static void FramesInTheStreetMakeNoManagedGarbage()
+	{
+		GameTest.Begin();
+		using (FrameFixture f = new FrameFixture())
+		{
+			Playercontrol p = f.player;
+			// The spawners held back: the street holds only the test's zombie.
+			p.spawnTimerA = 1000.0f;
+			p.spawnTimerB = 1000.0f;
+			f.Frames(150);
+			Transform zombie = (Transform)VorlanEngine.Object.Instantiate(p.zombiePrefab, p.myTransform.position + new Vector3(-6.5f, -0.015f, 0.17f),
+				Quaternion.identity);
+			((ZombieScript)zombie.GetComponent(GameNames.ZombieComponentName)).emerging = false;
+			p.RefreshZombieList();
+			bool[] walking = { false, true };
+			foreach (bool walks in walking)
+			{
+				if (walks)
+					GameTest.Touch(0, iPhoneTouchPhase.Began, 450.0f, 40.0f);
+				f.Frames(20);
+				long before = GC.GetAllocatedBytesForCurrentThread();
+				GameTest.Frames(60);
+				long made = GC.GetAllocatedBytesForCurrentThread() - before;
+				Assert.AreEqual(0L, made, (walks ? "walking" : "standing") + ": bytes made by 60 frames");
+			}
+			float apart = zombie.position.x - p.myTransform.position.x;
+			Assert.IsTrue(apart < -1.0f && apart > -3.0f, "the zombie is " + apart + " from the player, not walking up to it");
+			VorlanEngine.Object.Destroy(zombie.gameObject);
+		}
+	}
 }

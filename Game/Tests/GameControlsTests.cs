@@ -226,7 +226,8 @@ public static class GameControlsTests
 	}
 
 	// The heavy flame-thrower's effect: a clip of 0.8 s, not looping, whose
-	// flame reaches 4.5 units along the effect's x and dies down.
+	// flame reaches 4.5 units along the effect's -x (the player's forward at
+	// the effect's scale x 1) and dies down.
 	[Test]
 	public static void TheFlameTongueReachesFourAndAHalfUnits()
 	{
@@ -245,9 +246,9 @@ public static class GameControlsTests
 		tongue.weight = 1.0f;
 		tongue.time = 0.4f;
 		animation.INTERNAL_CALL_Sample();
-		float reach = flame.localPosition.x + flame.localScale.x * 0.5f;
+		float reach = flame.localScale.x * 0.5f - flame.localPosition.x;
 		GameTest.AreNear(4.5f, reach, 0.05f, "the flame's reach at 0.4 s");
-		GameTest.AreNear(0.0f, flame.localPosition.x - flame.localScale.x * 0.5f, 0.05f, "the flame's root");
+		GameTest.AreNear(0.0f, flame.localPosition.x + flame.localScale.x * 0.5f, 0.05f, "the flame's root");
 		tongue.time = 0.8f;
 		animation.INTERNAL_CALL_Sample();
 		Assert.IsTrue(flame.localScale.y < 0.05f, "the flame still burns at the end: " + flame.localScale.y);

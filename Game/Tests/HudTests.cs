@@ -444,6 +444,87 @@ public static class HudTests
 		GameTest.AreNear(-0.4f, Child(banner, GameNames.DaySlotName + 2).position.x - Child(banner, GameNames.DaySlotName + 1).position.x, 1e-5f, "banner slots");
 	}
 
+	// The screen rectangle (pixels from the bottom left) in which the camera
+	// shows the renderer's bounds.
+	static Rect ScreenRect(Camera camera, Renderer renderer)
+	{
+		Bounds b = renderer.bounds;
+		float minX = float.MaxValue, minY = float.MaxValue, maxX = float.MinValue, maxY = float.MinValue;
+		for (int i = 0; i < 8; ++i)
+		{
+			Vector3 corner = new Vector3(b.m_Center.x + ((i & 1) != 0 ? b.m_Extents.x : -b.m_Extents.x),
+				b.m_Center.y + ((i & 2) != 0 ? b.m_Extents.y : -b.m_Extents.y), b.m_Center.z + ((i & 4) != 0 ? b.m_Extents.z : -b.m_Extents.z));
+			Vector3 s = GameTest.OnScreen(camera, corner);
+			minX = Math.Min(minX, s.x);
+			minY = Math.Min(minY, s.y);
+			maxX = Math.Max(maxX, s.x);
+			maxY = Math.Max(maxY, s.y);
+		}
+		return new Rect(minX, minY, maxX - minX, maxY - minY);
+	}
+
+	static bool Overlap(Rect a, Rect b)
+	{
+		return a.x < b.xMax && b.x < a.xMax && a.y < b.yMax && b.y < a.yMax;
+	}
+
+	// The HUD's pieces that are drawn and on the screen, with their screen
+	// rectangles.
+	static void ShownHudPieces(Transform t, Camera camera, Dictionary<string, Rect> shown)
+	{
+		Renderer renderer = t.renderer;
+		if (renderer != null && renderer.enabled && t.gameObject.active)
+		{
+			Rect r = ScreenRect(camera, renderer);
+			if (Overlap(r, new Rect(0.0f, 0.0f, 480.0f, 320.0f)))
+				shown[t.name] = r;
+		}
+		foreach (Transform child in t)
+			ShownHudPieces(child, camera, shown);
+	}
+
+	// The day banner stands clear of the HUD: while it pops in and once it
+	// has settled, neither its "DAY" label nor its day's digits cover any of
+	// the HUD's pieces on screen (the health bar, the money, the
+	// ammunition, the weapon's icon and switch, the walk arrows, the fire
+	// bar). The settled banner against our golden picture
+	// (VORLAN_REGENERATE_GOLDEN=1 writes it anew, GameTest.MatchesGolden).
+	[Test]
+	public static void TheDayBannerStandsClearOfTheHud()
+	{
+		Playercontrol p = Begin();
+		p.money = 8888;
+		p.ammo1 = 888;
+		p.UpdateMoneyDisplay();
+		p.UpdateAmmoDisplay();
+		p.day = 88;
+		p.ShowDayBanner();
+		Camera street = Camera.main;
+		Camera hudCamera = GameTest.Object(SceneNames.HudCamera).camera;
+		Dictionary<string, Rect> hud = new Dictionary<string, Rect>();
+		ShownHudPieces(p.weaponIcons, hudCamera, hud);
+		Assert.IsTrue(hud.ContainsKey("Health Bar Frame"), "the health bar is not on the HUD: " + string.Join(", ", new List<string>(hud.Keys).ToArray()));
+		// The clip runs 1 s at speed 1.3; the banner hides after 3 s.
+		for (int frame = 1; frame <= 150; ++frame)
+		{
+			GameTest.Frames(1);
+			Dictionary<string, Rect> banner = new Dictionary<string, Rect>();
+			banner["DAY"] = ScreenRect(street, p.dayBannerRenderer);
+			for (int k = 1; k <= 2; ++k)
+			{
+				foreach (Transform copy in Child(p.dayBanner.transform, GameNames.DaySlotName + k))
+					banner["day digit " + k] = ScreenRect(street, copy.renderer);
+			}
+			Equal(3, banner.Count, "the banner's pieces at frame " + frame);
+			foreach (KeyValuePair<string, Rect> piece in banner)
+			{
+				foreach (KeyValuePair<string, Rect> other in hud)
+					Assert.IsFalse(Overlap(piece.Value, other.Value), "frame " + frame + ": the banner's " + piece.Key + " at " + piece.Value + " covers the HUD's " + other.Key + " at " + other.Value);
+			}
+		}
+		GameTest.MatchesGolden("Game/Tests/DayBanner.golden.png", "vorlan-day-banner");
+	}
+
 	static Texture2D DigitTexture(Playercontrol p, int digit)
 	{
 		Transform[] prefabs = { p.digitPrefab0, p.digitPrefab1, p.digitPrefab2, p.digitPrefab3, p.digitPrefab4,

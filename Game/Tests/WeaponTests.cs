@@ -443,6 +443,84 @@ public static class WeaponTests
 		}
 	}
 
+	// Light the frame gained at the screen points of the world points
+	// (summed red, green and blue), one value a point.
+	static float[] Read(Camera camera, Vector3[] points)
+	{
+		float[] light = new float[points.Length];
+		for (int i = 0; i < points.Length; ++i)
+		{
+			Vector3 s = GameTest.OnScreen(camera, points[i]);
+			Color c = Native.ReadScreenPixel((int)Math.Round(s.x), (int)Math.Round(s.y));
+			light[i] = c.r + c.g + c.b;
+		}
+		return light;
+	}
+
+	// Weapon E's flame at level 3 is drawn on the side the player faces, in
+	// either facing: the tongue's centre lies ahead of the player, and with
+	// the flame out at its full reach the street is lit ahead of the gun,
+	// most near the gun (the tongue's root), and not behind it.
+	[Test]
+	public static void WeaponEsFlameIsDrawnOnTheSideThePlayerFaces()
+	{
+		const int kSteps = 40;
+		foreach (float facing in new[] { 1.0f, -1.0f })
+		{
+			GameTest.Begin();
+			using (Fixture f = new Fixture())
+			{
+				Playercontrol p = f.p;
+				string what = "facing " + facing;
+				f.Facing = facing;
+				f.Select(E, 3);
+				GameTest.Frames(60);
+				// Points along the gun's height, 0.1 to 4.0 units ahead of
+				// the gun (the player's forward is -x at facing 1), then as
+				// far behind it.
+				Vector3 gun = p.gunPoint.position;
+				Vector3[] ahead = new Vector3[kSteps];
+				Vector3[] behind = new Vector3[kSteps];
+				for (int i = 0; i < kSteps; ++i)
+				{
+					float d = 0.1f * (i + 1);
+					ahead[i] = new Vector3(gun.x - d * facing, gun.y, gun.z);
+					behind[i] = new Vector3(gun.x + d * facing, gun.y, gun.z);
+				}
+				Camera camera = Camera.main;
+				float[] aheadBefore = Read(camera, ahead);
+				float[] behindBefore = Read(camera, behind);
+
+				p.FireWeapon();
+				AnimationState state = p.effectE3Animation[GameNames.ClipEffectE3];
+				Assert.IsTrue(state.enabled, what + ": the flame plays");
+				state.time = 0.4f;
+				state.speed = 0.0f;
+				GameTest.Frames(1);
+				Transform tongue = p.effectE3.GetChild(0);
+				float centre = (p.myTransform.position.x - tongue.position.x) * facing;
+				Assert.IsTrue(centre > 1.5f, what + ": the tongue's centre lies " + centre + " ahead of the player");
+
+				float[] aheadAfter = Read(camera, ahead);
+				float[] behindAfter = Read(camera, behind);
+				float litAhead = 0.0f, litBehind = 0.0f, nearGun = 0.0f, nearTip = 0.0f;
+				for (int i = 0; i < kSteps; ++i)
+				{
+					float gained = aheadAfter[i] - aheadBefore[i];
+					litAhead += gained;
+					litBehind += Math.Abs(behindAfter[i] - behindBefore[i]);
+					if (i < 10)
+						nearGun += gained;
+					else if (i >= kSteps - 10)
+						nearTip += gained;
+				}
+				Assert.IsTrue(litAhead > 10.0f, what + ": the street ahead gained " + litAhead + " of light");
+				Assert.IsTrue(litBehind < 0.1f * litAhead, what + ": the street behind changed by " + litBehind + " against " + litAhead + " ahead");
+				Assert.IsTrue(nearGun > nearTip, what + ": the flame is lit " + nearGun + " near the gun and " + nearTip + " near its tip");
+			}
+		}
+	}
+
 	// Weapon D's smoke and flash: on the ground 2.7 ahead, the smoke at its
 	// level's scale on its first frame, both opaque, their clock at 0.
 	[Test]

@@ -149,10 +149,21 @@ namespace VorlanTests
 				Assert.AreEqual(time, wave.time);
 				Assert.AreEqual(degrees, ArmDegrees());
 
+				// Where the frozen pose stands in the wave depends on the
+				// frames earlier tests ran, and two poses either side of a
+				// turning point are alike. So the wave resumes from the rest
+				// turn moving away from the frozen pose (0 rising, half a
+				// period falling): the pose two frames on lies degrees from
+				// the frozen one, and from the rest turn itself.
+				float resume = degrees >= kRestDegrees ? kPeriod / 2 : 0;
+				wave.time = resume;
 				player.position = home;
 				Native.RunFrames(2);
-				Assert.IsTrue(wave.time > time, "the wave goes on in view");
-				Assert.IsTrue(Math.Abs(ArmDegrees() - degrees) > 0.01f, "the arm moves in view");
+				Assert.IsTrue(wave.time > resume, "the wave goes on in view");
+				float expected = kRestDegrees + kAmplitude * (float)Math.Sin(2 * Math.PI * wave.time / kPeriod);
+				Assert.IsTrue(Math.Abs(Wrap(expected - degrees)) > 2, "the clip's pose differs from the frozen one");
+				float off = Math.Abs(Wrap(ArmDegrees() - expected));
+				Assert.IsTrue(off < 0.5f, "the arm follows the clip in view within " + off + " degrees");
 			}
 			finally
 			{

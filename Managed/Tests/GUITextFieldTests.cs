@@ -153,9 +153,17 @@ namespace VorlanTests
 			}
 		}
 
+		// A click places the cursor; a double click selects the word and a
+		// triple click the line only while the skin's settings say so, and
+		// otherwise only places the cursor.
 		[Test]
 		public static void ClicksPlaceTheCursorAndSelectWordsAndLines()
 		{
+			var cases = new[] {
+				new { name = "both switches on", word = true, line = true, single = "5-5", twice = "7-4", thrice = "8-0" },
+				new { name = "word selection off", word = false, line = true, single = "5-5", twice = "5-5", thrice = "8-0" },
+				new { name = "line selection off", word = true, line = false, single = "5-5", twice = "7-4", thrice = "5-5" },
+			};
 			string text = "one two\nthree";
 			TextEditor editor = null;
 			GUIPassScript script = GUIPassTests.MakeScript("Clicks", delegate(GUIPassScript s) {
@@ -163,23 +171,29 @@ namespace VorlanTests
 				GUI.TextFieldWorker(new Rect(10, 10, 300, 60), id, GUIContent.Temp(text), true, -1, GUI.skin.textArea);
 				editor = (TextEditor)GUIUtility.GetControlState(typeof(TextEditor), id);
 			});
+			GUISettings settings = GUIUtility.GetBuiltinSkin(0).settings;
 			try
 			{
 				Native.RunFrames(1);
 				GUIStyle style = GUIUtility.GetBuiltinSkin(0).textArea;
 				Vector2 atW = style.GetCursorPixelPosition(new Rect(10, 10, 300, 60), new GUIContent(text), 5);
-				Click(atW.x + 1, atW.y + 4, 1);
-				Native.RunFrames(1);
-				Assert.AreEqual("5-5", editor.cursorIndex + "-" + editor.anchorIndex);
-				Click(atW.x + 1, atW.y + 4, 2);
-				Native.RunFrames(1);
-				Assert.AreEqual("7-4", editor.cursorIndex + "-" + editor.anchorIndex);
-				Click(atW.x + 1, atW.y + 4, 3);
-				Native.RunFrames(1);
-				Assert.AreEqual("8-0", editor.cursorIndex + "-" + editor.anchorIndex);
+				foreach (var c in cases)
+				{
+					settings.wordSelectOnDoubleClick = c.word;
+					settings.lineSelectOnTripleClick = c.line;
+					string[] expected = { c.single, c.twice, c.thrice };
+					for (int clicks = 1; clicks <= 3; ++clicks)
+					{
+						Click(atW.x + 1, atW.y + 4, clicks);
+						Native.RunFrames(1);
+						Assert.AreEqual(c.name + ", " + clicks + " clicks: " + expected[clicks - 1], c.name + ", " + clicks + " clicks: " + editor.cursorIndex + "-" + editor.anchorIndex);
+					}
+				}
 			}
 			finally
 			{
+				settings.wordSelectOnDoubleClick = true;
+				settings.lineSelectOnTripleClick = true;
 				GUIUtility.keyboardControl = 0;
 				Native.DestroyImmediate(script.gameObject);
 			}

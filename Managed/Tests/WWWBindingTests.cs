@@ -1,6 +1,7 @@
 using System;
 using System.Collections;
 using System.Collections.Generic;
+using System.IO;
 using System.Runtime.CompilerServices;
 using System.Text;
 using System.Threading;
@@ -58,6 +59,22 @@ namespace VorlanTests
 			Assert.IsTrue(end > 0, "an echo: " + echo);
 			body = echo.Substring(end + 2);
 			return echo.Substring(0, end).Split('\n');
+		}
+
+		// No member a script calls may wait on the network. A member that
+		// waits for the transfer takes seconds here, one that does not well
+		// under a millisecond; the bound leaves room for a machine so loaded
+		// that a thread waits its turn for several frames. The worst wait
+		// measured is printed.
+		const double kFrameWaitBound = 0.25;
+		static double worstWait;
+
+		static T Timed<T>(Func<T> call)
+		{
+			DateTime start = DateTime.UtcNow;
+			T result = call();
+			worstWait = Math.Max(worstWait, (DateTime.UtcNow - start).TotalSeconds);
+			return result;
 		}
 
 		const string kNotCompleted = "You are trying to load data from a www stream which has not completed the download yet.\nYou need to yield the download or wait until isDone returns true.";
@@ -403,21 +420,101 @@ namespace VorlanTests
 		}
 
 		[Test]
-		public static void GetURLWaitsForTheTransferToEnd()
+		public static void GetURLReadsLocalFilesAndNeverWaitsOnTheNetwork()
 		{
 			int downloads = Native.LiveDownloads();
-			Native.HoldResponses(true);
-			Thread release = new Thread(delegate() {
-				Thread.Sleep(50);
-				Native.HoldResponses(false);
-			});
-			release.Start();
-			Assert.AreEqual(new string('d', 20), WWW.GetURL(Native.ServerUrl("/drip")));
-			release.Join();
+			string path = Path.GetTempFileName();
+			try
+			{
+				File.WriteAllText(path, "read through");
+				Assert.AreEqual("read through", WWW.GetURL("file://" + path));
+			}
+			finally
+			{
+				File.Delete(path);
+			}
 
-			Native.BeginConsoleCapture();
-			Assert.AreEqual("", WWW.GetURL(Native.ServerUrl("/loop")));
-			Assert.Contains(kHadError + "Maximum (30) redirects followed", Native.EndConsoleCapture());
+			// A remote download has only just begun when GetURL reads it: the
+			// empty string at once, logged as unfinished, however soon the
+			// server answers or however long it holds the response.
+			worstWait = 0.0;
+			Native.HoldResponses(true);
+			try
+			{
+				foreach (string remote in new string[] { "/now", "/drip" })
+				{
+					Native.BeginConsoleCapture();
+					string text = Timed(delegate { return WWW.GetURL(Native.ServerUrl(remote)); });
+					string console = Native.EndConsoleCapture();
+					Assert.AreEqual("", text);
+					Assert.Contains(kNotCompleted, console);
+				}
+			}
+			finally
+			{
+				Native.HoldResponses(false);
+				Console.WriteLine("worst wait of GetURL: " + (worstWait * 1000.0).ToString("F3") + " ms");
+			}
+			Assert.IsTrue(worstWait < kFrameWaitBound, "GetURL waited " + worstWait + " s");
+			ExpectDownloadsFreed(downloads);
+		}
+
+		// A web stream that is whole while its transfer goes on (the server
+		// holds the connection, or drips more bytes): once the download is
+		// done its asset bundle loads at once, and the members that read the
+		// bytes, which have not all arrived, answer at once as for an
+		// unfinished download. No member waits on the network.
+		[Test]
+		public static void AReadyStreamIsReadWithoutWaitingForTheRestOfTheTransfer()
+		{
+			int downloads = Native.LiveDownloads();
+			int textures = CountTextures();
+			Native.SetStallTimeout(2.0);
+			Native.HoldResponses(true);
+			worstWait = 0.0;
+			try
+			{
+				foreach (string path in new string[] { "/bundle-then-held", "/bundle-then-dripping" })
+				{
+					using (WWW www = new WWW(Native.ServerUrl(path)))
+					{
+						WaitUntil(delegate {
+							Native.RunFrames(1);
+							Timed(delegate { return www.progress; });
+							Timed(delegate { return www.error; });
+							return Timed(delegate { return www.isDone; });
+						}, "the stream of " + path);
+						Assert.IsNull(Timed(delegate { return www.error; }));
+						Native.BeginConsoleCapture();
+						int size = Timed(delegate { return www.size; });
+						string data = Timed(delegate { return www.data; });
+						byte[] bytes = Timed(delegate { return www.bytes; });
+						Texture2D placeholder = Timed(delegate { return www.texture; });
+						string console = Native.EndConsoleCapture();
+						string placeholderSize = Native.TextureSize(placeholder);
+						Native.DestroyImmediate(placeholder);
+						Assert.AreEqual(0, size);
+						Assert.AreEqual("", data);
+						Assert.AreEqual(0, bytes.Length);
+						Assert.AreEqual("8x8", placeholderSize);
+						Assert.Contains(kNotCompleted, console);
+
+						AssetBundle bundle = Timed(delegate { return www.assetBundle; });
+						Assert.IsNotNull(bundle);
+						Assert.AreEqual("Roses are red, the stream is done.", Native.BundleText(bundle, "texts/poem"));
+						Native.UnloadBundle(bundle);
+						Assert.IsNull(www.error);
+					}
+				}
+			}
+			finally
+			{
+				Native.HoldResponses(false);
+				Native.SetStallTimeout(0.0);
+				Console.WriteLine("worst wait of a member of a ready stream: " + (worstWait * 1000.0).ToString("F3") + " ms");
+			}
+			Assert.IsTrue(worstWait < kFrameWaitBound, "a member waited " + worstWait + " s");
+			Assert.AreEqual(textures, CountTextures());
 			ExpectDownloadsFreed(downloads);
 		}
 

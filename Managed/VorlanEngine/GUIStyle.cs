@@ -116,42 +116,26 @@ namespace VorlanEngine
 		}
 	}
 
-	// The text-editing settings of a skin.
+	// The text-editing settings of a skin, stored with it under these names
+	// and in this order; scripts may change them.
 	[Serializable]
-	[SerializePrivateVariables]
 	public sealed partial class GUISettings
 	{
-		bool m_DoubleClickSelectsWord = true;
-		bool m_TripleClickSelectsLine = true;
-		Color m_CursorColor = new Color(1, 1, 1, 1);
-		// Negative: the platform's speed.
-		float m_CursorFlashSpeed = -1;
-		Color m_SelectionColor = new Color(0.5f, 0.5f, 1, 1);
+		// A double click in a text field selects the word under it, a triple
+		// click the line, only while the switch is set.
+		public bool wordSelectOnDoubleClick = true;
+		public bool lineSelectOnTripleClick = true;
+		public Color cursorColor = new Color(1, 1, 1, 1);
+		// Seconds per blink cycle, 0 a steady cursor; a negative value stands
+		// for the platform's speed (FlashSpeed).
+		public float cursorFlashSpeed = -1;
+		public Color selectionColor = new Color(0.5f, 0.5f, 1, 1);
 
-		public bool doubleClickSelectsWord
+		// The speed the cursor blinks at: the stored one, or the platform's
+		// when the stored one is negative.
+		internal float FlashSpeed()
 		{
-			get { return m_DoubleClickSelectsWord; }
-		}
-
-		public bool tripleClickSelectsLine
-		{
-			get { return m_TripleClickSelectsLine; }
-		}
-
-		public Color cursorColor
-		{
-			get { return m_CursorColor; }
-		}
-
-		// Seconds per blink cycle; 0 is a steady cursor.
-		public float cursorFlashSpeed
-		{
-			get { return m_CursorFlashSpeed >= 0 ? m_CursorFlashSpeed : INTERNAL_CALL_Internal_GetCursorFlashSpeed(); }
-		}
-
-		public Color selectionColor
-		{
-			get { return m_SelectionColor; }
+			return cursorFlashSpeed >= 0 ? cursorFlashSpeed : INTERNAL_CALL_Internal_GetCursorFlashSpeed();
 		}
 	}
 
@@ -406,7 +390,7 @@ namespace VorlanEngine
 		public void DrawWithTextSelection(Rect position, GUIContent content, int controlID, int firstSelectedCharacter, int lastSelectedCharacter)
 		{
 			GUISettings settings = GUI.skin.settings;
-			float speed = settings.cursorFlashSpeed;
+			float speed = settings.FlashSpeed();
 			float t = Time.realtimeSinceStartup - INTERNAL_CALL_Internal_GetCursorFlashOffset();
 			Color cursorColor = speed == 0 || (t % speed) / speed < 0.5f ? settings.cursorColor : new Color(0, 0, 0, 0);
 			Color selectionColor = settings.selectionColor;

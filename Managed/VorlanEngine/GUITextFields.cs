@@ -116,9 +116,9 @@ namespace VorlanEngine
 						GUIUtility.keyboardControl = id;
 						editor.MoveCursorToPosition(evt.mousePosition);
 						GUISettings settings = skin.settings;
-						if (evt.clickCount == 2 && settings.doubleClickSelectsWord)
+						if (evt.clickCount == 2 && settings.wordSelectOnDoubleClick)
 							editor.SelectCurrentWord();
-						if (evt.clickCount == 3 && settings.tripleClickSelectsLine)
+						if (evt.clickCount == 3 && settings.lineSelectOnTripleClick)
 							editor.SelectCurrentParagraph();
 						evt.Use();
 					}

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include <atomic>
@@ -15,13 +16,12 @@
 #include "PlatformDependent/LinuxPlayer/InputStatePrinter.h"
 #include "PlatformDependent/LinuxPlayer/OpenURL.h"
 #include "PlatformDependent/LinuxPlayer/PreferencesFile.h"
+#include "PlatformDependent/LinuxPlayer/ShellPlayerGraphics.h"
 #include "PlatformDependent/LinuxPlayer/TickSchedule.h"
-#include "PlatformDependent/LinuxPlayer/TouchRecorder.h"
 #include "External/AudioQueue/AudioQueue.h"
 #include "PlatformDependent/LinuxPlayer/WindowKeyInput.h"
 #include "PlatformDependent/LinuxPlayer/WindowTouchInput.h"
 #include "Runtime/Audio/AudioOutput.h"
-#include "Runtime/Audio/WavFileWriter.h"
 #include "Runtime/Export/Generated/ScriptingRandom.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/DeviceSettings.h"
@@ -30,7 +30,9 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/OutputFile.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/StartupTimes.h"
 #include "Runtime/Utilities/TimeSinceStartup.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -50,12 +52,29 @@ void RequestTermination(int)
 	gTerminateRequested = true;
 }
 
+// The line that says where the time from the start of the process to the
+// end of its first frame went.
+void PrintStartupTimes()
+{
+	const StartupTimes times = GetStartupTimes();
+	if (!times.ended)
+	{
+		printf_console("-> start-up: no frame was drawn\n");
+		return;
+	}
+	std::string line = Format("-> start-up to the first frame %.4f s: link and load %.4f s", times.Total(), times.linkAndLoad);
+	for (StartupPhase phase : {kStartupGraphics, kStartupAudio, kStartupPhysics, kStartupScripts, kStartupFirstScene, kStartupOther})
+		line += Format(", %s %.4f s", GetStartupPhaseName(phase), times.phases[phase]);
+	printf_console("%s\n", line.c_str());
+}
+
 // What the run did, printed at the end.
 struct RunCounts
 {
 	int frames = 0;
 	long long fixedSteps = 0;
 	int screenshots = 0;
+	int screenshotsFailed = 0;
 };
 
 void ApplicationDidFinishLaunching(const ShellOptions& options)
@@ -118,9 +137,71 @@ void Dealloc()
 	CloseShellContext();
 	DestroyGfxDevice();
 }
+
+// The picture --screenshot-every writes for a frame.
+std::string EveryScreenshotName(int frame)
+{
+	return Format("frame-%06d.png", frame);
 }
 
-int PrepareApplication(const ShellOptions& options, InputScript& script, std::string* error)
+// Whether path is one of the files in the data folder (the same file,
+// whatever path leads to it): the run reads them, so no output may replace
+// them.
+bool IsDataFile(const std::string& dataPath, const std::string& path)
+{
+	struct stat target;
+	if (stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode))
+		return false;
+	std::error_code failure;
+	std::filesystem::recursive_directory_iterator entry(dataPath, std::filesystem::directory_options::skip_permission_denied, failure);
+	for (; !failure && entry != std::filesystem::recursive_directory_iterator(); entry.increment(failure))
+	{
+		struct stat info;
+		if (stat(entry->path().c_str(), &info) == 0 && info.st_dev == target.st_dev && info.st_ino == target.st_ino)
+			return true;
+	}
+	return false;
+}
+
+// Why no output can go to path (CheckOutputPath, and the data files), or
+// empty.
+std::string CheckOutputTarget(const ShellOptions& options, const std::string& path)
+{
+	if (IsDataFile(options.dataPath, path))
+		return "it is one of the data files in " + options.dataPath;
+	return CheckOutputPath(path);
+}
+
+// Why the pictures of --screenshot-every cannot go into its folder, or
+// empty: a file can be made in it, and no picture of the run has anything
+// but a regular file (or nothing) in its place.
+std::string CheckScreenshotFolder(const ShellOptions& options)
+{
+	const std::string first = AppendPathName(options.screenshotFolder, EveryScreenshotName(options.screenshotInterval));
+	std::string reason = CheckOutputTarget(options, first);
+	if (!reason.empty())
+		return GetLastPathNameComponent(first) + ": " + reason;
+	std::error_code failure;
+	for (std::filesystem::directory_iterator entry(options.screenshotFolder, failure); !failure && entry != std::filesystem::directory_iterator();
+		 entry.increment(failure))
+	{
+		const std::string name = entry->path().filename().string();
+		int frame = 0;
+		if (sscanf(name.c_str(), "frame-%d", &frame) != 1 || name != EveryScreenshotName(frame) || frame < options.screenshotInterval
+			|| frame % options.screenshotInterval != 0 || (options.frames >= 0 && frame > options.frames))
+			continue;
+		std::error_code ignored;
+		if (std::filesystem::is_regular_file(entry->path(), ignored))
+			continue;
+		reason = CheckOutputPath(entry->path().string());
+		if (!reason.empty())
+			return name + ": " + reason;
+	}
+	return std::string();
+}
+}
+
+int PrepareApplication(const ShellOptions& options, InputScript& script, ShellOutputs& outputs, std::string* error)
 {
 	if ((!options.touchScript.empty() && !script.LoadTouchScript(options.touchScript, error))
 		|| (!options.accelerometerScript.empty() && !script.LoadAccelerometerScript(options.accelerometerScript, error)))
@@ -134,23 +215,31 @@ int PrepareApplication(const ShellOptions& options, InputScript& script, std::st
 			return 2;
 		}
 	}
-	if (!options.audioOutPath.empty())
+	// Nothing that is there is opened, emptied or replaced before the run
+	// ends: the outputs go to temporary files beside their targets.
+	std::string reason;
+	if (!options.screenshotPath.empty() && !(reason = CheckOutputTarget(options, options.screenshotPath)).empty())
 	{
-		WavFileWriter probe;
-		if (!probe.Open(options.audioOutPath, kAudioMixFrequency, kAudioMixChannels))
-		{
-			*error = "cannot write the mix to " + options.audioOutPath;
-			return 2;
-		}
+		*error = "cannot write the last frame to " + options.screenshotPath + ": " + reason;
+		return 2;
 	}
-	if (!options.recordTouchesPath.empty())
+	if (options.screenshotInterval > 0 && !(reason = CheckScreenshotFolder(options)).empty())
 	{
-		TouchRecorder probe;
-		if (!probe.Open(options.recordTouchesPath))
-		{
-			*error = "cannot write the touches to " + options.recordTouchesPath;
-			return 2;
-		}
+		*error = "cannot write the screenshots into " + options.screenshotFolder + ": " + reason;
+		return 2;
+	}
+	if (!options.audioOutPath.empty()
+		&& (!(reason = CheckOutputTarget(options, options.audioOutPath)).empty()
+			|| !outputs.audio.Open(options.audioOutPath, kAudioMixFrequency, kAudioMixChannels, &reason)))
+	{
+		*error = "cannot write the mix to " + options.audioOutPath + ": " + reason;
+		return 2;
+	}
+	if (!options.recordTouchesPath.empty()
+		&& (!(reason = CheckOutputTarget(options, options.recordTouchesPath)).empty() || !outputs.touches.Open(options.recordTouchesPath, &reason)))
+	{
+		*error = "cannot write the touches to " + options.recordTouchesPath + ": " + reason;
+		return 2;
 	}
 	if (options.windowed)
 	{
@@ -181,7 +270,7 @@ void AppendToWavFile(const SInt16* samples, int frames, void* writer)
 }
 }
 
-int RunApplication(const ShellOptions& options, InputScript& script)
+int RunApplication(const ShellOptions& options, InputScript& script, ShellOutputs& outputs)
 {
 	// The fake clock starts at 0 before anything reads the time.
 	static ManualStartupClock fakeClock;
@@ -197,9 +286,7 @@ int RunApplication(const ShellOptions& options, InputScript& script)
 	signal(SIGTERM, RequestTermination);
 	// Headless runs mix on demand, frame by frame; a window plays in real time.
 	SetAudioOutputKind(options.windowed ? kAudioOutputDefaultDevice : kAudioOutputLoopback);
-	WavFileWriter audioOut;
-	if (!options.audioOutPath.empty())
-		audioOut.Open(options.audioOutPath, kAudioMixFrequency, kAudioMixChannels);
+	WavFileWriter& audioOut = outputs.audio;
 	AudioMixRecorder mix(audioOut.IsOpen() ? &AppendToWavFile : nullptr, &audioOut);
 	// The scripts' generator starts at the seed before the first scene
 	// wakes.
@@ -207,12 +294,12 @@ int RunApplication(const ShellOptions& options, InputScript& script)
 		SetScriptingRandomSeed(options.randomSeed);
 
 	ApplicationDidFinishLaunching(options);
-	TouchRecorder recording;
+	TouchRecorder& recording = outputs.touches;
 	if (options.windowed)
 	{
 		StartWindowTouchInput();
 		StartWindowKeyInput();
-		if (!options.recordTouchesPath.empty() && recording.Open(options.recordTouchesPath))
+		if (recording.IsOpen())
 			TouchRecorder::Follow(&recording);
 	}
 	script.SetClock(fakeTime ? kFakeUptimeAtLaunch : Uptime() - GetTimeSinceStartup(), fakeTime ? options.fixedDeltaTime : kTimerInterval);
@@ -250,55 +337,87 @@ int RunApplication(const ShellOptions& options, InputScript& script)
 		std::string screenshot;
 		if (options.screenshotInterval > 0 && (ticks + 1) % options.screenshotInterval == 0 && !GetPlayerPause())
 		{
-			screenshot = AppendPathName(options.screenshotFolder, Format("frame-%06d.png", ticks + 1));
-			// A file left from an earlier run is not counted as written.
-			std::error_code ignored;
-			std::filesystem::remove(screenshot, ignored);
+			screenshot = AppendPathName(options.screenshotFolder, EveryScreenshotName(ticks + 1));
+			// Only this frame's picture counts as written, not a file that
+			// was there before.
+			GetShellPlayerGraphics().TakeWritten(std::string());
 			QueueScreenshot(screenshot);
 		}
-		Repaint(counts, ticks + 1, options.printInput ? &printer : nullptr);
+		{
+			// The first frame is the last step of the start-up.
+			ScopedStartupPhase firstFrame(kStartupFirstScene);
+			Repaint(counts, ticks + 1, options.printInput ? &printer : nullptr);
+		}
+		EndStartupTimes();
 		// The sound of the game time the frame moved on.
 		if (!options.windowed && GetTimeManager() != nullptr)
 			mix.AdvanceTo(GetTimeManager()->GetCurTime());
 		// The music's played buffers come back between frames, also while
 		// the player is paused.
 		RunAudioQueueRunLoop(CFRunLoopGetCurrent());
-		if (!screenshot.empty() && IsFileCreated(screenshot))
-			++counts.screenshots;
+		if (!screenshot.empty())
+		{
+			if (GetShellPlayerGraphics().TakeWritten(screenshot))
+				++counts.screenshots;
+			else
+				++counts.screenshotsFailed;
+		}
 		SetShellScreenSaverAllowed(iphone::IsIdleTimerEnabled());
 		// The frame's preference changes go to the disk behind it.
 		FlushPreferences();
 		++ticks;
 	}
 
+	// Every output that is not written makes the run's status 1.
+	int status = 0;
 	// The frame still on the screen: drawn, not yet presented.
 	if (!options.screenshotPath.empty())
 	{
-		std::error_code ignored;
-		std::filesystem::remove(options.screenshotPath, ignored);
+		GetShellPlayerGraphics().TakeWritten(std::string());
 		QueueScreenshot(options.screenshotPath);
 		UpdateCaptureScreenshot();
-		if (IsFileCreated(options.screenshotPath))
+		if (GetShellPlayerGraphics().TakeWritten(options.screenshotPath))
 			printf_console("-> the last frame written to %s\n", options.screenshotPath.c_str());
+		else
+		{
+			printf_console("-> the last frame could not be written to %s\n", options.screenshotPath.c_str());
+			status = 1;
+		}
 	}
 	if (options.screenshotInterval > 0)
+	{
 		printf_console("-> %d frames written to %s\n", counts.screenshots, options.screenshotFolder.c_str());
+		if (counts.screenshotsFailed > 0)
+		{
+			printf_console("-> %d frames could not be written to %s\n", counts.screenshotsFailed, options.screenshotFolder.c_str());
+			status = 1;
+		}
+	}
+	// The run ended well: the mix and the touches take their targets' place.
 	if (audioOut.IsOpen())
 	{
 		const UInt64 frames = audioOut.GetFrameCount();
-		if (audioOut.Close())
+		std::string reason;
+		if (audioOut.Close(&reason))
 			printf_console("-> the mix (%.4f s) written to %s\n", static_cast<double>(frames) / kAudioMixFrequency, options.audioOutPath.c_str());
 		else
-			printf_console("-> the mix could not be written to %s\n", options.audioOutPath.c_str());
+		{
+			printf_console("-> the mix could not be written to %s: %s\n", options.audioOutPath.c_str(), reason.c_str());
+			status = 1;
+		}
 	}
 
 	if (recording.IsOpen())
 	{
 		TouchRecorder::Follow(nullptr);
-		if (recording.Close())
+		std::string reason;
+		if (recording.Close(&reason))
 			printf_console("-> the touches written to %s\n", options.recordTouchesPath.c_str());
 		else
-			printf_console("-> the touches could not be written to %s\n", options.recordTouchesPath.c_str());
+		{
+			printf_console("-> the touches could not be written to %s: %s\n", options.recordTouchesPath.c_str(), reason.c_str());
+			status = 1;
+		}
 	}
 
 	// Read before the termination destroys the managers.
@@ -311,7 +430,9 @@ int RunApplication(const ShellOptions& options, InputScript& script)
 	CleanupMono();
 
 	printf_console("-> %d frames run, %lld fixed steps, game time %.4f s\n", counts.frames, counts.fixedSteps, gameTime);
+	if (options.printStartupTimes)
+		PrintStartupTimes();
 	if (fakeTime)
 		Service<StartupClock>::Install(nullptr);
-	return 0;
+	return status;
 }

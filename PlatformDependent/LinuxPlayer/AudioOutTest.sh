@@ -2,8 +2,9 @@
 # The headless mix written by --audio-out: two runs on a fixed clock write
 # byte-identical WAV files of 44,100 Hz 16-bit stereo holding exactly the
 # samples of the game time that passed, in which the first scene's street
-# lamp hums from the left of the camera; nothing from the sound system
-# reaches the player's output.
+# lamp hums from the left of the camera, and a user's OpenAL configuration
+# changes none of it; nothing from the sound system reaches the player's
+# output.
 #   AudioOutTest.sh PLAYER DATA_FOLDER WORKDIR
 set -uo pipefail
 
@@ -28,6 +29,15 @@ for run in 1 2; do
 	fi
 done
 cmp -s "$work/mix1.wav" "$work/mix2.wav" || fail "two runs wrote different mixes"
+
+# The user's OpenAL configuration (quieter, another resampler, the drivers
+# to probe) does not change the mix: the engine's own settings win.
+mkdir -p "$work/home/.config"
+printf '[general]\nvolume-adjust = -12\nresampler = point\ndrivers = pulse,alsa\n' >"$work/home/.alsoftrc"
+cp "$work/home/.alsoftrc" "$work/home/.config/alsoft.conf"
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" VORLAN_PREFERENCES_FILE="$work/preferences" "$player" --data "$data" \
+	--frames $frames --fixed-dt 0.0166666667 --random-seed 1 --audio-out "$work/mix3.wav" >"$work/out3.txt" 2>&1 || fail "the run with a user's OpenAL configuration exited with $?"
+cmp -s "$work/mix1.wav" "$work/mix3.wav" || fail "a user's OpenAL configuration changed the mix"
 
 # The game time the player reports, to 4 decimals: the mix holds its
 # samples (within the rounding of the report).

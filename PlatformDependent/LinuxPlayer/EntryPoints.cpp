@@ -5,6 +5,7 @@
 #include "PlatformDependent/LinuxPlayer/GLContext.h"
 #include "PlatformDependent/LinuxPlayer/OpenURL.h"
 #include "PlatformDependent/LinuxPlayer/ShellPlayerGraphics.h"
+#include "Runtime/Audio/AudioOutput.h"
 #include "Runtime/Dynamics/PhysicsInterface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/Accelerometer.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/StartupTimes.h"
 
 namespace
 {
@@ -44,18 +46,28 @@ void VorlanInitApplication(const char* bundlePath, const char* dataPath)
 	Service<PlayerGraphicsInterface>::Install(&GetShellPlayerGraphics());
 	Service<OpenURLInterface>::Install(&GetShellURLOpener());
 	const char* monoArguments[] = {""};
-	if (!InitializeMonoFromMain(data, data, 0, monoArguments))
-		FailInitialization("   mono intialization failed\n", false);
+	{
+		ScopedStartupPhase phase(kStartupScripts);
+		if (!InitializeMonoFromMain(data, data, 0, monoArguments))
+			FailInitialization("   mono intialization failed\n", false);
+	}
 	if (!PlayerInitEngineNoGraphics(data, bundlePath))
 		FailInitialization("   engine intialization failed\n", true);
-	if (!InitializeGfxDevice())
-		FailInitialization("   gfx device intialization failed\n", true);
+	// Headless, the sound output opens while the graphics driver loads; the
+	// audio manager's class initialisation takes it.
+	BeginOpeningAudioOutput();
+	{
+		ScopedStartupPhase phase(kStartupGraphics);
+		if (!InitializeGfxDevice())
+			FailInitialization("   gfx device intialization failed\n", true);
+	}
 	if (!PlayerInitEngineGraphics(false))
 		FailInitialization("   gfx intialization failed\n", true);
 	// Every later physics call needs the kit's SDK and scenes.
 	if (!Service<PhysicsInterface>::Get().IsAvailable())
 		FailInitialization("Couldn't load physics\n", true);
 	TestHook<InputInterface>::Get().InputInit();
+	ScopedStartupPhase phase(kStartupFirstScene);
 	PlayerLoadFirstLevel();
 }
 

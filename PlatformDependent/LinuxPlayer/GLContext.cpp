@@ -281,6 +281,11 @@ void ShowFrameInWindow()
 void SetShellWindowed(bool windowed)
 {
 	gWindowed = windowed;
+	// Both screens draw through EGL on Mesa's surfaceless platform, which
+	// Mesa takes from the environment. Set now, before the start-up runs
+	// threads beside the main one (the environment may change only while
+	// no other thread reads it); the context's opening sets it otherwise.
+	setenv("EGL_PLATFORM", "surfaceless", 0);
 }
 
 bool IsShellWindowed()

@@ -57,7 +57,8 @@ bad-script)
 	check --touch-script '-1 0 began 10 10\n' "1: TIME must be a number of ticks, 0 or more, not '-1'"
 	check --touch-script '1 x began 10 10\n' "1: FINGER must be a whole number, 0 or more, not 'x'"
 	check --touch-script '1 0 began 10 nan\n' '1: X and Y must be numbers'
-	check --touch-script '1 0 began 10 10 -2\n' "1: TAPS must be a whole number, 0 or more, not '-2'"
+	check --touch-script '1 0 began 10 10 -2\n' "1: TAPS must be a whole number from 0 to 1000000, not '-2'"
+	check --touch-script '1 0 began 10 10 1000001\n' "1: TAPS must be a whole number from 0 to 1000000, not '1000001'"
 	check --accelerometer-script '1 0 0\n' '1: expected TIME X Y Z'
 	check --accelerometer-script '1 0 0 -1\n0.5 0 0 -1\n' '2: the events are not in time order'
 	check --accelerometer-script '1 0 0 z\n' '1: X, Y and Z must be numbers'

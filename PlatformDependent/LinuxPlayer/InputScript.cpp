@@ -157,8 +157,8 @@ bool InputScript::ParseTouchScript(const std::string& text, const std::string& n
 			problem = "PHASE must be began, moved, ended or cancelled, not '" + fields[2] + "'";
 		else if (!ParseNumber(fields[3], &x) || !ParseNumber(fields[4], &y))
 			problem = "X and Y must be numbers within the range of a float";
-		else if (fields.size() == 6 && (!ParseWhole(fields[5], &taps) || taps > 1000000))
-			problem = "TAPS must be a whole number, 0 or more, not '" + fields[5] + "'";
+		else if (fields.size() == 6 && (!ParseWhole(fields[5], &taps) || taps > InputScript::kMaxTapCount))
+			problem = Format("TAPS must be a whole number from 0 to %d, not '", InputScript::kMaxTapCount) + fields[5] + "'";
 		else if (event.phase == iphone::kTouchBegan && down.count(finger) != 0)
 			problem = Format("finger %lld is already down", finger);
 		else if (event.phase != iphone::kTouchBegan && down.count(finger) == 0)

@@ -22,8 +22,8 @@
 //           portrait 320 x 480 window (the mouse's coordinates with --window).
 //           Cancelled keeps the finger's last position (X and Y are read but
 //           not used).
-//   TAPS    the platform's tap count (0 or more), default 1; only read for
-//           began (the tap count stays the finger's).
+//   TAPS    the platform's tap count (0 to kMaxTapCount), default 1; only
+//           read for began (the tap count stays the finger's).
 //
 // Accelerometer script: one reading per line, "TIME X Y Z": TIME as above
 // (a reading is delivered before the input step of tick ceil(TIME)), X Y Z
@@ -52,6 +52,9 @@ const long long kScriptTouchDevice = -2;
 class InputScript
 {
 public:
+	// The largest tap count a touch script may give.
+	static constexpr int kMaxTapCount = 1000000;
+
 	struct TouchEvent
 	{
 		double time = 0.0; // ticks

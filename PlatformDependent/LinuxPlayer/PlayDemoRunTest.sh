@@ -83,8 +83,9 @@ cmp "$work/log1" "$work/log2" || { diff "$work/log1" "$work/log2" | head -20; fa
 diff -r -q "$work/Screenshots1" "$work/Screenshots2" || fail "the two runs' pictures differ"
 cmp "$work/play1.wav" "$work/play2.wav" || fail "the two runs' sounds differ"
 # The sound is the run's: 70 s of it, the title's music heard while the
-# title waits (frames 60-404) and the shotgun's two shots louder than the
-# street around them (frames 3207 and 3273 against the second before 3207).
+# title waits (frames 60-404) and each of the shotgun's two shots (frames
+# 3207 and 3273) louder than the street around them (the second before
+# 3207).
 python3 - "$work/play1.wav" <<'PY' || fail "the run's sound is not the run's"
 import math, sys, wave
 with wave.open(sys.argv[1]) as w:
@@ -96,11 +97,12 @@ def dbfs(first_frame, last_frame):
     power = sum(v * v for v in part) / max(1, len(part)) / 32768.0 ** 2
     return 10 * math.log10(power) if power > 0 else -math.inf
 seconds = count / rate
-title, before, shots = dbfs(60, 404), dbfs(3147, 3207), max(dbfs(3207, 3227), dbfs(3273, 3293))
-print("sound: %.2f s, title %.1f dBFS, street before the shots %.1f dBFS, shots %.1f dBFS" % (seconds, title, before, shots))
+title, before, shots = dbfs(60, 404), dbfs(3147, 3207), (dbfs(3207, 3227), dbfs(3273, 3293))
+print("sound: %.2f s, title %.1f dBFS, street before the shots %.1f dBFS, shots %.1f and %.1f dBFS" % ((seconds, title, before) + shots))
 assert abs(seconds - 70.0) < 0.1, "the sound lasts %.2f s, not the run's 70 s" % seconds
 assert title > -40, "the title's music is not heard"
-assert shots > before + 3, "the shotgun's shots are not heard over the street"
+for frame, shot in zip((3207, 3273), shots):
+    assert shot > before + 3, "the shotgun's shot at frame %d (%.1f dBFS) is not heard over the street (%.1f dBFS)" % (frame, shot, before)
 PY
 
 # The shotgun's first shot, from a run of the same arguments stopped there.

@@ -22,7 +22,9 @@
 #   PlayerCommandTest.sh built-data PLAYER DATADIR    the built data, a fake
 #       clock of 0.02 s: the start-up lines in order, the first scene loaded,
 #       its script turning the street lamp a quarter turn every 50 frames,
-#       120 frames with one fixed step each, the termination, exit status 0
+#       120 frames with one fixed step each, the termination, exit status 0;
+#       with --startup-times, one frame and the closing line of where the
+#       time to it went; no window library or web library loaded
 #   PlayerCommandTest.sh no-engine-assembly PLAYER DATADIR WORKDIR  the built
 #       data without VorlanEngine.dll: the script host reports the missing
 #       assembly and every engine class it looks up, and the game runs on
@@ -41,6 +43,7 @@
 #       environment the last frame replaces GOLDEN instead of being compared
 #       with it (Tools/regenerate-golden-images).
 #   PlayerCommandTest.sh options PLAYER WORKDIR       --help and bad options
+#       (numbers with a space before or after them among them)
 set -uo pipefail
 
 mode=$1
@@ -212,6 +215,33 @@ built-data)
 	grep -q -F "Couldn't load the script" "$out" && fail "a script did not resolve"
 	grep -q -F "Script error" "$out" && fail "a script error was reported"
 	grep -q -F "Exception" "$out" && fail "a script threw"
+	grep -q -F -- "-> start-up" "$out" && fail "the start-up times were printed unasked"
+	# Asked for, where the time to the first frame went: the last line, every
+	# part named, the parts adding up to the whole.
+	(cd "$folder/.." && "$player" --data "$(basename "$folder")" --frames 1 --fixed-dt 0.02 --startup-times) >"$out" 2>&1
+	status=$?
+	[ "$status" -eq 0 ] || fail "--startup-times: exit status $status, expected 0"
+	expect_in_order "$out" "-> 1 frames run" "-> start-up to the first frame"
+	python3 - "$(tail -n 1 "$out")" <<'PY' || fail "--startup-times: $(tail -n 1 "$out")"
+import re, sys
+number = r"(\d+\.\d{4}) s"
+parts = ["link and load", "graphics", "audio", "physics", "scripts", "first scene", "other"]
+match = re.fullmatch(r"-> start-up to the first frame " + number + ": " + ", ".join(p + " " + number for p in parts), sys.argv[1])
+assert match, "not the line of the start-up times"
+total, *times = (float(value) for value in match.groups())
+assert abs(total - sum(times)) <= 0.0005, "the parts do not add up to the whole"
+for part, seconds in zip(parts, times):
+    assert seconds > 0 or part in ("audio", "physics"), part + " took no time"
+PY
+	# A headless run loads neither the window library nor the web library
+	# (each brings some thirty more): the dynamic loader's list of what it
+	# loaded names the GL library, and neither of them.
+	(cd "$folder/.." && LD_DEBUG=files "$player" --data "$(basename "$folder")" --frames 1 --fixed-dt 0.02) >/dev/null 2>"$out.libraries"
+	grep -q "file=libEGL.so.1 " "$out.libraries" || fail "the dynamic loader did not list what it loaded"
+	if grep -E "file=lib(SDL2|curl)" "$out.libraries"; then
+		fail "a headless run loaded the window library or the web library"
+	fi
+	rm -f "$out.libraries"
 	;;
 no-engine-assembly)
 	work=$4
@@ -297,6 +327,16 @@ options)
 	status=$?
 	[ "$status" -eq 2 ] || fail "an unwritable --record-touches exited with $status, expected 2"
 	grep -q -F "vorlan-player: cannot write the touches to /dev/null/touches.txt" "$out" || fail "an unwritable --record-touches gave no reason"
+	# A number is the whole argument: a space before it is refused as one
+	# after it is, and the value is shown in quotes.
+	for value in " 5" "5 "; do
+		for option in --frames --fixed-dt --random-seed; do
+			"$player" "$option" "$value" >"$out" 2>&1
+			status=$?
+			[ "$status" -eq 2 ] || fail "$option '$value' exited with $status, expected 2"
+			grep -q -F -- "$option takes" "$out" && grep -q -F -- ", not '$value'" "$out" || fail "$option '$value' gave no reason"
+		done
+	done
 	for bad in "--frames" "--frames x" "--frames -3" "--fixed-dt 0" "--fixed-dt nan" "--bogus" "--screenshot" \
 		"--screenshot-every 0 dir" "--screenshot-every 5" "--screenshot-every x dir" "--random-seed" "--record-touches"; do
 		# shellcheck disable=SC2086

@@ -5,8 +5,8 @@
 #   PlayerRunsTest.sh random-seed PLAYER DATA_FOLDER WORKDIR
 #     --random-seed N: the first draw is the generator's first draw from N
 #     (seed = seed * 214013 + 2531011, wrapping; value = (seed >> 16 & 0x7FFF)
-#     / 32767), the same in two runs; a seed that is no 32-bit whole number is
-#     refused with status 2.
+#     / 32767), the same in two runs; a seed that is no 32-bit whole number,
+#     or has a space before or after it, is refused with status 2.
 #   PlayerRunsTest.sh window-landscape PLAYER DATA_FOLDER WORKDIR
 #     Under a virtual X server: the game, which turns its screen to landscape,
 #     is shown upright in a 480 x 320 window (against the headless picture of
@@ -59,11 +59,12 @@ random-seed)
 			fail "--random-seed $seed: the first draw is $first, the seed's is $expected"
 	done
 	[ "$(logged_draw "$work/seed12345-1.txt")" != "$(logged_draw "$work/seed-7-1.txt")" ] || fail "two seeds gave the same draw"
-	for bad in 2147483648 -2147483649 12x ""; do
+	# A space around the number is refused, before it as after it.
+	for bad in 2147483648 -2147483649 12x "" " 5" "5 " " -7" "	5"; do
 		"$player" --data "$data" --frames 1 --random-seed "$bad" >"$work/bad.txt" 2>&1
 		status=$?
 		[ "$status" -eq 2 ] || fail "--random-seed '$bad' exited with $status, expected 2"
-		grep -q -F -- "--random-seed takes a whole number from -2147483648 to 2147483647, not $bad" "$work/bad.txt" ||
+		grep -q -F -- "--random-seed takes a whole number from -2147483648 to 2147483647, not '$bad'" "$work/bad.txt" ||
 			fail "--random-seed '$bad' gave no reason"
 	done
 	;;

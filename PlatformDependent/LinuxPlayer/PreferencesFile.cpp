@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/OutputFile.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
 namespace
@@ -133,25 +134,6 @@ bool MakeFolders(const std::string& folder)
 	if (!MakeFolders(DeleteLastPathNameComponent(folder)))
 		return false;
 	return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-	const char* data = text.data();
-	size_t left = text.size();
-	while (left > 0)
-	{
-		const ssize_t written = write(fd, data, left);
-		if (written < 0)
-		{
-			if (errno == EINTR)
-				continue;
-			return false;
-		}
-		data += written;
-		left -= static_cast<size_t>(written);
-	}
-	return true;
 }
 
 // What ReadWholeFile returns for a path that names no regular file and no
@@ -340,15 +322,15 @@ void PreferencesFile::WaitForWriter()
 
 void PreferencesFile::TakeWriteResult()
 {
-	int error = 0;
+	std::string error;
 	{
 		std::lock_guard<std::mutex> lock(m_Mutex);
 		if (!m_WriteDone)
 			return;
 		m_WriteDone = false;
-		error = m_WriteError;
+		error.swap(m_WriteError);
 	}
-	if (error == 0)
+	if (error.empty())
 	{
 		m_ReportedFailure = false;
 		return;
@@ -357,7 +339,7 @@ void PreferencesFile::TakeWriteResult()
 	// until a write succeeds.
 	m_Dirty = true;
 	if (!m_ReportedFailure)
-		ErrorString("The preferences could not be written to " + m_Path + ": " + std::strerror(error));
+		ErrorString("The preferences could not be written to " + m_Path + ": " + error);
 	m_ReportedFailure = true;
 }
 
@@ -374,14 +356,14 @@ void PreferencesFile::WriterLoop()
 		m_HasPending = false;
 		m_Writing = true;
 		lock.unlock();
-		errno = 0;
-		const bool written = WriteFileAtomically(m_Path, text);
-		// A failure always carries an error number (EIO when none was set).
-		const int error = written ? 0 : (errno != 0 ? errno : EIO);
+		std::string error;
+		// A failure always carries a reason.
+		if (!WriteFileAtomically(m_Path, text, &error) && error.empty())
+			error = std::strerror(EIO);
 		lock.lock();
 		m_Writing = false;
 		m_WriteDone = true;
-		m_WriteError = error;
+		m_WriteError.swap(error);
 		if (!m_HasPending)
 			m_Idle.notify_all();
 	}
@@ -455,10 +437,10 @@ bool PreferencesFile::Parse(const std::string& text, Values* out)
 
 std::string PreferencesFile::TemporaryPath(const std::string& path, long processID)
 {
-	return path + ".tmp-" + std::to_string(processID);
+	return GetOutputTemporaryPath(path, processID);
 }
 
-bool PreferencesFile::WriteFileAtomically(const std::string& path, const std::string& text)
+bool PreferencesFile::WriteFileAtomically(const std::string& path, const std::string& text, std::string* error)
 {
 	// One temporary name per process (so that two processes writing the
 	// same store never write into each other's temporary file), and one
@@ -466,23 +448,13 @@ bool PreferencesFile::WriteFileAtomically(const std::string& path, const std::st
 	static std::mutex sWriting;
 	std::lock_guard<std::mutex> lock(sWriting);
 	if (!MakeFolders(DeleteLastPathNameComponent(path)))
-		return false;
-
-	const std::string temporary = TemporaryPath(path, getpid());
-	const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-	if (fd < 0)
-		return false;
-	bool ok = WriteAll(fd, text);
-	ok = ok && fsync(fd) == 0;
-	ok = close(fd) == 0 && ok;
-	ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
-	if (!ok)
 	{
-		const int savedError = errno;
-		unlink(temporary.c_str());
-		errno = savedError;
+		if (error != nullptr)
+			*error = std::strerror(errno);
+		return false;
 	}
-	return ok;
+	// Private to the user, like the folder.
+	return ::WriteFileAtomically(path, text.data(), text.size(), OutputFile::kFlushToDisk, 0600, error);
 }
 
 std::string GetDefaultPreferencesPath()

@@ -62,10 +62,11 @@ public:
 	static bool Parse(const std::string& text, Values* out);
 
 	// Writes text to path through a temporary file in the same folder that
-	// is flushed to disk and renamed over path; makes the folder (and its
-	// parents) first. On failure path is untouched and the temporary file
-	// removed. Writes of one process never overlap.
-	static bool WriteFileAtomically(const std::string& path, const std::string& text);
+	// is flushed to disk and renamed over path (OutputFile.h: only a regular
+	// file or nothing is replaced); makes the folder (and its parents) first.
+	// On failure path is untouched, the temporary file removed and the
+	// reason in *error (when given). Writes of one process never overlap.
+	static bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error = nullptr);
 	// The temporary file a process writes beside path.
 	static std::string TemporaryPath(const std::string& path, long processID);
 
@@ -94,7 +95,7 @@ private:
 	bool m_Writing = false;
 	bool m_Stop = false;
 	bool m_WriteDone = false;           // a write ended since the main thread last looked
-	int m_WriteError = 0;               // its errno, 0 when it succeeded
+	std::string m_WriteError;           // why it failed, empty when it succeeded
 	std::thread m_Writer;               // started by the first hand-over
 };
 

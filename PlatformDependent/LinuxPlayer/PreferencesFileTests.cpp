@@ -247,6 +247,27 @@ TEST_F(PreferencesFileTest, APathThatIsNoRegularFileIsReportedWithoutWaiting)
 	}
 }
 
+// A write never replaces what is not a regular file: the FIFO, or the link
+// to a device, at the store's path stays, and the failure is reported.
+TEST_F(PreferencesFileTest, AWriteLeavesAPathThatIsNoRegularFileAsItWas)
+{
+	TemporaryFolder folder;
+	ASSERT_EQ(mkfifo(folder.Path("fifo").c_str(), 0600), 0);
+	ASSERT_EQ(symlink("/dev/null", folder.Path("null").c_str()), 0);
+	for (const char* name : {"fifo", "null"})
+	{
+		const std::string path = folder.Path(name);
+		{
+			PreferencesFile store(path);
+			store.SetInt("a", 1);
+			EXPECT_FALSE(store.Sync()) << name;
+		}
+		EXPECT_TRUE(m_Log.Contains("The preferences could not be written to " + path + ": it is not a regular file")) << name;
+	}
+	EXPECT_EQ(std::filesystem::symlink_status(folder.Path("fifo")).type(), std::filesystem::file_type::fifo);
+	EXPECT_EQ(std::filesystem::read_symlink(folder.Path("null")), "/dev/null");
+}
+
 // Opening the store removes the temporary files of writers that were
 // killed, and only theirs: a live process (this one, or another) may still be
 // writing its own.

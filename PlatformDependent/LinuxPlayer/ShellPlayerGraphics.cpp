@@ -37,6 +37,20 @@ bool ShellPlayerGraphics::CaptureScreenshot(int x, int y, int width, int height,
 	return true;
 }
 
+bool ShellPlayerGraphics::WritePNG(const std::string& path, const ImageReference& image, std::string* error)
+{
+	const bool written = PlayerGraphicsInterface::WritePNG(path, image, error);
+	m_LastWritten = written ? path : std::string();
+	return written;
+}
+
+bool ShellPlayerGraphics::TakeWritten(const std::string& path)
+{
+	const bool written = !path.empty() && m_LastWritten == path;
+	m_LastWritten.clear();
+	return written;
+}
+
 ShellPlayerGraphics& GetShellPlayerGraphics()
 {
 	static ShellPlayerGraphics gGraphics;

@@ -13,6 +13,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   PlatformDependent/LinuxPlayer/GLContext.cpp
   PlatformDependent/LinuxPlayer/InputScript.cpp
   PlatformDependent/LinuxPlayer/InputStatePrinter.cpp
+  PlatformDependent/LinuxPlayer/SDLLibrary.cpp
   PlatformDependent/LinuxPlayer/ShellPlayerGraphics.cpp
   PlatformDependent/LinuxPlayer/ShellTouches.cpp
   PlatformDependent/LinuxPlayer/TouchRecorder.cpp

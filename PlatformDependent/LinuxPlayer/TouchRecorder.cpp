@@ -42,24 +42,31 @@ void OnShellTouch(void* recorder, const ShellTouches::FingerKey& finger, int pha
 }
 }
 
-bool TouchRecorder::Open(const std::string& path)
+bool TouchRecorder::Open(const std::string& path, std::string* error)
 {
-	Close();
-	m_File = fopen(path.c_str(), "w");
-	if (m_File == nullptr)
+	m_Output.Abandon();
+	m_File = nullptr;
+	if (!m_Output.Open(path, 0666, error))
 		return false;
+	m_File = m_Output.GetStream();
 	m_Failed = fputs("# touches of a window (vorlan-player --record-touches): TIME FINGER PHASE X Y [TAPS]\n", m_File) < 0 || fflush(m_File) != 0;
 	m_Labels.clear();
 	return true;
 }
 
-bool TouchRecorder::Close()
+bool TouchRecorder::Close(std::string* error)
 {
 	if (m_File == nullptr)
 		return true;
-	const bool written = fclose(m_File) == 0 && !m_Failed;
 	m_File = nullptr;
-	return written;
+	if (m_Failed)
+	{
+		m_Output.Abandon();
+		if (error != nullptr)
+			*error = "it could not be written in full";
+		return false;
+	}
+	return m_Output.Commit(OutputFile::kKeepInCache, error);
 }
 
 void TouchRecorder::Record(const ShellTouches::FingerKey& finger, int phase, const Vector2f& location, int tapCount)

@@ -13,28 +13,35 @@
 //           engine (a landscape point (x, y) is the window point (y, x)),
 //           written so that they read back as the same floats;
 //   TAPS    on began lines, the tap count.
-// Lines are written as the events come, so a run that is stopped keeps the
-// touches it had. Main thread only.
+// The script is written beside its target and replaces it when closed
+// (OutputFile.h), so a recording never empties or replaces a file before it
+// is whole; its lines are flushed as the events come, so a run that is killed
+// leaves the touches it had in the temporary file. Main thread only.
 #include <stdio.h>
 
 #include <string>
 #include <vector>
 
 #include "PlatformDependent/LinuxPlayer/ShellTouches.h"
+#include "Runtime/Utilities/OutputFile.h"
 
 class TouchRecorder
 {
 public:
 	TouchRecorder() = default;
-	~TouchRecorder() { Close(); }
+	// A recording that was not closed is dropped: its target stays as it was.
+	~TouchRecorder() { m_Output.Abandon(); }
 	TouchRecorder(const TouchRecorder&) = delete;
 	TouchRecorder& operator=(const TouchRecorder&) = delete;
 
-	// Starts a new script at path (emptied); false when it cannot be written.
-	bool Open(const std::string& path);
-	// Stops writing and closes the file; false when it could not be written
-	// in full.
-	bool Close();
+	// Starts a new script that will replace path (a regular file or nothing;
+	// anything else is refused without being opened); false, with the reason
+	// in *error when given, when it cannot be written.
+	bool Open(const std::string& path, std::string* error = nullptr);
+	// Stops writing, closes the script and puts it in place of the target;
+	// false (the target left as it was, the reason in *error when given) when
+	// it could not be written in full. True when none is open.
+	bool Close(std::string* error = nullptr);
 	bool IsOpen() const { return m_File != nullptr; }
 
 	// The tick whose input step comes next: events recorded from now on
@@ -48,7 +55,8 @@ public:
 	static void Follow(TouchRecorder* recorder);
 
 private:
-	FILE* m_File = nullptr;
+	OutputFile m_Output;
+	FILE* m_File = nullptr; // m_Output's stream while open
 	bool m_Failed = false;
 	int m_Tick = 1;
 	// The fingers down and their labels.

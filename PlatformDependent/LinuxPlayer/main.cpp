@@ -1,4 +1,5 @@
 // vorlan-player: the player executable.
+#include <ctype.h>
 #include <errno.h>
 #include <limits.h>
 #include <stdint.h>
@@ -15,6 +16,7 @@
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/StartupTimes.h"
 
 // The default data folder, relative to the folder that holds the player.
 #ifndef VORLAN_DEFAULT_DATA_DIR
@@ -77,6 +79,10 @@ void PrintUsage(FILE* out)
 		"                      loads (default: the calendar clock's seconds)\n"
 		"  --print-input       print the input state of every frame (lines that\n"
 		"                      start with \"input\")\n"
+		"  --startup-times     print where the time from the start of the process\n"
+		"                      to the end of its first frame went: link and load\n"
+		"                      (processor time before main), graphics, audio,\n"
+		"                      physics, scripts, first scene and the rest\n"
 		"  --screenshot FILE   write the last frame to FILE as a PNG picture\n"
 		"  --screenshot-every N DIR\n"
 		"                      write every Nth frame into the folder DIR as a PNG\n"
@@ -88,13 +94,30 @@ void PrintUsage(FILE* out)
 		"                      mixed and dropped); a window plays its sound on the\n"
 		"                      default device instead\n"
 		"\n"
-		"Options and input scripts are checked before anything starts: a bad one\n"
-		"ends the player with status 2, a window without a display with status 1.\n",
+		"Numbers are written alone: a space before or after one is refused.\n"
+		"Every output file is written beside its target and takes its place only\n"
+		"once whole (the sound and the touches when the run ends); the file that\n"
+		"was there stays as it was until then, and when the output fails.\n"
+		"\n"
+		"Options, input scripts and outputs are checked before anything starts: a\n"
+		"bad one ends the player with status 2 (an output whose target is not a\n"
+		"regular file or nothing, e.g. a folder, a FIFO or a device, or is one of\n"
+		"the data files, or lies in a folder where no file can be made), a window\n"
+		"without a display with status 1. An output that cannot be written during\n"
+		"the run ends it with status 1.\n",
 		DefaultDataFolder().c_str());
 }
 
 // The most frames a count on the command line may name.
 const long long kMaxFrames = 2000000000LL;
+
+// Whether text starts with a space (which the C library's number readers
+// would skip): a number on the command line is the whole argument, without
+// spaces before or after it.
+bool StartsWithSpace(const char* text)
+{
+	return isspace(static_cast<unsigned char>(text[0])) != 0;
+}
 
 // The whole text as a whole number from low to high.
 bool ParseWholeNumber(const char* text, long long low, long long high, SInt32* value)
@@ -102,7 +125,7 @@ bool ParseWholeNumber(const char* text, long long low, long long high, SInt32* v
 	char* end = nullptr;
 	errno = 0;
 	const long long parsed = strtoll(text, &end, 10);
-	if (end == text || *end != '\0' || errno != 0 || parsed < low || parsed > high)
+	if (StartsWithSpace(text) || end == text || *end != '\0' || errno != 0 || parsed < low || parsed > high)
 		return false;
 	*value = static_cast<SInt32>(parsed);
 	return true;
@@ -112,7 +135,7 @@ bool ParseSeconds(const char* text, double* value)
 {
 	char* end = nullptr;
 	const double parsed = strtod(text, &end);
-	if (end == text || *end != '\0' || !(parsed > 0.0) || parsed > 10.0)
+	if (StartsWithSpace(text) || end == text || *end != '\0' || !(parsed > 0.0) || parsed > 10.0)
 		return false;
 	*value = parsed;
 	return true;
@@ -135,10 +158,18 @@ std::string FromWorkingDirectory(const std::string& path)
 	PrintUsage(stderr);
 	exit(2);
 }
+
+// The same for a value that is not one the option takes, shown in quotes
+// (so that spaces around it show).
+[[noreturn]] void ValueError(const char* message, const char* value)
+{
+	UsageError(message, ("'" + std::string(value) + "'").c_str());
+}
 }
 
 int main(int argc, char** argv)
 {
+	BeginStartupTimes();
 	ShellOptions options;
 	std::string dataPath = DefaultDataFolder();
 	for (int i = 1; i < argc; ++i)
@@ -163,11 +194,13 @@ int main(int argc, char** argv)
 		else if (strcmp(option, "--random-seed") == 0 && hasValue)
 		{
 			if (!ParseWholeNumber(argv[++i], INT32_MIN, INT32_MAX, &options.randomSeed))
-				UsageError("--random-seed takes a whole number from -2147483648 to 2147483647, not ", argv[i]);
+				ValueError("--random-seed takes a whole number from -2147483648 to 2147483647, not ", argv[i]);
 			options.seeded = true;
 		}
 		else if (strcmp(option, "--print-input") == 0)
 			options.printInput = true;
+		else if (strcmp(option, "--startup-times") == 0)
+			options.printStartupTimes = true;
 		else if (strcmp(option, "--screenshot") == 0 && hasValue)
 			options.screenshotPath = argv[++i];
 		else if (strcmp(option, "--audio-out") == 0 && hasValue)
@@ -175,18 +208,18 @@ int main(int argc, char** argv)
 		else if (strcmp(option, "--screenshot-every") == 0 && i + 2 < argc)
 		{
 			if (!ParseWholeNumber(argv[++i], 0, kMaxFrames, &options.screenshotInterval) || options.screenshotInterval < 1)
-				UsageError("--screenshot-every takes a whole number of frames above 0, not ", argv[i]);
+				ValueError("--screenshot-every takes a whole number of frames above 0, not ", argv[i]);
 			options.screenshotFolder = argv[++i];
 		}
 		else if (strcmp(option, "--frames") == 0 && hasValue)
 		{
 			if (!ParseWholeNumber(argv[++i], 0, kMaxFrames, &options.frames))
-				UsageError("--frames takes a whole number of frames, not ", argv[i]);
+				ValueError("--frames takes a whole number of frames, not ", argv[i]);
 		}
 		else if (strcmp(option, "--fixed-dt") == 0 && hasValue)
 		{
 			if (!ParseSeconds(argv[++i], &options.fixedDeltaTime))
-				UsageError("--fixed-dt takes seconds above 0 and at most 10, not ", argv[i]);
+				ValueError("--fixed-dt takes seconds above 0 and at most 10, not ", argv[i]);
 		}
 		else
 			UsageError("unknown option or missing value: ", option);
@@ -214,10 +247,12 @@ int main(int argc, char** argv)
 	}
 	options.bundlePath = DeleteLastPathNameComponent(options.dataPath);
 
-	// The scripts and the display are checked before anything starts.
+	// The scripts, the outputs and the display are checked before anything
+	// starts. Outputs not put in place by the run are dropped with it.
 	InputScript script;
+	ShellOutputs outputs;
 	std::string error;
-	const int status = PrepareApplication(options, script, &error);
+	const int status = PrepareApplication(options, script, outputs, &error);
 	if (status != 0)
 	{
 		fprintf(stderr, "vorlan-player: %s\n", error.c_str());
@@ -238,5 +273,5 @@ int main(int argc, char** argv)
 	RegisterMonoModules();
 	printf_console("-> registered mono modules\n");
 
-	return RunApplication(options, script);
+	return RunApplication(options, script, outputs);
 }

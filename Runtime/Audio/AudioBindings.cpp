@@ -253,7 +253,7 @@ MonoObject* WWW_Get_Custom_PropAudioClip(MonoObject* self)
 MonoObject* WWW_Get_Custom_PropOggVorbis(MonoObject* self)
 {
 	WWW* request = GetWWWChecked(self);
-	if (request == nullptr || !request->HasDownloadedOrMayBlock())
+	if (request == nullptr || !request->MayReadData())
 		return nullptr;
 	AudioClip* clip = static_cast<AudioClip*>(Object::Produce(ClassID::kAudioClip));
 	clip->SetName(GetLastPathNameComponent(request->GetUrl()));

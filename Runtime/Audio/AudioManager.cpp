@@ -12,6 +12,7 @@
 #include "Runtime/Audio/PlayingSource.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
+#include "Runtime/Utilities/StartupTimes.h"
 
 std::vector<UInt32> AudioManager::m_ReusableOpenALSourceIDs;
 
@@ -78,6 +79,7 @@ AudioManager::AudioManager(ObjectCreationMode mode)
 
 void AudioManager::InitializeClass()
 {
+	ScopedStartupPhase phase(kStartupAudio);
 	// A second initialisation finds the output open and keeps it.
 	s_HaveAudio = OpenAudioOutput() || GetAudioOutputContext() != nullptr;
 	PlayingSource::SetPauseStreaming(false);

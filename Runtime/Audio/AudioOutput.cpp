@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
@@ -32,10 +34,11 @@ ALCdevice* gDevice = nullptr;
 bool gLoopback = false;
 
 // Every setting of OpenAL's configuration that shapes the mix, as this
-// engine wants it. OpenAL reads its configuration once, at the first call
-// that opens a device; the file named by ALSOFT_CONF is read after the
-// system's and the user's files, so these values win.
-const char kPinnedConfiguration[] =
+// engine wants it. OpenAL reads its configuration once per process, when
+// its first device opens (no earlier call reads it); the file named by
+// ALSOFT_CONF is read after the system's and the user's files, so these
+// values win.
+const char kPinnedGeneralSettings[] =
 	"[general]\n"
 	"channels = stereo\n"
 	"frequency = 44100\n"
@@ -48,32 +51,57 @@ const char kPinnedConfiguration[] =
 	"front-stablizer = false\n"
 	"output-limiter = true\n"
 	"dither = false\n"
-	"volume-adjust = 0\n"
+	"volume-adjust = 0\n";
+// A process whose first output is the loopback device mixes without any of
+// OpenAL's device drivers: it names none, which spares the first opening
+// the drivers' probing (the sound servers' clients among them), a good part
+// of it. A default device opened later in such a process (only tests do)
+// is then not found.
+const char kNoDrivers[] = "drivers = none\n";
+const char kPinnedReverbSettings[] =
 	"[reverb]\n"
 	"boost = 0\n";
 
-// Hands OpenAL the pinned configuration through an anonymous file that
-// lives only while OpenAL reads it; once per process.
-void PinOpenALConfiguration()
+// The pinned configuration is offered to OpenAL through an anonymous file
+// that ALSOFT_CONF names from before the process's first opening (of the
+// given kind) until after it. Both steps change the environment: no other
+// thread may run meanwhile, or only one that does not touch the
+// environment either (the opening's own).
+bool gConfigurationOffered = false;
+// The file while the offer stands; -1 otherwise.
+int gConfigurationFile = -1;
+
+void OfferOpenALConfiguration(AudioOutputKind kind)
 {
-	static bool pinned = false;
-	if (pinned)
+	if (gConfigurationOffered)
 		return;
-	pinned = true;
-	const int file = memfd_create("vorlan-openal-configuration", 0);
+	gConfigurationOffered = true;
+	const int file = memfd_create("vorlan-openal-configuration", MFD_CLOEXEC);
 	if (file < 0)
 		return;
-	const ssize_t length = static_cast<ssize_t>(sizeof(kPinnedConfiguration) - 1);
-	if (write(file, kPinnedConfiguration, static_cast<size_t>(length)) == length)
+	std::string configuration = kPinnedGeneralSettings;
+	if (kind == kAudioOutputLoopback)
+		configuration += kNoDrivers;
+	configuration += kPinnedReverbSettings;
+	const ssize_t length = static_cast<ssize_t>(configuration.size());
+	if (write(file, configuration.data(), configuration.size()) != length)
 	{
-		char path[64];
-		std::snprintf(path, sizeof(path), "/proc/self/fd/%d", file);
-		setenv("ALSOFT_CONF", path, 1);
-		// The first call that opens anything makes OpenAL read its files.
-		alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback");
-		unsetenv("ALSOFT_CONF");
+		close(file);
+		return;
 	}
-	close(file);
+	char path[64];
+	std::snprintf(path, sizeof(path), "/proc/self/fd/%d", file);
+	setenv("ALSOFT_CONF", path, 1);
+	gConfigurationFile = file;
+}
+
+void WithdrawOpenALConfiguration()
+{
+	if (gConfigurationFile < 0)
+		return;
+	unsetenv("ALSOFT_CONF");
+	close(gConfigurationFile);
+	gConfigurationFile = -1;
 }
 
 // Sends what the process writes to standard error to /dev/null for its
@@ -108,9 +136,9 @@ private:
 	int m_Saved;
 };
 
-ALCdevice* OpenDevice()
+ALCdevice* OpenDevice(AudioOutputKind kind)
 {
-	if (gOutputKind == kAudioOutputDefaultDevice)
+	if (kind == kAudioOutputDefaultDevice)
 	{
 		QuietStandardError quiet;
 		return alcOpenDevice(nullptr);
@@ -133,6 +161,89 @@ SInt16 ToPCM16(float value)
 {
 	const float clamped = std::min(1.0F, std::max(-1.0F, value));
 	return static_cast<SInt16>(std::lrint(clamped * 32767.0F));
+}
+
+// The steps of opening an output; the first that failed, if one did, has
+// undone the steps before it.
+struct OpenedOutput
+{
+	enum Failure
+	{
+		kNoFailure,
+		kDeviceFailed,
+		kContextFailed,
+		kMakeCurrentFailed
+	};
+	ALCdevice* device = nullptr;
+	ALCcontext* context = nullptr;
+	Failure failure = kNoFailure;
+};
+
+// Opens the device, makes a context on it current and processes it; prints
+// nothing (the thread that takes the result does). The first opening of
+// the process needs the configuration offered.
+OpenedOutput OpenOutput(AudioOutputKind kind)
+{
+	OpenedOutput opened;
+	opened.device = OpenDevice(kind);
+	if (opened.device == nullptr)
+	{
+		opened.failure = OpenedOutput::kDeviceFailed;
+		return opened;
+	}
+	opened.context = CreateContext(opened.device, kind == kAudioOutputLoopback);
+	if (opened.context == nullptr)
+	{
+		alcCloseDevice(opened.device);
+		opened.failure = OpenedOutput::kContextFailed;
+		return opened;
+	}
+	if (!alcMakeContextCurrent(opened.context))
+	{
+		alcDestroyContext(opened.context);
+		alcCloseDevice(opened.device);
+		opened.failure = OpenedOutput::kMakeCurrentFailed;
+		return opened;
+	}
+	alcProcessContext(opened.context);
+	return opened;
+}
+
+// An output being opened on a thread of its own (BeginOpeningAudioOutput),
+// until OpenAudioOutput takes it.
+struct PendingOpening
+{
+	std::thread thread;
+	AudioOutputKind kind = kAudioOutputLoopback;
+	OpenedOutput opened;   // written by the thread, read after joining it
+
+	bool IsPending() const { return thread.joinable(); }
+	OpenedOutput Take()
+	{
+		thread.join();
+		return opened;
+	}
+};
+PendingOpening gPending;
+
+// An output opened for nothing: closed again.
+void Discard(const OpenedOutput& opened)
+{
+	if (opened.failure != OpenedOutput::kNoFailure)
+		return;
+	alcMakeContextCurrent(nullptr);
+	alcDestroyContext(opened.context);
+	alcCloseDevice(opened.device);
+}
+
+// A process that ends before its output was taken (a start-up that failed
+// first) waits for the opening and closes what it opened.
+void DiscardPendingOpeningAtExit()
+{
+	if (!gPending.IsPending())
+		return;
+	Discard(gPending.Take());
+	WithdrawOpenALConfiguration();
 }
 
 // A process that ends without the audio clean-up (tools, tests) still
@@ -160,6 +271,17 @@ AudioOutputKind GetAudioOutputKind()
 	return gOutputKind;
 }
 
+void BeginOpeningAudioOutput()
+{
+	if (impl_AlutDone || gPending.IsPending() || gOutputKind != kAudioOutputLoopback)
+		return;
+	static const bool discardsAtExit = std::atexit(DiscardPendingOpeningAtExit) == 0;
+	(void)discardsAtExit;
+	OfferOpenALConfiguration(gOutputKind);
+	gPending.kind = gOutputKind;
+	gPending.thread = std::thread([]() { gPending.opened = OpenOutput(gPending.kind); });
+}
+
 bool OpenAudioOutput()
 {
 	if (impl_AlutDone)
@@ -167,31 +289,35 @@ bool OpenAudioOutput()
 	static const bool closesAtExit = std::atexit(CloseAudioOutputAtExit) == 0;
 	(void)closesAtExit;
 	impl_AlutContext = nullptr;
-	PinOpenALConfiguration();
-	ALCdevice* device = OpenDevice();
-	if (device == nullptr)
+	OpenedOutput opened;
+	if (gPending.IsPending() && gPending.kind == gOutputKind)
+		opened = gPending.Take();
+	else
 	{
-		printf_console("Failed OpenAL device initialization\n");
-		return false;
+		// An opening of another kind than asked for now is of no use.
+		if (gPending.IsPending())
+			Discard(gPending.Take());
+		OfferOpenALConfiguration(gOutputKind);
+		opened = OpenOutput(gOutputKind);
 	}
-	ALCcontext* context = CreateContext(device, gOutputKind == kAudioOutputLoopback);
-	if (context == nullptr)
+	WithdrawOpenALConfiguration();
+	switch (opened.failure)
 	{
-		printf_console("Failed OpenAL context initialization\n");
-		alcCloseDevice(device);
-		return false;
+		case OpenedOutput::kDeviceFailed:
+			printf_console("Failed OpenAL device initialization\n");
+			return false;
+		case OpenedOutput::kContextFailed:
+			printf_console("Failed OpenAL context initialization\n");
+			return false;
+		case OpenedOutput::kMakeCurrentFailed:
+			printf_console("Failed openal making context active initialization\n");
+			return false;
+		case OpenedOutput::kNoFailure:
+			break;
 	}
-	if (!alcMakeContextCurrent(context))
-	{
-		printf_console("Failed openal making context active initialization\n");
-		alcDestroyContext(context);
-		alcCloseDevice(device);
-		return false;
-	}
-	alcProcessContext(context);
-	impl_AlutContext = context;
+	impl_AlutContext = opened.context;
 	impl_AlutDone = true;
-	gDevice = device;
+	gDevice = opened.device;
 	gLoopback = gOutputKind == kAudioOutputLoopback;
 	return true;
 }

@@ -12,7 +12,7 @@
 // Both mix at kAudioMixFrequency in stereo. OpenAL's configuration is
 // pinned for the process (resampler, dither, HRTF, limiter and the rest of
 // what shapes the output), so no configuration file of the user changes it.
-// Main thread only.
+// Main thread only (BeginOpeningAudioOutput says how it uses a thread).
 #include <vector>
 
 #include <AL/alc.h>
@@ -37,7 +37,18 @@ AudioOutputKind GetAudioOutputKind();
 // "Failed OpenAL context initialization" or "Failed openal making context
 // active initialization") and undoes the steps before it. Fails at once,
 // opening nothing, while an output is open. Whether the context is open.
+// Takes the output that BeginOpeningAudioOutput opens, waiting for it.
 bool OpenAudioOutput();
+// Starts opening the loopback output on a thread of its own, so that the
+// start-up goes on meanwhile (the player's loads the graphics driver); the
+// next OpenAudioOutput takes it, with the same result and lines as when it
+// opens the output itself. Nothing for a window's output (which opens when
+// asked), or while an output is open or being opened. Changes the
+// environment (OpenAL's configuration); until OpenAudioOutput, OpenAL and
+// the environment are the thread's: nothing else may call OpenAL or change
+// the environment (getenv stays safe). A process that exits first waits for
+// the thread and closes what it opened.
+void BeginOpeningAudioOutput();
 // Makes no context current, destroys the context and closes the device;
 // logs "OpenAL cleanup failed" when OpenAL refuses a step (the device then
 // stays open). Nothing when no output is open.

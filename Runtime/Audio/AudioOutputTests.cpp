@@ -116,6 +116,37 @@ TEST_F(AudioOutputTest, TheSameInputsGiveTheSameSamples)
 		0.05);
 }
 
+// The output the player's start-up opens on a thread of its own, while it
+// loads the graphics driver, mixes exactly as one opened when asked.
+TEST_F(AudioOutputTest, AnOutputOpenedBesideTheStartUpMixesAlike)
+{
+	StereoSound mixes[2];
+	for (int run = 0; run < 2; ++run)
+	{
+		SoundEngine_Teardown();
+		AudioManager::CleanupClass();
+		ASSERT_EQ(nullptr, GetAudioOutputContext());
+		if (run == 0)
+		{
+			BeginOpeningAudioOutput();
+			// A second call while the first opening is under way opens nothing more.
+			BeginOpeningAudioOutput();
+		}
+		AudioManager::InitializeClass();
+		ASSERT_TRUE(IsAudioMixRendered());
+		AudioManager& manager = Own(static_cast<AudioManager*>(CreateManager(ClassID::kAudioManager)));
+		GetManagerContext().m_Managers[ManagerContext::kAudioManager] = &manager;
+		AudioClip& tone = ToneClip(440.0, 0.2);
+		AudioSource& source = MakeSource(&tone, Vector3f(-2.0F, 0.0F, 1.0F), "left");
+		source.Play();
+		mixes[run] = Render(kFrameSamples * 15);
+		source.Stop();
+		GetManagerContext().m_Managers[ManagerContext::kAudioManager] = m_Manager;
+	}
+	EXPECT_GT(ChannelRms(mixes[0], 0, 0, mixes[0].Frames()), 0.05);
+	EXPECT_TRUE(mixes[0].samples == mixes[1].samples);
+}
+
 TEST_F(AudioOutputTest, TheWavFileHoldsTheMixAsSixteenBitStereo)
 {
 	TemporaryFolder folder;

@@ -38,18 +38,20 @@ void MakeHeader(UInt8* header, int frequency, int channels, UInt32 dataBytes)
 }
 }
 
-bool WavFileWriter::Open(const std::string& path, int frequency, int channels)
+bool WavFileWriter::Open(const std::string& path, int frequency, int channels, std::string* error)
 {
-	Close();
-	m_File = std::fopen(path.c_str(), "wb");
-	if (m_File == nullptr)
+	Abandon();
+	if (!m_Output.Open(path, 0666, error))
 		return false;
+	m_File = m_Output.GetStream();
 	m_Channels = channels;
 	m_Frames = 0;
 	m_Failed = false;
 	UInt8 header[kHeaderSize];
 	MakeHeader(header, frequency, channels, 0);
 	m_Failed = std::fwrite(header, 1, kHeaderSize, m_File) != kHeaderSize;
+	if (m_Failed && error != nullptr)
+		*error = "the header could not be written";
 	return !m_Failed;
 }
 
@@ -75,7 +77,7 @@ bool WavFileWriter::Append(const SInt16* samples, int frames)
 	return true;
 }
 
-bool WavFileWriter::Close()
+bool WavFileWriter::Close(std::string* error)
 {
 	if (m_File == nullptr)
 		return true;
@@ -85,7 +87,19 @@ bool WavFileWriter::Close()
 	bool ok = !m_Failed && dataBytes <= 0xFFFFFFFFull - 36 && std::fseek(m_File, 4, SEEK_SET) == 0 && std::fwrite(sizes, 1, 4, m_File) == 4;
 	PutUInt32(sizes, static_cast<UInt32>(dataBytes));
 	ok = ok && std::fseek(m_File, 40, SEEK_SET) == 0 && std::fwrite(sizes, 1, 4, m_File) == 4;
-	ok = std::fclose(m_File) == 0 && ok;
 	m_File = nullptr;
-	return ok;
+	if (!ok)
+	{
+		m_Output.Abandon();
+		if (error != nullptr)
+			*error = dataBytes > 0xFFFFFFFFull - 36 ? "the sound is too long for a WAV file" : "it could not be written in full";
+		return false;
+	}
+	return m_Output.Commit(OutputFile::kKeepInCache, error);
+}
+
+void WavFileWriter::Abandon()
+{
+	m_File = nullptr;
+	m_Output.Abandon();
 }

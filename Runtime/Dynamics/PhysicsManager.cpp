@@ -18,6 +18,7 @@
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeObject.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StartupTimes.h"
 
 namespace
 {
@@ -173,6 +174,7 @@ PhysicsManager* GetPhysicsManagerPtr()
 
 void PhysicsManager::InitializeClass()
 {
+	ScopedStartupPhase phase(kStartupPhysics);
 	SafeBinaryRead::RegisterAllowNameConversion("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
 	Service<PhysicsInterface>::Install(&gPhysicsService);
 	if (gPhysicsSDK)

@@ -1,5 +1,6 @@
 # Web downloads.
 list(APPEND VORLAN_ENGINE_SOURCES
+  Runtime/Export/CurlLibrary.cpp
   Runtime/Export/WWW.cpp
   Runtime/Export/WWWCurl.cpp
 )

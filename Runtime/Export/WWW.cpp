@@ -1,5 +1,6 @@
 #include "Runtime/Export/WWW.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -67,7 +68,12 @@ void WWWDelayCall::Cleanup(void* data)
 }
 
 WWW::WWW()
-	: m_WebStream(nullptr)
+	: m_MaxSize(GetMaxDownloadSize())
+	, m_StallTimeout(GetStallTimeout())
+	, m_WebStream(nullptr)
+	, m_WebStreamDone(false)
+	, m_WebStreamSettled(false)
+	, m_WebStreamError(nullptr)
 	, m_HeaderJudged(false)
 {
 	++ms_LiveRequests;
@@ -82,16 +88,19 @@ WWW::~WWW()
 
 void WWW::FeedVorlanWebStream(bool done)
 {
+	// The data buffer changes only on this thread: no lock while judging
+	// and decoding.
+	const UInt8* data = GetPartialData();
+	const size_t size = GetPartialSize();
 	if (!m_HeaderJudged)
 	{
-		PartialDataLock lock(*this);
 		VorlanWebStreamHeader header;
-		const UInt8* data = GetPartialData();
-		const int parsed = ParseStreamHeader(header, data, data + GetPartialSize());
+		const int parsed = ParseStreamHeader(header, data, data + size);
 		if (parsed == 0)
 		{
-			VorlanWebStream* stream = new VorlanWebStream();
+			VorlanWebStream* stream = new VorlanWebStream(static_cast<SInt64>(m_MaxSize));
 			stream->Retain();
+			PartialDataLock lock(*this);
 			m_WebStream.store(stream, std::memory_order_release);
 			m_HeaderJudged = true;
 		}
@@ -101,38 +110,67 @@ void WWW::FeedVorlanWebStream(bool done)
 		}
 	}
 
-	if (VorlanWebStream* stream = m_WebStream.load(std::memory_order_acquire))
-	{
-		PartialDataLock lock(*this);
-		stream->UpdateProgress(GetPartialData(), static_cast<int>(GetPartialSize()), done);
-	}
+	VorlanWebStream* stream = m_WebStream.load(std::memory_order_acquire);
+	if (stream == nullptr)
+		return;
+	stream->UpdateProgress(data, static_cast<int>(size), done);
+
+	const char* error = stream->GetError();
+	const bool doneNow = stream->IsReady() || error != nullptr;
+	const bool settledNow = stream->IsComplete() || error != nullptr;
+	if (doneNow == m_WebStreamDone.load(std::memory_order_relaxed) && settledNow == m_WebStreamSettled.load(std::memory_order_relaxed)
+		&& error == m_WebStreamError.load(std::memory_order_relaxed))
+		return;
+	// The error first: a reader that sees the request done sees why.
+	m_WebStreamError.store(error, std::memory_order_release);
+	m_WebStreamSettled.store(settledNow, std::memory_order_release);
+	m_WebStreamDone.store(doneNow, std::memory_order_release);
+	WakeWaiters();
 }
 
 void WWW::ResetVorlanWebStream()
 {
-	if (VorlanWebStream* stream = m_WebStream.exchange(nullptr))
+	m_WebStreamDone.store(false, std::memory_order_release);
+	m_WebStreamSettled.store(false, std::memory_order_release);
+	m_WebStreamError.store(nullptr, std::memory_order_release);
+	VorlanWebStream* stream = nullptr;
+	{
+		PartialDataLock lock(*this);
+		stream = m_WebStream.exchange(nullptr);
+	}
+	// Released outside the lock: freeing a large decoded body takes a while.
+	if (stream != nullptr)
 		stream->Release();
 	m_HeaderJudged = false;
 }
 
-bool WWW::IsWebStreamReadyOrFailed() const
+void WWW::WakeWaiters()
 {
-	if (m_WebStream.load(std::memory_order_acquire) == nullptr)
-		return false;
-	// The worker replaces the stream only under the partial-data lock.
-	PartialDataLock lock(*this);
-	VorlanWebStream* stream = m_WebStream.load(std::memory_order_acquire);
-	return stream != nullptr && (stream->IsReady() || stream->GetError() != nullptr);
+	// Taking the mutex orders the state change before a waiter's next check
+	// of it: a waiter that has just found it unchanged is already waiting.
+	{
+		std::lock_guard<std::mutex> lock(m_WaitMutex);
+	}
+	m_WaitCondition.notify_all();
 }
 
-const char* WWW::GetWebStreamError() const
+template<class Condition>
+bool WWW::WaitAtMostStallLimit(Condition ready)
 {
-	if (m_WebStream.load(std::memory_order_acquire) == nullptr)
-		return nullptr;
-	PartialDataLock lock(*this);
-	VorlanWebStream* stream = m_WebStream.load(std::memory_order_acquire);
-	// The texts are the stream's static constants: valid after the unlock.
-	return stream != nullptr ? stream->GetError() : nullptr;
+	std::unique_lock<std::mutex> lock(m_WaitMutex);
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(m_StallTimeout);
+	return m_WaitCondition.wait_until(lock, deadline, ready);
+}
+
+bool WWW::IsLocalFile() const
+{
+	return GetUrl().compare(0, 7, "file://") == 0;
+}
+
+bool WWW::RefuseUnfinished()
+{
+	ErrorString("You are trying to load data from a www stream which has not completed the download yet.\nYou need to yield the download or wait until isDone returns true.");
+	return false;
 }
 
 bool WWW::HasDownloadedOrMayBlock()
@@ -144,10 +182,59 @@ bool WWW::HasDownloadedOrMayBlock()
 	}
 	if (IsDone())
 		return true;
-	if (GetUrl().compare(0, 7, "file://") == 0)
+	if (IsLocalFile())
 		return true;
-	ErrorString("You are trying to load data from a www stream which has not completed the download yet.\nYou need to yield the download or wait until isDone returns true.");
-	return false;
+	return RefuseUnfinished();
+}
+
+bool WWW::MayReadData()
+{
+	if (!HasDownloadedOrMayBlock())
+		return false;
+	if (HasTransferEnded())
+		return true;
+	// Only a local file is read through; a remote transfer that still runs
+	// has not delivered all its bytes, whatever its web stream says.
+	if (!IsLocalFile())
+		return RefuseUnfinished();
+	WaitAtMostStallLimit([&] { return HasTransferEnded() || GetError().has_value(); });
+	// The transfer may have failed meanwhile: the checks again.
+	if (!HasDownloadedOrMayBlock())
+		return false;
+	return HasTransferEnded() ? true : RefuseUnfinished();
+}
+
+bool WWW::MayReadWebStream(VorlanWebStream** stream)
+{
+	*stream = nullptr;
+	if (!HasDownloadedOrMayBlock())
+		return false;
+	auto settled = [&] { return HasTransferEnded() || m_WebStreamSettled.load(std::memory_order_acquire); };
+	if (!settled())
+	{
+		WaitAtMostStallLimit([&] { return settled() || GetError().has_value(); });
+		if (!HasDownloadedOrMayBlock())
+			return false;
+	}
+
+	VorlanWebStream* retained = nullptr;
+	{
+		PartialDataLock lock(*this);
+		retained = m_WebStream.load(std::memory_order_acquire);
+		if (retained != nullptr)
+			retained->Retain();
+	}
+	// A second attempt may have begun a new stream since the check: its
+	// files may still change.
+	if (retained != nullptr && !retained->IsComplete() && retained->GetError() == nullptr && !HasTransferEnded())
+	{
+		retained->Release();
+		return RefuseUnfinished();
+	}
+	if (retained == nullptr && !HasTransferEnded())
+		return RefuseUnfinished();
+	*stream = retained;
+	return true;
 }
 
 void WWW::CallWhenDone(DoneCallback callback, Object* object, void* user, CleanupCallback cleanup)
@@ -197,8 +284,9 @@ bool DownloadBlocking(const std::string& url, std::string* out)
 	out->clear();
 	WWW* request = WWW::Create(url, nullptr, -1, WWWHeaders());
 	request->Retain();
-	request->BlockUntilDone();
-	const bool ready = request->HasDownloadedOrMayBlock();
+	// A remote transfer has only just begun: not ready, and the release
+	// below aborts it.
+	const bool ready = request->MayReadData();
 	if (ready)
 		out->assign(reinterpret_cast<const char*>(request->GetData()), request->GetSize());
 	request->Release();

@@ -8,10 +8,14 @@
 //
 // Threads: everything here is called on the main thread, except what the
 // worker calls itself (FeedVorlanWebStream). Reading progress, the done state
-// and the error never waits for the network.
+// and the error never waits for the network, nor for a lock that the worker
+// holds while it decodes or copies: the worker publishes that state through
+// atomics, and holds the partial-data lock only to swap a pointer.
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -74,8 +78,29 @@ public:
 	// false. A local file's data may be read before the worker has ended;
 	// reading it waits.
 	bool HasDownloadedOrMayBlock();
-	// Waits for the worker to end.
+	// The readiness check of the members that read the received bytes (text,
+	// byte array, size, pictures, sound): HasDownloadedOrMayBlock, then the
+	// bytes must all be there. True once the transfer has ended without an
+	// error; GetData and GetSize then return at once. A local "file://"
+	// request is waited for until its transfer ends or fails, at most the
+	// stall limit. Never waits on the network: a remote transfer that still
+	// runs (also one whose web stream is ready, making the request done)
+	// gives false, logged as for an unfinished download.
+	bool MayReadData();
+	// The readiness check of the asset bundle read: HasDownloadedOrMayBlock,
+	// then the web stream must not change any more. True, with the stream
+	// retained for the caller in *stream (null when the download holds no
+	// web stream; the caller releases it), once every entry of the stream is
+	// complete, it has failed, or the transfer has ended. A stream that is
+	// ready while entries are still to come, and a local file, are waited for
+	// until one of these holds or the request fails, at most the stall limit;
+	// otherwise false, logged as for an unfinished download (or its error).
+	bool MayReadWebStream(VorlanWebStream** stream);
+	// Waits for the worker to end (joins it).
 	virtual void BlockUntilDone() = 0;
+	// True once the worker has ended (at once for a rejected request): the
+	// data is final.
+	virtual bool HasTransferEnded() const = 0;
 
 	// Runs callback(object, user) once on the main thread, in the delayed-
 	// call pass after the scripts' updates of a later frame, when the request
@@ -91,8 +116,9 @@ public:
 	static DoneCallback GetCallWhenDoneCall();
 
 	// The web stream the download's bytes feed, or null (not a web stream, or
-	// its header has not arrived yet). Read on the main thread once the
-	// request is done.
+	// its header has not arrived yet). A second attempt replaces it: use it
+	// on the main thread only once the transfer has ended, or retain it
+	// through MayReadWebStream.
 	VorlanWebStream* GetVorlanWebStream() const { return m_WebStream.load(std::memory_order_acquire); }
 
 	// Requests that exist (created and not yet destroyed), for leak checks.
@@ -100,9 +126,12 @@ public:
 
 	// The default cap on the bytes one request keeps (see SetMaxDownloadSize).
 	static constexpr size_t kDefaultMaxDownloadSize = size_t(256) << 20;
-	// A download whose body would pass this many bytes fails with the error
-	// "Download exceeds the maximum size of N bytes." (not retried). Applies
-	// to requests created afterwards; at most 2^31 - 1 - 64 KiB.
+	// A download whose body would pass this many bytes, or whose response
+	// declares a longer body, fails with the error "Download exceeds the
+	// maximum size of N bytes." (not retried). A web stream whose body
+	// decompresses to more than this fails with the stream's error
+	// VorlanWebStream::kTooLarge. Applies to requests created afterwards; at
+	// most 2^31 - 1 - 64 KiB.
 	static void SetMaxDownloadSize(size_t bytes);
 	static size_t GetMaxDownloadSize();
 	// The default stall limit (see SetStallTimeout), in seconds.
@@ -111,8 +140,13 @@ public:
 	// many seconds ends with the error "Download stalled: no data received
 	// for N seconds." and is tried again like any failed transfer; a server
 	// that accepts the connection and never answers, or stops in the middle
-	// of a body, cannot keep a download from ending. Applies to requests
-	// created afterwards; tests shorten it.
+	// of a body, cannot keep a download from ending. A response header must
+	// also be complete within this many seconds of the request (or of the
+	// previous interim or redirect response): one whose bytes come too
+	// slowly ends with "Download stalled: no complete response header
+	// received within N seconds.". The readiness checks never wait longer
+	// than this either. Applies to requests created afterwards; tests
+	// shorten it.
 	static void SetStallTimeout(double seconds);
 	static double GetStallTimeout();
 	// Before a second attempt whose first one received nothing, the worker
@@ -129,26 +163,54 @@ protected:
 
 	// Worker thread: judges the first bytes (web stream or not) and feeds
 	// the stream what has arrived; done is true once the transfer has ended.
-	// The caller holds the partial data while the stream decodes.
+	// Runs without the partial-data lock: only the worker changes the data
+	// buffer, so its bytes stay in place while the stream decodes them.
 	void FeedVorlanWebStream(bool done);
-	// Worker thread, between attempts (with the partial data locked):
-	// releases the stream so that the next attempt judges its bytes afresh.
+	// Worker thread, between attempts: drops the stream so that the next
+	// attempt judges its bytes afresh.
 	void ResetVorlanWebStream();
 
-	// Whether a web stream exists and is ready or has failed; takes the
-	// partial-data lock only when there is a stream.
-	bool IsWebStreamReadyOrFailed() const;
-	// The stream's error (one of its fixed texts), or null; same locking.
-	const char* GetWebStreamError() const;
+	// Whether a web stream exists and is ready or has failed; never locks.
+	bool IsWebStreamReadyOrFailed() const { return m_WebStreamDone.load(std::memory_order_acquire); }
+	// The stream's error (one of its fixed texts), or null; never locks.
+	const char* GetWebStreamError() const { return m_WebStreamError.load(std::memory_order_acquire); }
+
+	// Worker thread: wakes the main thread's bounded waits after the
+	// transfer's state changed (an attempt's result, the worker's end).
+	void WakeWaiters();
 
 	static std::atomic<int> ms_LiveRequests;
 
+	// The request's limits, taken from SetMaxDownloadSize and
+	// SetStallTimeout at creation.
+	const size_t m_MaxSize;
+	const double m_StallTimeout; // seconds
+
 private:
-	// Written by the worker (under the partial-data lock), read by the main
-	// thread; the request holds one reference.
+	// Waits until ready() holds (checked at every wake-up), at most the
+	// stall limit; whether it holds.
+	template<class Condition>
+	bool WaitAtMostStallLimit(Condition ready);
+	bool IsLocalFile() const;
+	// Logs that the download has not completed; false.
+	static bool RefuseUnfinished();
+
+	// Written by the worker, read by the main thread; the request holds one
+	// reference. Replaced and read for retaining only under the partial-data
+	// lock, so that a reader never retains a stream being released.
 	std::atomic<VorlanWebStream*> m_WebStream;
+	// The stream's state, published by the worker after every feed: ready
+	// or failed (the request counts as done); complete or failed (nothing
+	// changes the stream any more); its error text (a static constant).
+	std::atomic<bool> m_WebStreamDone;
+	std::atomic<bool> m_WebStreamSettled;
+	std::atomic<const char*> m_WebStreamError;
 	// Worker only.
 	bool m_HeaderJudged;
+
+	// The main thread's bounded waits sleep here; the worker wakes them.
+	std::mutex m_WaitMutex;
+	std::condition_variable m_WaitCondition;
 };
 
 // The ETA, in seconds, from the bytes downloaded of total after elapsed
@@ -162,7 +224,8 @@ double CalculateEta(int downloaded, int total, double elapsed);
 // False when size + incoming would pass cap. Exact for any sizes (no wrap).
 bool GrowDownloadCapacity(size_t capacity, size_t size, size_t incoming, size_t cap, size_t* newCapacity);
 
-// A blocking download of url (a GET without headers): waits for the transfer
-// to end, then gives its bytes. False, with nothing in out, when the data may
-// not be read (the readiness check has logged why).
+// A download of url (a GET without headers) read at once: a local "file://"
+// one is read through (waiting at most the stall limit for its end); a
+// remote one has not finished, so it gives nothing. False, with nothing in
+// out, when the data may not be read (the readiness check has logged why).
 bool DownloadBlocking(const std::string& url, std::string* out);

@@ -3,13 +3,16 @@
 #include <curl/curl.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/tcp.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +56,36 @@ int RoundedCount(double bytes)
 	return static_cast<int>(std::lround(narrowed));
 }
 
+// Whether text (a header's value up to its line end) is a decimal number,
+// with optional blanks around it.
+bool IsDecimalLength(const char* text, size_t length)
+{
+	size_t at = 0;
+	while (at < length && (text[at] == ' ' || text[at] == '\t'))
+		++at;
+	const size_t digits = at;
+	while (at < length && text[at] >= '0' && text[at] <= '9')
+		++at;
+	if (at == digits)
+		return false;
+	while (at < length && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
+		++at;
+	return at == length;
+}
+
+bool StartsWithNoCase(const char* text, size_t length, const char* prefix)
+{
+	const size_t prefixLength = strlen(prefix);
+	if (length < prefixLength)
+		return false;
+	for (size_t i = 0; i < prefixLength; ++i)
+	{
+		if (ToLower(text[i]) != prefix[i])
+			return false;
+	}
+	return true;
+}
+
 class ScopedLock
 {
 public:
@@ -76,17 +109,38 @@ struct WWWCurlCallbacks
 			return 0; // any count but the one given fails the transfer
 		const size_t n = size * count;
 		request->m_LastActivity = MonotonicNanoseconds();
+		// The body flows: no response header is awaited any more.
+		request->m_HeaderAwaitedSince = 0;
 		if (!request->AppendBytes(bytes, n))
 			return 0;
 		request->FeedVorlanWebStream(false);
+		// Decoding took this thread's time, not the network's.
+		request->m_LastActivity = MonotonicNanoseconds();
 		return n;
 	}
 
 	static size_t Header(char* line, size_t size, size_t count, void* data)
 	{
 		WWWCurl* request = static_cast<WWWCurl*>(data);
-		request->ReceiveHeaderLine(line, size * count);
-		return size * count;
+		// Any count but the one given fails the transfer.
+		return request->ReceiveHeaderLine(line, size * count) ? size * count : 0;
+	}
+
+	static int SocketOpened(void* data, curl_socket_t socket, curlsocktype purpose)
+	{
+		WWWCurl* request = static_cast<WWWCurl*>(data);
+		if (purpose == CURLSOCKTYPE_IPCXN)
+			request->m_Sockets.push_back({ socket, 0 });
+		return CURL_SOCKOPT_OK;
+	}
+
+	static int SocketClosed(void* data, curl_socket_t socket)
+	{
+		WWWCurl* request = static_cast<WWWCurl*>(data);
+		std::vector<WWWCurl::SocketCount>& sockets = request->m_Sockets;
+		sockets.erase(std::remove_if(sockets.begin(), sockets.end(), [&](const WWWCurl::SocketCount& entry) { return entry.socket == socket; }),
+			sockets.end());
+		return close(socket);
 	}
 
 	static size_t Read(char* buffer, size_t size, size_t count, void* data)
@@ -150,14 +204,17 @@ WWWCurl::WWWCurl(const std::string& url, const UInt8* postData, int postLength, 
 	: m_Data(nullptr)
 	, m_Capacity(0)
 	, m_Size(0)
-	, m_MaxSize(gMaxDownloadSize)
 	, m_TooLarge(false)
 	, m_OutOfMemory(false)
-	, m_Stalled(false)
+	, m_InvalidLength(false)
+	, m_Stalled(kNotStalled)
 	, m_HeaderBlockOpen(false)
+	, m_LastStatus(0)
+	, m_HeaderAwaitedSince(0)
+	, m_HeaderBytesSeen(false)
 	, m_LastUploaded(0.0)
 	, m_LastActivity(0)
-	, m_StallTimeout(static_cast<long long>(gStallTimeout * 1e9))
+	, m_StallTimeoutNs(static_cast<long long>(m_StallTimeout * 1e9))
 	, m_Abort(false)
 	, m_Progress(0.0F)
 	, m_UploadProgress(0.0F)
@@ -332,6 +389,9 @@ void WWWCurl::RunWorker()
 		}
 
 		int result = ShouldAbort() ? CURLE_ABORTED_BY_CALLBACK : GetURL();
+		// A declared length above the cap is refused by libcurl at the header.
+		if (result == CURLE_FILESIZE_EXCEEDED)
+			m_TooLarge = true;
 		if (result != 0 && !ShouldAbort())
 		{
 			// The text first: a reader that sees the result sees its text.
@@ -339,14 +399,20 @@ void WWWCurl::RunWorker()
 				SetErrorText("Download exceeds the maximum size of " + std::to_string(m_MaxSize) + " bytes.");
 			else if (m_OutOfMemory)
 				SetErrorText("Download failed because of insufficient memory.");
-			else if (m_Stalled)
-				SetErrorText(Format("Download stalled: no data received for %g seconds.", static_cast<double>(m_StallTimeout) * 1e-9));
+			else if (m_InvalidLength)
+				// The text libcurl gives for the lengths it refuses itself.
+				SetErrorText("Invalid Content-Length: value");
+			else if (m_Stalled == kNoData)
+				SetErrorText(Format("Download stalled: no data received for %g seconds.", m_StallTimeout));
+			else if (m_Stalled == kIncompleteHeader)
+				SetErrorText(Format("Download stalled: no complete response header received within %g seconds.", m_StallTimeout));
 			else if (result == 1 && m_CurlError[0] == '\0')
 				SetErrorText("");
 			else
 				SetErrorText(m_CurlError[0] != '\0' ? m_CurlError : curl_easy_strerror(static_cast<CURLcode>(result)));
 		}
 		m_Result = result;
+		WakeWaiters();
 
 		if (ShouldAbort())
 		{
@@ -379,7 +445,13 @@ void WWWCurl::FinishWorker()
 		}
 	}
 	if (destroy)
+	{
+		// Nobody holds the request, so nobody waits for it.
 		delete this;
+		return;
+	}
+	// Whoever destroys the request now joins this thread first.
+	WakeWaiters();
 }
 
 bool WWWCurl::AttemptFailed() const
@@ -395,11 +467,12 @@ void WWWCurl::ResetForRetry()
 	{
 		ScopedLock lock(m_PartialDataMutex);
 		m_Size = 0;
-		ResetVorlanWebStream();
 	}
+	// Takes the lock only to swap the stream out: the old stream's decoded
+	// body is freed outside it.
+	ResetVorlanWebStream();
 	m_TooLarge = false;
 	m_OutOfMemory = false;
-	m_Stalled = false;
 	m_Progress = 0.0F;
 	m_UploadProgress = 0.0F;
 	m_ETA = std::numeric_limits<double>::infinity();
@@ -472,6 +545,14 @@ int WWWCurl::GetURL()
 		curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WWWCurlCallbacks::Write);
 		curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
 		curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &WWWCurlCallbacks::Header);
+		// A declared length above the cap (also one too large for 64 bits)
+		// fails the transfer at the header, before any of the body.
+		curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_MaxSize));
+		// The connections, to count the bytes they receive.
+		curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, this);
+		curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, &WWWCurlCallbacks::SocketOpened);
+		curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
+		curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &WWWCurlCallbacks::SocketClosed);
 		// Certificates are verified (libcurl's default, stated here so that
 		// it stays so).
 		curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -499,10 +580,14 @@ int WWWCurl::GetURL()
 		curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_CurlError);
 		curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
 
-		m_Stalled = false;
+		m_Stalled = kNotStalled;
+		m_InvalidLength = false;
 		m_HeaderBlockOpen = false;
+		m_LastStatus = 0;
 		m_LastUploaded = 0.0;
 		m_LastActivity = MonotonicNanoseconds();
+		m_HeaderAwaitedSince = m_LastActivity;
+		m_HeaderBytesSeen = false;
 		result = curl_easy_perform(curl);
 		// libcurl counts a response that ends inside its header block as a
 		// transfer of 0 bytes; it is a failed one.
@@ -535,15 +620,23 @@ bool WWWCurl::AppendBytes(const char* bytes, size_t count)
 			m_TooLarge = true;
 			return false;
 		}
-		ScopedLock lock(m_PartialDataMutex);
-		UInt8* grown = static_cast<UInt8*>(realloc(m_Data, capacity));
+		// Filled outside the lock (readers only read the old buffer
+		// meanwhile); only the swap happens under it.
+		UInt8* grown = static_cast<UInt8*>(malloc(capacity));
 		if (grown == nullptr)
 		{
 			m_OutOfMemory = true;
 			return false;
 		}
-		m_Data = grown;
-		m_Capacity = capacity;
+		memcpy(grown, m_Data, size);
+		UInt8* old = nullptr;
+		{
+			ScopedLock lock(m_PartialDataMutex);
+			old = m_Data;
+			m_Data = grown;
+			m_Capacity = capacity;
+		}
+		free(old);
 	}
 	memcpy(m_Data + size, bytes, count);
 	m_Size.store(size + count, std::memory_order_release);
@@ -560,15 +653,60 @@ size_t WWWCurl::PostBytes(char* buffer, size_t count)
 	return n;
 }
 
-void WWWCurl::ReceiveHeaderLine(const char* line, size_t length)
+bool WWWCurl::ReceiveHeaderLine(const char* line, size_t length)
 {
-	m_LastActivity = MonotonicNanoseconds();
+	const long long now = MonotonicNanoseconds();
+	m_LastActivity = now;
+	m_HeaderBytesSeen = true;
 	// Every response (an interim one, a redirect, the final one) begins with
 	// its status line and ends its header block with an empty line.
 	if (length >= 5 && memcmp(line, "HTTP/", 5) == 0)
+	{
 		m_HeaderBlockOpen = true;
+		const char* space = static_cast<const char*>(memchr(line, ' ', length));
+		m_LastStatus = space != nullptr ? atoi(space + 1) : 0;
+	}
 	else if ((length == 2 && line[0] == '\r' && line[1] == '\n') || (length == 1 && line[0] == '\n'))
+	{
 		m_HeaderBlockOpen = false;
+		// An interim or a redirect response is followed by another
+		// response's header; any other by its body.
+		const int kind = m_LastStatus / 100;
+		m_HeaderAwaitedSince = kind == 1 || kind == 3 ? now : 0;
+		m_HeaderBytesSeen = false;
+	}
+	else if (StartsWithNoCase(line, length, "content-length:"))
+	{
+		// libcurl itself refuses a value that is no number at all, or one
+		// too large; a number followed by anything else it would read in
+		// part.
+		const size_t prefix = strlen("content-length:");
+		if (!IsDecimalLength(line + prefix, length - prefix))
+		{
+			m_InvalidLength = true;
+			return false;
+		}
+	}
+	return true;
+}
+
+bool WWWCurl::ReceivedOnSockets()
+{
+	bool received = false;
+	for (SocketCount& entry : m_Sockets)
+	{
+		tcp_info info {};
+		socklen_t length = sizeof(info);
+		if (getsockopt(entry.socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0
+			|| length < offsetof(tcp_info, tcpi_bytes_received) + sizeof(info.tcpi_bytes_received))
+			continue;
+		if (info.tcpi_bytes_received > entry.received)
+		{
+			entry.received = info.tcpi_bytes_received;
+			received = true;
+		}
+	}
+	return received;
 }
 
 bool WWWCurl::CheckStalled(double uploaded)
@@ -578,10 +716,24 @@ bool WWWCurl::CheckStalled(double uploaded)
 	{
 		m_LastUploaded = uploaded;
 		m_LastActivity = now;
+		// The response is awaited from when the request has been sent.
+		if (m_HeaderAwaitedSince != 0)
+		{
+			m_HeaderAwaitedSince = now;
+			m_HeaderBytesSeen = false;
+		}
 	}
-	if (now - m_LastActivity > m_StallTimeout)
-		m_Stalled = true;
-	return m_Stalled;
+	if (ReceivedOnSockets())
+	{
+		m_LastActivity = now;
+		if (m_HeaderAwaitedSince != 0)
+			m_HeaderBytesSeen = true;
+	}
+	if (m_HeaderAwaitedSince != 0 && m_HeaderBytesSeen && now - m_HeaderAwaitedSince > m_StallTimeoutNs)
+		m_Stalled = kIncompleteHeader;
+	else if (now - m_LastActivity > m_StallTimeoutNs)
+		m_Stalled = kNoData;
+	return m_Stalled != kNotStalled;
 }
 
 void WWWCurl::UpdateProgress(double totalDownload, double downloaded, double totalUpload, double uploaded)

@@ -41,6 +41,7 @@ public:
 	std::optional<std::string> GetError() override;
 	const std::string& GetUrl() const override { return m_Url; }
 	void BlockUntilDone() override;
+	bool HasTransferEnded() const override { return !m_WorkerRunning.load(); }
 
 private:
 	friend struct WWWCurlCallbacks;
@@ -67,34 +68,60 @@ private:
 	bool AppendBytes(const char* bytes, size_t count);
 	size_t PostBytes(char* buffer, size_t count);
 	// One header line of the response (with its line end): tracks whether
-	// the header block of the last response was closed by its blank line.
-	void ReceiveHeaderLine(const char* line, size_t length);
+	// the header block of the last response was closed by its blank line
+	// and whether another response's header is awaited; false for a
+	// "Content-Length" whose value is not a number, which fails the
+	// transfer.
+	bool ReceiveHeaderLine(const char* line, size_t length);
 	void UpdateProgress(double totalDownload, double downloaded, double totalUpload, double uploaded);
-	// Whether nothing has arrived or been sent for longer than the stall
-	// limit; marks the attempt stalled when so.
+	// Whether the attempt has stalled: nothing arrived or was sent for
+	// longer than the stall limit, or a response header awaited for longer
+	// than that is still incomplete; marks the attempt stalled when so.
 	bool CheckStalled(double uploaded);
+	// Whether bytes arrived on the transfer's connections since the last
+	// call (counted by the system, so also bytes libcurl holds back until a
+	// header line is complete).
+	bool ReceivedOnSockets();
 	bool ShouldAbort() const { return m_Abort.load(); }
 
-	// Data: grown by the worker under the partial-data lock; bytes are
-	// copied behind the data outside it and then counted in m_Size, so a
-	// reader holding the lock sees at most the bytes counted.
+	// Data: written only by the worker. A larger buffer is filled outside
+	// the partial-data lock and swapped in under it; bytes are copied behind
+	// the data outside it and then counted in m_Size, so a reader holding
+	// the lock sees at most the bytes counted.
 	mutable Mutex m_PartialDataMutex;
 	UInt8* m_Data;
 	size_t m_Capacity;
 	std::atomic<size_t> m_Size;
-	size_t m_MaxSize;
-	// Set by the worker when the body passed the cap or memory ran out.
+	// Set by the worker when the body passed the cap (or the response
+	// declared a longer one), memory ran out, or a declared length was no
+	// number.
 	bool m_TooLarge;
 	bool m_OutOfMemory;
-	// Worker only, per attempt: the attempt ended because nothing moved for
-	// m_StallTimeout; a status line of a response arrived and its header
-	// block has not been closed yet; the bytes sent at the last check, and
-	// when a byte last moved either way (monotonic nanoseconds).
-	bool m_Stalled;
+	bool m_InvalidLength;
+	// Worker only, per attempt: why the attempt stalled (kNotStalled while
+	// it did not); a status line of a response arrived and its header block
+	// has not been closed yet; the status of the last response; since when a
+	// response header is awaited (0: none is, the body flows); the bytes
+	// sent at the last check, and when a byte last moved either way
+	// (monotonic nanoseconds).
+	enum StallKind { kNotStalled, kNoData, kIncompleteHeader };
+	StallKind m_Stalled;
 	bool m_HeaderBlockOpen;
+	int m_LastStatus;
+	long long m_HeaderAwaitedSince;
+	// Bytes arrived since the awaited header began to be awaited.
+	bool m_HeaderBytesSeen;
 	double m_LastUploaded;
 	long long m_LastActivity;
-	long long m_StallTimeout; // nanoseconds
+	long long m_StallTimeoutNs;
+	// The transfer's open sockets, with the bytes the system counted as
+	// received on each at the last check.
+	struct SocketCount
+	{
+		int socket;
+		unsigned long long received;
+	};
+	std::vector<SocketCount> m_Sockets;
 
 	// The error reported to the main thread, written by both threads under
 	// its own lock. libcurl writes only m_CurlError, on the worker.

@@ -3,13 +3,19 @@
 #include <curl/curl.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -92,6 +98,41 @@ std::string NoiseText(size_t size, UInt32 seed)
 	return text;
 }
 
+// No call a frame makes on a request may wait for the network or for the
+// worker. One that does not wait returns in well under a millisecond; one
+// that does takes far longer here (the tests' stall limits are 0.5 to 1 s;
+// decoding the 32 MiB stream takes a sixth of a second or more). The bound,
+// six frames, leaves room for a loaded machine where a thread waits its turn.
+// The worst wait measured is printed.
+const double kFrameWaitBound = 0.1;
+// What a bounded wait may take past its limit on a loaded machine: far less
+// than the transfer it does not wait for.
+const double kWakeUpSlack = 1.0;
+
+// Times calls; the longest one counts.
+class CallTimer
+{
+public:
+	template<class Call>
+	auto operator()(Call call) -> decltype(call())
+	{
+		struct Stop
+		{
+			CallTimer& timer;
+			std::chrono::steady_clock::time_point start;
+			~Stop() { timer.m_Worst = std::max(timer.m_Worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()); }
+		} stop { *this, std::chrono::steady_clock::now() };
+		return call();
+	}
+	double Worst() const { return m_Worst; }
+
+private:
+	double m_Worst = 0.0;
+};
+
+const char kNotCompleted[] = "You are trying to load data from a www stream which has not completed the download yet.\n"
+							 "You need to yield the download or wait until isDone returns true.";
+
 class WWWTest : public BehaviourFixture
 {
 protected:
@@ -131,6 +172,28 @@ protected:
 	bool AllFreed()
 	{
 		return Eventually([&] { return WWW::GetLiveRequestCount() == m_LiveBefore; });
+	}
+
+	// Polls the request as the frame loop does (its state, progress, ETA,
+	// error and partial size), each call timed, until done() holds.
+	template<class Condition>
+	bool PollUntil(WWW& request, CallTimer& timer, Condition done)
+	{
+		return Eventually([&] {
+			timer([&] { return request.IsDone(); });
+			timer([&] { return request.GetProgress(); });
+			timer([&] { return request.GetETA(); });
+			timer([&] { return request.GetError(); });
+			timer([&] { return PartialSize(request); });
+			return done();
+		});
+	}
+
+	// Prints and checks the worst wait of a frame's call.
+	void ExpectNoFrameWaited(const CallTimer& timer, const std::string& what)
+	{
+		printf("worst wait of one call (%s): %.3f ms\n", what.c_str(), timer.Worst() * 1e3);
+		EXPECT_LT(timer.Worst(), kFrameWaitBound) << what;
 	}
 
 	LoopbackHttpServer m_Server;
@@ -386,8 +449,9 @@ TEST_F(WWWTest, MisbehavingServersEndInAnError)
 // A transfer during which nothing arrives for the stall limit ends with its
 // own error, after a second attempt that stalls too: a server that accepts
 // and never answers, one that stops in the middle of a body, and one that
-// announces a huge body and sends none of it. A slow body whose bytes keep
-// coming, longer in all than the limit, is not stopped.
+// announces a large body (within the size cap) and sends none of it. A slow
+// body whose bytes keep coming, longer in all than the limit, is not
+// stopped.
 TEST_F(WWWTest, StalledTransfersEndWithTheirOwnError)
 {
 	WWW::SetStallTimeout(0.5);
@@ -398,7 +462,7 @@ TEST_F(WWWTest, StalledTransfersEndWithTheirOwnError)
 			silence(c);
 	});
 	m_Server.Handle("/huge-and-silent", [&](const Request&, Connection& c) {
-		if (c.Send(Head(ContentLength(size_t(1) << 40))))
+		if (c.Send(Head(ContentLength(size_t(200) << 20))))
 			silence(c);
 	});
 	const std::string slowBody(20, 's');
@@ -648,27 +712,39 @@ TEST_F(WWWTest, LocalFileMayBeReadBeforeItIsDone)
 	EXPECT_EQ(0u, m_Log.Count());
 }
 
-// A blocking download waits for the transfer, then reads: a remote URL gives
-// its whole body. A failed one gives nothing and logs the error.
-TEST_F(WWWTest, BlockingDownloadWaitsForTheTransfer)
+// A blocking download reads a local file through, but never waits on the
+// network: a remote download has only just begun, so it gives nothing at once
+// and logs that it has not completed, however soon the server would answer.
+TEST_F(WWWTest, BlockingDownloadReadsOnlyLocalFiles)
 {
+	TemporaryFolder folder;
+	const std::string path = folder.Path() + "/local.txt";
+	{
+		std::ofstream file(path);
+		file << "read through";
+	}
+	std::string text;
+	EXPECT_TRUE(DownloadBlocking("file://" + path, &text));
+	EXPECT_EQ("read through", text);
+	EXPECT_EQ(0u, m_Log.Count());
+
 	m_Server.Handle("/slow", [](const Request&, Connection& c) {
 		if (c.Send(Head(ContentLength(10)) + "01234") && c.Sleep(0.2))
 			c.Send("56789");
 	});
-	std::string text;
-	EXPECT_TRUE(DownloadBlocking(m_Server.Url("/slow"), &text));
-	EXPECT_EQ("0123456789", text);
-	EXPECT_EQ(m_LiveBefore, WWW::GetLiveRequestCount());
-	EXPECT_EQ(0u, m_Log.Count());
-
-	m_Server.Handle("/silent", [](const Request&, Connection&) {});
-	EXPECT_FALSE(DownloadBlocking(m_Server.Url("/silent"), &text));
-	EXPECT_EQ("", text);
-	EXPECT_EQ(std::vector<std::string> { "You are trying to load data from a www stream which had the following error when downloading.\n"
-										 "Empty reply from server" },
-		m_Log.Messages());
-	m_Log.Clear();
+	m_Server.Handle("/now", [](const Request&, Connection& c) { c.Send(LoopbackHttpServer::Response(200, "at once")); });
+	for (const char* path : { "/slow", "/now" })
+	{
+		SCOPED_TRACE(path);
+		CallTimer timer;
+		text = "left over";
+		EXPECT_FALSE(timer([&] { return DownloadBlocking(m_Server.Url(path), &text); }));
+		EXPECT_EQ("", text);
+		EXPECT_EQ(std::vector<std::string> { kNotCompleted }, m_Log.Messages());
+		ExpectNoFrameWaited(timer, std::string("GetURL of ") + path);
+		m_Log.Clear();
+	}
+	EXPECT_TRUE(AllFreed()) << "the dropped downloads were aborted and freed";
 }
 
 // CallWhenDone runs its callback once, in a frame pass after the download is
@@ -754,9 +830,9 @@ protected:
 		m_Manager.reset();
 	}
 
-	// A web stream of one file, "CAB-main": the bundle "bundle" (file ID 1)
+	// The serialized file "CAB-main": the bundle "bundle" (file ID 1)
 	// listing the text "Poem" (file ID 2) under "texts/poem".
-	std::string PackBundleStream()
+	std::vector<UInt8> PackBundleFile()
 	{
 		TextAsset* poem = static_cast<TextAsset*>(Object::Produce(ClassID::kTextAsset));
 		poem->SetName("Poem");
@@ -776,12 +852,19 @@ protected:
 		});
 		EXPECT_TRUE(writer.AddObject(*bundle, 1));
 		EXPECT_TRUE(writer.AddObject(*poem, 2));
-		VorlanWebStreamWriter stream;
-		stream.AddFile("CAB-main", WriteFileBytes(writer));
-		std::vector<UInt8> bytes;
-		EXPECT_TRUE(stream.WriteToMemory(&bytes));
+		std::vector<UInt8> file = WriteFileBytes(writer);
 		DestroyObject(bundle);
 		DestroyObject(poem);
+		return file;
+	}
+
+	// A web stream of that one file.
+	std::string PackBundleStream()
+	{
+		VorlanWebStreamWriter stream;
+		stream.AddFile("CAB-main", PackBundleFile());
+		std::vector<UInt8> bytes;
+		EXPECT_TRUE(stream.WriteToMemory(&bytes));
 		return std::string(bytes.begin(), bytes.end());
 	}
 
@@ -870,4 +953,341 @@ TEST_F(WWWWebStreamTest, CorruptStreamReportsItsError)
 	EXPECT_EQ(std::optional<std::string>(std::string(VorlanWebStream::kInvalidWebFile) + " URL: " + m_Server.Url("/corrupt")), request.GetError());
 	EXPECT_EQ(2, m_Server.CountRequests("/corrupt"));
 	request.Release();
+}
+
+// A web stream that is whole while its transfer goes on (the server holds the
+// connection, or drips more bytes): the request is done, and the asset bundle
+// is read at once; the bytes, which have not all arrived, are refused at once
+// as for an unfinished download. No call of the frame loop waits meanwhile.
+TEST_F(WWWWebStreamTest, AReadyStreamIsReadWithoutWaitingForTheTransfer)
+{
+	WWW::SetStallTimeout(1.0);
+	const std::string stream = PackBundleStream();
+	std::atomic<bool> finish { false };
+	m_Server.Handle("/then-held", [&](const Request&, Connection& c) {
+		if (c.Send(Head(ContentLength(stream.size() + 100)) + stream))
+			c.WaitUntil([&] { return finish.load(); });
+	});
+	m_Server.Handle("/then-dripping", [&](const Request&, Connection& c) {
+		if (!c.Send(Head(ContentLength(stream.size() + 100)) + stream))
+			return;
+		for (int i = 0; i < 100 && !finish.load(); i++)
+		{
+			if (!c.Sleep(0.05) || !c.Send("x"))
+				return;
+		}
+	});
+	for (const char* path : { "/then-held", "/then-dripping" })
+	{
+		SCOPED_TRACE(path);
+		finish = false;
+		CallTimer timer;
+		WWW& request = Start(m_Server.Url(path));
+		ASSERT_TRUE(PollUntil(request, timer, [&] { return request.IsDone(); }));
+		EXPECT_FALSE(request.HasTransferEnded());
+		EXPECT_EQ(std::nullopt, timer([&] { return request.GetError(); }));
+		EXPECT_FALSE(timer([&] { return request.MayReadData(); }));
+		EXPECT_EQ(std::vector<std::string> { kNotCompleted }, m_Log.Messages());
+		m_Log.Clear();
+		VorlanWebStream* webStream = nullptr;
+		EXPECT_TRUE(timer([&] { return request.MayReadWebStream(&webStream); }));
+		ASSERT_TRUE(webStream != nullptr);
+		EXPECT_TRUE(webStream->IsComplete());
+		EXPECT_EQ(m_Poem, LoadPoem(*webStream));
+		webStream->Release();
+		EXPECT_FALSE(request.HasTransferEnded()) << "still running: nothing waited for it";
+		ExpectNoFrameWaited(timer, path);
+		finish = true;
+		request.Release();
+		EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+	}
+}
+
+// A stream that is ready before all its entries are complete: reading its
+// bundle waits for the remaining entries, at most the stall limit. While the
+// rest drips in too slowly the read gives up after the limit, logged as for an
+// unfinished download; once the rest comes the read returns as soon as the
+// stream is complete, not when the transfer ends.
+TEST_F(WWWWebStreamTest, BundleOfAReadyStreamWaitsAtMostTheStallLimit)
+{
+	const double limit = 0.5;
+	WWW::SetStallTimeout(limit);
+	// Ready with the bundle's file; a second file of noise follows.
+	VorlanWebStreamWriter writer;
+	writer.entriesRequired = 1;
+	writer.AddFile("CAB-main", PackBundleFile());
+	const std::string noise = NoiseText(40000, 11);
+	writer.AddFile("CAB-more", std::vector<UInt8>(noise.begin(), noise.end()));
+	std::vector<UInt8> bytes;
+	ASSERT_TRUE(writer.WriteToMemory(&bytes));
+	const std::string stream(bytes.begin(), bytes.end());
+	const size_t held = 2000;
+	std::atomic<bool> fast { false };
+	std::atomic<bool> finish { false };
+	// The body goes on after the stream: its transfer does not end with it.
+	m_Server.Handle("/partly", [&](const Request&, Connection& c) {
+		if (!c.Send(Head(ContentLength(stream.size() + 100)) + stream.substr(0, stream.size() - held)))
+			return;
+		// One byte every 50 ms (the transfer does not stall) until told to
+		// hurry.
+		size_t at = stream.size() - held;
+		while (at < stream.size() && !fast.load())
+		{
+			if (!c.Sleep(0.05) || !c.Send(stream.substr(at++, 1)))
+				return;
+		}
+		if (c.Send(stream.substr(at)))
+			c.WaitUntil([&] { return finish.load(); });
+	});
+
+	WWW& request = Start(m_Server.Url("/partly"));
+	ASSERT_TRUE(WaitDone(request));
+	VorlanWebStream* webStream = nullptr;
+	auto start = std::chrono::steady_clock::now();
+	EXPECT_FALSE(request.MayReadWebStream(&webStream));
+	const double gaveUpAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	EXPECT_EQ(nullptr, webStream);
+	EXPECT_GE(gaveUpAfter, limit * 0.9);
+	EXPECT_LT(gaveUpAfter, limit + kWakeUpSlack);
+	EXPECT_EQ(std::vector<std::string> { kNotCompleted }, m_Log.Messages());
+	m_Log.Clear();
+
+	fast = true;
+	start = std::chrono::steady_clock::now();
+	EXPECT_TRUE(request.MayReadWebStream(&webStream));
+	EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), limit);
+	ASSERT_TRUE(webStream != nullptr);
+	EXPECT_TRUE(webStream->IsComplete());
+	EXPECT_EQ(2u, webStream->GetCompressedFile()->GetFiles().size());
+	EXPECT_FALSE(request.HasTransferEnded()) << "the transfer was not waited for";
+	EXPECT_EQ(m_Poem, LoadPoem(*webStream));
+	webStream->Release();
+	finish = true;
+	request.Release();
+	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
+}
+
+// A local file is read through: its end is awaited, but at most the stall
+// limit. (A named pipe holds the transfer open until written.)
+TEST_F(WWWTest, LocalFileIsAwaitedAtMostTheStallLimit)
+{
+	const double limit = 0.3;
+	WWW::SetStallTimeout(limit);
+	TemporaryFolder folder;
+	const std::string pipe = folder.Path() + "/pipe";
+	ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+	auto writeAndClose = [&](const char* text) {
+		const int fd = open(pipe.c_str(), O_WRONLY);
+		if (fd >= 0)
+		{
+			EXPECT_EQ(static_cast<ssize_t>(strlen(text)), write(fd, text, strlen(text)));
+			close(fd);
+		}
+	};
+
+	// Nobody writes in time: refused after the limit.
+	WWW& unwritten = Start("file://" + pipe);
+	const auto start = std::chrono::steady_clock::now();
+	EXPECT_FALSE(unwritten.MayReadData());
+	const double gaveUpAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	EXPECT_GE(gaveUpAfter, limit * 0.9);
+	EXPECT_LT(gaveUpAfter, limit + kWakeUpSlack);
+	EXPECT_EQ(std::vector<std::string> { kNotCompleted }, m_Log.Messages());
+	m_Log.Clear();
+	// Written now (again for a second attempt: the first one may have
+	// counted the wait for a writer as a stall). The reader may close the
+	// pipe between the open and the write: the write then fails instead of
+	// raising SIGPIPE.
+	const sighandler_t previousPipeHandler = signal(SIGPIPE, SIG_IGN);
+	ASSERT_TRUE(Eventually([&] {
+		const int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+		if (fd >= 0)
+		{
+			const ssize_t written = write(fd, "late", 4);
+			EXPECT_TRUE(written == 4 || (written < 0 && errno == EPIPE)) << written;
+			close(fd);
+		}
+		return unwritten.HasTransferEnded();
+	}));
+	signal(SIGPIPE, previousPipeHandler);
+	unwritten.Release();
+
+	// Written while the read waits: read through.
+	WWW& written = Start("file://" + pipe);
+	std::thread writer([&] {
+		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+		writeAndClose("local");
+	});
+	EXPECT_TRUE(written.MayReadData());
+	writer.join();
+	EXPECT_TRUE(written.HasTransferEnded());
+	EXPECT_EQ("local", Text(written));
+	written.Release();
+	EXPECT_EQ(0u, m_Log.Count());
+}
+
+// A stream whose body unpacks to more than the size cap fails with its own
+// error before anything is decompressed (a 2 MiB body under a cap of 1 MiB).
+// One within the cap that takes long to decompress (32 MiB of zeros) is
+// decoded by the worker while the frame loop's polls go on without waiting.
+TEST_F(WWWTest, UnpackedSizeIsBoundedAndDecodingNeverHoldsPolls)
+{
+	struct Case
+	{
+		const char* path;
+		size_t cap;
+		size_t unpacked;
+		bool refused;
+	};
+	const Case cases[] = {
+		{ "/too-large", size_t(1) << 20, size_t(2) << 20, true },
+		{ "/slow-to-decode", WWW::kDefaultMaxDownloadSize, size_t(32) << 20, false },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.path);
+		WWW::SetMaxDownloadSize(c.cap);
+		std::string stream;
+		{
+			VorlanWebStreamWriter writer;
+			writer.preset = 0;
+			writer.AddFile("CAB-zeros", std::vector<UInt8>(c.unpacked, 0));
+			std::vector<UInt8> bytes;
+			ASSERT_TRUE(writer.WriteToMemory(&bytes));
+			stream.assign(bytes.begin(), bytes.end());
+		}
+		m_Server.Handle(c.path, [stream](const Request&, Connection& conn) { conn.Send(LoopbackHttpServer::Response(200, stream)); });
+		CallTimer timer;
+		WWW& request = Start(m_Server.Url(c.path));
+		ASSERT_TRUE(PollUntil(request, timer, [&] { return request.HasTransferEnded(); }));
+		if (c.refused)
+		{
+			EXPECT_EQ(std::optional<std::string>(std::string(VorlanWebStream::kTooLarge) + " URL: " + m_Server.Url(c.path)), request.GetError());
+			ASSERT_TRUE(request.GetVorlanWebStream() != nullptr);
+			EXPECT_EQ(nullptr, request.GetVorlanWebStream()->GetCompressedFile()) << "nothing was allocated for the body";
+		}
+		else
+		{
+			EXPECT_EQ(std::nullopt, request.GetError());
+			ASSERT_TRUE(request.GetVorlanWebStream() != nullptr);
+			EXPECT_TRUE(request.GetVorlanWebStream()->IsComplete());
+			ExpectNoFrameWaited(timer, c.path);
+		}
+		request.Release();
+	}
+}
+
+// Declared lengths are checked at the header: one above the size cap (also
+// one too large for 64 bits, which libcurl would otherwise ignore) fails the
+// download with the size error before any of the body, and is not tried
+// again; one that is no number is an error too, never a short success. A
+// length of exactly the cap is downloaded.
+TEST_F(WWWTest, DeclaredLengthsAreCheckedAtTheHeader)
+{
+	const size_t cap = 1 << 20;
+	WWW::SetMaxDownloadSize(cap);
+	WWW::SetStallTimeout(0.5);
+	const std::string tooLarge = "Download exceeds the maximum size of 1048576 bytes.";
+	const std::string notANumber = "Invalid Content-Length: value";
+	struct Case
+	{
+		const char* path;
+		std::string head;
+		std::string body;
+		bool thenSilent;
+		std::optional<std::string> error;
+		int requests;
+	};
+	const Case cases[] = {
+		{ "/beyond-64-bits", Head("Content-Length: 99999999999999999999999\r\n"), "abc", false, tooLarge, 1 },
+		{ "/far-over-the-cap", Head(ContentLength(size_t(1) << 40)), "", true, tooLarge, 1 },
+		{ "/just-over-the-cap", Head(ContentLength(cap + 1)), std::string(1000, 'o'), true, tooLarge, 1 },
+		{ "/no-number", Head("Content-Length: abc\r\n"), "abcdef", false, notANumber, 2 },
+		{ "/negative", Head("Content-Length: -3\r\n"), "abcdef", false, notANumber, 2 },
+		{ "/trailing-junk", Head("Content-Length: 3abc\r\n"), "abcdef", false, notANumber, 2 },
+		{ "/two-numbers", Head("Content-Length: 3 4\r\n"), "abcdef", false, notANumber, 2 },
+		{ "/exactly-the-cap", Head(ContentLength(cap)), std::string(cap, 'c'), false, std::nullopt, 1 },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.path);
+		m_Server.Handle(c.path, [&](const Request&, Connection& conn) {
+			if (conn.Send(c.head + c.body) && c.thenSilent)
+				conn.WaitUntil([] { return false; });
+		});
+		CallTimer timer;
+		WWW& request = Start(m_Server.Url(c.path));
+		ASSERT_TRUE(PollUntil(request, timer, [&] { return request.IsDone(); }));
+		EXPECT_EQ(c.error, request.GetError());
+		if (c.error)
+		{
+			EXPECT_EQ(0u, request.GetSize()) << "no byte of the body was kept";
+		}
+		else
+		{
+			EXPECT_EQ(c.body, Text(request));
+		}
+		ExpectNoFrameWaited(timer, c.path);
+		request.Release();
+		EXPECT_EQ(c.requests, m_Server.CountRequests(c.path));
+	}
+}
+
+// A response header that comes too slowly ends the attempt when the stall
+// limit has passed since the request, with an error that says so, although
+// bytes kept arriving: a status line dripped a byte at a time, and header
+// lines without end. A server that sends nothing still ends with "no data
+// received", and a header that is slow but complete in time is downloaded.
+TEST_F(WWWTest, SlowResponseHeaderEndsWithItsOwnError)
+{
+	const double limit = 0.5;
+	WWW::SetStallTimeout(limit);
+	m_Server.Handle("/dripping-status", [](const Request&, Connection& c) {
+		const std::string head = Head(ContentLength(2)) + "ok";
+		for (char byte : head)
+		{
+			if (!c.Send(std::string(1, byte)) || !c.Sleep(0.1))
+				return;
+		}
+	});
+	m_Server.Handle("/endless-header", [](const Request&, Connection& c) {
+		if (!c.Send("HTTP/1.1 200 OK\r\n"))
+			return;
+		while (c.Send("X-More: 1\r\n") && c.Sleep(0.05))
+		{
+		}
+	});
+	m_Server.Handle("/mute", [](const Request&, Connection& c) { c.WaitUntil([] { return false; }); });
+	m_Server.Handle("/slow-but-in-time", [](const Request&, Connection& c) {
+		if (c.Send("HTTP/1.1 200 OK\r\nContent-Le") && c.Sleep(0.2))
+			c.Send("ngth: 4\r\nConnection: close\r\n\r\nfine");
+	});
+	const std::string incomplete = "Download stalled: no complete response header received within 0.5 seconds.";
+	struct Case
+	{
+		const char* path;
+		std::optional<std::string> error;
+		int requests;
+	};
+	const Case cases[] = {
+		{ "/dripping-status", incomplete, 2 },
+		{ "/endless-header", incomplete, 2 },
+		{ "/mute", std::string("Download stalled: no data received for 0.5 seconds."), 2 },
+		{ "/slow-but-in-time", std::nullopt, 1 },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.path);
+		CallTimer timer;
+		WWW& request = Start(m_Server.Url(c.path));
+		ASSERT_TRUE(PollUntil(request, timer, [&] { return request.IsDone(); }));
+		EXPECT_EQ(c.error, request.GetError());
+		if (!c.error)
+		{
+			EXPECT_EQ("fine", Text(request));
+		}
+		ExpectNoFrameWaited(timer, c.path);
+		request.Release();
+		EXPECT_EQ(c.requests, m_Server.CountRequests(c.path));
+	}
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/OutputFile.h"
 
 // Both libraries report fatal errors by a long jump back into the decoder or
 // encoder. Each function below that calls setjmp keeps everything with a
@@ -373,17 +374,14 @@ bool ConvertImageToPNGBuffer(const ImageReference& image, std::vector<UInt8>& by
 	return !bytes.empty();
 }
 
-bool ConvertImageToPNGFile(const ImageReference& image, const std::string& path)
+bool ConvertImageToPNGFile(const ImageReference& image, const std::string& path, std::string* error)
 {
-	FILE* file = OpenFileWithPath(path, File::kWritePermission);
-	if (file == nullptr)
-		return false;
 	std::vector<UInt8> bytes;
-	bool written = ConvertImageToPNGBuffer(image, bytes);
-	// A file that could not be written whole (a full disk) is a failure too.
-	if (written)
-		written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-	if (std::fclose(file) != 0)
-		written = false;
-	return written;
+	if (!ConvertImageToPNGBuffer(image, bytes))
+	{
+		if (error != nullptr)
+			*error = "the picture could not be encoded";
+		return false;
+	}
+	return WriteFileAtomically(PathToAbsolutePath(path), bytes.data(), bytes.size(), OutputFile::kKeepInCache, 0666, error);
 }

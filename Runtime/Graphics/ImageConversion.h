@@ -47,7 +47,9 @@ bool LoadPngIntoTexture(Texture2D& texture, const UInt8* bytes, size_t length);
 // not empty; false for an empty or float image and on encoding errors.
 bool ConvertImageToPNGBuffer(const ImageReference& image, std::vector<UInt8>& bytes);
 
-// Encodes the image into the file at path (made absolute first). False when
-// the file cannot be opened for writing or the encoding fails (the file is
-// then left empty).
-bool ConvertImageToPNGFile(const ImageReference& image, const std::string& path);
+// Encodes the image into the file at path (made absolute first), written
+// beside it and put in its place only when whole (OutputFile.h: only a
+// regular file or nothing is replaced). False, with path left as it was and
+// the reason in *error when given, when the encoding fails or the file
+// cannot be written.
+bool ConvertImageToPNGFile(const ImageReference& image, const std::string& path, std::string* error = nullptr);

@@ -610,12 +610,16 @@ TEST_F(ImageConversionTest, APNGFileHoldsTheEncodedBytesAndWriteFailuresAreRepor
 	std::ifstream in(path, std::ios::binary);
 	EXPECT_EQ(expected, std::vector<UInt8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 
-	EXPECT_FALSE(ConvertImageToPNGFile(image, folder.Path() + "/missing/shot.png"));
-	EXPECT_FALSE(ConvertImageToPNGFile(image, "/dev/full"));
-	// A failed encoding leaves an empty file.
-	EXPECT_FALSE(ConvertImageToPNGFile(ImageReference(), path));
-	std::ifstream emptied(path, std::ios::binary);
-	EXPECT_EQ(std::istreambuf_iterator<char>(), std::istreambuf_iterator<char>(emptied));
+	std::string error;
+	EXPECT_FALSE(ConvertImageToPNGFile(image, folder.Path() + "/missing/shot.png", &error));
+	EXPECT_EQ(error, "the folder " + folder.Path() + "/missing does not exist");
+	EXPECT_FALSE(ConvertImageToPNGFile(image, "/dev/full", &error));
+	EXPECT_EQ(error, "it is not a regular file");
+	// A failed encoding leaves the file that was there as it was.
+	EXPECT_FALSE(ConvertImageToPNGFile(ImageReference(), path, &error));
+	EXPECT_EQ(error, "the picture could not be encoded");
+	std::ifstream kept(path, std::ios::binary);
+	EXPECT_EQ(expected, std::vector<UInt8>((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()));
 }
 
 // The fuzz targets' corpora: small pictures of every kind the decoders take,

@@ -27,8 +27,9 @@ void UpdateCaptureScreenshot()
 	Image screen;
 	if (width > 0 && height > 0 && graphics.CaptureScreenshot(x, y, width, height, screen) && !screen.IsEmpty())
 	{
-		if (!graphics.WritePNG(gCaptureScreenshotPath, screen))
-			ErrorString("Failed to write screen shot to " + gCaptureScreenshotPath);
+		std::string reason;
+		if (!graphics.WritePNG(gCaptureScreenshotPath, screen, &reason))
+			ErrorString("Failed to write screen shot to " + gCaptureScreenshotPath + ": " + reason);
 	}
 	else
 		ErrorString("Failed to capture screen shot");

@@ -14,5 +14,6 @@ void QueueScreenshot(const std::string& path);
 // manager's window rectangle from the screen and writes it as a PNG (RGB
 // from the device's 16-bit surface). When the screen cannot be read, reports
 // "Failed to capture screen shot"; when the file cannot be written, "Failed
-// to write screen shot to " and the path. The request is cleared either way.
+// to write screen shot to ", the path, ": " and the reason (a file already at
+// the path is then left as it was). The request is cleared either way.
 void UpdateCaptureScreenshot();

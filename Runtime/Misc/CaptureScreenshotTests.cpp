@@ -97,7 +97,7 @@ TEST_F(CaptureScreenshotTest, AFileThatCannotBeWrittenIsReported)
 	const std::string path = folder.Path("missing/shot.png");
 	QueueScreenshot(path);
 	UpdateCaptureScreenshot();
-	EXPECT_EQ(std::vector<std::string>{"Failed to write screen shot to " + path}, m_Log.Messages());
+	EXPECT_EQ(std::vector<std::string>{"Failed to write screen shot to " + path + ": the folder " + folder.Path("missing") + " does not exist"}, m_Log.Messages());
 	EXPECT_EQ(gCaptureScreenshotPath, "");
 }
 }

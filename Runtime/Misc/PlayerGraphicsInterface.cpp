@@ -3,9 +3,9 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/ImageConversion.h"
 
-bool PlayerGraphicsInterface::WritePNG(const std::string& path, const ImageReference& image)
+bool PlayerGraphicsInterface::WritePNG(const std::string& path, const ImageReference& image, std::string* error)
 {
-	return ConvertImageToPNGFile(image, path);
+	return ConvertImageToPNGFile(image, path, error);
 }
 
 void PlayerGraphicsInterface::SetWindowRect(const Rectf& window, const Rectf& second)

@@ -47,9 +47,10 @@ public:
 		(void)x, (void)y, (void)width, (void)height, (void)image;
 		return false;
 	}
-	// Writes the image as a PNG file of 8 bits per channel; false when the
-	// file cannot be written.
-	virtual bool WritePNG(const std::string& path, const ImageReference& image);
+	// Writes the image as a PNG file of 8 bits per channel, in place of what
+	// was at path only once whole (a regular file or nothing is replaced);
+	// false, with the reason in *error, when the file cannot be written.
+	virtual bool WritePNG(const std::string& path, const ImageReference& image, std::string* error);
 
 protected:
 	int m_AnisoLimit = 1;

@@ -17,6 +17,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/StartupTimes.h"
 #include "Runtime/Utilities/Word.h"
 
 const char* const kEngineNameSpace = "VorlanEngine";
@@ -278,6 +279,7 @@ void MonoManager::AwakeFromLoad(AwakeFromLoadMode mode)
 {
 	Super::AwakeFromLoad(mode);
 	SetAssemblyName(0, GetVorlanEngineDLLPath(), "Vorlan Engine Special");
+	ScopedStartupPhase phase(kStartupScripts);
 	LoadAllNecessaryAssemblies();
 }
 

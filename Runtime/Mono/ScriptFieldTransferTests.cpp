@@ -400,6 +400,44 @@ TEST_F(ScriptFieldTransferTest, ANestedConstructorThatThrowsIsLoggedAndItsObject
 	EXPECT_EQ(0, mono_array_length_safe(Get<MonoArray*>(throwing.GetInstance(), "list")));
 }
 
+// A skin stores its text-editing settings under their own names, in their
+// order, and a skin read back against its stored tree has the values that
+// were written (not the constructor's).
+TEST_F(ScriptFieldTransferTest, ASkinStoresItsTextEditingSettingsUnderTheirNames)
+{
+	MonoScript* script = static_cast<MonoScript*>(Object::Produce(ClassID::kMonoScript));
+	script->Init("", 0, "GUISkin", "Vorlan Engine Special", false);
+	script->SetName("GUISkin");
+	m_Owned.insert(m_Owned.begin(), script->GetInstanceID());
+	m_Manager->m_Scripts.insert(PPtr<MonoScript>(script));
+	ASSERT_TRUE(script->Rebuild(*m_Manager));
+	MonoBehaviour& skin = Detached(script);
+	ASSERT_TRUE(skin.HasInstance());
+	const TypeTree tree = TreeOf(skin);
+	const TypeTree* settings = FindAttributeInTypeTree(tree, "m_Settings");
+	ASSERT_NE(nullptr, settings);
+	std::vector<std::string> names;
+	for (const TypeTree& child : settings->m_Children)
+		names.push_back(child.m_Name);
+	EXPECT_EQ((std::vector<std::string>{ "wordSelectOnDoubleClick", "lineSelectOnTripleClick", "cursorColor", "cursorFlashSpeed", "selectionColor" }), names);
+
+	MonoObject* written = Get<MonoObject*>(skin.GetInstance(), "m_Settings");
+	ASSERT_NE(nullptr, written);
+	Set(written, "wordSelectOnDoubleClick", false);
+	Set(written, "lineSelectOnTripleClick", false);
+	Set(written, "cursorFlashSpeed", 0.25F);
+	std::vector<UInt8> bytes = BytesOf(skin);
+	MonoBehaviour& read = Detached(static_cast<MonoScript*>(nullptr));
+	EXPECT_FALSE(SafeReadObject(read, tree, bytes));
+	ASSERT_TRUE(read.HasInstance());
+	MonoObject* stored = Get<MonoObject*>(read.GetInstance(), "m_Settings");
+	ASSERT_NE(nullptr, stored);
+	EXPECT_FALSE(Get<bool>(stored, "wordSelectOnDoubleClick"));
+	EXPECT_FALSE(Get<bool>(stored, "lineSelectOnTripleClick"));
+	EXPECT_EQ(0.25F, Get<float>(stored, "cursorFlashSpeed"));
+	EXPECT_EQ(0u, m_Log.Count()) << m_Log.Messages()[0];
+}
+
 // The corpus of the script-field fuzz target (Fuzz/ScriptFieldFuzzer.cpp):
 // components of its scripts with every reader, the stored trees of their own
 // scripts or of an older version. Run by hand when the stored forms change.

@@ -118,7 +118,7 @@ void DecompressedLZMAFile::FreeDecoder()
 	m_DecoderStarted = false;
 }
 
-int DecompressedLZMAFile::Init(const unsigned char* body, int length)
+int DecompressedLZMAFile::Init(const unsigned char* body, int length, SInt64 maxSize)
 {
 	if (length < kLZMAHeaderSize)
 		return -1;
@@ -136,11 +136,13 @@ int DecompressedLZMAFile::Init(const unsigned char* body, int length)
 	std::free(filters[0].options);
 	if (memoryUsage > kDecoderMemoryLimit)
 		return 1;
+	m_UncompressedSize = static_cast<SInt32>(UInt32(body[5]) | (UInt32(body[6]) << 8) | (UInt32(body[7]) << 16) | (UInt32(body[8]) << 24));
+	if (m_UncompressedSize > maxSize)
+		return 3;
 	if (lzma_alone_decoder(&m_Decoder, kDecoderMemoryLimit) != LZMA_OK)
 		return 1;
 	m_DecoderStarted = true;
 
-	m_UncompressedSize = static_cast<SInt32>(UInt32(body[5]) | (UInt32(body[6]) << 8) | (UInt32(body[7]) << 16) | (UInt32(body[8]) << 24));
 	m_InputPosition = kLZMAHeaderSize;
 	m_OutputPosition = 0;
 	m_DecoderEnded = false;
@@ -278,11 +280,13 @@ int VorlanWebStream::GetLiveStreamCount()
 	return gLiveStreamCount.load();
 }
 
-VorlanWebStream::VorlanWebStream()
-	: m_File(nullptr)
+VorlanWebStream::VorlanWebStream(SInt64 maxUnpackedSize)
+	: m_MaxUnpackedSize(maxUnpackedSize)
+	, m_File(nullptr)
 	, m_BytesReceived(0)
 	, m_CompletedEntries(0)
 	, m_Ready(false)
+	, m_Complete(false)
 	, m_Error(nullptr)
 	, m_RefCount(0)
 	, m_AssetBundleInstanceID(0)
@@ -369,7 +373,7 @@ void VorlanWebStream::UpdateProgress(const unsigned char* data, int length, bool
 		if (m_File == nullptr)
 		{
 			m_File = new DecompressedLZMAFile();
-			const int result = m_File->Init(body, bodyLength);
+			const int result = m_File->Init(body, bodyLength, m_MaxUnpackedSize);
 			if (result != 0)
 			{
 				const SInt32 uncompressedSize = m_File->GetUncompressedSize();
@@ -379,6 +383,9 @@ void VorlanWebStream::UpdateProgress(const unsigned char* data, int length, bool
 					SetError(kInvalidWebFile, "the body's LZMA properties are invalid, or decoding them would need 2 GB or more");
 				else if (result == 2)
 					SetError(kInsufficientMemory, Format("no memory for the body's uncompressed size of %d bytes", uncompressedSize));
+				else if (result == 3)
+					SetError(kTooLarge, Format("the body's uncompressed size of %d bytes is above the maximum of %lld bytes", uncompressedSize,
+						static_cast<long long>(m_MaxUnpackedSize)));
 				else
 					waitForMore();
 				return;
@@ -410,4 +417,6 @@ void VorlanWebStream::UpdateProgress(const unsigned char* data, int length, bool
 		m_CompletedEntries++;
 		m_Ready.store(m_CompletedEntries >= m_Header.entriesRequired, std::memory_order_release);
 	}
+	// Every entry is complete (the loop ends only so): the table is final.
+	m_Complete.store(true, std::memory_order_release);
 }

@@ -11,10 +11,11 @@
 // a big-endian file table (count, then name, offset and size per file); the
 // files' bytes lie at their offsets.
 //
-// The download's worker thread feeds the stream (UpdateProgress, under the
-// download's data lock); the main thread reads the ready flag and the error at
-// any time and the file table once the download reports done. Only Retain and
-// Release take the stream's own lock.
+// The download's worker thread feeds the stream (UpdateProgress); the main
+// thread reads the ready, complete and error flags at any time, and the file
+// table once the stream is complete or has failed (nothing changes it after
+// that) or the download has ended. Only Retain and Release take the stream's
+// own lock.
 #include <lzma.h>
 
 #include <atomic>
@@ -89,8 +90,9 @@ public:
 	// output buffer. 0 ready; -1 fewer than 13 bytes yet; 1 invalid properties
 	// or no memory for the decoder; 2 no memory for the output buffer (an
 	// uncompressed size of 2 GB or more, whose low 32 bits read as negative,
-	// can never be allocated).
-	int Init(const unsigned char* body, int length);
+	// can never be allocated); 3 an uncompressed size above maxSize bytes
+	// (nothing is allocated for it).
+	int Init(const unsigned char* body, int length, SInt64 maxSize = SInt64(0x7FFFFFFF));
 	// Decompresses what has arrived. False on a data error (corrupt data, or
 	// data that does not fit the declared uncompressed size) and without an
 	// output buffer.
@@ -134,9 +136,16 @@ public:
 	// The error texts; GetError returns one of these arrays.
 	static constexpr char kInvalidWebFile[] = "Invalid Vorlan Web File.";
 	static constexpr char kInsufficientMemory[] = "Failed to decompress web stream because of insufficent memory.";
+	static constexpr char kTooLarge[] = "Web stream exceeds the maximum size when decompressed.";
 
-	// Reference count 0, nothing received.
-	VorlanWebStream();
+	// The default bound on the bytes a stream's body decompresses to.
+	static constexpr SInt64 kDefaultMaxUnpackedSize = SInt64(256) << 20;
+
+	// Reference count 0, nothing received. A body that declares more than
+	// maxUnpackedSize decompressed bytes fails with kTooLarge before anything
+	// is allocated for it: a small download cannot make the process hold
+	// gigabytes of decompressed data.
+	explicit VorlanWebStream(SInt64 maxUnpackedSize = kDefaultMaxUnpackedSize);
 	VorlanWebStream(const VorlanWebStream&) = delete;
 	VorlanWebStream& operator=(const VorlanWebStream&) = delete;
 
@@ -161,6 +170,10 @@ public:
 
 	// True once the required number of entries is complete.
 	bool IsReady() const { return m_Ready.load(std::memory_order_acquire); }
+	// True once every entry is complete: the feed changes nothing more (the
+	// file table and the files' bytes are final), so another thread may read
+	// them without a lock.
+	bool IsComplete() const { return m_Complete.load(std::memory_order_acquire); }
 	// One of the fixed messages above, or null.
 	const char* GetError() const { return m_Error.load(std::memory_order_acquire); }
 	// Why the stream failed, for people ("the compressed body is corrupt
@@ -180,10 +193,12 @@ private:
 	void SetError(const char* error, const std::string& reason);
 
 	VorlanWebStreamHeader m_Header;
+	const SInt64 m_MaxUnpackedSize;
 	DecompressedLZMAFile* m_File;
 	std::atomic<int> m_BytesReceived; // read by the main thread for progress
 	int m_CompletedEntries;
 	std::atomic<bool> m_Ready;
+	std::atomic<bool> m_Complete;
 	std::atomic<const char*> m_Error;
 	std::string m_ErrorReason; // written before m_Error is published, then never
 	int m_RefCount;

@@ -131,7 +131,10 @@ Bytes Concat(Bytes a, const Bytes& b)
 // A stream that holds a reference for the test's duration.
 struct StreamHandle
 {
-	StreamHandle() : stream(new VorlanWebStream()) { stream->Retain(); }
+	explicit StreamHandle(SInt64 maxUnpackedSize = VorlanWebStream::kDefaultMaxUnpackedSize) : stream(new VorlanWebStream(maxUnpackedSize))
+	{
+		stream->Retain();
+	}
 	~StreamHandle() { stream->Release(); }
 	StreamHandle(const StreamHandle&) = delete;
 	StreamHandle& operator=(const StreamHandle&) = delete;
@@ -327,6 +330,7 @@ TEST_F(VorlanWebStreamTest, ChunkedFeedGrowsTheTableAndBecomesReadyWhenComplete)
 				expectedEntries += record.second <= decompressed ? 1 : 0;
 			EXPECT_EQ(expectedEntries, stream->GetCompletedEntries()) << chunk << " " << length;
 			EXPECT_EQ(expectedEntries == 3, stream->IsReady()) << chunk << " " << length;
+			EXPECT_EQ(expectedEntries == 3, stream->IsComplete()) << chunk << " " << length;
 
 			const size_t files = file != nullptr ? file->GetFiles().size() : 0;
 			EXPECT_GE(files, previousFiles);
@@ -369,6 +373,58 @@ TEST_F(VorlanWebStreamTest, EntryCompletesExactlyAtItsValue)
 		stream->UpdateProgress(bytes.data(), static_cast<int>(bytes.size()), true);
 		EXPECT_EQ(extra == 0, stream->IsReady()) << extra;
 		EXPECT_STREQ(extra == 0 ? nullptr : VorlanWebStream::kInvalidWebFile, stream->GetError()) << extra;
+	}
+}
+
+// A stream that requires fewer entries than it has is ready before it is
+// complete; complete (its table final) once every entry is. A failed stream
+// never becomes complete.
+TEST_F(VorlanWebStreamTest, CompleteOnceEveryEntryIs)
+{
+	m_Spec.entriesRequired = 1;
+	const Bytes bytes = Stream();
+	StreamHandle stream;
+	bool sawReadyIncomplete = false;
+	for (size_t length = 97;; length = std::min(length + 97, bytes.size()))
+	{
+		stream->UpdateProgress(bytes.data(), static_cast<int>(length), length == bytes.size());
+		EXPECT_EQ(stream->GetCompletedEntries() == 3, stream->IsComplete()) << length;
+		sawReadyIncomplete |= stream->IsReady() && !stream->IsComplete();
+		if (length == bytes.size())
+			break;
+	}
+	EXPECT_TRUE(sawReadyIncomplete);
+	EXPECT_TRUE(stream->IsComplete());
+
+	Bytes corrupt = m_Compressed;
+	for (size_t i = 200; i < corrupt.size(); i += 7)
+		corrupt[i] ^= 0x5A;
+	StreamHandle failed;
+	failed.FeedInChunks(Concat(m_Spec.Build(), corrupt), 97);
+	EXPECT_STREQ(VorlanWebStream::kInvalidWebFile, failed->GetError());
+	EXPECT_FALSE(failed->IsComplete());
+}
+
+// A body that declares more decompressed bytes than the stream's maximum
+// fails with kTooLarge at its start, before any buffer is allocated for it;
+// a body of exactly the maximum decompresses.
+TEST_F(VorlanWebStreamTest, BodyAboveTheMaximumSizeIsRefused)
+{
+	const Bytes bytes = Stream();
+	const SInt64 size = static_cast<SInt64>(m_Body.size());
+	for (SInt64 maximum : { size - 1, size })
+	{
+		StreamHandle stream(maximum);
+		stream.FeedInChunks(bytes, 97);
+		const bool refused = maximum < size;
+		EXPECT_STREQ(refused ? VorlanWebStream::kTooLarge : nullptr, stream->GetError()) << maximum;
+		EXPECT_EQ(refused, stream->GetCompressedFile() == nullptr) << maximum;
+		EXPECT_EQ(!refused, stream->IsReady()) << maximum;
+		if (refused)
+		{
+			EXPECT_EQ("the body's uncompressed size of " + std::to_string(size) + " bytes is above the maximum of " + std::to_string(maximum) + " bytes",
+				stream->GetErrorReason());
+		}
 	}
 }
 

@@ -4,7 +4,9 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Utilities/File.cpp
   Runtime/Utilities/MemoryPool.cpp
   Runtime/Utilities/Mutex.cpp
+  Runtime/Utilities/OutputFile.cpp
   Runtime/Utilities/PathNameUtility.cpp
+  Runtime/Utilities/StartupTimes.cpp
   Runtime/Utilities/SystemInfo.cpp
   Runtime/Utilities/Thread.cpp
   Runtime/Utilities/TimeSinceStartup.cpp
@@ -19,7 +21,9 @@ list(APPEND VORLAN_FOUNDATION_TEST_SOURCES
   Runtime/Utilities/FileTests.cpp
   Runtime/Utilities/LinkedListTests.cpp
   Runtime/Utilities/MemoryPoolTests.cpp
+  Runtime/Utilities/OutputFileTests.cpp
   Runtime/Utilities/PathNameUtilityTests.cpp
+  Runtime/Utilities/StartupTimesTests.cpp
   Runtime/Utilities/ThreadTests.cpp
   Runtime/Utilities/UTF8Tests.cpp
   Runtime/Utilities/vector_setTests.cpp

@@ -592,6 +592,22 @@ void AddWebDownloadHandlers(LoopbackHttpServer& server)
 	server.Handle("/bundle", [bundle](const Request&, Connection& connection) {
 		connection.Send(LoopbackHttpServer::Response(200, bundle));
 	});
+	// The whole web stream of "/bundle" as the first bytes of a body 100
+	// bytes longer; the connection is then held open while responses are
+	// held, or dripped a byte every 50 ms.
+	server.Handle("/bundle-then-held", [bundle](const Request&, Connection& connection) {
+		if (connection.Send(HeadWithLength(bundle.size() + 100) + bundle))
+			connection.WaitUntil([] { return !gResponsesHeld.load(); });
+	});
+	server.Handle("/bundle-then-dripping", [bundle](const Request&, Connection& connection) {
+		if (!connection.Send(HeadWithLength(bundle.size() + 100) + bundle))
+			return;
+		for (int i = 0; i < 100 && gResponsesHeld.load(); i++)
+		{
+			if (!connection.Sleep(0.05) || !connection.Send("x"))
+				return;
+		}
+	});
 }
 
 MonoString* ServerUrl(MonoString* path)
@@ -607,6 +623,11 @@ int ServerRequests(MonoString* target)
 void SetMaxDownloadSize(int bytes)
 {
 	WWW::SetMaxDownloadSize(bytes > 0 ? static_cast<size_t>(bytes) : WWW::kDefaultMaxDownloadSize);
+}
+
+void SetStallTimeout(double seconds)
+{
+	WWW::SetStallTimeout(seconds > 0.0 ? seconds : WWW::kDefaultStallTimeout);
 }
 
 MonoString* TextureSize(MonoObject* texture)
@@ -988,6 +1009,7 @@ void RegisterScriptTestFixtures()
 	Add("ServerUrl", reinterpret_cast<const void*>(&ServerUrl));
 	Add("ServerRequests", reinterpret_cast<const void*>(&ServerRequests));
 	Add("SetMaxDownloadSize", reinterpret_cast<const void*>(&SetMaxDownloadSize));
+	Add("SetStallTimeout", reinterpret_cast<const void*>(&SetStallTimeout));
 	Add("TextureSize", reinterpret_cast<const void*>(&TextureSize));
 	Add("BundleText", reinterpret_cast<const void*>(&BundleText));
 	Add("UnloadBundle", reinterpret_cast<const void*>(&UnloadBundle));
@@ -1031,4 +1053,5 @@ void ShutdownScriptTestFixtures()
 	gResponsesHeld = false;
 	gServer.reset();
 	WWW::SetMaxDownloadSize(WWW::kDefaultMaxDownloadSize);
+	WWW::SetStallTimeout(WWW::kDefaultStallTimeout);
 }

@@ -157,34 +157,20 @@ Signal ShotDefault2() { return PistolTake(12, 0.92); }
 Signal ShotUpgraded1() { return HeavyPistolTake(21, 1.0); }
 Signal ShotUpgraded2() { return HeavyPistolTake(22, 0.9); }
 
-Signal ShotgunBlast()
+// The shotgun's blast: a low, long shot under a rumble; two takes differ in
+// their noise and pitch.
+Signal ShotgunTake(UInt32 seed, double pitch)
 {
-	Signal blast = Shot({ 1800.0, 3500.0, 0.12, 110.0, 38.0, 0.12, 31 }, 0.5);
-	Signal rumble = Pink(0.5, 0.8, 32);
-	OnePoleLowPass(rumble, 400.0);
+	Signal blast = Shot({ 1800.0 * pitch, 3500.0 * pitch, 0.12, 110.0 * pitch, 38.0, 0.12, seed }, 0.5);
+	Signal rumble = Pink(0.5, 0.8, seed + 1);
+	OnePoleLowPass(rumble, 400.0 * pitch);
 	Decay(rumble, 0.15);
 	AddAt(blast, rumble, 0.0);
 	return Finish(blast, 0.5, 0.45);
 }
 
-// The pump: the slide pulled back (a rising scrape ending in a clack), then
-// pushed home (a falling scrape and a harder clack).
-Signal ShotgunPump()
-{
-	Signal pump = Silence(0.5, kRate);
-	Signal back = White(0.09, 0.5, 41);
-	BiquadFilter(back, Biquad::kBandPass, 900.0, 2600.0, 2.0);
-	ADSR(back, 0.01, 0.0, 1.0, 0.02);
-	AddAt(pump, back, 0.0);
-	AddAt(pump, Click(2200.0, 0.06, 42), 0.09, 1.4);
-	Signal home = White(0.08, 0.5, 43);
-	BiquadFilter(home, Biquad::kBandPass, 2600.0, 1000.0, 2.0);
-	ADSR(home, 0.01, 0.0, 1.0, 0.02);
-	AddAt(pump, home, 0.24);
-	AddAt(pump, Click(1700.0, 0.08, 44), 0.32, 1.8);
-	AddAt(pump, Thump(260.0, 150.0, 0.06, 0.015, 0.4), 0.32);
-	return Finish(pump, 0.5);
-}
+Signal ShotgunBlast1() { return ShotgunTake(31, 1.0); }
+Signal ShotgunBlast2() { return ShotgunTake(33, 0.92); }
 
 Signal RifleCrack1() { return RifleTake(51, 1.0); }
 Signal RifleCrack2() { return RifleTake(52, 0.88); }
@@ -691,8 +677,8 @@ const std::vector<Effect>& Effects()
 		{ "shotSoundDefault2", 0.25, false, &ShotDefault2 },
 		{ "shotSoundDefaultUpgraded1", 0.3, false, &ShotUpgraded1 },
 		{ "shotSoundDefaultUpgraded2", 0.3, false, &ShotUpgraded2 },
-		{ "shotSoundB1", 0.5, false, &ShotgunBlast },
-		{ "shotSoundB2", 0.5, false, &ShotgunPump },
+		{ "shotSoundB1", 0.5, false, &ShotgunBlast1 },
+		{ "shotSoundB2", 0.5, false, &ShotgunBlast2 },
 		{ "shotSoundC1", 0.12, false, &RifleCrack1 },
 		{ "shotSoundC2", 0.12, false, &RifleCrack2 },
 		{ "shotSoundC3", 0.8, false, &RattlingBurst },

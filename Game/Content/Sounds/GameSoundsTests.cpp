@@ -103,6 +103,41 @@ TEST(GameSoundsTest, NoTwoEffectsAreCopies)
 		}
 }
 
+// The loudest 50 ms of the samples (their RMS level), in dBFS: the peak
+// level a listener hears. Every effect's sample peak is brought to the same
+// value, so the sample peak alone does not tell a blast from a click.
+double PeakLevel(const std::vector<double>& samples)
+{
+	const size_t window = kEffectFrequency / 20;
+	double loudest = 0.0;
+	for (size_t from = 0; from + window <= samples.size(); from += window / 4)
+		loudest = std::max(loudest, Rms(samples, from, window));
+	return Decibels(loudest);
+}
+
+const Effect& FindEffect(const std::string& name)
+{
+	for (const Effect& effect : Effects())
+	{
+		if (name == effect.name)
+			return effect;
+	}
+	ADD_FAILURE() << "no effect " << name;
+	return Effects().front();
+}
+
+// Weapon B plays one of its two shot sounds a shot: both are blasts, as
+// loud as each other (peak levels within 2 dB) and as loud as a blast
+// (above -8 dBFS); neither is a quiet click.
+TEST(GameSoundsTest, TheShotgunsTwoShotSoundsAreBlastsOfOneLevel)
+{
+	const double first = PeakLevel(Stored(FindEffect("shotSoundB1").make()));
+	const double second = PeakLevel(Stored(FindEffect("shotSoundB2").make()));
+	EXPECT_NEAR(first, second, 2.0);
+	EXPECT_GT(first, -8.0);
+	EXPECT_GT(second, -8.0);
+}
+
 // A second build makes the same bytes.
 TEST(GameSoundsTest, TheSameRecipesGiveTheSameBytes)
 {

@@ -135,7 +135,10 @@ namespace VorlanTests
 		// the rest once responses are not held; "/truncated" promises 100 bytes,
 		// sends 40 and closes once responses are not held; "/endless" never
 		// ends; "/loop" redirects to itself; "/picture" is a 4 x 2 PNG picture;
-		// "/bundle" a web stream whose asset bundle holds a text asset.
+		// "/bundle" a web stream whose asset bundle holds a text asset;
+		// "/bundle-then-held" and "/bundle-then-dripping" send that stream as
+		// the start of a body 100 bytes longer, then hold the connection open
+		// while responses are held, or drip a byte every 50 ms while they are.
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static string ServerUrl(string path);
 		// Requests received for exactly this target.
@@ -144,6 +147,10 @@ namespace VorlanTests
 		// The byte cap of downloads started afterwards; 0 restores the default.
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static void SetMaxDownloadSize(int bytes);
+		// The stall limit (seconds) of downloads started afterwards; 0
+		// restores the default.
+		[MethodImpl(MethodImplOptions.InternalCall)]
+		public extern static void SetStallTimeout(double seconds);
 		// "<width>x<height>" of the texture's image.
 		[MethodImpl(MethodImplOptions.InternalCall)]
 		public extern static string TextureSize(Texture2D texture);

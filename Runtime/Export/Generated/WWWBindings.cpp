@@ -4,7 +4,9 @@
 // downloads, report their progress and turn the received bytes into text,
 // byte arrays, textures and asset bundles. Members that read the bytes first
 // ask the request whether they may (it logs why not) and otherwise return
-// their empty result.
+// their empty result. None of them waits on the network: the bytes are read
+// once the transfer has ended (a local file is waited for, at most the stall
+// limit), an asset bundle once its web stream is complete.
 #include "Runtime/Export/Generated/InternalCallDeclarations.h"
 #include "Runtime/Export/Generated/WWWBindings.h"
 
@@ -133,7 +135,7 @@ MonoString* WWW_Get_Custom_PropError(MonoObject* self)
 int WWW_Get_Custom_PropSize(MonoObject* self)
 {
 	WWW* request = GetWWWChecked(self);
-	if (request == nullptr || !request->HasDownloadedOrMayBlock())
+	if (request == nullptr || !request->MayReadData())
 		return 0;
 	return static_cast<int>(request->GetSize());
 }
@@ -143,7 +145,7 @@ MonoString* WWW_Get_Custom_PropData(MonoObject* self)
 	WWW* request = GetWWWChecked(self);
 	if (request == nullptr)
 		return nullptr;
-	if (!request->HasDownloadedOrMayBlock())
+	if (!request->MayReadData())
 		return MonoStringNew("");
 	const UInt8* data = request->GetData();
 	return BytesToMonoString(data, request->GetSize());
@@ -154,7 +156,7 @@ MonoArray* WWW_Get_Custom_PropBytes(MonoObject* self)
 	WWW* request = GetWWWChecked(self);
 	if (request == nullptr)
 		return nullptr;
-	if (!request->HasDownloadedOrMayBlock())
+	if (!request->MayReadData())
 		return CreateStructArray(nullptr, 0, mono_get_byte_class());
 	const UInt8* data = request->GetData();
 	return CreateStructArray(data, static_cast<int>(request->GetSize()), mono_get_byte_class());
@@ -169,7 +171,7 @@ MonoObject* WWW_Get_Custom_PropTexture(MonoObject* self)
 		return nullptr;
 	const UInt8* data = nullptr;
 	size_t size = 0;
-	if (request->HasDownloadedOrMayBlock())
+	if (request->MayReadData())
 	{
 		data = request->GetData();
 		size = request->GetSize();
@@ -184,7 +186,7 @@ MonoObject* WWW_Get_Custom_PropTexture(MonoObject* self)
 void WWW_CUSTOM_LoadImageIntoTexture(MonoObject* self, Reference<Texture2D> tex)
 {
 	WWW* request = GetWWWChecked(self);
-	if (request == nullptr || !request->HasDownloadedOrMayBlock())
+	if (request == nullptr || !request->MayReadData())
 		return;
 	Texture2D* texture = tex.GetReference();
 	if (texture == nullptr)
@@ -196,23 +198,27 @@ void WWW_CUSTOM_LoadImageIntoTexture(MonoObject* self, Reference<Texture2D> tex)
 MonoObject* WWW_Get_Custom_PropAssetBundle(MonoObject* self)
 {
 	WWW* request = GetWWWChecked(self);
-	if (request == nullptr || !request->HasDownloadedOrMayBlock())
+	VorlanWebStream* stream = nullptr;
+	// Done may come early, once the stream is ready: the check waits (at
+	// most the stall limit) for the stream's remaining entries, never for
+	// the rest of the transfer.
+	if (request == nullptr || !request->MayReadWebStream(&stream))
 		return nullptr;
-	// Done may come early, once the stream is ready: the rest of its files
-	// are complete only when the transfer has ended.
-	request->BlockUntilDone();
-	VorlanWebStream* stream = request->GetVorlanWebStream();
 	if (stream == nullptr)
 	{
 		ErrorString("Failed to load asset bundle");
 		return nullptr;
 	}
-	return ObjectToMonoObjectImpl(GetAssetBundleFromWebStream(*stream));
+	// The bundle keeps a reference of its own.
+	AssetBundle* bundle = GetAssetBundleFromWebStream(*stream);
+	stream->Release();
+	return ObjectToMonoObjectImpl(bundle);
 }
 
 void WWW_CUSTOM_LoadVorlanWeb(MonoObject* self)
 {
 	WWW* request = GetWWWChecked(self);
+	// Reads no bytes: done is enough.
 	if (request == nullptr || !request->HasDownloadedOrMayBlock())
 		return;
 	LogString(Format("Requested loading vorlan web file %s. This will only be loaded in the web player.", request->GetUrl().c_str()));
@@ -226,7 +232,8 @@ MonoObject* WWW_Get_Custom_PropMovie(MonoObject*)
 
 MonoString* WWW_CUSTOM_GetURL(MonoString* url)
 {
-	// Blocks until the transfer has ended, then reads.
+	// A local file is read through; a remote download has not finished yet,
+	// so it gives the empty string (and a log) at once.
 	std::string bytes;
 	if (!DownloadBlocking(MonoStringToCpp(url), &bytes))
 		return MonoStringNew("");
