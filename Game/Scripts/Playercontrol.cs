@@ -1,4 +1,3 @@
-using System.Collections;
 using VorlanEngine;
 using Array = VorlanScript.Lang.Array;
 
@@ -7,9 +6,12 @@ using Array = VorlanScript.Lang.Array;
 // sounds the game drives, and the tuning of the spawners, the houses and the
 // shop. This file holds the record (fields in their stored order: every
 // object reference, then every value), its defaults and the timed
-// destruction's coroutine classes; the methods, with the other coroutines,
-// are split over the files named Playercontrol*.cs, by what they do. The constants, tables and static helpers that the older copy
-// of the script (PlayercontrolBackup) shares are internal.
+// destruction's coroutine; the methods, with the other coroutines, are
+// split over the files named Playercontrol*.cs, by what they do. The
+// constants, tables and static helpers that the older copy of the script
+// (PlayercontrolBackup) shares are internal: a helper takes the fields it
+// works on as arguments (by ref where it changes them), so that either
+// record can pass its own.
 public partial class Playercontrol : MonoBehaviour
 {
 	// Title screen, HUD, fades.
@@ -319,13 +321,8 @@ public partial class Playercontrol : MonoBehaviour
 	{
 	}
 
-	// The coroutines. Each coroutine method makes its generator with the
-	// values it captures and returns the generator's enumerator; the engine
-	// steps it. An enumerator's state is 0 before it starts, 1 once finished
-	// (MoveNext then returns false, again and again) and from 2 up the point
-	// after one of its yields.
-
-	public sealed class DestroyAfterRoutine : IEnumerable
+	// Waits delay seconds, then destroys the target.
+	public sealed class DestroyAfterRoutine : ScriptRoutine
 	{
 		readonly GameObject target;
 		readonly float delay;
@@ -336,51 +333,12 @@ public partial class Playercontrol : MonoBehaviour
 			this.delay = delay;
 		}
 
-		public IEnumerator GetEnumerator()
+		protected override bool Step(int point)
 		{
-			return new DestroyAfterRoutineEnumerator(target, delay);
-		}
-	}
-
-	// Waits delay seconds, then destroys the target.
-	public sealed class DestroyAfterRoutineEnumerator : IEnumerator
-	{
-		object current;
-		int state;
-		readonly GameObject target;
-		readonly float delay;
-
-		public DestroyAfterRoutineEnumerator(GameObject target, float delay)
-		{
-			this.target = target;
-			this.delay = delay;
-		}
-
-		public object Current
-		{
-			get { return current; }
-		}
-
-		public bool MoveNext()
-		{
-			switch (state)
-			{
-			case 0:
-				current = new WaitForSeconds(delay);
-				state = 2;
-				return true;
-			case 2:
-				Destroy(target);
-				break;
-			}
-			current = null;
-			state = 1;
+			if (point == 0)
+				return Yield(new WaitForSeconds(delay), 2);
+			Destroy(target);
 			return false;
-		}
-
-		public void Reset()
-		{
-			throw new System.NotSupportedException();
 		}
 	}
 }

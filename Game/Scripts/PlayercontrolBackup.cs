@@ -13,8 +13,9 @@ using Array = VorlanScript.Lang.Array;
 // and leaves the player in the street; a weapon change has no guard and
 // always sounds; the day banner hides after 4 s; the shop knows no
 // invulnerability. It shares Playercontrol's constants, tables and static
-// helpers and repeats only the bodies of its methods. Its methods are split
-// over the files named PlayercontrolBackup*.cs, by what they do.
+// helpers: where a method does what Playercontrol's does, both call the
+// same helper with their own record's fields. Its methods are split over
+// the files named PlayercontrolBackup*.cs, by what they do.
 //
 // It must stay on no object: its death erases the engine's own preferences
 // too.
@@ -308,46 +309,14 @@ public partial class PlayercontrolBackup : MonoBehaviour
 	{
 	}
 
-	// Caches the player's own components once, when the scene loads (its
-	// transform, its animation and the renderer of its body) and sets up its
-	// clips: the firing clips above the walk and stand loops, the hit
-	// flinches added on top, the reappearance above those and the death,
-	// held at its end, above everything. Firing while walking moves the
-	// upper body from the spine up, firing while standing only the gun arm.
+	// Caches the player's own components once, when the scene loads, and
+	// sets up its clips as Playercontrol does.
 	public void Awake()
 	{
 		myTransform = transform;
 		myAnimation = animation;
 		myRenderer = transform.Find(GameNames.PlayerBodyName).renderer;
-		for (int k = 1; k <= 6; ++k)
-			animation[GameNames.ClipWalkFirePrefix + k].layer = 2;
-		for (int k = 1; k <= 6; ++k)
-			animation[GameNames.ClipFirePrefix + k].layer = 2;
-		for (int k = 1; k <= 6; ++k)
-		{
-			animation[GameNames.ClipWalkPrefix + k].layer = 1;
-			animation[GameNames.ClipWalkPrefix + k].wrapMode = Playercontrol.WrapModeLoop;
-		}
-		for (int k = 1; k <= 6; ++k)
-		{
-			animation[GameNames.ClipStandPrefix + k].layer = 1;
-			animation[GameNames.ClipStandPrefix + k].wrapMode = Playercontrol.WrapModeLoop;
-		}
-		for (int k = 1; k <= 6; ++k)
-		{
-			animation[GameNames.ClipHitPrefix + k].layer = 3;
-			animation[GameNames.ClipHitPrefix + k].blendMode = Playercontrol.BlendModeAdditive;
-		}
-		Transform spine = transform.Find(GameNames.MixBoneA);
-		for (int k = 1; k <= 6; ++k)
-			animation[GameNames.ClipWalkFirePrefix + k].AddMixingTransform(spine);
-		Transform gunArm = transform.Find(GameNames.MixBoneB);
-		for (int k = 1; k <= 6; ++k)
-			animation[GameNames.ClipFirePrefix + k].AddMixingTransform(gunArm);
-		for (int k = 1; k <= 6; ++k)
-			animation[GameNames.ClipReappearPrefix + k].layer = 4;
-		animation[GameNames.ClipDeath].layer = 5;
-		animation[GameNames.ClipDeath].wrapMode = Playercontrol.WrapModeClampForever;
+		Playercontrol.SetUpClips(transform, animation);
 	}
 
 	// Starts the day at once, at the record's defaults (nothing is loaded):
@@ -411,77 +380,14 @@ public partial class PlayercontrolBackup : MonoBehaviour
 	// coroutine on the player.
 	public IEnumerator DestroyAfter(GameObject target, float delay)
 	{
-		return new DestroyAfterRoutine(target, delay).GetEnumerator();
-	}
-
-	// The coroutines, in Playercontrol's pattern: each coroutine method makes
-	// its generator with the values it captures and returns the generator's
-	// enumerator; an enumerator's state is 0 before it starts, 1 once
-	// finished and from 2 up the point after one of its yields.
-
-	public sealed class DestroyAfterRoutine : IEnumerable
-	{
-		readonly GameObject target;
-		readonly float delay;
-
-		public DestroyAfterRoutine(GameObject target, float delay)
-		{
-			this.target = target;
-			this.delay = delay;
-		}
-
-		public IEnumerator GetEnumerator()
-		{
-			return new DestroyAfterRoutineEnumerator(target, delay);
-		}
-	}
-
-	// Waits delay seconds, then destroys the target.
-	public sealed class DestroyAfterRoutineEnumerator : IEnumerator
-	{
-		object current;
-		int state;
-		readonly GameObject target;
-		readonly float delay;
-
-		public DestroyAfterRoutineEnumerator(GameObject target, float delay)
-		{
-			this.target = target;
-			this.delay = delay;
-		}
-
-		public object Current
-		{
-			get { return current; }
-		}
-
-		public bool MoveNext()
-		{
-			switch (state)
-			{
-			case 0:
-				current = new WaitForSeconds(delay);
-				state = 2;
-				return true;
-			case 2:
-				Destroy(target);
-				break;
-			}
-			current = null;
-			state = 1;
-			return false;
-		}
-
-		public void Reset()
-		{
-			throw new System.NotSupportedException();
-		}
+		return new Playercontrol.DestroyAfterRoutine(target, delay).GetEnumerator();
 	}
 
 	// The older banner stays up a second longer.
 	const float kBannerHideDelay = 4.0f;
 
-	public sealed class HideDayBannerRoutine : IEnumerable
+	// Waits 4 s, then hides the banner's own renderer.
+	public sealed class HideDayBannerRoutine : ScriptRoutine
 	{
 		readonly PlayercontrolBackup player;
 
@@ -490,49 +396,12 @@ public partial class PlayercontrolBackup : MonoBehaviour
 			this.player = player;
 		}
 
-		public IEnumerator GetEnumerator()
+		protected override bool Step(int point)
 		{
-			return new HideDayBannerRoutineEnumerator(player);
-		}
-	}
-
-	// Waits 4 s, then hides the banner's own renderer.
-	public sealed class HideDayBannerRoutineEnumerator : IEnumerator
-	{
-		object current;
-		int state;
-		readonly PlayercontrolBackup player;
-
-		public HideDayBannerRoutineEnumerator(PlayercontrolBackup player)
-		{
-			this.player = player;
-		}
-
-		public object Current
-		{
-			get { return current; }
-		}
-
-		public bool MoveNext()
-		{
-			switch (state)
-			{
-			case 0:
-				current = new WaitForSeconds(kBannerHideDelay);
-				state = 2;
-				return true;
-			case 2:
-				player.dayBannerRenderer.enabled = false;
-				break;
-			}
-			current = null;
-			state = 1;
+			if (point == 0)
+				return Yield(new WaitForSeconds(kBannerHideDelay), 2);
+			player.dayBannerRenderer.enabled = false;
 			return false;
-		}
-
-		public void Reset()
-		{
-			throw new System.NotSupportedException();
 		}
 	}
 }

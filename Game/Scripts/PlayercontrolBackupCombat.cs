@@ -143,21 +143,7 @@ public partial class PlayercontrolBackup
 	// is the one it walks, whatever a hit does to the player's list.
 	GameObject NearestTarget(float facing, ref float bestDistance)
 	{
-		GameObject[] list = zombies;
-		GameObject target = null;
-		for (int i = 0; i < list.Length; ++i)
-		{
-			GameObject zombie = list[i];
-			if (!zombie)
-				continue;
-			float dx = myTransform.position.x - zombie.transform.position.x;
-			if (dx * facing > 0.0f && dx * facing < bestDistance)
-			{
-				target = zombie;
-				bestDistance = Mathf.Abs(dx);
-			}
-		}
-		return target;
+		return Playercontrol.NearestTarget(zombies, myTransform, facing, ref bestDistance);
 	}
 
 	// Hits every zombie whose distance ahead lies strictly between near and
@@ -166,44 +152,17 @@ public partial class PlayercontrolBackup
 	// level 1 slows the player with each hit.
 	void HitAllWithin(float facing, float near, float far, int damage, string hitKind)
 	{
-		GameObject[] list = zombies;
-		for (int i = 0; i < list.Length; ++i)
-		{
-			GameObject zombie = list[i];
-			if (!zombie)
-				continue;
-			float ahead = (myTransform.position.x - zombie.transform.position.x) * facing;
-			if (ahead > near && ahead < far)
-			{
-				Hit(zombie, damage, hitKind);
-				if (hitKind == GameNames.HitKindE1)
-					firingSlowdown = true;
-			}
-		}
+		Playercontrol.HitAllWithin(zombies, myTransform, facing, near, far, damage, hitKind, ref firingSlowdown);
 	}
 
 	void Hit(GameObject zombie, int damage, string hitKind)
 	{
-		if (!zombie)
-			return;
-		((ZombieScript)zombie.GetComponent(GameNames.ZombieComponentName)).TakeDamage(damage, hitKind);
+		Playercontrol.Hit(zombie, damage, hitKind);
 	}
 
-	// The next of two alternating shot sounds, at a random pitch.
 	void PlayShotPair(AudioSource first, AudioSource second)
 	{
-		if (shotSoundToggle == 0)
-		{
-			first.pitch = Random.Range(0.9f, 1.1f);
-			first.Play();
-			shotSoundToggle = 1;
-		}
-		else
-		{
-			second.pitch = Random.Range(0.9f, 1.1f);
-			second.Play();
-			shotSoundToggle = 0;
-		}
+		Playercontrol.PlayShotPair(first, second, ref shotSoundToggle);
 	}
 
 	// A case from the default weapon's or weapon C's pool of 18, thrown from
@@ -227,42 +186,21 @@ public partial class PlayercontrolBackup
 
 	Transform PlaceShell(string name, float x, float y, float z, float facing)
 	{
-		Transform piece = debrisPool.Find(name);
-		piece.position = gunPoint.position + new Vector3(x * facing, y, z);
-		piece.rotation = Quaternion.identity;
-		return piece;
+		return Playercontrol.PlaceShell(debrisPool, gunPoint, name, x, y, z, facing);
 	}
 
 	// The shell leaves backwards, away from the facing, spinning, and
 	// bounces where it lands.
 	void AppendShell(Transform piece, float speedYA, float speedYB, float spinA, float spinB, float facing)
 	{
-		debrisPieces1.Add(piece);
-		debrisVelocityX.Add(Random.Range(1.7f, 3.7f) * facing);
-		debrisVelocityY.Add(Random.Range(speedYA, speedYB));
-		debrisSpin.Add(Random.Range(spinA, spinB) * facing);
-		debrisKind.Add(Playercontrol.kKindBounce);
+		Playercontrol.AppendShell(debrisPieces1, debrisVelocityX, debrisVelocityY, debrisSpin, debrisKind, piece, speedYA, speedYB, spinA, spinB,
+			facing);
 	}
 
-	// The smoke (at smokeScale, on its first frame) and the flash, both
-	// opaque, on the ground 2.7 units ahead of the player; the frame update
-	// fades and animates them from muzzleFlashTimer.
 	public void ShowMuzzleFlash(Vector3 smokeScale)
 	{
 		muzzleFlashTimer = 0.0f;
-		smokePuff.localScale = smokeScale;
-		float x = myTransform.position.x + Playercontrol.kMuzzleFlashAhead * -myTransform.localScale.x;
-		Playercontrol.PlaceOnGround(smokePuff, x);
-		Material smoke = smokePuffRenderer.material;
-		smoke.mainTexture = smokeFrame1;
-		Color color = smoke.color;
-		color.a = 1.0f;
-		smoke.color = color;
-		Playercontrol.PlaceOnGround(muzzleFlash, x);
-		Material flash = muzzleFlashRenderer.material;
-		color = flash.color;
-		color.a = 1.0f;
-		flash.color = color;
+		Playercontrol.ShowMuzzleFlash(smokeScale, myTransform, smokePuff, smokePuffRenderer, smokeFrame1, muzzleFlash, muzzleFlashRenderer);
 	}
 
 	// Selects the weapon named by request, or with WeaponCycleRequest the
@@ -339,35 +277,17 @@ public partial class PlayercontrolBackup
 
 	void ParkIcon(string name)
 	{
-		Transform icon = weaponIcons.Find(name);
-		Vector3 place = icon.localPosition;
-		place.x = Playercontrol.kIconParkedX;
-		icon.localPosition = place;
+		Playercontrol.ParkIcon(weaponIcons, name);
 	}
 
-	// The player's texture for the level (1 to 3); any other level keeps
-	// the texture it has.
 	void SetSkin(int level, Texture level1, Texture level2, Texture level3)
 	{
-		if (level == 1)
-			myRenderer.material.mainTexture = level1;
-		else if (level == 2)
-			myRenderer.material.mainTexture = level2;
-		else if (level == 3)
-			myRenderer.material.mainTexture = level3;
+		Playercontrol.SetSkin(myRenderer, level, level1, level2, level3);
 	}
 
-	// The clip set and texture of a weapon whose clips differ by level; at
-	// a level outside 1 to 3 both stay as they are.
 	void SetIndexAndSkin(int level, int index1, int index2, int index3, Texture level1, Texture level2, Texture level3)
 	{
-		if (level == 1)
-			weaponIndex = index1;
-		else if (level == 2)
-			weaponIndex = index2;
-		else if (level == 3)
-			weaponIndex = index3;
-		SetSkin(level, level1, level2, level3);
+		Playercontrol.SetIndexAndSkin(ref weaponIndex, myRenderer, level, index1, index2, index3, level1, level2, level3);
 	}
 
 	// Nine pieces: a head, two bones, four drops, a limb and ribs, with one
@@ -451,144 +371,11 @@ public partial class PlayercontrolBackup
 		}
 	}
 
-	// Moves every piece in flight by one frame: along its speed, turning by
-	// its spin or with its flight, falling, and at the ground bouncing,
-	// leaving a mark or leaving the flight. The length is read afresh at
-	// each step; after a retirement the scan goes on with the next index,
-	// so the entry that moved into the retired one's place waits a frame.
-	// An entry whose piece no longer exists is retired (and reported once)
-	// instead of stopping the scan at it for good.
+	// Moves every piece in flight by one frame, as Playercontrol does.
 	public void UpdateDebris()
 	{
-		float dt = Time.deltaTime;
-		for (int i = 0; i < debrisPieces1.length; ++i)
-		{
-			int kind = (int)debrisKind[i];
-			Transform piece = (Transform)debrisPieces1[i];
-			float vx = System.Convert.ToSingle(debrisVelocityX[i]);
-			float vy = System.Convert.ToSingle(debrisVelocityY[i]);
-			float spin = System.Convert.ToSingle(debrisSpin[i]);
-			if (!piece)
-			{
-				ReportDebrisFault(GameNames.LogDebrisPieceGone);
-				RemoveDebrisEntry(i);
-				continue;
-			}
-			piece.Translate(vx * dt, vy * dt, 0.0f, Space.World);
-			if (spin != Playercontrol.kFollowFlight)
-			{
-				piece.Rotate(0.0f, 0.0f, spin * 360.0f * dt);
-			}
-			else
-			{
-				Vector3 angles = piece.localEulerAngles;
-				if (vx > 0.0f)
-					angles.z = Mathf.Clamp(vy + 10.0f, 0.0f, 20.0f) / 2.0f * 18.0f + 180.0f;
-				else
-					angles.z = Mathf.Clamp(vy - 10.0f, -20.0f, 0.0f) / 2.0f * -18.0f;
-				piece.localEulerAngles = angles;
-			}
-			debrisVelocityY[i] = vy - Playercontrol.kDebrisGravity * dt;
-			float y = piece.position.y;
-			if (y > Playercontrol.kDebrisGround)
-				continue;
-			if (kind == Playercontrol.kKindBounce)
-			{
-				if (vy >= Playercontrol.kRestingSpeed)
-				{
-					RetireDebris(i, piece);
-				}
-				else
-				{
-					Vector3 landed = piece.position;
-					landed.y = Playercontrol.kDebrisGround;
-					piece.position = landed;
-					debrisVelocityY[i] = vy * -0.5f;
-				}
-			}
-			else if (kind == Playercontrol.kKindMark1 || kind == Playercontrol.kKindMark2 || kind == Playercontrol.kKindMark3)
-			{
-				LeaveMark(kind, piece);
-				RetireDebris(i, piece);
-			}
-			else if (kind == Playercontrol.kKindVanish)
-			{
-				RetireDebris(i, piece);
-			}
-		}
-	}
-
-	// Puts the next mark of the kind's pool on the ground under the piece,
-	// lying flat a little nearer the camera. A mark missing from the pool is
-	// reported once and its turn passes.
-	void LeaveMark(int kind, Transform piece)
-	{
-		string prefix = GameNames.MarkName3;
-		int index = markPoolIndex3;
-		int size = 15;
-		if (kind == Playercontrol.kKindMark1)
-		{
-			prefix = GameNames.MarkName1;
-			index = markPoolIndex1;
-			size = 5;
-		}
-		else if (kind == Playercontrol.kKindMark2)
-		{
-			prefix = GameNames.MarkName2;
-			index = markPoolIndex2;
-			size = 5;
-		}
-		string name = prefix + index;
-		Transform mark = debrisPool.Find(name);
-		if (mark)
-		{
-			mark.position = piece.position;
-			Vector3 place = mark.position;
-			place.y = Playercontrol.kMarkY;
-			mark.position = place;
-			place = mark.position;
-			place.z += Playercontrol.kMarkRaiseZ;
-			mark.position = place;
-			mark.rotation = Quaternion.identity;
-		}
-		else
-		{
-			ReportDebrisFault(string.Format(GameNames.LogDebrisMarkMissing, name));
-		}
-		index = Playercontrol.NextPoolIndex(index, size);
-		if (kind == Playercontrol.kKindMark1)
-			markPoolIndex1 = index;
-		else if (kind == Playercontrol.kKindMark2)
-			markPoolIndex2 = index;
-		else
-			markPoolIndex3 = index;
-	}
-
-	// Parks the piece below the street and removes entry i from the five
-	// Arrays.
-	void RetireDebris(int i, Transform piece)
-	{
-		Vector3 parked = piece.position;
-		parked.y = Playercontrol.kDebrisParkedY;
-		piece.position = parked;
-		RemoveDebrisEntry(i);
-	}
-
-	void RemoveDebrisEntry(int i)
-	{
-		debrisPieces1.RemoveAt(i);
-		debrisVelocityX.RemoveAt(i);
-		debrisVelocityY.RemoveAt(i);
-		debrisSpin.RemoveAt(i);
-		debrisKind.RemoveAt(i);
-	}
-
-	void ReportDebrisFault(string line)
-	{
-		if (reportedDebrisFaults.Contains(line))
-			return;
-		reportedDebrisFaults.Add(line);
-		Debug.LogWarning(line);
+		Playercontrol.UpdateDebris(debrisPieces1, debrisVelocityX, debrisVelocityY, debrisSpin, debrisKind, debrisPool,
+			ref markPoolIndex1, ref markPoolIndex2, ref markPoolIndex3, reportedDebrisFaults);
 	}
 
 	public void UpdateZombieSpawnerA()
@@ -661,24 +448,9 @@ public partial class PlayercontrolBackup
 	public void TakeDamage(int amount)
 	{
 		health -= amount;
-		if (hurtSoundToggle == 0)
-		{
-			hurtSoundToggle = 1;
-			hurtSound1.pitch = Random.Range(0.9f, 1.1f);
-			hurtSound1.Play();
-		}
-		else
-		{
-			hurtSound2.pitch = Random.Range(0.9f, 1.1f);
-			hurtSound2.Play();
-			hurtSoundToggle = 0;
-		}
-
+		Playercontrol.Flinch(ref hurtSoundToggle, hurtSound1, hurtSound2, health, myAnimation, weaponIndex);
 		if (health > 0)
 		{
-			string hit = GameNames.ClipHitPrefix + weaponIndex;
-			myAnimation[hit].normalizedTime = 0.0f;
-			myAnimation.Play(hit, 0);
 			ThrowHurtPiece();
 			ThrowHurtPiece();
 			return;
@@ -692,64 +464,13 @@ public partial class PlayercontrolBackup
 		deathSound.Play();
 	}
 
-	// The next blood piece of the pool, thrown up from the player; it
-	// follows its flight and leaves a stain where it lands.
 	void ThrowHurtPiece()
 	{
-		Transform piece = debrisPool.Find(GameNames.DebrisName1 + poolIndex1);
-		float dx = Random.Range(-0.1f, 0.1f);
-		float dy = Random.Range(0.3f, 1.0f);
-		piece.position = myTransform.position + new Vector3(dx, dy, 0.0f);
-		Vector3 angles = piece.localEulerAngles;
-		angles.z = Random.Range(0.0f, 360.0f);
-		piece.localEulerAngles = angles;
-		float s = Random.Range(0.6f, 1.7f);
-		piece.localScale = new Vector3(s, s, s);
-		poolIndex1 = Playercontrol.NextPoolIndex(poolIndex1, Playercontrol.kDebrisPool1Size);
-		debrisPieces1.Add(piece);
-		debrisVelocityX.Add(Random.Range(-4.2f, 4.2f));
-		debrisVelocityY.Add(Random.Range(6.1f, 12.2f));
-		debrisSpin.Add(Playercontrol.kFollowFlight);
-		debrisKind.Add(Playercontrol.kKindMark3);
+		Playercontrol.ThrowHurtPiece(myTransform, debrisPool, ref poolIndex1, debrisPieces1, debrisVelocityX, debrisVelocityY, debrisSpin, debrisKind);
 	}
 
-	// Keeps both bars at health / maxHealth (held to 0..1: a health below
-	// 0 or a maxHealth of 0 would mirror the bar or make it no number), and
-	// flickers the panel for 0.6 s after every change of health.
 	public void UpdateHealthBar()
 	{
-		if (health != shownHealth)
-		{
-			float r = (float)health / (float)maxHealth;
-			if (!(r >= 0.0f))
-				r = 0.0f;
-			else if (r > 1.0f)
-				r = 1.0f;
-			Vector3 scale = healthBarFill.localScale;
-			scale.x = r;
-			healthBarFill.localScale = scale;
-			scale = healthBarPanel.localScale;
-			scale.x = r;
-			healthBarPanel.localScale = scale;
-			shownHealth = health;
-			healthBarShake = Playercontrol.kHealthBarShakeLength;
-		}
-		Vector3 place = healthBarPanel.localPosition;
-		if (healthBarShake > 0.0f)
-		{
-			healthBarShake -= Time.deltaTime;
-			if (place.y == Playercontrol.kHealthBarRestY)
-				place.y = Playercontrol.kHealthBarFlashY;
-			else if (place.y == Playercontrol.kHealthBarFlashY)
-				place.y = Playercontrol.kHealthBarRestY;
-			else
-				return;
-			healthBarPanel.localPosition = place;
-		}
-		else if (place.y != Playercontrol.kHealthBarRestY)
-		{
-			place.y = Playercontrol.kHealthBarRestY;
-			healthBarPanel.localPosition = place;
-		}
+		Playercontrol.UpdateHealthBar(health, maxHealth, ref shownHealth, ref healthBarShake, healthBarFill, healthBarPanel);
 	}
 }

@@ -71,96 +71,15 @@ public partial class PlayercontrolBackup
 		return new HideDayBannerRoutine(this).GetEnumerator();
 	}
 
-	// Moves the HUD's digit objects of value (named digitPrefix + the digit +
-	// the position) onto the markers (markerPrefix + the position), from the
-	// units digit to the leading one, and lists them in shown. Position 1
-	// holds the units digit when unitsFirst, else the leading digit. The
-	// number of digits.
-	int PlaceDigits(int value, Array shown, string digitPrefix, string markerPrefix, bool unitsFirst)
-	{
-		string text = value.ToString();
-		int n = text.Length;
-		for (int i = n - 1; i >= 0; --i)
-		{
-			int k = unitsFirst ? n - i : i + 1;
-			Transform digit = weaponIcons.Find(digitPrefix + text.Substring(i, 1) + k);
-			digit.position = weaponIcons.Find(markerPrefix + k).position;
-			shown.Add(digit);
-		}
-		return n;
-	}
-
-	// Redraws the money, units digit on marker 1 and the symbol on the marker
-	// after the leading digit, when it differs from what was drawn last. The
-	// field itself is held to 0-9999.
 	public void UpdateMoneyDisplay()
 	{
-		if (shownMoney == money)
-			return;
-		Playercontrol.ParkDigits(moneyDigits);
-		if (money > Playercontrol.kMoneyShownMax)
-			money = Playercontrol.kMoneyShownMax;
-		else if (money < 0)
-			money = 0;
-		shownMoney = money;
-		int n = PlaceDigits(money, moneyDigits, GameNames.SaveKeyMoney, GameNames.MoneySlotName, true);
-		moneySymbol.position = weaponIcons.Find(GameNames.MoneySlotName + (n + 1)).position;
+		Playercontrol.UpdateMoneyDisplay(ref money, ref shownMoney, moneyDigits, moneySymbol, weaponIcons);
 	}
 
-	// The ammunition of the current weapon; 0 for a name that is none of
-	// the five.
-	int CurrentAmmo()
-	{
-		if (currentWeapon == GameNames.WeaponNameDefault)
-			return ammo1;
-		if (currentWeapon == GameNames.WeaponNameB)
-			return ammo2;
-		if (currentWeapon == GameNames.WeaponNameC)
-			return ammo3;
-		if (currentWeapon == GameNames.WeaponNameD)
-			return ammo4;
-		if (currentWeapon == GameNames.WeaponNameE)
-			return ammo5;
-		return 0;
-	}
-
-	// Redraws the current weapon's ammunition (shown up to 999), leading
-	// digit on marker 1, when it differs from what was drawn last; at 0 the
-	// crossed-out icon stands in front of the weapon's icon, and when
-	// ammunition comes back the weapon's own icon takes over again.
 	public void UpdateAmmoDisplay()
 	{
-		int count = CurrentAmmo();
-		if (shownAmmo == count)
-			return;
-		Playercontrol.ParkDigits(ammoDigits);
-		if (count > Playercontrol.kAmmoShownMax)
-			count = Playercontrol.kAmmoShownMax;
-		else if (count < 0)
-			count = 0;
-		shownAmmo = count;
-		PlaceDigits(count, ammoDigits, GameNames.AmmoDigitName, GameNames.AmmoSlotName, false);
-
-		Vector3 enlarged = new Vector3(Playercontrol.kIconEnlarged, Playercontrol.kIconEnlarged, Playercontrol.kIconEnlarged);
-		if (count == 0 && !ammoEmptyShown)
-		{
-			ammoEmptyShown = true;
-			if (currentWeaponIcon)
-				currentWeaponIcon.localScale = Vector3.one;
-			currentWeaponIcon = weaponIcons.Find(currentWeapon + GameNames.DigitChar1);
-			currentWeaponIcon.position = weaponIcons.Find(currentWeapon + GameNames.DigitChar0).position + new Vector3(0.0f, 0.0f, 0.1f);
-			currentWeaponIcon.localScale = enlarged;
-		}
-		else if (count > 0 && ammoEmptyShown)
-		{
-			ammoEmptyShown = false;
-			Transform empty = weaponIcons.Find(currentWeapon + GameNames.DigitChar1);
-			Vector3 local = empty.localPosition;
-			local.x = Playercontrol.kIconParkedX;
-			empty.localPosition = local;
-			currentWeaponIcon = weaponIcons.Find(currentWeapon + GameNames.DigitChar0);
-			currentWeaponIcon.localScale = enlarged;
-		}
+		Playercontrol.UpdateAmmoDisplay(Playercontrol.CurrentAmmo(currentWeapon, ammo1, ammo2, ammo3, ammo4, ammo5), currentWeapon, ref shownAmmo,
+			ref ammoEmptyShown, ref currentWeaponIcon, ammoDigits, weaponIcons);
 	}
 
 	// Places the day's houses ahead of the player, each of a prefab drawn at
@@ -202,38 +121,14 @@ public partial class PlayercontrolBackup
 		Playercontrol.MoveX(dayEndMarker, lastHouse.position.x - Playercontrol.kDayEndBeyondLastHouse);
 	}
 
-	// The kind of an ammunition house among the weapons owned; a first-kind
-	// house gets a second chance, likelier as the days pass, to be of a
-	// later kind (never the fourth).
 	int DrawAmmoKind()
 	{
-		int kind = Random.Range(1, upgradeLevel0 + 1);
-		if (kind >= 2 && kind <= 5)
-			return kind;
-		if (Random.Range(1, 26) < day && upgradeLevel0 > 1)
-		{
-			int r = Random.Range(1, upgradeLevel0);
-			if (r == 1)
-				return 2;
-			if (r == 2)
-				return 3;
-			if (r == 3)
-				return upgradeLevel0 == 5 ? 5 : 3;
-			if (r == 4 && upgradeLevel0 == 5)
-				return 5;
-		}
-		return 1;
+		return Playercontrol.DrawAmmoKind(upgradeLevel0, day);
 	}
 
-	// The grade digit: large and medium grow likelier with the day.
 	string DrawLootGrade()
 	{
-		float g = (float)Random.Range(1, 101);
-		if (g < (float)largeLootChance + (float)day * lootChancePerDay)
-			return GameNames.DigitChar2;
-		if (g < (float)mediumLootChance + (float)day * lootChancePerDay)
-			return GameNames.DigitChar1;
-		return GameNames.DigitChar0;
+		return Playercontrol.DrawLootGrade(day, largeLootChance, mediumLootChance, lootChancePerDay);
 	}
 
 	// Gives the house's loot once: money without a ceiling, ammunition up to
@@ -281,16 +176,7 @@ public partial class PlayercontrolBackup
 
 	void AddAmmo(int kind, int amount)
 	{
-		if (kind == 1)
-			ammo1 = Mathf.Clamp(ammo1 + amount, 0, Playercontrol.kAmmoMax);
-		else if (kind == 2)
-			ammo2 = Mathf.Clamp(ammo2 + amount, 0, Playercontrol.kAmmoMax);
-		else if (kind == 3)
-			ammo3 = Mathf.Clamp(ammo3 + amount, 0, Playercontrol.kAmmoMax);
-		else if (kind == 4)
-			ammo4 = Mathf.Clamp(ammo4 + amount, 0, Playercontrol.kAmmoMax);
-		else
-			ammo5 = Mathf.Clamp(ammo5 + amount, 0, Playercontrol.kAmmoMax);
+		Playercontrol.AddAmmo(kind, amount, ref ammo1, ref ammo2, ref ammo3, ref ammo4, ref ammo5);
 	}
 
 	Transform LootPrefab(int kind, int grade)
@@ -305,48 +191,20 @@ public partial class PlayercontrolBackup
 		return prefabs[(kind - 1) * 3 + grade];
 	}
 
-	// Raises the popup 0.4 units a second, shrinks it toward 0.9 and removes
-	// it once it is 2.5 up.
 	public void UpdateLootPopup()
 	{
-		if (!lootPopup)
-			return;
-		lootPopup.Translate(0.0f, 0.4f * Time.deltaTime, 0.0f, Space.World);
-		lootPopup.localScale = Vector3.Lerp(lootPopup.localScale, new Vector3(0.9f, 0.9f, 0.9f), 8.0f * Time.deltaTime);
-		if (!(lootPopup.position.y < 2.5f))
-			Object.Destroy(lootPopup.gameObject);
+		Playercontrol.UpdateLootPopup(lootPopup);
 	}
 
-	// Opens the shop where the player stands: the day's end 11 ahead (the
-	// player leaves by walking to it), the limit 3.5 behind, the board 5
-	// ahead on the pavement behind the player, showing what can be bought.
 	public void ShowShop()
 	{
-		float x = myTransform.position.x;
-		Playercontrol.MoveX(dayEndMarker, x - Playercontrol.kShopExitAhead);
-		Playercontrol.MoveX(streetLimit, x + Playercontrol.kShopLimitBehind);
-		shopBoard.position = new Vector3(x - Playercontrol.kShopBoardAhead, Playercontrol.kShopBoardY, Playercontrol.kShopBoardZ);
+		Playercontrol.ShowShop(myTransform, dayEndMarker, streetLimit, shopBoard);
 		UpdateShopDisplay();
 	}
 
-	// Puts every entry away, then shows each row's entry for its level: the
-	// rows of weapons C, D and E only once two, three and four weapons are
-	// owned, no entry of a row at the top level.
 	public void UpdateShopDisplay()
 	{
-		foreach (GameObject entry in GameObject.FindGameObjectsWithTag(GameNames.TagShopItem))
-			Playercontrol.SetLocalY(entry.transform, Playercontrol.kShopEntryHiddenY);
-		ShowShopRow(GameNames.ShopRowDefault, upgradeLevel1, true);
-		ShowShopRow(GameNames.ShopRowB, upgradeLevel2, true);
-		ShowShopRow(GameNames.ShopRowC, upgradeLevel3, upgradeLevel0 >= 2);
-		ShowShopRow(GameNames.ShopRowD, upgradeLevel4, upgradeLevel0 >= 3);
-		ShowShopRow(GameNames.ShopRowE, upgradeLevel5, upgradeLevel0 >= 4);
-	}
-
-	void ShowShopRow(string row, int level, bool open)
-	{
-		if (level < Playercontrol.kTopLevel && open)
-			Playercontrol.SetLocalY(shopBoard.Find(row + level), Playercontrol.kShopEntryShownY);
+		Playercontrol.UpdateShopDisplay(shopBoard, upgradeLevel0, upgradeLevel1, upgradeLevel2, upgradeLevel3, upgradeLevel4, upgradeLevel5);
 	}
 
 	// Buys what the touched button sells when the money is there (and, for
@@ -355,7 +213,7 @@ public partial class PlayercontrolBackup
 	// prop, the player) is no shop touch at all.
 	public void HandleShopTouch(Transform touched)
 	{
-		if (!IsOnShopBoard(touched))
+		if (!Playercontrol.IsOnShopBoard(touched, shopBoard))
 			return;
 		string name = touched.gameObject.name;
 		int bought = -1;
@@ -380,16 +238,6 @@ public partial class PlayercontrolBackup
 		}
 		UpdateMoneyDisplay();
 		UpdateShopDisplay();
-	}
-
-	bool IsOnShopBoard(Transform touched)
-	{
-		for (Transform t = touched.parent; t; t = t.parent)
-		{
-			if (t == shopBoard)
-				return true;
-		}
-		return false;
 	}
 
 	// The price of the button at that place in the order, as the price

@@ -8,6 +8,16 @@ public partial class PlayercontrolBackup
 	// The muzzle flash that the key DebugKeyFlash shows, by its scale.
 	const float kDebugFlashScale = 1.4f;
 
+	// The states of the clips that frames read or set, kept between frames
+	// for Playercontrol's helpers (CachedClipState). This record has one
+	// run, from Start, and neither deactivates its object nor changes its
+	// clips, so they are never forgotten.
+	readonly CachedClipState fireClipState = new CachedClipState();
+	readonly CachedClipState walkFireClipState = new CachedClipState();
+	readonly CachedClipState reappearClipState = new CachedClipState();
+	readonly CachedClipState hitClipState = new CachedClipState();
+	readonly CachedClipState effectE3ClipState = new CachedClipState();
+
 	// Every frame, from the first: a press of DebugKeyFlash shows the muzzle
 	// flash; the touch phase always runs.
 	public void Update()
@@ -24,8 +34,10 @@ public partial class PlayercontrolBackup
 			SelectWeapon(GameNames.WeaponCycleRequest);
 		}
 		FiringStep();
-		FadeFireClip(GameNames.ClipFirePrefix + weaponIndex);
-		FadeFireClip(GameNames.ClipWalkFirePrefix + weaponIndex);
+		Playercontrol.FadeFireClip(myAnimation, fireClipState,
+			Playercontrol.WeaponClip(Playercontrol.kFireClips, GameNames.ClipFirePrefix, weaponIndex));
+		Playercontrol.FadeFireClip(myAnimation, walkFireClipState,
+			Playercontrol.WeaponClip(Playercontrol.kWalkFireClips, GameNames.ClipWalkFirePrefix, weaponIndex));
 		if (fireCooldown > 0.0f)
 			fireCooldown -= Time.deltaTime;
 		UpdateDebris();
@@ -49,217 +61,53 @@ public partial class PlayercontrolBackup
 		AnimateMuzzleFlash();
 	}
 
-	// Walks forward (toward smaller x) or back on exactly one held walk
-	// flag, turning to face that way; stands otherwise. Walking back stops
-	// at the street's limit in the same frame.
 	void WalkingStep()
 	{
-		float step = walkSpeed * speedFactor * Time.deltaTime;
-		if (moveRightInput == 1 && moveLeftInput == 0)
-		{
-			myTransform.Translate(-step, 0.0f, 0.0f);
-			if (myTransform.localScale.x != 1.0f)
-				SetFacing(1.0f);
-			myAnimation.CrossFade(GameNames.ClipWalkPrefix + weaponIndex, Playercontrol.kCrossFadeLength);
-		}
-		else if (moveLeftInput == 1 && moveRightInput == 0)
-		{
-			myTransform.Translate(step, 0.0f, 0.0f);
-			if (myTransform.localScale.x != -1.0f)
-				SetFacing(-1.0f);
-			myAnimation.CrossFade(GameNames.ClipWalkPrefix + weaponIndex, Playercontrol.kCrossFadeLength);
-			Vector3 at = myTransform.position;
-			float limit = streetLimit.position.x;
-			if (at.x > limit)
-			{
-				at.x = limit;
-				myTransform.position = at;
-			}
-		}
-		else
-		{
-			myAnimation.CrossFade(GameNames.ClipStandPrefix + weaponIndex, Playercontrol.kCrossFadeLength);
-		}
+		Playercontrol.WalkingStep(myTransform, myAnimation, streetLimit, walkSpeed * speedFactor * Time.deltaTime, moveRightInput, moveLeftInput,
+			weaponIndex);
 	}
 
-	// Faces forward (+1) or back (-1), keeping the scale's y and z.
-	void SetFacing(float facing)
-	{
-		Vector3 scale = myTransform.localScale;
-		scale.x = facing;
-		myTransform.localScale = scale;
-	}
-
-	// Takes a due shot with the standing or the walking fire clip. Without
-	// automatic fire the press is used up until the button is let go.
 	void FiringStep()
 	{
-		if (fireInput != 1 || fireCooldown > 0.0f)
-			return;
-		bool walking = (moveLeftInput == 1) != (moveRightInput == 1);
-		string prefix = walking ? GameNames.ClipWalkFirePrefix : GameNames.ClipFirePrefix;
-		if (!automaticFire)
-			fireInput = 2;
-		AnimationState shot = myAnimation[prefix + weaponIndex];
-		shot.normalizedTime = 0.0f;
-		shot.weight = 1.0f;
-		myAnimation.Play(prefix + weaponIndex);
-		FireWeapon();
+		if (Playercontrol.StartShot(ref fireInput, fireCooldown, automaticFire, moveLeftInput, moveRightInput, myAnimation, weaponIndex))
+			FireWeapon();
 	}
 
-	// Fades a fire clip out over its second half. The weight stops at 0: a
-	// clip longer than the fade would otherwise blend in with a negative
-	// weight.
-	void FadeFireClip(string clip)
-	{
-		AnimationState state = myAnimation[clip];
-		if (state.normalizedTime >= Playercontrol.kFireClipFadeFrom)
-			state.weight = Mathf.Max(0.0f, state.weight - Playercontrol.kFireClipFadeRate * Time.deltaTime);
-	}
-
-	// The selected weapon's icon, and during the end of the day the shop's
-	// icons, ease back to their size after a pop.
 	void EaseIcons()
 	{
-		if (currentWeaponIcon && currentWeaponIcon.localScale.x > 1.0f)
-			EaseToUnitScale(currentWeaponIcon);
-		if (dayPhase > 0)
-		{
-			EaseToUnitScale(shopIcon1);
-			EaseToUnitScale(shopIcon2);
-			EaseToUnitScale(shopIcon3);
-			EaseToUnitScale(shopIcon4);
-			EaseToUnitScale(shopIcon5);
-			EaseToUnitScale(shopIcon6);
-		}
+		Playercontrol.EaseIcons(currentWeaponIcon, dayPhase, shopIcon1, shopIcon2, shopIcon3, shopIcon4, shopIcon5, shopIcon6);
 	}
 
-	void EaseToUnitScale(Transform icon)
-	{
-		icon.localScale = Vector3.Lerp(icon.localScale, Vector3.one, Playercontrol.kIconEaseRate * Time.deltaTime);
-	}
-
-	// Weapon C at its third level: the player's skin alternates with its
-	// flash every frame while the shot sounds, and rests on the plain skin
-	// after.
 	void FlickerSkinC3()
 	{
-		if (currentWeapon != GameNames.WeaponNameC || upgradeLevel3 != 3)
-			return;
-		Material skin = myRenderer.material;
-		if (shotSoundC3.isPlaying && health > 0)
-			skin.mainTexture = skin.mainTexture == skinTextureC3 ? skinTextureC3Flash : skinTextureC3;
-		else if (skin.mainTexture == skinTextureC3Flash)
-			skin.mainTexture = skinTextureC3;
+		Playercontrol.FlickerSkinC3(currentWeapon, upgradeLevel3, health, myRenderer, shotSoundC3, skinTextureC3, skinTextureC3Flash);
 	}
 
-	// Weapon E's third-level flame goes back out of sight once its clip has
-	// stopped.
 	void ParkEffectE3()
 	{
-		if (!effectE3Animation[GameNames.ClipEffectE3].enabled && effectE3.localPosition.y != Playercontrol.kEffectE3ParkedY)
-			Playercontrol.SetLocalY(effectE3, Playercontrol.kEffectE3ParkedY);
+		Playercontrol.ParkEffectE3(effectE3, effectE3Animation, effectE3ClipState);
 	}
 
-	// Weapon E at its first level hums while it is selected.
 	void KeepIdleSoundE1()
 	{
-		if (currentWeapon == GameNames.WeaponNameE && upgradeLevel5 == 1)
-		{
-			if (!idleSoundE1.isPlaying)
-				idleSoundE1.Play();
-		}
-		else if (idleSoundE1.isPlaying)
-		{
-			idleSoundE1.Stop();
-		}
+		Playercontrol.KeepIdleSoundE1(currentWeapon, upgradeLevel5, idleSoundE1);
 	}
 
-	// Reaching the day's end marker in the street hands the player to the
-	// day cycle with the day-complete card; reaching it again on the way out
-	// of the shop ends the day.
+	// Reaching the day's end marker, as Playercontrol's but in every street.
 	void DayEndTrigger()
 	{
-		if (!(myTransform.position.x < dayEndMarker.position.x + Playercontrol.kDayEndReach))
-			return;
-		if (dayPhase == 0)
-		{
-			autoPilot = true;
-			dayPhase = 1;
-			dayCompleteRenderer.enabled = true;
-			dayCompleteAnimation.Play();
-		}
-		else if (dayPhase == 2)
-		{
-			autoPilot = true;
-			dayPhase = 3;
-		}
+		Playercontrol.DayEndTrigger(myTransform, dayEndMarker, true, ref autoPilot, ref dayPhase, dayCompleteRenderer, dayCompleteAnimation);
 	}
 
-	// After a flash: the flash fades out and is parked, while the smoke puff
-	// grows through its five frames, the last two fading and rising, and is
-	// parked after the fifth.
 	void AnimateMuzzleFlash()
 	{
-		if (!(muzzleFlashTimer >= 0.0f))
-			return;
-		float dt = Time.deltaTime;
-		smokePuff.localScale += new Vector3(dt, dt, dt);
-		Material flash = muzzleFlashRenderer.material;
-		Color flashColor = flash.color;
-		flashColor.a = Mathf.Lerp(flashColor.a, 0.0f, Playercontrol.kMuzzleFlashFadeRate * dt);
-		flash.color = flashColor;
-		if (flash.color.a <= Playercontrol.kMuzzleFlashGoneAlpha)
-			Playercontrol.SetLocalY(muzzleFlash, Playercontrol.kMuzzleFlashParkedY);
-		muzzleFlashTimer += smokeFrameRate * dt;
-
-		Material puff = smokePuffRenderer.material;
-		Texture frame = puff.mainTexture;
-		if (frame == smokeFrame1)
-			StepSmokeFrame(puff, 1.2f, smokeFrame2);
-		else if (frame == smokeFrame2)
-			StepSmokeFrame(puff, 1.6f, smokeFrame3);
-		else if (frame == smokeFrame3)
-			StepSmokeFrame(puff, 1.2f, smokeFrame4);
-		else if (frame == smokeFrame4)
-			StepSmokeFrame(puff, 2.4f, smokeFrame5);
-		else if (frame == smokeFrame5 && muzzleFlashTimer >= 2.2f)
-		{
-			puff.mainTexture = smokeFrame1;
-			muzzleFlashTimer = -1.0f;
-			Playercontrol.SetLocalY(smokePuff, Playercontrol.kSmokePuffParkedY);
-		}
-
-		frame = puff.mainTexture;
-		if (frame == smokeFrame4 || frame == smokeFrame5)
-		{
-			Color puffColor = puff.color;
-			puffColor.a -= Playercontrol.kSmokeFadeRate * dt;
-			puff.color = puffColor;
-			Vector3 at = smokePuff.localPosition;
-			at.y += dt;
-			smokePuff.localPosition = at;
-		}
-	}
-
-	void StepSmokeFrame(Material puff, float after, Texture next)
-	{
-		if (muzzleFlashTimer < after)
-			return;
-		puff.mainTexture = next;
-		muzzleFlashTimer = 0.0f;
+		Playercontrol.AnimateMuzzleFlash(ref muzzleFlashTimer, smokeFrameRate, smokePuff, smokePuffRenderer, muzzleFlash, muzzleFlashRenderer,
+			smokeFrame1, smokeFrame2, smokeFrame3, smokeFrame4, smokeFrame5);
 	}
 
 	void TouchPhase()
 	{
-		moveRightInput = 0;
-		moveLeftInput = 0;
-		Playercontrol.SetLocalY(rightButtonVisual, Playercontrol.kButtonRestY);
-		Playercontrol.SetLocalY(leftButtonVisual, Playercontrol.kButtonRestY);
-		if (fireInput != 2)
-			fireInput = 0;
-		if (switchInput != 2)
-			switchInput = 0;
+		Playercontrol.ReleaseInputs(ref moveRightInput, ref moveLeftInput, ref fireInput, ref switchInput, rightButtonVisual, leftButtonVisual);
 
 		int seen = 0;
 		if (enteringHouse)
@@ -275,32 +123,8 @@ public partial class PlayercontrolBackup
 			SetSpeedFactor();
 		}
 
-		if ((seen & Playercontrol.kSeenFire) == 0)
-		{
-			fireInput = 0;
-			if (loopSoundE2.isPlaying)
-			{
-				loopSoundE2.Stop();
-				loopEndSoundE2.Play();
-			}
-			else if (loopSoundE3.isPlaying)
-			{
-				loopSoundE3.Stop();
-				loopEndSoundE3.Play();
-			}
-		}
-		if ((seen & Playercontrol.kSeenSwitch) == 0)
-			switchInput = 0;
-		if ((seen & Playercontrol.kSeenHouse) == 0)
-			houseTouchLatch = 0;
-		if ((seen & Playercontrol.kSeenShop) == 0)
-			shopTouchLatch = 0;
-	}
-
-	void PressSwitch()
-	{
-		if (switchInput != 2)
-			switchInput = 1;
+		Playercontrol.ReleaseUnseenControls(seen, ref fireInput, ref switchInput, ref houseTouchLatch, ref shopTouchLatch, loopSoundE2,
+			loopEndSoundE2, loopSoundE3, loopEndSoundE3);
 	}
 
 	// Each touch goes to the first control whose region holds it; the count
@@ -325,7 +149,7 @@ public partial class PlayercontrolBackup
 			}
 			else if (Playercontrol.InSwitchCorner(p))
 			{
-				PressSwitch();
+				Playercontrol.PressSwitch(ref switchInput);
 				seen |= Playercontrol.kSeenSwitch;
 			}
 			else if (dayPhase > 0 && p.y > 120.0f && p.y < 240.0f)
@@ -366,18 +190,9 @@ public partial class PlayercontrolBackup
 		return Physics.Raycast(ray, out hit, Playercontrol.kTouchRayLength);
 	}
 
-	// Slowed right after some shots, slowed less while flinching from a
-	// hit; the slowdown lasts as long as the weapon's cooldown.
 	void SetSpeedFactor()
 	{
-		if (firingSlowdown)
-			speedFactor = 0.3f;
-		else if (myAnimation[GameNames.ClipHitPrefix + weaponIndex].enabled)
-			speedFactor = 0.5f;
-		else
-			speedFactor = 1.0f;
-		if (!(fireCooldown > 0.0f))
-			firingSlowdown = false;
+		Playercontrol.SetSpeedFactor(ref speedFactor, ref firingSlowdown, fireCooldown, myAnimation, hitClipState, weaponIndex);
 	}
 
 	// Goes into the house whose collider the ray hit: its door swings, the
@@ -393,86 +208,30 @@ public partial class PlayercontrolBackup
 		GoIntoHouse();
 	}
 
-	// The door of houseAnimation's house swings, the player turns to
-	// houseDoor and plays its door clip.
 	void GoIntoHouse()
 	{
-		houseAnimation[GameNames.ClipHouseDoor].normalizedTime = 0.0f;
-		houseAnimation.Play(GameNames.ClipHouseDoor);
-		enteringHouse = true;
-		doorSound.Play();
-		houseTimer = 0.0f;
-		myAnimation.Play(GameNames.ClipReappearPrefix + weaponIndex);
-		SetFacing(houseDoor.position.x > myTransform.position.x ? -1.0f : 1.0f);
+		Playercontrol.GoIntoHouse(houseAnimation, houseDoor, doorSound, ref enteringHouse, ref houseTimer, myTransform, myAnimation, weaponIndex);
 	}
 
-	// One frame inside a house visit: the player walks to the door, then is
-	// hidden standing; once, a while after the touch, the house is searched
-	// and shows its searched sign. A touch ends the visit.
+	// One frame inside a house visit, as Playercontrol's.
 	void HouseEnteringStep()
 	{
-		float dt = Time.deltaTime;
-		houseTimer += dt;
-		if (houseTimer <= Playercontrol.kHouseWalkTime)
-		{
-			myTransform.position = Vector3.Lerp(myTransform.position, houseDoor.position, Playercontrol.kHouseApproachRate * dt);
-		}
-		else
-		{
-			myRenderer.enabled = false;
-			myAnimation.Play(GameNames.ClipStandPrefix + weaponIndex);
-			myAnimation[GameNames.ClipReappearPrefix + weaponIndex].enabled = false;
-		}
-		if (houseTimer >= Playercontrol.kHouseSearchTime && houseTimer < Playercontrol.kHouseSearchedMark)
-		{
-			houseTimer = Playercontrol.kHouseSearchedMark;
-			HouseScript house = (HouseScript)houseAnimation.GetComponent(typeof(HouseScript));
-			houseAnimation.transform.Find(GameNames.SearchedChildName).renderer.material.mainTexture = house.houseTexture;
+		HouseScript house = Playercontrol.HouseVisitStep(ref houseTimer, myTransform, myRenderer, myAnimation, reappearClipState, weaponIndex,
+			houseDoor, houseAnimation);
+		if (house != null)
 			SearchHouse(house);
-		}
 	}
 
-	// Inside a house only the switch corner keeps its meaning; any other
-	// touch, once the touch that went in has let go, brings the player out.
 	int HouseTouches()
 	{
-		int seen = 0;
-		for (int i = 0; i < iPhoneInput.touchCount; ++i)
-		{
-			Vector2 p = iPhoneInput.GetTouch(i).position;
-			if (Playercontrol.InSwitchCorner(p))
-			{
-				PressSwitch();
-				seen |= Playercontrol.kSeenSwitch;
-				continue;
-			}
-			seen |= Playercontrol.kSeenHouse;
-			if (houseTouchLatch == 0)
-				LeaveHouse();
-		}
-		return seen;
+		return Playercontrol.HouseTouches(ref switchInput, ref houseTouchLatch, ref enteringHouse, houseAnimation, doorSound, myTransform, myRenderer,
+			myAnimation, weaponIndex);
 	}
 
-	void LeaveHouse()
-	{
-		houseTouchLatch = 1;
-		ComeOutOfHouse();
-	}
-
-	// The player comes out of the house facing forward, its door swinging
-	// again.
 	void ComeOutOfHouse()
 	{
 		enteringHouse = false;
-		houseAnimation[GameNames.ClipHouseDoor].normalizedTime = 0.0f;
-		houseAnimation.Play(GameNames.ClipHouseDoor);
-		doorSound.Play();
-		myRenderer.enabled = true;
-		SetFacing(1.0f);
-		AnimationState reappear = myAnimation[GameNames.ClipReappearPrefix + weaponIndex];
-		reappear.enabled = true;
-		reappear.normalizedTime = 0.0f;
-		myAnimation.Play(GameNames.ClipReappearPrefix + weaponIndex);
+		Playercontrol.ComeOutOfHouse(houseAnimation, doorSound, myTransform, myRenderer, myAnimation, weaponIndex);
 	}
 
 	// One frame of the day cycle; at most one of its steps runs.
@@ -492,16 +251,9 @@ public partial class PlayercontrolBackup
 			LeaveShop();
 	}
 
-	// The player walks in until it stands in the street, then takes over.
 	void WalkIn()
 	{
-		if (myTransform.position.x > Playercontrol.kWalkInEndX)
-		{
-			moveRightInput = 1;
-			return;
-		}
-		autoPilot = false;
-		walkingIn = false;
+		Playercontrol.WalkIn(myTransform, ref moveRightInput, ref autoPilot, ref walkingIn);
 	}
 
 	// The day is complete: the player walks on past the marker, then the sign
@@ -571,60 +323,13 @@ public partial class PlayercontrolBackup
 		return (FadeOverlay)screenFade.GetComponent(typeof(FadeOverlay));
 	}
 
-	// Eases the camera toward the door of the house being entered, or toward
-	// a point ahead of the player kept inside the day's street.
 	public void UpdateCamera()
 	{
-		float t = Playercontrol.kCameraRate * Time.deltaTime;
-		if (enteringHouse)
-		{
-			SetCameraX(Mathf.Lerp(cameraTransform.position.x, houseDoor.position.x, t));
-			SetCameraY(Mathf.Lerp(cameraTransform.position.y, Playercontrol.kCameraDoorY, t));
-			return;
-		}
-		float lookAhead = myTransform.localScale.x == 1.0f ? -Playercontrol.kCameraLookAhead : Playercontrol.kCameraLookAhead;
-		SetCameraX(Mathf.Lerp(cameraTransform.position.x, myTransform.position.x + lookAhead, t));
-		SetCameraY(Mathf.Lerp(cameraTransform.position.y, Playercontrol.kCameraStreetY, t));
-		// Only one end is applied a frame, so a street shorter than the two
-		// margins takes the camera to the limit's side when it is beyond it.
-		if (cameraTransform.position.x > streetLimit.position.x - Playercontrol.kCameraMargin)
-			SetCameraX(streetLimit.position.x - Playercontrol.kCameraMargin);
-		else if (cameraTransform.position.x < dayEndMarker.position.x + Playercontrol.kCameraMargin)
-			SetCameraX(dayEndMarker.position.x + Playercontrol.kCameraMargin);
+		Playercontrol.UpdateCamera(cameraTransform, myTransform, enteringHouse, houseDoor, streetLimit, dayEndMarker);
 	}
 
-	// Moves at most one background piece a frame, the first piece first, by
-	// the pair's span toward the camera once it is the reach or more ahead of
-	// it or beyond the reach behind it.
 	public void WrapBackground()
 	{
-		if (!WrapPiece(background1))
-			WrapPiece(background2);
-	}
-
-	bool WrapPiece(Transform piece)
-	{
-		float d = piece.position.x - cameraTransform.position.x;
-		if (d >= Playercontrol.kBackgroundReach)
-			Playercontrol.ShiftX(piece, -Playercontrol.kBackgroundSpan);
-		else if (d < -Playercontrol.kBackgroundReach)
-			Playercontrol.ShiftX(piece, Playercontrol.kBackgroundSpan);
-		else
-			return false;
-		return true;
-	}
-
-	void SetCameraX(float x)
-	{
-		Vector3 p = cameraTransform.position;
-		p.x = x;
-		cameraTransform.position = p;
-	}
-
-	void SetCameraY(float y)
-	{
-		Vector3 p = cameraTransform.position;
-		p.y = y;
-		cameraTransform.position = p;
+		Playercontrol.WrapBackground(cameraTransform, background1, background2);
 	}
 }

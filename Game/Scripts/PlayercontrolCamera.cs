@@ -17,40 +17,52 @@ public partial class Playercontrol
 	internal const float kBackgroundReach = 8.0f;
 	internal const float kBackgroundSpan = 16.0f;
 
-	// Eases the camera toward the door of the house being entered, or toward
-	// a point ahead of the player kept inside the day's street.
 	public void UpdateCamera()
+	{
+		UpdateCamera(cameraTransform, myTransform, enteringHouse, houseDoor, streetLimit, dayEndMarker);
+	}
+
+	// Eases the camera toward the door of the house being entered, or toward
+	// a point ahead of the player kept inside the day's street (between the
+	// street's limit and its end marker).
+	internal static void UpdateCamera(Transform camera, Transform player, bool enteringHouse, Transform houseDoor, Transform streetLimit,
+		Transform dayEndMarker)
 	{
 		float t = kCameraRate * Time.deltaTime;
 		if (enteringHouse)
 		{
-			SetCameraX(Mathf.Lerp(cameraTransform.position.x, houseDoor.position.x, t));
-			SetCameraY(Mathf.Lerp(cameraTransform.position.y, kCameraDoorY, t));
+			MoveX(camera, Mathf.Lerp(camera.position.x, houseDoor.position.x, t));
+			MoveY(camera, Mathf.Lerp(camera.position.y, kCameraDoorY, t));
 			return;
 		}
-		float lookAhead = myTransform.localScale.x == 1.0f ? -kCameraLookAhead : kCameraLookAhead;
-		SetCameraX(Mathf.Lerp(cameraTransform.position.x, myTransform.position.x + lookAhead, t));
-		SetCameraY(Mathf.Lerp(cameraTransform.position.y, kCameraStreetY, t));
+		float lookAhead = player.localScale.x == 1.0f ? -kCameraLookAhead : kCameraLookAhead;
+		MoveX(camera, Mathf.Lerp(camera.position.x, player.position.x + lookAhead, t));
+		MoveY(camera, Mathf.Lerp(camera.position.y, kCameraStreetY, t));
 		// Only one end is applied a frame, so a street shorter than the two
 		// margins takes the camera to the limit's side when it is beyond it.
-		if (cameraTransform.position.x > streetLimit.position.x - kCameraMargin)
-			SetCameraX(streetLimit.position.x - kCameraMargin);
-		else if (cameraTransform.position.x < dayEndMarker.position.x + kCameraMargin)
-			SetCameraX(dayEndMarker.position.x + kCameraMargin);
+		if (camera.position.x > streetLimit.position.x - kCameraMargin)
+			MoveX(camera, streetLimit.position.x - kCameraMargin);
+		else if (camera.position.x < dayEndMarker.position.x + kCameraMargin)
+			MoveX(camera, dayEndMarker.position.x + kCameraMargin);
+	}
+
+	public void WrapBackground()
+	{
+		WrapBackground(cameraTransform, background1, background2);
 	}
 
 	// Moves at most one background piece a frame, the first piece first, by
 	// the pair's span toward the camera once it is the reach or more ahead of
 	// it or beyond the reach behind it.
-	public void WrapBackground()
+	internal static void WrapBackground(Transform camera, Transform first, Transform second)
 	{
-		if (!WrapPiece(background1))
-			WrapPiece(background2);
+		if (!WrapPiece(camera, first))
+			WrapPiece(camera, second);
 	}
 
-	bool WrapPiece(Transform piece)
+	static bool WrapPiece(Transform camera, Transform piece)
 	{
-		float d = piece.position.x - cameraTransform.position.x;
+		float d = piece.position.x - camera.position.x;
 		if (d >= kBackgroundReach)
 			ShiftX(piece, -kBackgroundSpan);
 		else if (d < -kBackgroundReach)
@@ -67,17 +79,10 @@ public partial class Playercontrol
 		t.position = p;
 	}
 
-	void SetCameraX(float x)
+	static void MoveY(Transform t, float y)
 	{
-		Vector3 p = cameraTransform.position;
-		p.x = x;
-		cameraTransform.position = p;
-	}
-
-	void SetCameraY(float y)
-	{
-		Vector3 p = cameraTransform.position;
+		Vector3 p = t.position;
 		p.y = y;
-		cameraTransform.position = p;
+		t.position = p;
 	}
 }

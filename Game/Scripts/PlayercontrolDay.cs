@@ -52,7 +52,12 @@ public partial class Playercontrol
 	// The player walks in until it stands in the street, then takes over.
 	void WalkIn()
 	{
-		if (myTransform.position.x > kWalkInEndX)
+		WalkIn(myTransform, ref moveRightInput, ref autoPilot, ref walkingIn);
+	}
+
+	internal static void WalkIn(Transform player, ref int moveRightInput, ref bool autoPilot, ref bool walkingIn)
+	{
+		if (player.position.x > kWalkInEndX)
 		{
 			moveRightInput = 1;
 			return;

@@ -1,5 +1,6 @@
 using System.Collections;
 using VorlanEngine;
+using Array = VorlanScript.Lang.Array;
 
 // The end of a life and of a run: a bite, the health bar, the death with
 // its game-over board, and the way back to the title.
@@ -35,24 +36,9 @@ public partial class Playercontrol
 	{
 		if (!invulnerable)
 			health -= amount;
-		if (hurtSoundToggle == 0)
-		{
-			hurtSoundToggle = 1;
-			hurtSound1.pitch = Random.Range(0.9f, 1.1f);
-			hurtSound1.Play();
-		}
-		else
-		{
-			hurtSound2.pitch = Random.Range(0.9f, 1.1f);
-			hurtSound2.Play();
-			hurtSoundToggle = 0;
-		}
-
+		Flinch(ref hurtSoundToggle, hurtSound1, hurtSound2, health, myAnimation, weaponIndex);
 		if (health > 0)
 		{
-			string hit = GameNames.ClipHitPrefix + weaponIndex;
-			myAnimation[hit].normalizedTime = 0.0f;
-			myAnimation.Play(hit, 0);
 			ThrowHurtPiece();
 			ThrowHurtPiece();
 			return;
@@ -83,29 +69,69 @@ public partial class Playercontrol
 
 	// The next blood piece of the pool, thrown up from the player; it
 	// follows its flight and leaves a stain where it lands.
+	// A record's reaction to a bite, before its pieces fly or it dies: one
+	// of the two hurt sounds in turn (toggle 0 the first), and while
+	// health is above 0 the flinch clip from its start.
+	internal static void Flinch(ref int toggle, AudioSource first, AudioSource second, int health, Animation clips, int weaponIndex)
+	{
+		if (toggle == 0)
+		{
+			toggle = 1;
+			first.pitch = Random.Range(0.9f, 1.1f);
+			first.Play();
+		}
+		else
+		{
+			second.pitch = Random.Range(0.9f, 1.1f);
+			second.Play();
+			toggle = 0;
+		}
+
+		if (health > 0)
+		{
+			string hit = GameNames.ClipHitPrefix + weaponIndex;
+			clips[hit].normalizedTime = 0.0f;
+			clips.Play(hit, 0);
+		}
+	}
+
 	void ThrowHurtPiece()
 	{
-		Transform piece = debrisPool.Find(GameNames.DebrisName1 + poolIndex1);
+		ThrowHurtPiece(myTransform, debrisPool, ref poolIndex1, debrisPieces1, debrisVelocityX, debrisVelocityY, debrisSpin, debrisKind);
+	}
+
+	// The same for a player's record: player, its pool, the next index of
+	// its blood pool and its five parallel Arrays of pieces in flight.
+	internal static void ThrowHurtPiece(Transform player, Transform pool, ref int poolIndex1, Array pieces, Array velocityX, Array velocityY,
+		Array spins, Array kinds)
+	{
+		Transform piece = pool.Find(GameNames.DebrisName1 + poolIndex1);
 		float dx = Random.Range(-0.1f, 0.1f);
 		float dy = Random.Range(0.3f, 1.0f);
-		piece.position = myTransform.position + new Vector3(dx, dy, 0.0f);
+		piece.position = player.position + new Vector3(dx, dy, 0.0f);
 		Vector3 angles = piece.localEulerAngles;
 		angles.z = Random.Range(0.0f, 360.0f);
 		piece.localEulerAngles = angles;
 		float s = Random.Range(0.6f, 1.7f);
 		piece.localScale = new Vector3(s, s, s);
 		poolIndex1 = NextPoolIndex(poolIndex1, kDebrisPool1Size);
-		debrisPieces1.Add(piece);
-		debrisVelocityX.Add(Random.Range(-4.2f, 4.2f));
-		debrisVelocityY.Add(Random.Range(6.1f, 12.2f));
-		debrisSpin.Add(kFollowFlight);
-		debrisKind.Add(kKindMark3);
+		pieces.Add(piece);
+		velocityX.Add(Random.Range(-4.2f, 4.2f));
+		velocityY.Add(Random.Range(6.1f, 12.2f));
+		spins.Add(kFollowFlight);
+		kinds.Add(kKindMark3);
 	}
 
-	// Keeps both bars at health / maxHealth (held to 0..1: a health below
-	// 0 or a maxHealth of 0 would mirror the bar or make it no number), and
-	// flickers the panel for 0.6 s after every change of health.
 	public void UpdateHealthBar()
+	{
+		UpdateHealthBar(health, maxHealth, ref shownHealth, ref healthBarShake, healthBarFill, healthBarPanel);
+	}
+
+	// Keeps both bars (fill and panel) at health / maxHealth (held to 0..1:
+	// a health below 0 or a maxHealth of 0 would mirror the bar or make it
+	// no number), and flickers the panel for 0.6 s after every change of
+	// health; shownHealth is the health drawn, shake the flicker's time left.
+	internal static void UpdateHealthBar(int health, int maxHealth, ref int shownHealth, ref float shake, Transform fill, Transform panel)
 	{
 		if (health != shownHealth)
 		{
@@ -114,31 +140,31 @@ public partial class Playercontrol
 				r = 0.0f;
 			else if (r > 1.0f)
 				r = 1.0f;
-			Vector3 scale = healthBarFill.localScale;
+			Vector3 scale = fill.localScale;
 			scale.x = r;
-			healthBarFill.localScale = scale;
-			scale = healthBarPanel.localScale;
+			fill.localScale = scale;
+			scale = panel.localScale;
 			scale.x = r;
-			healthBarPanel.localScale = scale;
+			panel.localScale = scale;
 			shownHealth = health;
-			healthBarShake = kHealthBarShakeLength;
+			shake = kHealthBarShakeLength;
 		}
-		Vector3 place = healthBarPanel.localPosition;
-		if (healthBarShake > 0.0f)
+		Vector3 place = panel.localPosition;
+		if (shake > 0.0f)
 		{
-			healthBarShake -= Time.deltaTime;
+			shake -= Time.deltaTime;
 			if (place.y == kHealthBarRestY)
 				place.y = kHealthBarFlashY;
 			else if (place.y == kHealthBarFlashY)
 				place.y = kHealthBarRestY;
 			else
 				return;
-			healthBarPanel.localPosition = place;
+			panel.localPosition = place;
 		}
 		else if (place.y != kHealthBarRestY)
 		{
 			place.y = kHealthBarRestY;
-			healthBarPanel.localPosition = place;
+			panel.localPosition = place;
 		}
 	}
 
@@ -196,27 +222,10 @@ public partial class Playercontrol
 		return new GameOverRoutine(this).GetEnumerator();
 	}
 
-	public sealed class GameOverRoutine : IEnumerable
-	{
-		readonly Playercontrol player;
-
-		public GameOverRoutine(Playercontrol player)
-		{
-			this.player = player;
-		}
-
-		public IEnumerator GetEnumerator()
-		{
-			return new GameOverRoutineEnumerator(player);
-		}
-	}
-
 	// 1.4 s after the fatal hit the board with the day and the kills; 1.0 s
 	// later the screen starts to darken; 5.0 s later the title.
-	public sealed class GameOverRoutineEnumerator : IEnumerator
+	public sealed class GameOverRoutine : ScriptRoutine
 	{
-		object current;
-		int state;
 		Transform board;
 		string numberText;
 		Transform digit;
@@ -224,24 +233,17 @@ public partial class Playercontrol
 		readonly Playercontrol owner;
 		int digitIndex;
 
-		public GameOverRoutineEnumerator(Playercontrol player)
+		public GameOverRoutine(Playercontrol player)
 		{
 			owner = player;
 		}
 
-		public object Current
+		protected override bool Step(int point)
 		{
-			get { return current; }
-		}
-
-		public bool MoveNext()
-		{
-			switch (state)
+			switch (point)
 			{
 			case 0:
-				current = new WaitForSeconds(kBoardDelay);
-				state = 2;
-				return true;
+				return Yield(new WaitForSeconds(kBoardDelay), 2);
 			case 2:
 				owner.gameOverSound.Play();
 				board = (Transform)Instantiate(owner.gameOverBoardPrefab, owner.cameraTransform.position + new Vector3(0.0f, 0.0f, kBoardDistance),
@@ -249,23 +251,16 @@ public partial class Playercontrol
 				owner.gameOverBoard = board;
 				BuildNumber(owner.day, GameNames.GameOverDaySlotName);
 				BuildNumber(owner.kills, GameNames.GameOverKillSlotName);
-				current = new WaitForSeconds(kDarkenDelay);
-				state = 3;
-				return true;
+				return Yield(new WaitForSeconds(kDarkenDelay), 3);
 			case 3:
 				owner.screenFade.active = true;
 				fade = owner.ScreenFade();
 				fade.fadeMode = GameNames.FadeModeDarken;
-				current = new WaitForSeconds(kReturnDelay);
-				state = 4;
-				return true;
-			case 4:
+				return Yield(new WaitForSeconds(kReturnDelay), 4);
+			default:
 				owner.ReturnToTitle();
-				break;
+				return false;
 			}
-			current = null;
-			state = 1;
-			return false;
 		}
 
 		// The digits of value under the board's slots prefix + 1, 2, ...,
@@ -281,11 +276,6 @@ public partial class Playercontrol
 				if (digit != null)
 					Destroy(digit.GetComponent(typeof(DestroyAfterLongDelay)));
 			}
-		}
-
-		public void Reset()
-		{
-			throw new System.NotSupportedException();
 		}
 	}
 }

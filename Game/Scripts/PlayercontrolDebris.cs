@@ -1,5 +1,6 @@
 using System.Collections.Generic;
 using VorlanEngine;
+using Array = VorlanScript.Lang.Array;
 
 // Pooled debris: pieces thrown from a point fly, spin (or turn along their
 // flight), fall, and at the ground bounce, vanish or leave a mark on the
@@ -225,25 +226,35 @@ public partial class Playercontrol
 
 	// Moves every piece in flight by one frame: along its speed, turning by
 	// its spin or with its flight, falling, and at the ground bouncing,
-	// leaving a mark or leaving the flight. The length is read afresh at
-	// each step; after a retirement the scan goes on with the next index,
-	// so the entry that moved into the retired one's place waits a frame.
-	// An entry whose piece no longer exists is retired (and reported once)
-	// instead of stopping the scan at it for good.
+	// leaving a mark or leaving the flight.
 	public void UpdateDebris()
 	{
+		UpdateDebris(debrisPieces1, debrisVelocityX, debrisVelocityY, debrisSpin, debrisKind, debrisPool,
+			ref markPoolIndex1, ref markPoolIndex2, ref markPoolIndex3, reportedDebrisFaults);
+	}
+
+	// One frame of the pieces in flight of a player's record: its five
+	// parallel Arrays, its pool, the next index of each of its mark pools and
+	// what it has reported missing. The length is read afresh at each step;
+	// after a retirement the scan goes on with the next index, so the entry
+	// that moved into the retired one's place waits a frame. An entry whose
+	// piece no longer exists is retired (and reported once) instead of
+	// stopping the scan at it for good.
+	internal static void UpdateDebris(Array pieces, Array velocityX, Array velocityY, Array spins, Array kinds, Transform pool,
+		ref int markIndex1, ref int markIndex2, ref int markIndex3, List<string> reported)
+	{
 		float dt = Time.deltaTime;
-		for (int i = 0; i < debrisPieces1.length; ++i)
+		for (int i = 0; i < pieces.length; ++i)
 		{
-			int kind = (int)debrisKind[i];
-			Transform piece = (Transform)debrisPieces1[i];
-			float vx = System.Convert.ToSingle(debrisVelocityX[i]);
-			float vy = System.Convert.ToSingle(debrisVelocityY[i]);
-			float spin = System.Convert.ToSingle(debrisSpin[i]);
+			int kind = (int)kinds[i];
+			Transform piece = (Transform)pieces[i];
+			float vx = System.Convert.ToSingle(velocityX[i]);
+			float vy = System.Convert.ToSingle(velocityY[i]);
+			float spin = System.Convert.ToSingle(spins[i]);
 			if (!piece)
 			{
-				ReportDebrisFault(GameNames.LogDebrisPieceGone);
-				RemoveDebrisEntry(i);
+				ReportDebrisFault(reported, GameNames.LogDebrisPieceGone);
+				RemoveDebrisEntry(pieces, velocityX, velocityY, spins, kinds, i);
 				continue;
 			}
 			piece.Translate(vx * dt, vy * dt, 0.0f, Space.World);
@@ -260,7 +271,7 @@ public partial class Playercontrol
 					angles.z = Mathf.Clamp(vy - 10.0f, -20.0f, 0.0f) / 2.0f * -18.0f;
 				piece.localEulerAngles = angles;
 			}
-			debrisVelocityY[i] = vy - kDebrisGravity * dt;
+			velocityY[i] = vy - kDebrisGravity * dt;
 			float y = piece.position.y;
 			if (y > kDebrisGround)
 				continue;
@@ -268,24 +279,24 @@ public partial class Playercontrol
 			{
 				if (vy >= kRestingSpeed)
 				{
-					RetireDebris(i, piece);
+					RetireDebris(pieces, velocityX, velocityY, spins, kinds, i, piece);
 				}
 				else
 				{
 					Vector3 landed = piece.position;
 					landed.y = kDebrisGround;
 					piece.position = landed;
-					debrisVelocityY[i] = vy * -0.5f;
+					velocityY[i] = vy * -0.5f;
 				}
 			}
 			else if (kind == kKindMark1 || kind == kKindMark2 || kind == kKindMark3)
 			{
-				LeaveMark(kind, piece);
-				RetireDebris(i, piece);
+				LeaveMark(kind, piece, pool, ref markIndex1, ref markIndex2, ref markIndex3, reported);
+				RetireDebris(pieces, velocityX, velocityY, spins, kinds, i, piece);
 			}
 			else if (kind == kKindVanish)
 			{
-				RetireDebris(i, piece);
+				RetireDebris(pieces, velocityX, velocityY, spins, kinds, i, piece);
 			}
 		}
 	}
@@ -293,25 +304,26 @@ public partial class Playercontrol
 	// Puts the next mark of the kind's pool on the ground under the piece,
 	// lying flat a little nearer the camera. A mark missing from the pool is
 	// reported once and its turn passes.
-	void LeaveMark(int kind, Transform piece)
+	static void LeaveMark(int kind, Transform piece, Transform pool, ref int markIndex1, ref int markIndex2, ref int markIndex3,
+		List<string> reported)
 	{
 		string prefix = GameNames.MarkName3;
-		int index = markPoolIndex3;
+		int index = markIndex3;
 		int size = 15;
 		if (kind == kKindMark1)
 		{
 			prefix = GameNames.MarkName1;
-			index = markPoolIndex1;
+			index = markIndex1;
 			size = 5;
 		}
 		else if (kind == kKindMark2)
 		{
 			prefix = GameNames.MarkName2;
-			index = markPoolIndex2;
+			index = markIndex2;
 			size = 5;
 		}
 		string name = prefix + index;
-		Transform mark = debrisPool.Find(name);
+		Transform mark = pool.Find(name);
 		if (mark)
 		{
 			mark.position = piece.position;
@@ -325,41 +337,42 @@ public partial class Playercontrol
 		}
 		else
 		{
-			ReportDebrisFault(string.Format(GameNames.LogDebrisMarkMissing, name));
+			ReportDebrisFault(reported, string.Format(GameNames.LogDebrisMarkMissing, name));
 		}
 		index = NextPoolIndex(index, size);
 		if (kind == kKindMark1)
-			markPoolIndex1 = index;
+			markIndex1 = index;
 		else if (kind == kKindMark2)
-			markPoolIndex2 = index;
+			markIndex2 = index;
 		else
-			markPoolIndex3 = index;
+			markIndex3 = index;
 	}
 
 	// Parks the piece below the street and removes entry i from the five
 	// Arrays.
-	void RetireDebris(int i, Transform piece)
+	static void RetireDebris(Array pieces, Array velocityX, Array velocityY, Array spins, Array kinds, int i, Transform piece)
 	{
 		Vector3 parked = piece.position;
 		parked.y = kDebrisParkedY;
 		piece.position = parked;
-		RemoveDebrisEntry(i);
+		RemoveDebrisEntry(pieces, velocityX, velocityY, spins, kinds, i);
 	}
 
-	void RemoveDebrisEntry(int i)
+	static void RemoveDebrisEntry(Array pieces, Array velocityX, Array velocityY, Array spins, Array kinds, int i)
 	{
-		debrisPieces1.RemoveAt(i);
-		debrisVelocityX.RemoveAt(i);
-		debrisVelocityY.RemoveAt(i);
-		debrisSpin.RemoveAt(i);
-		debrisKind.RemoveAt(i);
+		pieces.RemoveAt(i);
+		velocityX.RemoveAt(i);
+		velocityY.RemoveAt(i);
+		spins.RemoveAt(i);
+		kinds.RemoveAt(i);
 	}
 
-	void ReportDebrisFault(string line)
+	// Warns of line once: a line already in reported is not logged again.
+	static void ReportDebrisFault(List<string> reported, string line)
 	{
-		if (reportedDebrisFaults.Contains(line))
+		if (reported.Contains(line))
 			return;
-		reportedDebrisFaults.Add(line);
+		reported.Add(line);
 		Debug.LogWarning(line);
 	}
 }

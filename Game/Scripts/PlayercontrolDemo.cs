@@ -15,29 +15,13 @@ public partial class Playercontrol
 		return new DemoRoutine(this).GetEnumerator();
 	}
 
-	public sealed class DemoRoutine : IEnumerable
+	// One step per MoveNext, the first at point 0 and step n (2 to 29) at
+	// point n; each step but the last yields the wait before the next one.
+	// The handles it keeps between steps: the latest caption, the zombie
+	// with its script, the spawn effect and the fade.
+	public sealed class DemoRoutine : ScriptRoutine
 	{
 		readonly Playercontrol player;
-
-		public DemoRoutine(Playercontrol player)
-		{
-			this.player = player;
-		}
-
-		public IEnumerator GetEnumerator()
-		{
-			return new DemoRoutineEnumerator(player);
-		}
-	}
-
-	// One step per MoveNext; each step but the last yields the wait before
-	// the next one. The handles it keeps between steps: the latest caption,
-	// the zombie with its script, the spawn effect and the fade.
-	public sealed class DemoRoutineEnumerator : IEnumerator
-	{
-		readonly Playercontrol player;
-		int step = 1;
-		object current;
 		Transform overlay;
 		Transform zombie;
 		ZombieScript zombieScript;
@@ -56,41 +40,22 @@ public partial class Playercontrol
 		const float kCaption = 3.5f;
 		const int kLastStep = 29;
 
-		public DemoRoutineEnumerator(Playercontrol player)
+		public DemoRoutine(Playercontrol player)
 		{
 			this.player = player;
 		}
 
-		public object Current
+		protected override bool Step(int point)
 		{
-			get { return current; }
-		}
-
-		public bool MoveNext()
-		{
-			if (step > kLastStep)
-			{
-				current = null;
+			int n = point == 0 ? 1 : point;
+			float wait = RunStep(n);
+			if (n == kLastStep)
 				return false;
-			}
-			float wait = Step(step);
-			++step;
-			if (step > kLastStep)
-			{
-				current = null;
-				return false;
-			}
-			current = new WaitForSeconds(wait);
-			return true;
-		}
-
-		public void Reset()
-		{
-			throw new System.NotSupportedException();
+			return Yield(new WaitForSeconds(wait), n + 1);
 		}
 
 		// Runs one step; the seconds to wait before the next.
-		float Step(int n)
+		float RunStep(int n)
 		{
 			Playercontrol p = player;
 			switch (n)

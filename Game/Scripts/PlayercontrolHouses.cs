@@ -57,6 +57,11 @@ public partial class Playercontrol
 	// later kind (never the fourth).
 	int DrawAmmoKind()
 	{
+		return DrawAmmoKind(upgradeLevel0, day);
+	}
+
+	internal static int DrawAmmoKind(int upgradeLevel0, int day)
+	{
 		int kind = Random.Range(1, upgradeLevel0 + 1);
 		if (kind >= 2 && kind <= 5)
 			return kind;
@@ -77,6 +82,11 @@ public partial class Playercontrol
 
 	// The grade digit: large and medium grow likelier with the day.
 	string DrawLootGrade()
+	{
+		return DrawLootGrade(day, largeLootChance, mediumLootChance, lootChancePerDay);
+	}
+
+	internal static string DrawLootGrade(int day, int largeLootChance, int mediumLootChance, float lootChancePerDay)
 	{
 		float g = (float)Random.Range(1, 101);
 		if (g < (float)largeLootChance + (float)day * lootChancePerDay)
@@ -175,6 +185,13 @@ public partial class Playercontrol
 
 	void AddAmmo(int kind, int amount)
 	{
+		AddAmmo(kind, amount, ref ammo1, ref ammo2, ref ammo3, ref ammo4, ref ammo5);
+	}
+
+	// Adds amount to the ammunition of that kind (1 to 5; any other number
+	// the fifth), held to 0-999.
+	internal static void AddAmmo(int kind, int amount, ref int ammo1, ref int ammo2, ref int ammo3, ref int ammo4, ref int ammo5)
+	{
 		if (kind == 1)
 			ammo1 = Mathf.Clamp(ammo1 + amount, 0, kAmmoMax);
 		else if (kind == 2)
@@ -202,6 +219,11 @@ public partial class Playercontrol
 	// Raises the popup 0.4 units a second, shrinks it toward 0.9 and removes
 	// it once it is 2.5 up.
 	public void UpdateLootPopup()
+	{
+		UpdateLootPopup(lootPopup);
+	}
+
+	internal static void UpdateLootPopup(Transform lootPopup)
 	{
 		if (!lootPopup)
 			return;

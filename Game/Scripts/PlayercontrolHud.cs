@@ -121,7 +121,7 @@ public partial class Playercontrol
 	// units digit to the leading one, and lists them in shown. Position 1
 	// holds the units digit when unitsFirst, else the leading digit. The
 	// number of digits.
-	int PlaceDigits(int value, Array shown, string digitPrefix, string markerPrefix, bool unitsFirst)
+	internal static int PlaceDigits(Transform weaponIcons, int value, Array shown, string digitPrefix, string markerPrefix, bool unitsFirst)
 	{
 		string text = value.ToString();
 		int n = text.Length;
@@ -140,6 +140,13 @@ public partial class Playercontrol
 	// field itself is held to 0-9999.
 	public void UpdateMoneyDisplay()
 	{
+		UpdateMoneyDisplay(ref money, ref shownMoney, moneyDigits, moneySymbol, weaponIcons);
+	}
+
+	// The same for a player's record: its money, the money drawn, the
+	// digits shown, the symbol and the HUD's icons.
+	internal static void UpdateMoneyDisplay(ref int money, ref int shownMoney, Array moneyDigits, Transform moneySymbol, Transform weaponIcons)
+	{
 		if (shownMoney == money)
 			return;
 		ParkDigits(moneyDigits);
@@ -148,13 +155,13 @@ public partial class Playercontrol
 		else if (money < 0)
 			money = 0;
 		shownMoney = money;
-		int n = PlaceDigits(money, moneyDigits, GameNames.SaveKeyMoney, GameNames.MoneySlotName, true);
+		int n = PlaceDigits(weaponIcons, money, moneyDigits, GameNames.SaveKeyMoney, GameNames.MoneySlotName, true);
 		moneySymbol.position = weaponIcons.Find(GameNames.MoneySlotName + (n + 1)).position;
 	}
 
 	// The ammunition of the current weapon; 0 for a name that is none of
 	// the five.
-	int CurrentAmmo()
+	internal static int CurrentAmmo(string currentWeapon, int ammo1, int ammo2, int ammo3, int ammo4, int ammo5)
 	{
 		if (currentWeapon == GameNames.WeaponNameDefault)
 			return ammo1;
@@ -175,7 +182,15 @@ public partial class Playercontrol
 	// ammunition comes back the weapon's own icon takes over again.
 	public void UpdateAmmoDisplay()
 	{
-		int count = CurrentAmmo();
+		UpdateAmmoDisplay(CurrentAmmo(currentWeapon, ammo1, ammo2, ammo3, ammo4, ammo5), currentWeapon, ref shownAmmo, ref ammoEmptyShown,
+			ref currentWeaponIcon, ammoDigits, weaponIcons);
+	}
+
+	// The same for a player's record, count being its current weapon's
+	// ammunition.
+	internal static void UpdateAmmoDisplay(int count, string currentWeapon, ref int shownAmmo, ref bool ammoEmptyShown,
+		ref Transform currentWeaponIcon, Array ammoDigits, Transform weaponIcons)
+	{
 		if (shownAmmo == count)
 			return;
 		ParkDigits(ammoDigits);
@@ -184,7 +199,7 @@ public partial class Playercontrol
 		else if (count < 0)
 			count = 0;
 		shownAmmo = count;
-		PlaceDigits(count, ammoDigits, GameNames.AmmoDigitName, GameNames.AmmoSlotName, false);
+		PlaceDigits(weaponIcons, count, ammoDigits, GameNames.AmmoDigitName, GameNames.AmmoSlotName, false);
 
 		Vector3 enlarged = new Vector3(kIconEnlarged, kIconEnlarged, kIconEnlarged);
 		if (count == 0 && !ammoEmptyShown)
@@ -247,7 +262,8 @@ public partial class Playercontrol
 		ShowStoredValue(GameNames.SaveKeyBestKills, GameNames.BestKillsSlotName);
 	}
 
-	public sealed class HideDayBannerRoutine : IEnumerable
+	// Waits 3 s, then hides the banner's own renderer.
+	public sealed class HideDayBannerRoutine : ScriptRoutine
 	{
 		readonly Playercontrol player;
 
@@ -256,49 +272,12 @@ public partial class Playercontrol
 			this.player = player;
 		}
 
-		public IEnumerator GetEnumerator()
+		protected override bool Step(int point)
 		{
-			return new HideDayBannerRoutineEnumerator(player);
-		}
-	}
-
-	// Waits 3 s, then hides the banner's own renderer.
-	public sealed class HideDayBannerRoutineEnumerator : IEnumerator
-	{
-		object current;
-		int state;
-		readonly Playercontrol player;
-
-		public HideDayBannerRoutineEnumerator(Playercontrol player)
-		{
-			this.player = player;
-		}
-
-		public object Current
-		{
-			get { return current; }
-		}
-
-		public bool MoveNext()
-		{
-			switch (state)
-			{
-			case 0:
-				current = new WaitForSeconds(kBannerHideDelay);
-				state = 2;
-				return true;
-			case 2:
-				player.dayBannerRenderer.enabled = false;
-				break;
-			}
-			current = null;
-			state = 1;
+			if (point == 0)
+				return Yield(new WaitForSeconds(kBannerHideDelay), 2);
+			player.dayBannerRenderer.enabled = false;
 			return false;
-		}
-
-		public void Reset()
-		{
-			throw new System.NotSupportedException();
 		}
 	}
 }

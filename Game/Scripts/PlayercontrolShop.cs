@@ -39,11 +39,18 @@ public partial class Playercontrol
 	// ahead on the pavement behind the player, showing what can be bought.
 	public void ShowShop()
 	{
-		float x = myTransform.position.x;
+		ShowShop(myTransform, dayEndMarker, streetLimit, shopBoard);
+		UpdateShopDisplay();
+	}
+
+	// Moves the markers and the board of a player's record around player;
+	// the caller then shows the board's entries.
+	internal static void ShowShop(Transform player, Transform dayEndMarker, Transform streetLimit, Transform shopBoard)
+	{
+		float x = player.position.x;
 		MoveX(dayEndMarker, x - kShopExitAhead);
 		MoveX(streetLimit, x + kShopLimitBehind);
 		shopBoard.position = new Vector3(x - kShopBoardAhead, kShopBoardY, kShopBoardZ);
-		UpdateShopDisplay();
 	}
 
 	// Puts every entry away, then shows each row's entry for its level: the
@@ -51,16 +58,24 @@ public partial class Playercontrol
 	// owned, no entry of a row at the top level.
 	public void UpdateShopDisplay()
 	{
-		foreach (GameObject entry in GameObject.FindGameObjectsWithTag(GameNames.TagShopItem))
-			SetLocalY(entry.transform, kShopEntryHiddenY);
-		ShowShopRow(GameNames.ShopRowDefault, upgradeLevel1, true);
-		ShowShopRow(GameNames.ShopRowB, upgradeLevel2, true);
-		ShowShopRow(GameNames.ShopRowC, upgradeLevel3, upgradeLevel0 >= 2);
-		ShowShopRow(GameNames.ShopRowD, upgradeLevel4, upgradeLevel0 >= 3);
-		ShowShopRow(GameNames.ShopRowE, upgradeLevel5, upgradeLevel0 >= 4);
+		UpdateShopDisplay(shopBoard, upgradeLevel0, upgradeLevel1, upgradeLevel2, upgradeLevel3, upgradeLevel4, upgradeLevel5);
 	}
 
-	void ShowShopRow(string row, int level, bool open)
+	// The same on shopBoard for the weapons owned (upgradeLevel0) and the
+	// levels of the five rows.
+	internal static void UpdateShopDisplay(Transform shopBoard, int upgradeLevel0, int upgradeLevel1, int upgradeLevel2, int upgradeLevel3,
+		int upgradeLevel4, int upgradeLevel5)
+	{
+		foreach (GameObject entry in GameObject.FindGameObjectsWithTag(GameNames.TagShopItem))
+			SetLocalY(entry.transform, kShopEntryHiddenY);
+		ShowShopRow(shopBoard, GameNames.ShopRowDefault, upgradeLevel1, true);
+		ShowShopRow(shopBoard, GameNames.ShopRowB, upgradeLevel2, true);
+		ShowShopRow(shopBoard, GameNames.ShopRowC, upgradeLevel3, upgradeLevel0 >= 2);
+		ShowShopRow(shopBoard, GameNames.ShopRowD, upgradeLevel4, upgradeLevel0 >= 3);
+		ShowShopRow(shopBoard, GameNames.ShopRowE, upgradeLevel5, upgradeLevel0 >= 4);
+	}
+
+	static void ShowShopRow(Transform shopBoard, string row, int level, bool open)
 	{
 		if (level < kTopLevel && open)
 			SetLocalY(shopBoard.Find(row + level), kShopEntryShownY);
@@ -72,7 +87,7 @@ public partial class Playercontrol
 	// prop, the player) is no shop touch at all.
 	public void HandleShopTouch(Transform touched)
 	{
-		if (!IsOnShopBoard(touched))
+		if (!IsOnShopBoard(touched, shopBoard))
 			return;
 		if (invulnerable)
 			money = kInvulnerableMoney;
@@ -101,7 +116,7 @@ public partial class Playercontrol
 		UpdateShopDisplay();
 	}
 
-	bool IsOnShopBoard(Transform touched)
+	internal static bool IsOnShopBoard(Transform touched, Transform shopBoard)
 	{
 		for (Transform t = touched.parent; t; t = t.parent)
 		{

@@ -7,44 +7,51 @@ public partial class Playercontrol
 {
 	// Caches the player's own components once, when the scene loads (its
 	// transform, its animation and the renderer of its body) and sets up its
-	// clips: the firing clips above the walk and stand loops, the hit
-	// flinches added on top, the reappearance above those and the death,
-	// held at its end, above everything. Firing while walking moves the
-	// upper body from the spine up, firing while standing only the gun arm.
+	// clips.
 	public void Awake()
 	{
 		myTransform = transform;
 		myAnimation = animation;
 		myRenderer = transform.Find(GameNames.PlayerBodyName).renderer;
+		SetUpClips(transform, animation);
+	}
+
+	// The player's clips (on clips, the animation of player): the firing
+	// clips above the walk and stand loops, the hit flinches added on top,
+	// the reappearance above those and the death, held at its end, above
+	// everything. Firing while walking moves the upper body from the spine
+	// up, firing while standing only the gun arm.
+	internal static void SetUpClips(Transform player, Animation clips)
+	{
 		for (int k = 1; k <= 6; ++k)
-			animation[GameNames.ClipWalkFirePrefix + k].layer = 2;
+			clips[GameNames.ClipWalkFirePrefix + k].layer = 2;
 		for (int k = 1; k <= 6; ++k)
-			animation[GameNames.ClipFirePrefix + k].layer = 2;
+			clips[GameNames.ClipFirePrefix + k].layer = 2;
 		for (int k = 1; k <= 6; ++k)
 		{
-			animation[GameNames.ClipWalkPrefix + k].layer = 1;
-			animation[GameNames.ClipWalkPrefix + k].wrapMode = WrapModeLoop;
+			clips[GameNames.ClipWalkPrefix + k].layer = 1;
+			clips[GameNames.ClipWalkPrefix + k].wrapMode = WrapModeLoop;
 		}
 		for (int k = 1; k <= 6; ++k)
 		{
-			animation[GameNames.ClipStandPrefix + k].layer = 1;
-			animation[GameNames.ClipStandPrefix + k].wrapMode = WrapModeLoop;
+			clips[GameNames.ClipStandPrefix + k].layer = 1;
+			clips[GameNames.ClipStandPrefix + k].wrapMode = WrapModeLoop;
 		}
 		for (int k = 1; k <= 6; ++k)
 		{
-			animation[GameNames.ClipHitPrefix + k].layer = 3;
-			animation[GameNames.ClipHitPrefix + k].blendMode = BlendModeAdditive;
+			clips[GameNames.ClipHitPrefix + k].layer = 3;
+			clips[GameNames.ClipHitPrefix + k].blendMode = BlendModeAdditive;
 		}
-		Transform spine = transform.Find(GameNames.MixBoneA);
+		Transform spine = player.Find(GameNames.MixBoneA);
 		for (int k = 1; k <= 6; ++k)
-			animation[GameNames.ClipWalkFirePrefix + k].AddMixingTransform(spine);
-		Transform gunArm = transform.Find(GameNames.MixBoneB);
+			clips[GameNames.ClipWalkFirePrefix + k].AddMixingTransform(spine);
+		Transform gunArm = player.Find(GameNames.MixBoneB);
 		for (int k = 1; k <= 6; ++k)
-			animation[GameNames.ClipFirePrefix + k].AddMixingTransform(gunArm);
+			clips[GameNames.ClipFirePrefix + k].AddMixingTransform(gunArm);
 		for (int k = 1; k <= 6; ++k)
-			animation[GameNames.ClipReappearPrefix + k].layer = 4;
-		animation[GameNames.ClipDeath].layer = 5;
-		animation[GameNames.ClipDeath].wrapMode = WrapModeClampForever;
+			clips[GameNames.ClipReappearPrefix + k].layer = 4;
+		clips[GameNames.ClipDeath].layer = 5;
+		clips[GameNames.ClipDeath].wrapMode = WrapModeClampForever;
 	}
 
 	// The engine's wrap and blend modes the set-up uses.

@@ -29,14 +29,7 @@ public partial class Playercontrol
 
 	void TouchPhase()
 	{
-		moveRightInput = 0;
-		moveLeftInput = 0;
-		SetLocalY(rightButtonVisual, kButtonRestY);
-		SetLocalY(leftButtonVisual, kButtonRestY);
-		if (fireInput != 2)
-			fireInput = 0;
-		if (switchInput != 2)
-			switchInput = 0;
+		ReleaseInputs(ref moveRightInput, ref moveLeftInput, ref fireInput, ref switchInput, rightButtonVisual, leftButtonVisual);
 
 		int seen = 0;
 		if (enteringHouse)
@@ -52,6 +45,31 @@ public partial class Playercontrol
 			SetSpeedFactor();
 		}
 
+		ReleaseUnseenControls(seen, ref fireInput, ref switchInput, ref houseTouchLatch, ref shopTouchLatch, loopSoundE2, loopEndSoundE2, loopSoundE3,
+			loopEndSoundE3);
+	}
+
+	// The start of a record's touch phase: the walk flags and buttons let
+	// go, a fire or switch press not held over from an earlier frame too.
+	internal static void ReleaseInputs(ref int moveRightInput, ref int moveLeftInput, ref int fireInput, ref int switchInput,
+		Transform rightButtonVisual, Transform leftButtonVisual)
+	{
+		moveRightInput = 0;
+		moveLeftInput = 0;
+		SetLocalY(rightButtonVisual, kButtonRestY);
+		SetLocalY(leftButtonVisual, kButtonRestY);
+		if (fireInput != 2)
+			fireInput = 0;
+		if (switchInput != 2)
+			switchInput = 0;
+	}
+
+	// The end of a record's touch phase: each control that no touch of
+	// this frame lay in (seen) lets go; the fire button's release ends weapon
+	// E's running loop with its closing sound.
+	internal static void ReleaseUnseenControls(int seen, ref int fireInput, ref int switchInput, ref int houseTouchLatch, ref int shopTouchLatch,
+		AudioSource loopSoundE2, AudioSource loopEndSoundE2, AudioSource loopSoundE3, AudioSource loopEndSoundE3)
+	{
 		if ((seen & kSeenFire) == 0)
 		{
 			fireInput = 0;
@@ -79,7 +97,7 @@ public partial class Playercontrol
 		return p.x <= 80.0f && p.y >= 240.0f;
 	}
 
-	void PressSwitch()
+	internal static void PressSwitch(ref int switchInput)
 	{
 		if (switchInput != 2)
 			switchInput = 1;
@@ -107,7 +125,7 @@ public partial class Playercontrol
 			}
 			else if (InSwitchCorner(p))
 			{
-				PressSwitch();
+				PressSwitch(ref switchInput);
 				seen |= kSeenSwitch;
 			}
 			else if (dayPhase > 0 && p.y > 120.0f && p.y < 240.0f)
@@ -152,9 +170,17 @@ public partial class Playercontrol
 	// hit; the slowdown lasts as long as the weapon's cooldown.
 	void SetSpeedFactor()
 	{
+		SetSpeedFactor(ref speedFactor, ref firingSlowdown, fireCooldown, myAnimation, hitClipState, weaponIndex);
+	}
+
+	// The same for a record's clips, the state of its hit clip kept in
+	// hitClip.
+	internal static void SetSpeedFactor(ref float speedFactor, ref bool firingSlowdown, float fireCooldown, Animation clips, CachedClipState hitClip,
+		int weaponIndex)
+	{
 		if (firingSlowdown)
 			speedFactor = 0.3f;
-		else if (hitClipState.Of(myAnimation, WeaponClip(kHitClips, GameNames.ClipHitPrefix, weaponIndex)).enabled)
+		else if (hitClip.Of(clips, WeaponClip(kHitClips, GameNames.ClipHitPrefix, weaponIndex)).enabled)
 			speedFactor = 0.5f;
 		else
 			speedFactor = 1.0f;
@@ -180,13 +206,21 @@ public partial class Playercontrol
 	// demonstration).
 	void GoIntoHouse()
 	{
+		GoIntoHouse(houseAnimation, houseDoor, doorSound, ref enteringHouse, ref houseTimer, myTransform, myAnimation, weaponIndex);
+	}
+
+	// The same for a player's record: the house's animation and door, the
+	// door's sound, the visit's flag and timer, player and its clips.
+	internal static void GoIntoHouse(Animation houseAnimation, Transform houseDoor, AudioSource doorSound, ref bool enteringHouse,
+		ref float houseTimer, Transform player, Animation clips, int weaponIndex)
+	{
 		houseAnimation[GameNames.ClipHouseDoor].normalizedTime = 0.0f;
 		houseAnimation.Play(GameNames.ClipHouseDoor);
 		enteringHouse = true;
 		doorSound.Play();
 		houseTimer = 0.0f;
-		myAnimation.Play(GameNames.ClipReappearPrefix + weaponIndex);
-		SetFacing(houseDoor.position.x > myTransform.position.x ? -1.0f : 1.0f);
+		clips.Play(GameNames.ClipReappearPrefix + weaponIndex);
+		SetScaleX(player, houseDoor.position.x > player.position.x ? -1.0f : 1.0f);
 	}
 
 	// One frame inside a house visit: the player walks to the door, then is
@@ -195,30 +229,50 @@ public partial class Playercontrol
 	// started it.
 	public void HouseEnteringStep()
 	{
+		HouseScript house = HouseVisitStep(ref houseTimer, myTransform, myRenderer, myAnimation, reappearClipState, weaponIndex, houseDoor,
+			houseAnimation);
+		if (house != null)
+			SearchHouse(house);
+	}
+
+	// The same for a player's record, up to the search: the house due to be
+	// searched this frame (its searched sign already shown), or null. The
+	// state of the record's door clip is kept in reappearClip.
+	internal static HouseScript HouseVisitStep(ref float houseTimer, Transform player, Renderer body, Animation clips,
+		CachedClipState reappearClip, int weaponIndex, Transform houseDoor, Animation houseAnimation)
+	{
 		float dt = Time.deltaTime;
 		houseTimer += dt;
 		if (houseTimer <= kHouseWalkTime)
 		{
-			myTransform.position = Vector3.Lerp(myTransform.position, houseDoor.position, kHouseApproachRate * dt);
+			player.position = Vector3.Lerp(player.position, houseDoor.position, kHouseApproachRate * dt);
 		}
 		else
 		{
-			myRenderer.enabled = false;
-			myAnimation.Play(WeaponClip(kStandClips, GameNames.ClipStandPrefix, weaponIndex));
-			reappearClipState.Of(myAnimation, WeaponClip(kReappearClips, GameNames.ClipReappearPrefix, weaponIndex)).enabled = false;
+			body.enabled = false;
+			clips.Play(WeaponClip(kStandClips, GameNames.ClipStandPrefix, weaponIndex));
+			reappearClip.Of(clips, WeaponClip(kReappearClips, GameNames.ClipReappearPrefix, weaponIndex)).enabled = false;
 		}
-		if (houseTimer >= kHouseSearchTime && houseTimer < kHouseSearchedMark)
-		{
-			houseTimer = kHouseSearchedMark;
-			HouseScript house = (HouseScript)houseAnimation.GetComponent(typeof(HouseScript));
-			houseAnimation.transform.Find(GameNames.SearchedChildName).renderer.material.mainTexture = house.houseTexture;
-			SearchHouse(house);
-		}
+		if (!(houseTimer >= kHouseSearchTime && houseTimer < kHouseSearchedMark))
+			return null;
+		houseTimer = kHouseSearchedMark;
+		HouseScript house = (HouseScript)houseAnimation.GetComponent(typeof(HouseScript));
+		houseAnimation.transform.Find(GameNames.SearchedChildName).renderer.material.mainTexture = house.houseTexture;
+		return house;
 	}
 
 	// Inside a house only the switch corner keeps its meaning; any other
 	// touch, once the touch that went in has let go, brings the player out.
 	int HouseTouches()
+	{
+		return HouseTouches(ref switchInput, ref houseTouchLatch, ref enteringHouse, houseAnimation, doorSound, myTransform, myRenderer, myAnimation,
+			weaponIndex);
+	}
+
+	// The same for a player's record: its switch flag, its house latch, its
+	// visit's flag and what coming out of the house moves.
+	internal static int HouseTouches(ref int switchInput, ref int houseTouchLatch, ref bool enteringHouse, Animation houseAnimation,
+		AudioSource doorSound, Transform player, Renderer body, Animation clips, int weaponIndex)
 	{
 		int seen = 0;
 		for (int i = 0; i < iPhoneInput.touchCount; ++i)
@@ -226,21 +280,19 @@ public partial class Playercontrol
 			Vector2 p = iPhoneInput.GetTouch(i).position;
 			if (InSwitchCorner(p))
 			{
-				PressSwitch();
+				PressSwitch(ref switchInput);
 				seen |= kSeenSwitch;
 				continue;
 			}
 			seen |= kSeenHouse;
 			if (houseTouchLatch == 0)
-				LeaveHouse();
+			{
+				houseTouchLatch = 1;
+				enteringHouse = false;
+				ComeOutOfHouse(houseAnimation, doorSound, player, body, clips, weaponIndex);
+			}
 		}
 		return seen;
-	}
-
-	void LeaveHouse()
-	{
-		houseTouchLatch = 1;
-		ComeOutOfHouse();
 	}
 
 	// The player comes out of the house facing forward, its door swinging
@@ -248,14 +300,21 @@ public partial class Playercontrol
 	void ComeOutOfHouse()
 	{
 		enteringHouse = false;
+		ComeOutOfHouse(houseAnimation, doorSound, myTransform, myRenderer, myAnimation, weaponIndex);
+	}
+
+	// The same for a player's record once its visit's flag is down.
+	internal static void ComeOutOfHouse(Animation houseAnimation, AudioSource doorSound, Transform player, Renderer body, Animation clips,
+		int weaponIndex)
+	{
 		houseAnimation[GameNames.ClipHouseDoor].normalizedTime = 0.0f;
 		houseAnimation.Play(GameNames.ClipHouseDoor);
 		doorSound.Play();
-		myRenderer.enabled = true;
-		SetFacing(1.0f);
-		AnimationState reappear = myAnimation[GameNames.ClipReappearPrefix + weaponIndex];
+		body.enabled = true;
+		SetScaleX(player, 1.0f);
+		AnimationState reappear = clips[GameNames.ClipReappearPrefix + weaponIndex];
 		reappear.enabled = true;
 		reappear.normalizedTime = 0.0f;
-		myAnimation.Play(GameNames.ClipReappearPrefix + weaponIndex);
+		clips.Play(GameNames.ClipReappearPrefix + weaponIndex);
 	}
 }

@@ -26,12 +26,12 @@ public partial class Playercontrol
 	// The names of the weapon clips that frames play or read, prefix and
 	// weapon number, made once for the numbers 0 to 6 (WeaponClip): building
 	// them every frame would leave garbage behind each frame.
-	static readonly string[] kFireClips = WeaponClipNames(GameNames.ClipFirePrefix);
-	static readonly string[] kWalkFireClips = WeaponClipNames(GameNames.ClipWalkFirePrefix);
-	static readonly string[] kWalkClips = WeaponClipNames(GameNames.ClipWalkPrefix);
-	static readonly string[] kStandClips = WeaponClipNames(GameNames.ClipStandPrefix);
-	static readonly string[] kReappearClips = WeaponClipNames(GameNames.ClipReappearPrefix);
-	static readonly string[] kHitClips = WeaponClipNames(GameNames.ClipHitPrefix);
+	internal static readonly string[] kFireClips = WeaponClipNames(GameNames.ClipFirePrefix);
+	internal static readonly string[] kWalkFireClips = WeaponClipNames(GameNames.ClipWalkFirePrefix);
+	internal static readonly string[] kWalkClips = WeaponClipNames(GameNames.ClipWalkPrefix);
+	internal static readonly string[] kStandClips = WeaponClipNames(GameNames.ClipStandPrefix);
+	internal static readonly string[] kReappearClips = WeaponClipNames(GameNames.ClipReappearPrefix);
+	internal static readonly string[] kHitClips = WeaponClipNames(GameNames.ClipHitPrefix);
 
 	// The states of the clips that frames read or set, kept between frames
 	// (CachedClipState); forgotten at the start of every run.
@@ -50,7 +50,7 @@ public partial class Playercontrol
 	}
 
 	// prefix + number, the name made once when the table holds it.
-	static string WeaponClip(string[] names, string prefix, int number)
+	internal static string WeaponClip(string[] names, string prefix, int number)
 	{
 		return number >= 0 && number < names.Length ? names[number] : prefix + number;
 	}
@@ -79,8 +79,8 @@ public partial class Playercontrol
 			SelectWeapon(GameNames.WeaponCycleRequest);
 		}
 		FiringStep();
-		FadeFireClip(fireClipState, WeaponClip(kFireClips, GameNames.ClipFirePrefix, weaponIndex));
-		FadeFireClip(walkFireClipState, WeaponClip(kWalkFireClips, GameNames.ClipWalkFirePrefix, weaponIndex));
+		FadeFireClip(myAnimation, fireClipState, WeaponClip(kFireClips, GameNames.ClipFirePrefix, weaponIndex));
+		FadeFireClip(myAnimation, walkFireClipState, WeaponClip(kWalkFireClips, GameNames.ClipWalkFirePrefix, weaponIndex));
 		if (fireCooldown > 0.0f)
 			fireCooldown -= Time.deltaTime;
 		UpdateDebris();
@@ -109,63 +109,73 @@ public partial class Playercontrol
 	// at the street's limit in the same frame.
 	void WalkingStep()
 	{
-		float step = walkSpeed * speedFactor * Time.deltaTime;
+		WalkingStep(myTransform, myAnimation, streetLimit, walkSpeed * speedFactor * Time.deltaTime, moveRightInput, moveLeftInput, weaponIndex);
+	}
+
+	// The same for player and its clips, by step units.
+	internal static void WalkingStep(Transform player, Animation clips, Transform streetLimit, float step, int moveRightInput, int moveLeftInput,
+		int weaponIndex)
+	{
 		if (moveRightInput == 1 && moveLeftInput == 0)
 		{
-			myTransform.Translate(-step, 0.0f, 0.0f);
-			if (myTransform.localScale.x != 1.0f)
-				SetFacing(1.0f);
-			myAnimation.CrossFade(WeaponClip(kWalkClips, GameNames.ClipWalkPrefix, weaponIndex), kCrossFadeLength);
+			player.Translate(-step, 0.0f, 0.0f);
+			if (player.localScale.x != 1.0f)
+				SetScaleX(player, 1.0f);
+			clips.CrossFade(WeaponClip(kWalkClips, GameNames.ClipWalkPrefix, weaponIndex), kCrossFadeLength);
 		}
 		else if (moveLeftInput == 1 && moveRightInput == 0)
 		{
-			myTransform.Translate(step, 0.0f, 0.0f);
-			if (myTransform.localScale.x != -1.0f)
-				SetFacing(-1.0f);
-			myAnimation.CrossFade(WeaponClip(kWalkClips, GameNames.ClipWalkPrefix, weaponIndex), kCrossFadeLength);
-			Vector3 at = myTransform.position;
+			player.Translate(step, 0.0f, 0.0f);
+			if (player.localScale.x != -1.0f)
+				SetScaleX(player, -1.0f);
+			clips.CrossFade(WeaponClip(kWalkClips, GameNames.ClipWalkPrefix, weaponIndex), kCrossFadeLength);
+			Vector3 at = player.position;
 			float limit = streetLimit.position.x;
 			if (at.x > limit)
 			{
 				at.x = limit;
-				myTransform.position = at;
+				player.position = at;
 			}
 		}
 		else
 		{
-			myAnimation.CrossFade(WeaponClip(kStandClips, GameNames.ClipStandPrefix, weaponIndex), kCrossFadeLength);
+			clips.CrossFade(WeaponClip(kStandClips, GameNames.ClipStandPrefix, weaponIndex), kCrossFadeLength);
 		}
-	}
-
-	// Faces forward (+1) or back (-1), keeping the scale's y and z.
-	void SetFacing(float facing)
-	{
-		SetScaleX(myTransform, facing);
 	}
 
 	// Takes a due shot with the standing or the walking fire clip. Without
 	// automatic fire the press is used up until the button is let go.
 	void FiringStep()
 	{
+		if (StartShot(ref fireInput, fireCooldown, automaticFire, moveLeftInput, moveRightInput, myAnimation, weaponIndex))
+			FireWeapon();
+	}
+
+	// The clip of a record's due shot, started; whether a shot is due (the
+	// caller then fires).
+	internal static bool StartShot(ref int fireInput, float fireCooldown, bool automaticFire, int moveLeftInput, int moveRightInput, Animation clips,
+		int weaponIndex)
+	{
 		if (fireInput != 1 || fireCooldown > 0.0f)
-			return;
+			return false;
 		bool walking = (moveLeftInput == 1) != (moveRightInput == 1);
 		string prefix = walking ? GameNames.ClipWalkFirePrefix : GameNames.ClipFirePrefix;
 		if (!automaticFire)
 			fireInput = 2;
-		AnimationState shot = myAnimation[prefix + weaponIndex];
+		AnimationState shot = clips[prefix + weaponIndex];
 		shot.normalizedTime = 0.0f;
 		shot.weight = 1.0f;
-		myAnimation.Play(prefix + weaponIndex);
-		FireWeapon();
+		clips.Play(prefix + weaponIndex);
+		return true;
 	}
 
 	// Fades a fire clip out over its second half. The weight stops at 0: a
 	// clip longer than the fade would otherwise blend in with a negative
 	// weight.
-	void FadeFireClip(CachedClipState cached, string clip)
+	// The state of clip on clips is kept in cached, the record's own.
+	internal static void FadeFireClip(Animation clips, CachedClipState cached, string clip)
 	{
-		AnimationState state = cached.Of(myAnimation, clip);
+		AnimationState state = cached.Of(clips, clip);
 		if (state.normalizedTime >= kFireClipFadeFrom)
 			state.weight = Mathf.Max(0.0f, state.weight - kFireClipFadeRate * Time.deltaTime);
 	}
@@ -173,6 +183,12 @@ public partial class Playercontrol
 	// The selected weapon's icon, and during the end of the day the shop's
 	// icons, ease back to their size after a pop.
 	void EaseIcons()
+	{
+		EaseIcons(currentWeaponIcon, dayPhase, shopIcon1, shopIcon2, shopIcon3, shopIcon4, shopIcon5, shopIcon6);
+	}
+
+	internal static void EaseIcons(Transform currentWeaponIcon, int dayPhase, Transform shopIcon1, Transform shopIcon2, Transform shopIcon3,
+		Transform shopIcon4, Transform shopIcon5, Transform shopIcon6)
 	{
 		if (currentWeaponIcon && currentWeaponIcon.localScale.x > 1.0f)
 			EaseToUnitScale(currentWeaponIcon);
@@ -187,7 +203,7 @@ public partial class Playercontrol
 		}
 	}
 
-	void EaseToUnitScale(Transform icon)
+	static void EaseToUnitScale(Transform icon)
 	{
 		icon.localScale = Vector3.Lerp(icon.localScale, Vector3.one, kIconEaseRate * Time.deltaTime);
 	}
@@ -197,9 +213,15 @@ public partial class Playercontrol
 	// after.
 	void FlickerSkinC3()
 	{
+		FlickerSkinC3(currentWeapon, upgradeLevel3, health, myRenderer, shotSoundC3, skinTextureC3, skinTextureC3Flash);
+	}
+
+	internal static void FlickerSkinC3(string currentWeapon, int upgradeLevel3, int health, Renderer body, AudioSource shotSoundC3,
+		Texture skinTextureC3, Texture skinTextureC3Flash)
+	{
 		if (currentWeapon != GameNames.WeaponNameC || upgradeLevel3 != 3)
 			return;
-		Material skin = myRenderer.material;
+		Material skin = body.material;
 		if (shotSoundC3.isPlaying && health > 0)
 			skin.mainTexture = skin.mainTexture == skinTextureC3 ? skinTextureC3Flash : skinTextureC3;
 		else if (skin.mainTexture == skinTextureC3Flash)
@@ -210,12 +232,23 @@ public partial class Playercontrol
 	// stopped.
 	void ParkEffectE3()
 	{
-		if (!effectE3ClipState.Of(effectE3Animation, GameNames.ClipEffectE3).enabled && effectE3.localPosition.y != kEffectE3ParkedY)
+		ParkEffectE3(effectE3, effectE3Animation, effectE3ClipState);
+	}
+
+	// The same for a record's effect, its clip's state kept in effectE3Clip.
+	internal static void ParkEffectE3(Transform effectE3, Animation effectE3Animation, CachedClipState effectE3Clip)
+	{
+		if (!effectE3Clip.Of(effectE3Animation, GameNames.ClipEffectE3).enabled && effectE3.localPosition.y != kEffectE3ParkedY)
 			SetLocalY(effectE3, kEffectE3ParkedY);
 	}
 
 	// Weapon E at its first level hums while it is selected.
 	void KeepIdleSoundE1()
+	{
+		KeepIdleSoundE1(currentWeapon, upgradeLevel5, idleSoundE1);
+	}
+
+	internal static void KeepIdleSoundE1(string currentWeapon, int upgradeLevel5, AudioSource idleSoundE1)
 	{
 		if (currentWeapon == GameNames.WeaponNameE && upgradeLevel5 == 1)
 		{
@@ -233,9 +266,17 @@ public partial class Playercontrol
 	// of the shop ends the day. Never in the demonstration.
 	void DayEndTrigger()
 	{
-		if (!(myTransform.position.x < dayEndMarker.position.x + kDayEndReach))
+		DayEndTrigger(myTransform, dayEndMarker, !isDemo, ref autoPilot, ref dayPhase, dayCompleteRenderer, dayCompleteAnimation);
+	}
+
+	// The same for a player's record; only a street whose day may end
+	// (dayMayEnd) hands the player to the day cycle.
+	internal static void DayEndTrigger(Transform player, Transform dayEndMarker, bool dayMayEnd, ref bool autoPilot, ref int dayPhase,
+		Renderer dayCompleteRenderer, Animation dayCompleteAnimation)
+	{
+		if (!(player.position.x < dayEndMarker.position.x + kDayEndReach))
 			return;
-		if (dayPhase == 0 && !isDemo)
+		if (dayPhase == 0 && dayMayEnd)
 		{
 			autoPilot = true;
 			dayPhase = 1;
@@ -254,6 +295,17 @@ public partial class Playercontrol
 	// parked after the fifth.
 	void AnimateMuzzleFlash()
 	{
+		AnimateMuzzleFlash(ref muzzleFlashTimer, smokeFrameRate, smokePuff, smokePuffRenderer, muzzleFlash, muzzleFlashRenderer, smokeFrame1, smokeFrame2,
+			smokeFrame3, smokeFrame4, smokeFrame5);
+	}
+
+	// The same for a player's record: its timer (below 0 when no flash is
+	// on), the smoke's frame rate, puff and flash, and the smoke's five
+	// frames.
+	internal static void AnimateMuzzleFlash(ref float muzzleFlashTimer, float smokeFrameRate, Transform smokePuff, Renderer smokePuffRenderer,
+		Transform muzzleFlash, Renderer muzzleFlashRenderer, Texture smokeFrame1, Texture smokeFrame2, Texture smokeFrame3, Texture smokeFrame4,
+		Texture smokeFrame5)
+	{
 		if (!(muzzleFlashTimer >= 0.0f))
 			return;
 		float dt = Time.deltaTime;
@@ -269,13 +321,13 @@ public partial class Playercontrol
 		Material puff = smokePuffRenderer.material;
 		Texture frame = puff.mainTexture;
 		if (frame == smokeFrame1)
-			StepSmokeFrame(puff, 1.2f, smokeFrame2);
+			StepSmokeFrame(ref muzzleFlashTimer, puff, 1.2f, smokeFrame2);
 		else if (frame == smokeFrame2)
-			StepSmokeFrame(puff, 1.6f, smokeFrame3);
+			StepSmokeFrame(ref muzzleFlashTimer, puff, 1.6f, smokeFrame3);
 		else if (frame == smokeFrame3)
-			StepSmokeFrame(puff, 1.2f, smokeFrame4);
+			StepSmokeFrame(ref muzzleFlashTimer, puff, 1.2f, smokeFrame4);
 		else if (frame == smokeFrame4)
-			StepSmokeFrame(puff, 2.4f, smokeFrame5);
+			StepSmokeFrame(ref muzzleFlashTimer, puff, 2.4f, smokeFrame5);
 		else if (frame == smokeFrame5 && muzzleFlashTimer >= 2.2f)
 		{
 			puff.mainTexture = smokeFrame1;
@@ -295,7 +347,7 @@ public partial class Playercontrol
 		}
 	}
 
-	void StepSmokeFrame(Material puff, float after, Texture next)
+	static void StepSmokeFrame(ref float muzzleFlashTimer, Material puff, float after, Texture next)
 	{
 		if (muzzleFlashTimer < after)
 			return;

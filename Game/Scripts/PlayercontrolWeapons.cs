@@ -1,4 +1,5 @@
 using VorlanEngine;
+using Array = VorlanScript.Lang.Array;
 
 // The five weapons: firing the selected one (ammunition, cooldown, shell,
 // the zombies it hits, the ammunition display and its sound), selecting
@@ -154,14 +155,19 @@ public partial class Playercontrol
 	// is the one it walks, whatever a hit does to the player's list.
 	GameObject NearestTarget(float facing, ref float bestDistance)
 	{
-		GameObject[] list = zombies;
+		return NearestTarget(zombies, myTransform, facing, ref bestDistance);
+	}
+
+	// The nearest of list ahead of player; as above.
+	internal static GameObject NearestTarget(GameObject[] list, Transform player, float facing, ref float bestDistance)
+	{
 		GameObject target = null;
 		for (int i = 0; i < list.Length; ++i)
 		{
 			GameObject zombie = list[i];
 			if (!zombie)
 				continue;
-			float dx = myTransform.position.x - zombie.transform.position.x;
+			float dx = player.position.x - zombie.transform.position.x;
 			if (dx * facing > 0.0f && dx * facing < bestDistance)
 			{
 				target = zombie;
@@ -177,23 +183,29 @@ public partial class Playercontrol
 	// level 1 slows the player with each hit.
 	void HitAllWithin(float facing, float near, float far, int damage, string hitKind)
 	{
-		GameObject[] list = zombies;
+		HitAllWithin(zombies, myTransform, facing, near, far, damage, hitKind, ref firingSlowdown);
+	}
+
+	// The same for list and player; slowed is the record's firing slowdown.
+	internal static void HitAllWithin(GameObject[] list, Transform player, float facing, float near, float far, int damage, string hitKind,
+		ref bool slowed)
+	{
 		for (int i = 0; i < list.Length; ++i)
 		{
 			GameObject zombie = list[i];
 			if (!zombie)
 				continue;
-			float ahead = (myTransform.position.x - zombie.transform.position.x) * facing;
+			float ahead = (player.position.x - zombie.transform.position.x) * facing;
 			if (ahead > near && ahead < far)
 			{
 				Hit(zombie, damage, hitKind);
 				if (hitKind == GameNames.HitKindE1)
-					firingSlowdown = true;
+					slowed = true;
 			}
 		}
 	}
 
-	void Hit(GameObject zombie, int damage, string hitKind)
+	internal static void Hit(GameObject zombie, int damage, string hitKind)
 	{
 		if (!zombie)
 			return;
@@ -203,17 +215,24 @@ public partial class Playercontrol
 	// The next of two alternating shot sounds, at a random pitch.
 	void PlayShotPair(AudioSource first, AudioSource second)
 	{
-		if (shotSoundToggle == 0)
+		PlayShotPair(first, second, ref shotSoundToggle);
+	}
+
+	// The toggle says which of the two sounds next: 0 the first, 1 the
+	// second.
+	internal static void PlayShotPair(AudioSource first, AudioSource second, ref int toggle)
+	{
+		if (toggle == 0)
 		{
 			first.pitch = Random.Range(0.9f, 1.1f);
 			first.Play();
-			shotSoundToggle = 1;
+			toggle = 1;
 		}
 		else
 		{
 			second.pitch = Random.Range(0.9f, 1.1f);
 			second.Play();
-			shotSoundToggle = 0;
+			toggle = 0;
 		}
 	}
 
@@ -249,7 +268,14 @@ public partial class Playercontrol
 
 	Transform PlaceShell(string name, float x, float y, float z, float facing)
 	{
-		Transform piece = debrisPool.Find(name);
+		return PlaceShell(debrisPool, gunPoint, name, x, y, z, facing);
+	}
+
+	// The piece of pool named name, at the gun point + (x × facing, y, z),
+	// unturned.
+	internal static Transform PlaceShell(Transform pool, Transform gunPoint, string name, float x, float y, float z, float facing)
+	{
+		Transform piece = pool.Find(name);
 		piece.position = gunPoint.position + new Vector3(x * facing, y, z);
 		piece.rotation = Quaternion.identity;
 		return piece;
@@ -259,11 +285,18 @@ public partial class Playercontrol
 	// bounces where it lands.
 	void AppendShell(Transform piece, float speedYA, float speedYB, float spinA, float spinB, float facing)
 	{
-		debrisPieces1.Add(piece);
-		debrisVelocityX.Add(Random.Range(1.7f, 3.7f) * facing);
-		debrisVelocityY.Add(Random.Range(speedYA, speedYB));
-		debrisSpin.Add(Random.Range(spinA, spinB) * facing);
-		debrisKind.Add(kKindBounce);
+		AppendShell(debrisPieces1, debrisVelocityX, debrisVelocityY, debrisSpin, debrisKind, piece, speedYA, speedYB, spinA, spinB, facing);
+	}
+
+	// The same onto the five parallel Arrays of a player's record.
+	internal static void AppendShell(Array pieces, Array velocityX, Array velocityY, Array spins, Array kinds, Transform piece,
+		float speedYA, float speedYB, float spinA, float spinB, float facing)
+	{
+		pieces.Add(piece);
+		velocityX.Add(Random.Range(1.7f, 3.7f) * facing);
+		velocityY.Add(Random.Range(speedYA, speedYB));
+		spins.Add(Random.Range(spinA, spinB) * facing);
+		kinds.Add(kKindBounce);
 	}
 
 	// The smoke (at smokeScale, on its first frame) and the flash, both
@@ -272,11 +305,19 @@ public partial class Playercontrol
 	public void ShowMuzzleFlash(Vector3 smokeScale)
 	{
 		muzzleFlashTimer = 0.0f;
+		ShowMuzzleFlash(smokeScale, myTransform, smokePuff, smokePuffRenderer, smokeFrame1, muzzleFlash, muzzleFlashRenderer);
+	}
+
+	// The smoke puff (first at frame1) and the flash of a player's record,
+	// placed ahead of player; the caller starts the record's timer.
+	internal static void ShowMuzzleFlash(Vector3 smokeScale, Transform player, Transform smokePuff, Renderer smokePuffRenderer,
+		Texture frame1, Transform muzzleFlash, Renderer muzzleFlashRenderer)
+	{
 		smokePuff.localScale = smokeScale;
-		float x = myTransform.position.x + kMuzzleFlashAhead * -myTransform.localScale.x;
+		float x = player.position.x + kMuzzleFlashAhead * -player.localScale.x;
 		PlaceOnGround(smokePuff, x);
 		Material smoke = smokePuffRenderer.material;
-		smoke.mainTexture = smokeFrame1;
+		smoke.mainTexture = frame1;
 		Color color = smoke.color;
 		color.a = 1.0f;
 		smoke.color = color;
@@ -374,6 +415,11 @@ public partial class Playercontrol
 
 	void ParkIcon(string name)
 	{
+		ParkIcon(weaponIcons, name);
+	}
+
+	internal static void ParkIcon(Transform weaponIcons, string name)
+	{
 		Transform icon = weaponIcons.Find(name);
 		Vector3 place = icon.localPosition;
 		place.x = kIconParkedX;
@@ -384,17 +430,28 @@ public partial class Playercontrol
 	// the texture it has.
 	void SetSkin(int level, Texture level1, Texture level2, Texture level3)
 	{
+		SetSkin(myRenderer, level, level1, level2, level3);
+	}
+
+	internal static void SetSkin(Renderer body, int level, Texture level1, Texture level2, Texture level3)
+	{
 		if (level == 1)
-			myRenderer.material.mainTexture = level1;
+			body.material.mainTexture = level1;
 		else if (level == 2)
-			myRenderer.material.mainTexture = level2;
+			body.material.mainTexture = level2;
 		else if (level == 3)
-			myRenderer.material.mainTexture = level3;
+			body.material.mainTexture = level3;
 	}
 
 	// The clip set and texture of a weapon whose clips differ by level; at
 	// a level outside 1 to 3 both stay as they are.
 	void SetIndexAndSkin(int level, int index1, int index2, int index3, Texture level1, Texture level2, Texture level3)
+	{
+		SetIndexAndSkin(ref weaponIndex, myRenderer, level, index1, index2, index3, level1, level2, level3);
+	}
+
+	internal static void SetIndexAndSkin(ref int weaponIndex, Renderer body, int level, int index1, int index2, int index3, Texture level1,
+		Texture level2, Texture level3)
 	{
 		if (level == 1)
 			weaponIndex = index1;
@@ -402,6 +459,6 @@ public partial class Playercontrol
 			weaponIndex = index2;
 		else if (level == 3)
 			weaponIndex = index3;
-		SetSkin(level, level1, level2, level3);
+		SetSkin(body, level, level1, level2, level3);
 	}
 }

@@ -40,4 +40,5 @@ set(VORLAN_GAME_SCRIPT_SOURCES
   Game/Scripts/PlayercontrolWeapons.cs
   Game/Scripts/PlayercontrolZombies.cs
   Game/Scripts/SavedProgress.cs
+  Game/Scripts/ScriptRoutine.cs
 )

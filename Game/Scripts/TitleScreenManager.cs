@@ -177,7 +177,8 @@ public class TitleScreenManager : MonoBehaviour
 	{
 	}
 
-	public sealed class IntroEffectsRoutine : IEnumerable
+	// The two spark bursts before the title's camera, 0.1 s apart.
+	public sealed class IntroEffectsRoutine : ScriptRoutine
 	{
 		readonly TitleScreenManager manager;
 
@@ -186,57 +187,27 @@ public class TitleScreenManager : MonoBehaviour
 			this.manager = manager;
 		}
 
-		public IEnumerator GetEnumerator()
+		protected override bool Step(int point)
 		{
-			return new IntroEffectsRoutineEnumerator(manager);
-		}
-	}
-
-	// The two spark bursts before the title's camera, 0.1 s apart.
-	public sealed class IntroEffectsRoutineEnumerator : IEnumerator
-	{
-		object current;
-		int state;
-		readonly TitleScreenManager manager;
-
-		public IntroEffectsRoutineEnumerator(TitleScreenManager manager)
-		{
-			this.manager = manager;
-		}
-
-		public object Current
-		{
-			get { return current; }
-		}
-
-		public bool MoveNext()
-		{
-			switch (state)
+			if (point == 0)
 			{
-			case 0:
 				Instantiate(manager.introEffectPrefab2, kIntroEffect2Position, Quaternion.identity);
-				current = new WaitForSeconds(kIntroEffectGap);
-				state = 2;
-				return true;
-			case 2:
-				Instantiate(manager.introEffectPrefab1, kIntroEffect1Position, Quaternion.identity);
-				break;
+				return Yield(new WaitForSeconds(kIntroEffectGap), 2);
 			}
-			current = null;
-			state = 1;
+			Instantiate(manager.introEffectPrefab1, kIntroEffect1Position, Quaternion.identity);
 			return false;
 		}
-
-		public void Reset()
-		{
-			throw new System.NotSupportedException();
-		}
 	}
 
-	public sealed class StartGameRoutine : IEnumerable
+	// After delay: the title's leftovers and screens go, its clips switch
+	// off, the street's camera and HUD come on with the game's music, the
+	// run starts and the title switches itself off.
+	public sealed class StartGameRoutine : ScriptRoutine
 	{
-		readonly float delay;
 		readonly TitleScreenManager manager;
+		readonly float delay;
+		GameObject[] leftovers;
+		int index;
 
 		public StartGameRoutine(float delay, TitleScreenManager manager)
 		{
@@ -244,70 +215,27 @@ public class TitleScreenManager : MonoBehaviour
 			this.manager = manager;
 		}
 
-		public IEnumerator GetEnumerator()
+		protected override bool Step(int point)
 		{
-			return new StartGameRoutineEnumerator(delay, manager);
-		}
-	}
-
-	// After delay: the title's leftovers and screens go, its clips switch
-	// off, the street's camera and HUD come on with the game's music, the
-	// run starts and the title switches itself off.
-	public sealed class StartGameRoutineEnumerator : IEnumerator
-	{
-		object current;
-		int state;
-		readonly TitleScreenManager manager;
-		readonly float delay;
-		GameObject[] leftovers;
-		int index;
-
-		public StartGameRoutineEnumerator(float delay, TitleScreenManager manager)
-		{
-			this.delay = delay;
-			this.manager = manager;
-		}
-
-		public object Current
-		{
-			get { return current; }
-		}
-
-		public bool MoveNext()
-		{
-			switch (state)
-			{
-			case 0:
-				current = new WaitForSeconds(delay);
-				state = 2;
-				return true;
-			case 2:
-				leftovers = GameObject.FindGameObjectsWithTag(GameNames.TagTitleLeftover);
-				for (index = 0; index < leftovers.Length; ++index)
-					Destroy(leftovers[index]);
-				manager.gameStarted = true;
-				manager.newGameScreen.active = false;
-				manager.continueScreen.active = false;
-				manager.demoScreen.active = false;
-				manager.titleAnimation2.Play(GameNames.TitleClipOff, PlayModeStopAll);
-				manager.titleAnimation.Play(GameNames.TitleClipOff, PlayModeStopAll);
-				manager.disableOnStart.enabled = false;
-				manager.enableOnStart.enabled = true;
-				manager.startObject2.active = true;
-				manager.startObject1.active = true;
-				manager.gameMusic.Play();
-				manager.player.StartGame();
-				manager.gameObject.active = false;
-				break;
-			}
-			current = null;
-			state = 1;
+			if (point == 0)
+				return Yield(new WaitForSeconds(delay), 2);
+			leftovers = GameObject.FindGameObjectsWithTag(GameNames.TagTitleLeftover);
+			for (index = 0; index < leftovers.Length; ++index)
+				Destroy(leftovers[index]);
+			manager.gameStarted = true;
+			manager.newGameScreen.active = false;
+			manager.continueScreen.active = false;
+			manager.demoScreen.active = false;
+			manager.titleAnimation2.Play(GameNames.TitleClipOff, PlayModeStopAll);
+			manager.titleAnimation.Play(GameNames.TitleClipOff, PlayModeStopAll);
+			manager.disableOnStart.enabled = false;
+			manager.enableOnStart.enabled = true;
+			manager.startObject2.active = true;
+			manager.startObject1.active = true;
+			manager.gameMusic.Play();
+			manager.player.StartGame();
+			manager.gameObject.active = false;
 			return false;
-		}
-
-		public void Reset()
-		{
-			throw new System.NotSupportedException();
 		}
 	}
 }

@@ -420,7 +420,9 @@ public class ZombieScript : MonoBehaviour
 	{
 	}
 
-	public sealed class DeathRoutine : IEnumerable
+	// The second blow: 0.44 s after the death starts, the splat, the dead
+	// skin and a burst of debris.
+	public sealed class DeathRoutine : ScriptRoutine
 	{
 		readonly ZombieScript zombie;
 
@@ -429,52 +431,15 @@ public class ZombieScript : MonoBehaviour
 			this.zombie = zombie;
 		}
 
-		public IEnumerator GetEnumerator()
+		protected override bool Step(int point)
 		{
-			return new DeathRoutineEnumerator(zombie);
-		}
-	}
-
-	// State 0 before it starts, 2 after its wait, 1 once finished.
-	public sealed class DeathRoutineEnumerator : IEnumerator
-	{
-		object current;
-		int state;
-		readonly ZombieScript zombie;
-
-		public DeathRoutineEnumerator(ZombieScript zombie)
-		{
-			this.zombie = zombie;
-		}
-
-		public object Current
-		{
-			get { return current; }
-		}
-
-		public bool MoveNext()
-		{
-			switch (state)
-			{
-			case 0:
-				current = new WaitForSeconds(0.44f);
-				state = 2;
-				return true;
-			case 2:
-				PlaySplat(zombie.player);
-				zombie.bodyRenderer.material.mainTexture = zombie.deathTexture;
-				Transform t = zombie.myTransform;
-				zombie.player.SpawnDebrisA(t.position + new Vector3(t.localScale.x * 1.4f, 0.2f, 0.0f), 0.0f);
-				break;
-			}
-			current = null;
-			state = 1;
+			if (point == 0)
+				return Yield(new WaitForSeconds(0.44f), 2);
+			PlaySplat(zombie.player);
+			zombie.bodyRenderer.material.mainTexture = zombie.deathTexture;
+			Transform t = zombie.myTransform;
+			zombie.player.SpawnDebrisA(t.position + new Vector3(t.localScale.x * 1.4f, 0.2f, 0.0f), 0.0f);
 			return false;
-		}
-
-		public void Reset()
-		{
-			throw new System.NotSupportedException();
 		}
 	}
 }

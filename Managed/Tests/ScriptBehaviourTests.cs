@@ -148,15 +148,17 @@ namespace VorlanTests
 		// Each call came in the first frame at or after its due time. A due
 		// time can fall on a frame's time (both are the start plus whole
 		// frames), where rounding decides between that frame and the next:
-		// within 0.0005 s either is right.
+		// within 0.0005 s either is right. A call belongs to the frame whose
+		// time it read, to within the same 0.0005 s: the clock's absolute
+		// value depends on the frames earlier tests ran.
 		static void AssertDueFrames(List<float> calls, List<float> frameTimes, float first, float rate, int count)
 		{
 			Assert.AreEqual(count, calls.Count);
 			for (int i = 0; i < calls.Count; ++i)
 			{
 				float due = first + rate * i;
-				int frame = frameTimes.IndexOf(calls[i]);
-				Assert.IsTrue(frame > 0, "called in a frame of the run");
+				int frame = frameTimes.FindIndex(t => Math.Abs(t - calls[i]) < 0.0005f);
+				Assert.IsTrue(frame > 0, "called in a frame of the run: " + calls[i]);
 				Assert.IsTrue(calls[i] >= due - 0.0005f, "not before it was due: " + calls[i] + " for " + due);
 				Assert.IsTrue(frameTimes[frame - 1] < due + 0.0005f, "in the first frame it was due: " + calls[i] + " for " + due);
 			}

@@ -216,13 +216,15 @@ built-data)
 	grep -q -F "Script error" "$out" && fail "a script error was reported"
 	grep -q -F "Exception" "$out" && fail "a script threw"
 	grep -q -F -- "-> start-up" "$out" && fail "the start-up times were printed unasked"
-	# Asked for, where the time to the first frame went: the last line, every
-	# part named, the parts adding up to the whole.
+	# Asked for, where the time to the first frame went: the player's last
+	# line (a sanitizer's report may follow it), every part named, the parts
+	# adding up to the whole.
 	(cd "$folder/.." && "$player" --data "$(basename "$folder")" --frames 1 --fixed-dt 0.02 --startup-times) >"$out" 2>&1
 	status=$?
 	[ "$status" -eq 0 ] || fail "--startup-times: exit status $status, expected 0"
 	expect_in_order "$out" "-> 1 frames run" "-> start-up to the first frame"
-	python3 - "$(tail -n 1 "$out")" <<'PY' || fail "--startup-times: $(tail -n 1 "$out")"
+	times=$(grep -v -e '^-*$' -e '^Suppressions used:' -e '^ *count *bytes template' -e '^ *[0-9][0-9]* *[0-9][0-9]* ' "$out" | tail -n 1)
+	python3 - "$times" <<'PY' || fail "--startup-times: $times"
 import re, sys
 number = r"(\d+\.\d{4}) s"
 parts = ["link and load", "graphics", "audio", "physics", "scripts", "first scene", "other"]

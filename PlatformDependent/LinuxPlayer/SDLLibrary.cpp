@@ -7,49 +7,21 @@
 // library on its first call and calls the library's function of that name.
 // When the library cannot be loaded, SDL_InitSubSystem fails, SDL_GetError
 // says why, and the rest do nothing and return their failure value.
-#include <dlfcn.h>
-
-#include <string>
+#include "Runtime/Utilities/LazyLibrary.h"
 
 #include <SDL.h>
 
 namespace
 {
-const char kLibraryName[] = "libSDL2-2.0.so.0";
-
-// Why the library could not be loaded; empty when it was.
-std::string gLoadError;
-
-void* Library()
+LazyLibrary& Library()
 {
-	static void* const library = []() {
-		void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-		if (handle == nullptr)
-		{
-			const char* reason = dlerror();
-			gLoadError = std::string("the window library ") + kLibraryName + " cannot be loaded: " + (reason != nullptr ? reason : "unknown reason");
-		}
-		return handle;
-	}();
+	static LazyLibrary library("libSDL2-2.0.so.0", "the window library");
 	return library;
-}
-
-void* Symbol(const char* name)
-{
-	void* library = Library();
-	return library != nullptr ? dlsym(library, name) : nullptr;
 }
 }
 
 // The function of that name from the library, or the fallback without it.
-#define VORLAN_SDL_FUNCTION(Result, Name, Fallback, Parameters, Arguments) \
-	Result Name Parameters \
-	{ \
-		static const auto function = reinterpret_cast<decltype(&Name)>(Symbol(#Name)); \
-		if (function == nullptr) \
-			return Fallback; \
-		return function Arguments; \
-	}
+#define VORLAN_SDL_FUNCTION(...) VORLAN_LAZY_LIBRARY_FUNCTION(Library(), __VA_ARGS__)
 
 VORLAN_SDL_FUNCTION(int, SDL_InitSubSystem, -1, (Uint32 flags), (flags))
 VORLAN_SDL_FUNCTION(void, SDL_QuitSubSystem, void(), (Uint32 flags), (flags))
@@ -84,4 +56,4 @@ VORLAN_SDL_FUNCTION(void, SDL_EnableScreenSaver, void(), (void), ())
 VORLAN_SDL_FUNCTION(void, SDL_DisableScreenSaver, void(), (void), ())
 VORLAN_SDL_FUNCTION(SDL_bool, SDL_IsScreenSaverEnabled, SDL_FALSE, (void), ())
 
-VORLAN_SDL_FUNCTION(const char*, SDL_GetError, gLoadError.c_str(), (void), ())
+VORLAN_SDL_FUNCTION(const char*, SDL_GetError, Library().LoadError().c_str(), (void), ())

@@ -10,54 +10,26 @@
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
-#include <dlfcn.h>
+#include "Runtime/Utilities/LazyLibrary.h"
 #include <stdarg.h>
-
-#include <string>
 
 namespace
 {
-const char kLibraryName[] = "libcurl.so.4";
-
-// Why the library could not be loaded; empty when it was.
-std::string gLoadError;
-
-void* Library()
+LazyLibrary& Library()
 {
-	static void* const library = []() {
-		void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-		if (handle == nullptr)
-		{
-			const char* reason = dlerror();
-			gLoadError = std::string("the web library ") + kLibraryName + " cannot be loaded: " + (reason != nullptr ? reason : "unknown reason");
-		}
-		return handle;
-	}();
+	static LazyLibrary library("libcurl.so.4", "the web library");
 	return library;
-}
-
-void* Symbol(const char* name)
-{
-	void* library = Library();
-	return library != nullptr ? dlsym(library, name) : nullptr;
 }
 }
 
 // The function of that name from the library, or the fallback without it.
-#define VORLAN_CURL_FUNCTION(Result, Name, Fallback, Parameters, Arguments) \
-	Result Name Parameters \
-	{ \
-		static const auto function = reinterpret_cast<decltype(&Name)>(Symbol(#Name)); \
-		if (function == nullptr) \
-			return Fallback; \
-		return function Arguments; \
-	}
+#define VORLAN_CURL_FUNCTION(...) VORLAN_LAZY_LIBRARY_FUNCTION(Library(), __VA_ARGS__)
 
 VORLAN_CURL_FUNCTION(CURLcode, curl_global_init, CURLE_FAILED_INIT, (long flags), (flags))
 VORLAN_CURL_FUNCTION(CURL*, curl_easy_init, nullptr, (void), ())
 VORLAN_CURL_FUNCTION(CURLcode, curl_easy_perform, CURLE_FAILED_INIT, (CURL* curl), (curl))
 VORLAN_CURL_FUNCTION(void, curl_easy_cleanup, void(), (CURL* curl), (curl))
-VORLAN_CURL_FUNCTION(const char*, curl_easy_strerror, gLoadError.c_str(), (CURLcode code), (code))
+VORLAN_CURL_FUNCTION(const char*, curl_easy_strerror, Library().LoadError().c_str(), (CURLcode code), (code))
 VORLAN_CURL_FUNCTION(curl_slist*, curl_slist_append, nullptr, (curl_slist* list, const char* text), (list, text))
 VORLAN_CURL_FUNCTION(void, curl_slist_free_all, void(), (curl_slist* list), (list))
 
@@ -65,7 +37,7 @@ VORLAN_CURL_FUNCTION(void, curl_slist_free_all, void(), (curl_slist* list), (lis
 // object (data or text) pointer, a function pointer, a curl_off_t or a blob.
 CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...)
 {
-	static const auto function = reinterpret_cast<decltype(&curl_easy_setopt)>(Symbol("curl_easy_setopt"));
+	static const auto function = reinterpret_cast<decltype(&curl_easy_setopt)>(Library().Symbol("curl_easy_setopt"));
 	if (function == nullptr)
 		return CURLE_FAILED_INIT;
 	va_list arguments;

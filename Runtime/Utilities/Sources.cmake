@@ -2,6 +2,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Utilities/LogAssert.cpp
   Runtime/Utilities/CopyPaste.cpp
   Runtime/Utilities/File.cpp
+  Runtime/Utilities/LazyLibrary.cpp
   Runtime/Utilities/MemoryPool.cpp
   Runtime/Utilities/Mutex.cpp
   Runtime/Utilities/OutputFile.cpp
@@ -19,6 +20,7 @@ list(APPEND VORLAN_FOUNDATION_TEST_SOURCES
   Runtime/Utilities/DateTimeTests.cpp
   Runtime/Utilities/delayed_setTests.cpp
   Runtime/Utilities/FileTests.cpp
+  Runtime/Utilities/LazyLibraryTests.cpp
   Runtime/Utilities/LinkedListTests.cpp
   Runtime/Utilities/MemoryPoolTests.cpp
   Runtime/Utilities/OutputFileTests.cpp
