@@ -34,6 +34,8 @@ fail() {
 	echo "FAIL: $*"
 	failed=$((failed + 1))
 }
+# shellcheck source=TestHelpers.sh
+. "$(dirname "$0")/TestHelpers.sh"
 data="$work/Data"
 cp -r "$source_data" "$data"
 out="$work/out.txt"
@@ -244,19 +246,12 @@ done
 [ -z "$(leftovers)" ] || fail "outputs that cannot be written: left $(leftovers)"
 [ "$failed" -ne 0 ] && tail -20 "$out"
 
-# The same for the touches of a window, on a display of the test's own (a
-# virtual X server: Xvfb picks a free number and writes it to fd 3).
+# The same for the touches of a window, on a display of the test's own.
 if command -v Xvfb >/dev/null; then
-	Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.txt" 2>&1 &
-	xvfb=$!
-	for _ in $(seq 100); do
-		[ -s "$work/display" ] && break
-		sleep 0.1
-	done
-	if [ -s "$work/display" ]; then
+	if start_virtual_display "$work"; then
 		failed_before=$failed
 		echo "old touches" >"$old.touches"
-		export DISPLAY=":$(head -1 "$work/display")"
+		export DISPLAY="$display"
 		limited_run --window --frames 5 --record-touches "$old.touches"
 		unset DISPLAY
 		[ "$status" -eq 1 ] || fail "touches that cannot be written: exit status $status, expected 1"
@@ -264,11 +259,11 @@ if command -v Xvfb >/dev/null; then
 		[ "$(cat "$old.touches")" = "old touches" ] || fail "touches that cannot be written: $old.touches was not kept"
 		[ -z "$(leftovers)" ] || fail "touches that cannot be written: left $(leftovers)"
 		[ "$failed" -ne "$failed_before" ] && tail -20 "$out"
+		kill "$xvfb" 2>/dev/null
+		wait "$xvfb" 2>/dev/null
 	else
 		fail "the virtual X server did not start: $(cat "$work/xvfb.txt")"
 	fi
-	kill "$xvfb" 2>/dev/null
-	wait "$xvfb" 2>/dev/null
 else
 	echo "SKIP: touches that cannot be written (no Xvfb for a window)"
 fi

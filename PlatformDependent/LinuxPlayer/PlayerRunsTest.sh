@@ -29,6 +29,8 @@ fail() {
 	failed=1
 }
 export VORLAN_PREFERENCES_FILE="$work/preferences"
+# shellcheck source=TestHelpers.sh
+. "$(dirname "$0")/TestHelpers.sh"
 
 # The first draw the generator gives after the seed, as the script logs it.
 expected_draw() {
@@ -69,20 +71,12 @@ random-seed)
 	done
 	;;
 window-landscape)
-	# A display of our own: Xvfb picks a free number and writes it to fd 3.
-	Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.txt" 2>&1 &
-	xvfb=$!
-	for _ in $(seq 100); do
-		[ -s "$work/display" ] && break
-		sleep 0.1
-	done
-	if ! [ -s "$work/display" ]; then
-		kill "$xvfb" 2>/dev/null
+	if ! start_virtual_display "$work"; then
 		echo "FAIL: the virtual X server did not start"
 		cat "$work/xvfb.txt"
 		exit 1
 	fi
-	export DISPLAY=":$(head -1 "$work/display")"
+	export DISPLAY="$display"
 	"$player" --data "$data" --window --frames 100000 --fixed-dt 0.0166666667 --random-seed 5 --record-touches "$work/touches.txt" \
 		--print-input >"$work/window.txt" 2>&1 &
 	playing=$!

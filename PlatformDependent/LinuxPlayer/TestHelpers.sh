@@ -37,3 +37,24 @@ match_golden() {
 	python3 "$(dirname "${BASH_SOURCE[0]}")/PngCompare.py" "$1" "$2" 8 ||
 		fail "$1 does not match the golden picture $2 (Tools/regenerate-golden-images writes it anew after an intended change)"
 }
+
+# start_virtual_display FOLDER: starts a virtual X server of the test's own
+# (Xvfb picks a free display number and writes it to fd 3). On success xvfb
+# holds its process and display its name (":N"); when it does not come up
+# within 10 s it is stopped, its output is in FOLDER/xvfb.txt and the status
+# is 1.
+start_virtual_display() {
+	Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$1/display" >"$1/xvfb.txt" 2>&1 &
+	xvfb=$!
+	for _ in $(seq 100); do
+		[ -s "$1/display" ] && break
+		sleep 0.1
+	done
+	if [ -s "$1/display" ]; then
+		display=":$(head -1 "$1/display")"
+		return 0
+	fi
+	kill "$xvfb" 2>/dev/null
+	wait "$xvfb" 2>/dev/null
+	return 1
+}
