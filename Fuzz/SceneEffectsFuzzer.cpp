@@ -52,7 +52,7 @@ struct Scene
 		SceneEffectsTesting::InstallNullDeviceRendering();
 		Vorlan::Material& white = SceneEffectsTesting::MakeMaterial("Shader \"Fuzz/Unlit\" { SubShader { Pass { Cull Off Color (1,1,1,1) } } }");
 		cookie = &SceneEffectsTesting::MakeCookieMaterial();
-		skybox = &SceneEffectsTesting::MakeMaterial(SceneEffectsTesting::ReadGameShaderText("Skybox-SixFaces.shader"));
+		skybox = &SceneEffectsTesting::MakeMaterial(SceneEffectsTesting::ReadEngineShaderText("Skybox-SixFaces.shader"));
 		GetManagerContext().m_Managers[ManagerContext::kHaloManager] = CreateManager(ClassID::kHaloManager);
 		// The halo and flare materials and their shaders outlive every input;
 		// the scene holds them, as it holds everything else it made.

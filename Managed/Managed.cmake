@@ -1,4 +1,5 @@
-# The managed assemblies, compiled with Mono's C# compiler (mcs) against the
+# The engine's managed assemblies (a game adds its own with
+# vorlan_add_assembly), compiled with Mono's C# compiler (mcs) against the
 # runtime's 4.x profile into build/Managed. Each gets its debug symbols
 # (<name>.dll.mdb) so that logged script exceptions carry file and line; the
 # file names in them are relative to the source root, like the engine's own
@@ -225,27 +226,11 @@ vorlan_add_assembly(VorlanTests REFERENCES VorlanEngine Boo.Lang VorlanScript.La
   Managed/Tests/WrapperTests.cs
 )
 
-# The game's script assembly.
-include(${PROJECT_SOURCE_DIR}/Game/Scripts/Sources.cmake)
-vorlan_add_assembly(VorlanGame REFERENCES VorlanEngine VorlanScript.Lang Boo.Lang SOURCES ${VORLAN_GAME_SCRIPTS} ${VORLAN_GAME_SCRIPT_SOURCES})
-
-# The game's C# tests, with the tests' framework, run inside the engine host
-# on the game's data.
-include(${PROJECT_SOURCE_DIR}/Game/Tests/Sources.cmake)
-vorlan_add_assembly(VorlanGameTests REFERENCES VorlanEngine VorlanGame Boo.Lang VorlanScript.Lang SOURCES
-  Managed/Tests/Framework/Assert.cs
-  Managed/Tests/Framework/Native.cs
-  Managed/Tests/Framework/TestScene.cs
-  ${VORLAN_GAME_TESTS}
-)
-
 add_custom_target(VorlanManaged ALL DEPENDS
   ${VORLAN_MANAGED_OUTPUT}/Boo.Lang.dll
   ${VORLAN_MANAGED_OUTPUT}/VorlanScript.Lang.dll
   ${VORLAN_MANAGED_OUTPUT}/VorlanEngine.dll
   ${VORLAN_MANAGED_OUTPUT}/VorlanTests.dll
-  ${VORLAN_MANAGED_OUTPUT}/VorlanGame.dll
-  ${VORLAN_MANAGED_OUTPUT}/VorlanGameTests.dll
 )
 
 # vorlan_copy_assemblies(FOLDER OUT name...): copies each named assembly
@@ -270,17 +255,6 @@ endfunction()
 # The data folder the C# tests run on (written by Tests/CMakeLists.txt); the
 # native script-host tests and benchmarks load the assemblies from it too.
 set(VORLAN_SCRIPT_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/ScriptHostBundle/Data)
-# The gallery of the player's clips (written by Tests/CMakeLists.txt), which
-# the player draws for a golden picture.
-set(VORLAN_GALLERY_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/GalleryBundle/Data)
-# The zombie's clips and an emerging zombie, likewise.
-set(VORLAN_ZOMBIE_GALLERY_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/ZombieGalleryBundle/Data)
-# The game's data with the player runs' test scripts (written by
-# Tests/CMakeLists.txt), which the player's end-to-end tests run.
-set(VORLAN_PLAYER_RUNS_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/PlayerRunsBundle/Data)
-# The game's data with the busy street's script, for Benchmarks/BusyStreetBenchmark.cpp.
-set(VORLAN_BUSY_STREET_TEST_DATA ${CMAKE_BINARY_DIR}/Tests/BusyStreetBundle/Data)
-
 # What a test that starts the managed runtime runs with: under the
 # sanitizers the runtime's own allocations still held at exit are not
 # reported as leaks, and no debugger dump when it crashes. (The GoogleTest

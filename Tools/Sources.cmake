@@ -1,5 +1,5 @@
-# The data builder (Tools/DataBuilder/Sources.cmake; the game's content
-# functions it builds are listed by Game/Content/Sources.cmake), and the dump
+# The data builder (Tools/DataBuilder/Sources.cmake), the content of the
+# engine's tests built with it (Tests/Content/Sources.cmake), and the dump
 # tool's library. The libraries, executables and the data they build are
 # made in Tools/CMakeLists.txt.
 include(Tools/DataBuilder/Sources.cmake)

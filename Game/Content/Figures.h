@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Game/Content/Clips.h"
-#include "Game/Content/FirstSceneMeshes.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Tests/Content/Clips.h"
+#include "Tests/Content/FirstSceneMeshes.h"
 
 class DataBuilder;
 namespace Vorlan

@@ -32,7 +32,6 @@
 
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/GameNames.h"
-#include "Game/Content/SceneAssets.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -43,6 +42,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/Content/SceneAssets.h"
 #include "Tools/DataBuilder/BuiltinFont.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"

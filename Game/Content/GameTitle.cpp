@@ -38,12 +38,10 @@
 #include <string>
 #include <vector>
 
-#include "Game/Content/Clips.h"
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/GameArt.h"
 #include "Game/Content/GameNames.h"
-#include "Game/Content/SceneAssets.h"
 #include "Game/Content/StreetArt.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -62,6 +60,8 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/Content/Clips.h"
+#include "Tests/Content/SceneAssets.h"
 #include "Tools/DataBuilder/BuiltinFont.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"

@@ -16,14 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "Game/Content/Clips.h"
 #include "Game/Content/Content.h"
 #include "Game/Content/ContentNames.h"
 #include "Game/Content/Figures.h"
-#include "Game/Content/FirstSceneMeshes.h"
 #include "Game/Content/GameArt.h"
 #include "Game/Content/GameNames.h"
-#include "Game/Content/SceneAssets.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
@@ -36,6 +33,9 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/Content/Clips.h"
+#include "Tests/Content/FirstSceneMeshes.h"
+#include "Tests/Content/SceneAssets.h"
 #include "Tools/DataBuilder/BuiltinMeshes.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"

@@ -1,32 +1,21 @@
 #include "Game/Content/Shaders.h"
 
-#include "Tools/DataBuilder/ShaderAssets.h"
-
-const std::vector<GameShaderFile>& GetGameShaderFiles()
+const std::vector<ContentShaderFile>& GetGameShaderFiles()
 {
-	static const std::vector<GameShaderFile> kFiles = {
-		{"Normal-Diffuse.shader", "Diffuse", true},
-		{"Normal-VertexLit.shader", "VertexLit", true},
-		{"Alpha-Diffuse.shader", "Transparent/Diffuse", true},
-		{"Particle-Additive.shader", "Particles/Additive", true},
-		{"GUI-Texture.shader", "Hidden/Internal-GUITexture", false},
-		{"Font.shader", "GUI/Text Shader", true},
-		{"Projector-Multiply.shader", "Projector/Multiply", false},
-		{"Skybox-SixFaces.shader", "Skybox/Six Faces", false},
-		{"Unlit.shader", "Vorlan/Unlit", false},
-		{"Unlit-Transparent.shader", "Vorlan/Unlit Transparent", false},
-		{"Unlit-Additive.shader", "Vorlan/Unlit Additive", false},
-		{"Unlit-Cutout.shader", "Vorlan/Unlit Cutout", false},
+	static const char* const kOwn = VORLAN_CONTENT_DIR "/Shaders";
+	static const std::vector<ContentShaderFile> kFiles = {
+		{"Normal-Diffuse.shader", "Diffuse", nullptr},
+		{"Normal-VertexLit.shader", "VertexLit", nullptr},
+		{"Alpha-Diffuse.shader", "Transparent/Diffuse", nullptr},
+		{"Particle-Additive.shader", "Particles/Additive", nullptr},
+		{"GUI-Texture.shader", "Hidden/Internal-GUITexture", nullptr},
+		{"Font.shader", "GUI/Text Shader", nullptr},
+		{"Projector-Multiply.shader", "Projector/Multiply", nullptr},
+		{"Skybox-SixFaces.shader", "Skybox/Six Faces", nullptr},
+		{"Unlit.shader", "Vorlan/Unlit", kOwn},
+		{"Unlit-Transparent.shader", "Vorlan/Unlit Transparent", kOwn},
+		{"Unlit-Additive.shader", "Vorlan/Unlit Additive", kOwn},
+		{"Unlit-Cutout.shader", "Vorlan/Unlit Cutout", kOwn},
 	};
 	return kFiles;
-}
-
-std::string GetGameShaderFolder()
-{
-	return std::string(VORLAN_CONTENT_DIR) + "/Shaders";
-}
-
-std::string GetGameShaderPath(const GameShaderFile& file)
-{
-	return (file.builtin ? GetBuiltinShaderFolder() : GetGameShaderFolder()) + "/" + file.fileName;
 }

@@ -29,11 +29,11 @@ protected:
 // the content lists for it.
 TEST_F(GameShadersTest, EveryTextParsesUnderItsName)
 {
-	for (const GameShaderFile& source : GetGameShaderFiles())
+	for (const ContentShaderFile& source : GetGameShaderFiles())
 	{
 		SCOPED_TRACE(source.fileName);
 		Shader* shader = static_cast<Shader*>(Object::Produce(ClassID::kShader));
-		EXPECT_TRUE(shader->SetScript(ReadShaderText(GetGameShaderPath(source))));
+		EXPECT_TRUE(shader->SetScript(ReadShaderText(GetContentShaderPath(source))));
 		EXPECT_EQ(source.shaderName, shader->GetName());
 		// At most two texture stages a pass: the device's units.
 		const DuvaveViz::SubShader& subShader = *shader->GetIntShader()->GetSubShaders()[0];

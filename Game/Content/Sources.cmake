@@ -1,23 +1,20 @@
 # The game's content: the data files of the game and the content functions
 # that fill them, built with the data builder's helpers and the engine's own
-# content (Tools/DataBuilder/Sources.cmake). The data folder is rebuilt
-# whenever any file listed here changes (Tools/CMakeLists.txt), and a test
-# fails when a file of Game/Content is listed nowhere.
+# content (Tools/DataBuilder/Sources.cmake, Tests/Content/Sources.cmake).
+# The data folder is rebuilt whenever any file listed here changes
+# (Game/CMakeLists.txt), and a test fails when a file of Game/Content is
+# listed nowhere.
 #
 # VORLAN_CONTENT_SOURCES: the content functions, compiled into the library
-#   VorlanGameContent, which only the builders link.
+#   VorlanGameContent, which only the game's builders and tests link.
 # VORLAN_CONTENT_HEADERS: the headers they share (names, file list).
 # VORLAN_CONTENT_INPUTS: files the builder reads while it runs (the game's
 #   own shader texts, ...): not compiled, so listed here for the data to
 #   depend on them. Paths from the project root, or absolute for files made
 #   by the build.
 set(VORLAN_CONTENT_SOURCES
-  Game/Content/Clips.cpp
   Game/Content/Content.cpp
   Game/Content/Figures.cpp
-  Game/Content/FirstScene.cpp
-  Game/Content/FirstSceneMeshes.cpp
-  Game/Content/FirstSceneTextures.cpp
   Game/Content/GameArt.cpp
   Game/Content/GameControls.cpp
   Game/Content/GameDebris.cpp
@@ -31,19 +28,14 @@ set(VORLAN_CONTENT_SOURCES
   Game/Content/GameTitle.cpp
   Game/Content/GameZombie.cpp
   Game/Content/MainData.cpp
-  Game/Content/Resources.cpp
-  Game/Content/SceneAssets.cpp
   Game/Content/Shaders.cpp
   Game/Content/Sounds/GameSounds.cpp
   Game/Content/StreetArt.cpp
 )
 set(VORLAN_CONTENT_HEADERS
-  Game/Content/Clips.h
   Game/Content/Content.h
   Game/Content/ContentNames.h
   Game/Content/Figures.h
-  Game/Content/FirstSceneMeshes.h
-  Game/Content/FirstSceneTextures.h
   Game/Content/GameArt.h
   Game/Content/GameControls.h
   Game/Content/GameDebris.h
@@ -55,22 +47,19 @@ set(VORLAN_CONTENT_HEADERS
   Game/Content/GameShop.h
   Game/Content/GameTitle.h
   Game/Content/GameZombie.h
-  Game/Content/SceneAssets.h
   Game/Content/Shaders.h
   Game/Content/Sounds/GameSounds.h
   Game/Content/StreetArt.h
 )
 set(VORLAN_CONTENT_INPUTS
-  Game/Content/Shaders/GUI-Texture.shader
-  Game/Content/Shaders/Projector-Multiply.shader
-  Game/Content/Shaders/Skybox-SixFaces.shader
   Game/Content/Shaders/Unlit-Additive.shader
   Game/Content/Shaders/Unlit-Cutout.shader
   Game/Content/Shaders/Unlit-Transparent.shader
   Game/Content/Shaders/Unlit.shader
 )
-list(APPEND VORLAN_TOOLS_TEST_SOURCES
-  Game/Content/ClipsTests.cpp
+set(VORLAN_GAME_CONTENT_TEST_SOURCES
+  Game/Content/GameContentHelpersTests.cpp
+  Game/Content/GameDataTests.cpp
   Game/Content/ShadersTests.cpp
   Game/Content/Sounds/GameSoundsTests.cpp
 )

@@ -115,8 +115,8 @@ namespace VorlanTests
 			int[] scripts = Native.StoredScriptIDs();
 			int[] assets = Native.ReachedAssetIDs(GameObject.Find(kFirstSceneRoot));
 			int liveShaders = Native.FindObjectsOfType(typeof(Shader), 2).Length;
-			Assert.IsTrue(shaders.Length >= 6, "the game's shaders are named");
-			Assert.IsTrue(scripts.Length >= 1, "the game's scripts are listed");
+			Assert.IsTrue(shaders.Length >= 6, "the data's shaders are named");
+			Assert.IsTrue(scripts.Length >= 1, "the data's scripts are listed");
 			Assert.IsTrue(assets.Length > 10, "the first scene uses assets");
 			Assert.IsFalse(Array.IndexOf(shaders, 0) >= 0 || Array.IndexOf(scripts, 0) >= 0, "every shader and script resolves");
 			Assert.IsFalse(found.Contains(" 0"), found);

@@ -1,7 +1,7 @@
-// The game's first scene as the player runs it, headless on a fixed clock:
+// The first scene as the player runs it, headless on a fixed clock:
 // once warm, a frame (input, the scripts' updates through the script host,
 // the skinned figure, culling and drawing the mesh renderers through their
-// materials and the game's shaders with the sun and the lamps) makes no
+// materials and the engine's shaders with the sun and the lamps) makes no
 // native heap allocation.
 #include <gtest/gtest.h>
 

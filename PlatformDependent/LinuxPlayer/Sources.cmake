@@ -21,7 +21,6 @@ list(APPEND VORLAN_ENGINE_SOURCES
   PlatformDependent/LinuxPlayer/WindowTouchInput.cpp
 )
 list(APPEND VORLAN_PLAYER_TEST_SOURCES
-  PlatformDependent/LinuxPlayer/BusyStreetAllocationTests.cpp
   PlatformDependent/LinuxPlayer/FirstSceneAllocationTests.cpp
   PlatformDependent/LinuxPlayer/GLContextTests.cpp
   PlatformDependent/LinuxPlayer/InputScriptTests.cpp

@@ -28,19 +28,19 @@ namespace SceneEffectsTesting
 const int kCookieSize = 16;
 const float kCrossShade = 0.25F;
 
-// The text of a shader file of the game (Game/Content/Shaders).
-inline std::string ReadGameShaderText(const std::string& fileName)
+// The text of a shader file of the engine's (Tools/DataBuilder/Shaders).
+inline std::string ReadEngineShaderText(const std::string& fileName)
 {
-	std::ifstream in(std::string(VORLAN_SOURCE_DIR) + "/Game/Content/Shaders/" + fileName, std::ios::binary);
+	std::ifstream in(std::string(VORLAN_SOURCE_DIR) + "/Tools/DataBuilder/Shaders/" + fileName, std::ios::binary);
 	std::ostringstream text;
 	text << in.rdbuf();
 	return text.str();
 }
 
-// The text of the game's "Projector/Multiply" shader.
+// The text of the engine's "Projector/Multiply" shader.
 inline std::string ReadCookieShaderText()
 {
-	return ReadGameShaderText("Projector-Multiply.shader");
+	return ReadEngineShaderText("Projector-Multiply.shader");
 }
 
 // 2 x 2 texels of the colour, clamped.

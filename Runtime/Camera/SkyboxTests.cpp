@@ -101,7 +101,7 @@ protected:
 		if (HasFatalFailure())
 			return;
 		m_TestScene.Install();
-		m_Skybox = &MakeMaterial(ReadGameShaderText("Skybox-SixFaces.shader"));
+		m_Skybox = &MakeMaterial(ReadEngineShaderText("Skybox-SixFaces.shader"));
 		m_Owned.push_back(m_Skybox->GetShaderPtr()->GetInstanceID());
 		m_Owned.push_back(m_Skybox->GetInstanceID());
 		const char* const kFaces[6] = {"_FrontTex", "_BackTex", "_RightTex", "_LeftTex", "_UpTex", "_DownTex"};
@@ -209,7 +209,7 @@ protected:
 		RecordedCameraTest::SetUp();
 		gGraphicsCaps.InitGLES();
 		m_TestScene.Install();
-		m_Skybox = &MakeMaterial(ReadGameShaderText("Skybox-SixFaces.shader"));
+		m_Skybox = &MakeMaterial(ReadEngineShaderText("Skybox-SixFaces.shader"));
 		m_Camera = &MakeCamera("camera", Vector3f(1, 2, 3));
 		m_Camera->SetFar(1000.0F);
 		m_Manager->SetCurrentCamera(m_Camera);

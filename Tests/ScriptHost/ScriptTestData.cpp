@@ -1,32 +1,16 @@
-// vorlan-script-test-data [--game | --gallery | --player-runs | --busy-street] DATA_FOLDER: writes the data
-// folder the C# tests run on. The engine's tests (and the player's, which run on the
-// same data): the game's data files with the first scene as level 0, whose
-// data lists the test assembly "VorlanTests.dll" as a script assembly after
-// the game's own, with a second level of the build for the level-loading
-// tests, the audio, skybox and lens-flare tests' resources, the prefab
-// tests' prefab, a loadable clip with events and a box in front of the left
-// house for the touch test. With --game, the game's tests: the game's data
-// files with "VorlanGameTests.dll" listed after the game's own assembly. With
-// --gallery, the game's data files with the gallery of the player's clips as
-// level 0, for the player's golden picture of it. With --player-runs, the
-// game's data with two more objects in the street for the player's runs:
-// "Sound Roll", whose test script (Game/Tests/SoundRoll.cs) plays every sound
-// source of the scene in turn, and "Run Report" (Game/Tests/RunReport.cs),
-// which logs the scripts' first random draw and the touches. With
-// --busy-street, the game's data with one more object, "Busy Street", whose
-// test script (Game/Tests/BusyStreet.cs) fills the street with zombies and
-// debris for the busy street's benchmark. The
-// assemblies themselves are copied in by the build. Exit status as
-// vorlan-build's.
+// vorlan-script-test-data DATA_FOLDER: writes the data folder the engine's
+// C# tests run on (and the player's tests and the benchmarks, which run on
+// the same data): the engine's content with the first scene as level 0
+// (Tests/Content), whose data lists the test assembly "VorlanTests.dll" as
+// its script assembly, with a second level of the build for the
+// level-loading tests, the audio, skybox and lens-flare tests' resources,
+// the prefab tests' prefab, a loadable clip with events and a box in front
+// of the left house for the touch test. The assemblies themselves are
+// copied in by the build. Exit status as vorlan-build's.
 #include <cstdio>
-#include <initializer_list>
 #include <string>
 
 #include "External/duvaveviz/Library/FastPropertyName.h"
-#include "Game/Content/Clips.h"
-#include "Game/Content/Content.h"
-#include "Game/Content/ContentNames.h"
-#include "Game/Content/Shaders.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -45,6 +29,9 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/Content/Clips.h"
+#include "Tests/Content/Content.h"
+#include "Tests/Content/ContentNames.h"
 #include "Tools/DataBuilder/BuiltinMeshes.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
@@ -127,7 +114,6 @@ const char* const kTestPrefabPath = "prefabs/witness";
 const char* const kTestPrefabName = "Prefab Witness";
 const char* const kTestPrefabChild = "Prefab Child";
 const char* const kTestPrefabScript = "PrefabWitnessScript";
-const char* const kGameTestAssembly = "VorlanGameTests.dll";
 
 // The shader of that name among the shared assets, or null.
 Shader* FindSharedShader(DataBuilder& builder, const std::string& name)
@@ -202,7 +188,7 @@ void AddRaycastBlocker(DataBuilder& builder, ContentFile& mainData)
 }
 
 // The skybox of the skybox tests, as a loadable resource: a material of the
-// game's six-sided skybox shader with a 2 x 2 texture of one colour a face
+// engine's six-sided skybox shader with a 2 x 2 texture of one colour a face
 // (+Z red, -Z green, +X blue, -X yellow, +Y magenta, -Y cyan). The textures
 // lie in the resources' file beside it.
 const char* const kSkyboxMaterialPath = "testskybox";
@@ -321,68 +307,20 @@ bool AddTestClip(DataBuilder& builder, ContentFile& mainData)
 	Content::AddResource(*resources, clip, kTestClipResource, &mainData);
 	return true;
 }
-
-// Objects of the player's runs or the benchmark, each with its script of
-// the game tests' assembly, listed after the game's (the builder has loaded
-// both).
-struct AddedObject
-{
-	const char* object;
-	const char* script;
-};
-
-bool AddTestScriptObjects(DataBuilder& builder, ContentFile& mainData, MonoManager& scripts, std::initializer_list<AddedObject> added)
-{
-	ContentFile* assets = builder.FindFile(kSharedAssetsFileName);
-	if (assets == nullptr)
-		return false;
-	scripts.SetAssemblyName(scripts.GetAssemblyCount(), kGameTestAssembly, kGameTestAssembly);
-	for (const AddedObject& a : added)
-	{
-		MonoScript* script = builder.Create<MonoScript>();
-		script->Init("", 0, a.script, kGameTestAssembly, false);
-		script->SetName(a.script);
-		assets->Add(*script);
-		scripts.m_Scripts.insert(PPtr<MonoScript>(script));
-		Vorlan::GameObject& go = builder.CreateGameObject(a.object, nullptr);
-		Content::AddScript(builder, go, *script);
-		mainData.AddHierarchy(go);
-	}
-	return true;
-}
 }
 
 int main(int argc, char** argv)
 {
-	const bool game = argc == 3 && std::string(argv[1]) == "--game";
-	const bool playerGallery = argc == 3 && std::string(argv[1]) == "--gallery";
-	const bool zombieGallery = argc == 3 && std::string(argv[1]) == "--zombie-gallery";
-	const bool gallery = playerGallery || zombieGallery;
-	const bool playerRuns = argc == 3 && std::string(argv[1]) == "--player-runs";
-	const bool busyStreet = argc == 3 && std::string(argv[1]) == "--busy-street";
-	if (argc != 2 && !game && !gallery && !playerRuns && !busyStreet)
+	if (argc != 2)
 	{
-		std::fprintf(stderr, "usage: vorlan-script-test-data [--game | --gallery | --zombie-gallery | --player-runs | --busy-street] DATA_FOLDER\n");
+		std::fprintf(stderr, "usage: vorlan-script-test-data DATA_FOLDER\n");
 		return 2;
 	}
-	const char* const dataFolder = argv[argc - 1];
+	const char* const dataFolder = argv[1];
 	BuildErrorCounter errors;
 	DataBuilder::InitializeEngine();
 	DataBuilder builder;
-	// The engine's tests run on the first scene, whose data lists the tests'
-	// assembly after the game's; the game's tests on the game's street.
-	// A gallery (the player's clips, the zombie's) is the game's data with
-	// the gallery as level 0, nothing added.
-	// The player runs' scripts are classes of the game tests' assembly,
-	// which the builder loads with the game's.
-	if ((playerRuns || busyStreet) && !builder.LoadScriptAssemblies({ "VorlanGame.dll", kGameTestAssembly }))
-		return 1;
-	MainScene scene = game || playerRuns || busyStreet ? MainScene::kGameStreet : MainScene::kFirstScene;
-	if (gallery)
-		scene = playerGallery ? MainScene::kPlayerGallery : MainScene::kZombieGallery;
-	BuildAllContent(builder, scene);
-	if (gallery)
-		return errors.GetCount() == 0 && builder.WriteAll(dataFolder) && errors.GetCount() == 0 ? 0 : 1;
+	BuildAllContent(builder, GetFirstSceneFileRecipes());
 	ContentFile* mainData = builder.FindFile(kMainData);
 	MonoManager* manager = mainData != nullptr ? FindManager<MonoManager>(*mainData) : nullptr;
 	if (manager == nullptr)
@@ -390,47 +328,33 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "vorlan-script-test-data: the main data holds no script host manager\n");
 		return 1;
 	}
-	if (playerRuns || busyStreet)
-	{
-		const bool added = playerRuns ? AddTestScriptObjects(builder, *mainData, *manager, { { "Sound Roll", "SoundRoll" }, { "Run Report", "RunReport" } })
-		                              : AddTestScriptObjects(builder, *mainData, *manager, { { "Busy Street", "BusyStreet" } });
-		if (!added)
-		{
-			std::fprintf(stderr, "vorlan-script-test-data: the data holds no shared assets file\n");
-			return 1;
-		}
-		return errors.GetCount() == 0 && builder.WriteAll(dataFolder) && errors.GetCount() == 0 ? 0 : 1;
-	}
-	if (game)
-		manager->SetAssemblyName(manager->GetAssemblyCount(), kGameTestAssembly, kGameTestAssembly);
-	if (!game && !AddTestClips(builder, *mainData))
+	if (!AddTestClips(builder, *mainData))
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the data holds no resources file\n");
 		return 1;
 	}
-	if (!game && !AddTestPrefab(builder, *mainData))
+	if (!AddTestPrefab(builder, *mainData))
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the prefab of the tests could not be made\n");
 		return 1;
 	}
-	if (!game)
-		AddRaycastBlocker(builder, *mainData);
-	if (!game && !AddTestSkybox(builder, *mainData))
+	AddRaycastBlocker(builder, *mainData);
+	if (!AddTestSkybox(builder, *mainData))
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the data holds no skybox shader\n");
 		return 1;
 	}
-	if (!game && !AddTestFlare(builder, *mainData))
+	if (!AddTestFlare(builder, *mainData))
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the flare could not be made\n");
 		return 1;
 	}
-	if (!game && !AddTestLevel(builder, *mainData))
+	if (!AddTestLevel(builder, *mainData))
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the main data holds no build settings\n");
 		return 1;
 	}
-	if (!game && !AddTestClip(builder, *mainData))
+	if (!AddTestClip(builder, *mainData))
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the build has no resources file\n");
 		return 1;

@@ -1,10 +1,10 @@
 #pragma once
 // The data builder's framework. Content functions (the engine's own beside
-// it in Tools/DataBuilder, the game's in Game/Content) create live
-// engine objects through the engine's own API, give each one a file ID in one
-// of the files being built, and the builder writes every file with the
-// serialized-file writer, so each object is stored by its class's own
-// Transfer and nothing else describes a field layout.
+// it in Tools/DataBuilder and in Tests/Content, a game's beside the game)
+// create live engine objects through the engine's own API, give each one a
+// file ID in one of the files being built, and the builder writes every
+// file with the serialized-file writer, so each object is stored by its
+// class's own Transfer and nothing else describes a field layout.
 //
 // A reference between two built objects is stored as (local file index, file
 // ID) of its target, across files too: the target's file becomes an external

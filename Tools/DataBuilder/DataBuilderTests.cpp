@@ -7,10 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "Game/Content/Content.h"
-#include "Game/Content/ContentNames.h"
-#include "Game/Content/GameScripts.h"
-#include "Game/Content/Shaders.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -31,6 +27,9 @@
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Tests/Content/Content.h"
+#include "Tests/Content/ContentNames.h"
+#include "Tests/Content/Shaders.h"
 #include "Tests/LogCapture.h"
 #include "Tests/TemporaryFolder.h"
 #include "Tools/DataBuilder/DataBuilder.h"
@@ -121,7 +120,7 @@ protected:
 	{
 		std::map<std::string, std::vector<UInt8>> files;
 		DataBuilder builder;
-		BuildAllContent(builder);
+		BuildAllContent(builder, GetFirstSceneFileRecipes());
 		for (const std::unique_ptr<ContentFile>& file : builder.GetFiles())
 			EXPECT_TRUE(builder.Write(*file, &files[file->GetFileName()])) << file->GetFileName();
 		return files;
@@ -133,7 +132,7 @@ TEST_F(DataBuilderTest, WritesTheMainDataAndTheBuiltinResourcesWhereThePlayerLoo
 	TemporaryFolder folder;
 	{
 		DataBuilder builder;
-		BuildAllContent(builder);
+		BuildAllContent(builder, GetFirstSceneFileRecipes());
 		ASSERT_TRUE(builder.WriteAll(folder.Path()));
 		ASSERT_TRUE(builder.FindFile(kMainData) != nullptr);
 		ASSERT_TRUE(builder.FindFile("library/VORLAN default resources") != nullptr);
@@ -195,35 +194,6 @@ TEST_F(DataBuilderTest, MainDataHoldsTheManagersAtSlotPlusOneBeforeTheScene)
 	EXPECT_EQ(0u, m_Log.Count()) << (m_Log.Count() != 0 ? m_Log.Messages()[0] : "");
 }
 
-// The physics manager's stored settings, read back after the kit was given
-// other values: what mainData holds, not what the kit happened to hold.
-TEST_F(DataBuilderTest, MainDataHoldsThePhysicsSettingsTheGameIsTunedFor)
-{
-	DataBuilder builder;
-	BuildAllContent(builder);
-	const int id = builder.FindFile(kMainData)->GetObjects().at(ManagerContext::kPhysicsManager + 1);
-	PhysicsManager* built = static_cast<PhysicsManager*>(Object::IDToPointer(id));
-	ASSERT_NE(built, nullptr);
-	ASSERT_EQ(built->GetClassID(), ClassID::kPhysicsManager);
-	EXPECT_EQ(built->GetDefaultMaterial(), nullptr);
-	std::vector<UInt8> bytes;
-	WriteObjectToVector(*built, &bytes, 0);
-
-	NxPhysicsSDK* kit = GetDynamicsSDK();
-	for (NxParameter p : { NX_BOUNCE_THRESHOLD, NX_DEFAULT_SLEEP_LIN_VEL_SQUARED, NX_DEFAULT_SLEEP_ANG_VEL_SQUARED, NX_MAX_ANGULAR_VELOCITY, NX_SKIN_WIDTH })
-		kit->setParameter(p, 0.5f);
-	PhysicsManager* read = static_cast<PhysicsManager*>(Object::Produce(ClassID::kPhysicsManager));
-	EXPECT_FALSE(StreamedReadObject(*read, bytes));
-	EXPECT_EQ(read->GetGravity().y, -9.81f);
-	EXPECT_FLOAT_EQ(read->GetBounceThreshold(), 2.0f);
-	EXPECT_FLOAT_EQ(read->GetSleepVelocity(), 0.15f);
-	EXPECT_FLOAT_EQ(read->GetSleepAngularVelocity(), 0.14f);
-	EXPECT_FLOAT_EQ(read->GetMaxAngularVelocity(), 7.0f);
-	EXPECT_FLOAT_EQ(read->GetMinPenetrationForPenalty(), 0.01f);
-	EXPECT_EQ(read->GetSolverIterationCount(), 6);
-	DestroyObject(read);
-}
-
 // A level load destroys the objects of the scene files it loaded before, so
 // "mainData" holds nothing but managers, game objects and components; the
 // assets they use (and those of every later scene) lie in the shared assets'
@@ -245,8 +215,8 @@ TEST_F(DataBuilderTest, TheScenesAssetsLieInAFileOfTheirOwn)
 	std::map<int, int> assets; // class ID -> count
 	for (const auto& [fileID, info] : shared.file.GetObjects())
 		++assets[info.classID];
-	EXPECT_EQ(static_cast<int>(std::size(kGameScriptFiles)), assets[ClassID::kMonoScript]);
-	EXPECT_EQ(static_cast<int>(GetGameShaderFiles().size()), assets[ClassID::kShader]);
+	EXPECT_EQ(static_cast<int>(std::size(ContentNames::kFirstSceneScriptFiles)), assets[ClassID::kMonoScript]);
+	EXPECT_EQ(static_cast<int>(GetFirstSceneShaderFiles().size()), assets[ClassID::kShader]);
 	for (int classID : { ClassID::kMaterial, ClassID::kTexture2D, ClassID::kMesh })
 		EXPECT_GT(assets[classID], 0) << Object::ClassIDToString(classID);
 	for (const auto& [classID, count] : assets)
@@ -263,7 +233,7 @@ TEST_F(DataBuilderTest, TheReaderFindsTheBuiltHierarchyInMainData)
 {
 	TemporaryFolder folder;
 	DataBuilder builder;
-	BuildAllContent(builder, MainScene::kFirstScene);
+	BuildAllContent(builder, GetFirstSceneFileRecipes());
 	ASSERT_TRUE(builder.WriteAll(folder.Path()));
 	std::vector<Vorlan::GameObject*> builtRoots = RootGameObjects(*builder.FindFile(kMainData));
 	ASSERT_EQ(3u, builtRoots.size());
@@ -451,9 +421,9 @@ TEST_F(DataBuilderTest, BuildingAgainGivesTheSameBytes)
 {
 	const std::map<std::string, std::vector<UInt8>> first = BuildContent();
 	const std::map<std::string, std::vector<UInt8>> second = BuildContent();
-	// The built-in resources, the shared assets, the street, the menu's
-	// level and the loadable resources.
-	ASSERT_EQ(5u, first.size());
+	// The built-in resources, the shared assets, the first scene and the
+	// loadable resources.
+	ASSERT_EQ(4u, first.size());
 	EXPECT_TRUE(first == second);
 }
 

@@ -26,8 +26,8 @@ protected:
 	{
 		InitializeObjectModelForTests();
 		m_File = &m_Builder.AddFile("scene", "scene");
-		// The test assembly's scripts beside the game's.
-		ASSERT_TRUE(m_Builder.LoadScriptAssemblies({ "VorlanGame.dll", "VorlanTests.dll" }));
+		// The test assembly's scripts.
+		ASSERT_TRUE(m_Builder.LoadScriptAssemblies({ "VorlanTests.dll" }));
 		m_Holder = &m_Builder.CreateGameObject("Holder", nullptr);
 		m_Other = &m_Builder.CreateGameObject("Other", nullptr);
 		MonoScript* script = m_Builder.Create<MonoScript>();

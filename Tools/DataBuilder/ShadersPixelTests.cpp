@@ -176,7 +176,7 @@ TEST_F(GameShaderPixelTest, EachShaderDrawsItsQuad)
 		// tint 0.25 x white x 2 added to a quarter grey
 		{"Tools/DataBuilder/Shaders/Particle-Additive.shader", ColorRGBAf(1, 1, 1, 1), ColorRGBAf(0.25F, 0.25F, 0.25F, 1), true, "_TintColor", ColorRGBAf(0.25F, 0.25F, 0.25F, 1), {191, 191, 191}},
 		// vertex colour x texture, half over blue
-		{"Game/Content/Shaders/GUI-Texture.shader", halfRed, ColorRGBAf(0, 0, 1, 1), true, nullptr, ColorRGBAf(), {128, 0, 128}},
+		{"Tools/DataBuilder/Shaders/GUI-Texture.shader", halfRed, ColorRGBAf(0, 0, 1, 1), true, nullptr, ColorRGBAf(), {128, 0, 128}},
 		// the text colour with the texture's alpha as coverage, over black
 		{"Tools/DataBuilder/Shaders/Font.shader", ColorRGBAf(1, 1, 1, 0.5F), ColorRGBAf(0, 0, 0, 1), false, "_Color", ColorRGBAf(0, 1, 0, 1), {0, 128, 0}},
 	};

@@ -1,16 +1,17 @@
 # The data builder: its framework and the engine's own content (the built-in
-# resources with their meshes, textures, font and shader texts, the sound
-# synthesiser, the music encoder, and the helpers any content builds its
-# objects with). The game's content (Game/Content/Sources.cmake) is built
-# with it. The data folder is rebuilt whenever any file listed here changes
-# (Tools/CMakeLists.txt), and a test fails when a file of Tools/DataBuilder
-# is listed nowhere (cmake/CheckContentFiles.cmake).
+# resources with their meshes, textures, font and shader texts, the engine's
+# other shader texts, the sound synthesiser, the music encoder, and the
+# helpers any content builds its objects with). The engine tests' content
+# (Tests/Content/Sources.cmake) and a game's are built with it. A game's data
+# folder is rebuilt whenever any file listed here changes, and a test fails
+# when a file of Tools/DataBuilder is listed nowhere
+# (cmake/CheckContentFiles.cmake).
 #
 # VORLAN_DATA_BUILDER_SOURCES: compiled into the library VorlanDataBuilder,
 #   which does not depend on any game's content.
 # VORLAN_DATA_BUILDER_HEADERS: its headers.
 # VORLAN_DATA_BUILDER_INPUTS: files the builder reads while it runs (the
-#   built-in shader texts): not compiled, so listed here for the data to
+#   engine's shader texts): not compiled, so listed here for the data to
 #   depend on them.
 set(VORLAN_DATA_BUILDER_SOURCES
   Tools/DataBuilder/BuiltinFont.cpp
@@ -43,9 +44,12 @@ set(VORLAN_DATA_BUILDER_HEADERS
 set(VORLAN_DATA_BUILDER_INPUTS
   Tools/DataBuilder/Shaders/Alpha-Diffuse.shader
   Tools/DataBuilder/Shaders/Font.shader
+  Tools/DataBuilder/Shaders/GUI-Texture.shader
   Tools/DataBuilder/Shaders/Normal-Diffuse.shader
   Tools/DataBuilder/Shaders/Normal-VertexLit.shader
   Tools/DataBuilder/Shaders/Particle-Additive.shader
+  Tools/DataBuilder/Shaders/Projector-Multiply.shader
+  Tools/DataBuilder/Shaders/Skybox-SixFaces.shader
 )
 list(APPEND VORLAN_TOOLS_TEST_SOURCES
   Tools/DataBuilder/BuiltinFontTests.cpp

@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "Game/Content/Content.h"
-#include "Game/Content/ContentNames.h"
-#include "Game/Content/Shaders.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -18,6 +15,9 @@
 #include "Runtime/Serialize/VorlanWebStream.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Tests/Content/Content.h"
+#include "Tests/Content/ContentNames.h"
+#include "Tests/Content/Shaders.h"
 #include "Tests/LogCapture.h"
 #include "Tests/TemporaryFolder.h"
 #include "Tools/DataBuilder/DataBuilder.h"
@@ -40,17 +40,17 @@ std::vector<UInt8> ReadFile(const std::string& path)
 }
 }
 
-// The built data folder, packed into a web stream and fed in 97-byte chunks,
-// unpacks into the same files (the game's second level, "level0", among
-// them); "mainData", the shared assets and the resources open from the
-// stream as serialized files: the resource manager of "mainData" finds the
-// text resources by path, and its shader name map finds the game's shaders.
+// The built data folder (the first scene's), packed into a web stream and
+// fed in 97-byte chunks, unpacks into the same files; "mainData", the shared
+// assets and the resources open from the stream as serialized files: the
+// resource manager of "mainData" finds the text resources by path, and its
+// shader name map finds the content's shaders.
 TEST_F(WebStreamPackerTest, BuiltDataTravelsInAWebStream)
 {
 	TemporaryFolder folder;
 	{
 		DataBuilder builder;
-		BuildAllContent(builder);
+		BuildAllContent(builder, GetFirstSceneFileRecipes());
 		ASSERT_TRUE(builder.WriteAll(folder.Path()));
 	}
 	std::vector<UInt8> bytes;
@@ -74,7 +74,7 @@ TEST_F(WebStreamPackerTest, BuiltDataTravelsInAWebStream)
 		const std::vector<UInt8> onDisk = ReadFile(folder.Path(entry.first));
 		EXPECT_EQ(onDisk, std::vector<UInt8>(entry.second.data, entry.second.data + entry.second.size)) << entry.first;
 	}
-	EXPECT_EQ((std::vector<std::string>{ "level0", "mainData", "resources.assets", "sharedassets.assets", "vorlan default resources" }), names);
+	EXPECT_EQ((std::vector<std::string>{ "mainData", "resources.assets", "sharedassets.assets", "vorlan default resources" }), names);
 
 	{
 		PathNamePersistentManager manager(0, 2);
@@ -98,7 +98,7 @@ TEST_F(WebStreamPackerTest, BuiltDataTravelsInAWebStream)
 		}
 		ScriptMapper* mapper = PPtr<ScriptMapper>::FromInstanceID(manager.GetInstanceIDFromPathAndFileID(kMainData, ManagerContext::kScriptMapper + 1));
 		ASSERT_TRUE(mapper != nullptr);
-		for (const GameShaderFile& expected : GetGameShaderFiles())
+		for (const ContentShaderFile& expected : GetFirstSceneShaderFiles())
 		{
 			Shader* shader = mapper->GetShader(expected.shaderName);
 			ASSERT_TRUE(shader != nullptr) << expected.shaderName;

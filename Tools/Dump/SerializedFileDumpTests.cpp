@@ -4,15 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "Game/Content/Clips.h"
-#include "Game/Content/Content.h"
-#include "Game/Content/GameScripts.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Utilities/Word.h"
+#include "Tests/Content/Clips.h"
+#include "Tests/Content/Content.h"
 #include "Tests/LogCapture.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 #include "Tools/Dump/SerializedFileDump.h"
@@ -78,7 +77,7 @@ TEST_F(SerializedFileDumpTest, DescribesTheBuiltMainData)
 	std::vector<UInt8> mainData;
 	{
 		DataBuilder builder;
-		BuildAllContent(builder, MainScene::kFirstScene);
+		BuildAllContent(builder, GetFirstSceneFileRecipes());
 		ASSERT_TRUE(builder.Write(*builder.FindFile(kMainData), &mainData));
 	}
 	RegisterDefaultTagsAndLayerMasks();
@@ -103,9 +102,8 @@ TEST_F(SerializedFileDumpTest, DescribesTheBuiltMainData)
 			 "  m_Component (vector) [1]\n    [0] (pair)\n      first (SInt32) = 4\n      second (PPtr<Component>) = file ID ",
 		 })
 		EXPECT_NE(std::string::npos, dump.text.find(line)) << line;
-	// The first scene's scripts follow the game's in the shared assets.
-	const std::string firstSceneScript =
-		"  m_Script (PPtr<MonoScript>) = file ID " + std::to_string(std::size(kGameScriptFiles) + 1) + " in \"sharedassets.assets\"\n";
+	// The first scene's script is the first of the shared assets.
+	const std::string firstSceneScript = "  m_Script (PPtr<MonoScript>) = file ID 1 in \"sharedassets.assets\"\n";
 	EXPECT_NE(std::string::npos, dump.text.find(firstSceneScript)) << firstSceneScript;
 	EXPECT_NE(std::string::npos, dump.text.find("(this file, Transform)"));
 	EXPECT_EQ(0u, m_Log.Count());

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Game/Content/SceneAssets.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/WavFileWriter.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/Content/SceneAssets.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 #include "Tools/DataBuilder/Music.h"

@@ -5,7 +5,7 @@ using VorlanEngine;
 // Turns its object about its up axis at a steady rate and reports every
 // quarter turn.
 // The first scene's turning street lamp carries it (the engine tests' data,
-// Game/Content/FirstScene.cpp).
+// Tests/Content/FirstScene.cpp).
 public class Spinner : MonoBehaviour
 {
 	// Degrees per second.

@@ -6,7 +6,7 @@
 // face the street at z = 4.5. The sun shines down the street from above and
 // behind the camera; each lamp lights the street around it.
 //
-// Everything is drawn from meshes and textures made here, with the game's
+// Everything is drawn from meshes and textures made here, with the engine's
 // shaders: the boxes of the houses, doors and lamp arms are one unit box
 // scaled by their transforms, so their renderers draw scaled copies. The
 // player is a skinned figure (FirstSceneMeshes.h) whose bones are game
@@ -19,13 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "Game/Content/Clips.h"
-#include "Game/Content/Content.h"
-#include "Game/Content/ContentNames.h"
-#include "Game/Content/FirstSceneMeshes.h"
-#include "Game/Content/FirstSceneTextures.h"
-#include "Game/Content/SceneAssets.h"
-#include "Game/Content/Shaders.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -46,6 +39,13 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/Content/Clips.h"
+#include "Tests/Content/Content.h"
+#include "Tests/Content/ContentNames.h"
+#include "Tests/Content/FirstSceneMeshes.h"
+#include "Tests/Content/FirstSceneTextures.h"
+#include "Tests/Content/SceneAssets.h"
+#include "Tests/Content/Shaders.h"
 #include "Tools/DataBuilder/BuiltinMeshes.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"

@@ -1,7 +1,5 @@
-#include "Game/Content/SceneAssets.h"
+#include "Tests/Content/SceneAssets.h"
 
-#include "Game/Content/ContentNames.h"
-#include "Game/Content/Shaders.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -14,6 +12,8 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/Content/ContentNames.h"
+#include "Tests/Content/Shaders.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 #include "Tools/DataBuilder/Music.h"
@@ -76,7 +76,7 @@ Vorlan::Material* SceneAssets::MakeMaterial(const char* shaderName, const std::s
 	const std::map<std::string, Shader*>::const_iterator shader = m_Shaders.find(shaderName);
 	if (shader == m_Shaders.end())
 	{
-		ErrorString(std::string("There is no game shader ") + shaderName);
+		ErrorString(std::string("The content has no shader ") + shaderName);
 		return nullptr;
 	}
 	Vorlan::Material* material = CreateMaterialAsset(Builder(), *shader->second, name);

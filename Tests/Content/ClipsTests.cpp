@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Game/Content/Clips.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
@@ -14,6 +13,7 @@
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/StoredObjectTestSupport.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Tests/Content/Clips.h"
 #include "Tests/LogCapture.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 

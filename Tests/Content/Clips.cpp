@@ -1,4 +1,4 @@
-#include "Game/Content/Clips.h"
+#include "Tests/Content/Clips.h"
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationCurveUtility.h"

@@ -1,17 +1,17 @@
 #pragma once
 // What the scenes' content functions make their assets and parts with: the
-// assets a scene uses (textures, meshes, sounds, animation clips, materials of the game's
-// shaders), made as the scene needs them and stored in the assets' file once
+// assets a scene uses (textures, meshes, sounds, animation clips, materials of
+// the content's shaders), made as the scene needs them and stored in the assets' file once
 // the scene's game objects are stored; and a scene part, a game object that
 // draws a mesh with a material.
 #include <map>
 #include <string>
 #include <vector>
 
-#include "Game/Content/Clips.h"
 #include "Runtime/Geometry/Color.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Tests/Content/Clips.h"
 #include "Tools/DataBuilder/Sounds.h"
 
 class AnimationClip;
@@ -34,8 +34,8 @@ public:
 	// Fills a texture with the image of its name; false when it has none.
 	typedef bool (*ImageFunction)(Texture2D& texture, const std::string& name);
 
-	// The assets go into file; materials use the game's shaders by the names
-	// their texts give.
+	// The assets go into file; materials use the content's shaders by the
+	// names their texts give.
 	SceneAssets(ContentFile& file, const std::map<std::string, Shader*>& shaders);
 
 	DataBuilder& Builder();
@@ -56,9 +56,9 @@ public:
 	AudioClip* MakeMusic(const char* name, const Synth::Signal& signal);
 	// An animation clip of the channels (Content::AuthorClip).
 	AnimationClip* MakeClip(const char* name, const std::vector<Content::ClipChannel>& channels);
-	// A material of the named game shader with its colour and main texture
-	// (null: the shader's default white); null (logged) for a shader the game
-	// does not have.
+	// A material of the named shader of the content with its colour and main
+	// texture (null: the shader's default white); null (logged) for a shader
+	// the content does not have.
 	Vorlan::Material* MakeMaterial(const char* shaderName, const std::string& name, const ColorRGBAf& color, Texture2D* texture);
 
 	// Stores every asset made, in the order made.

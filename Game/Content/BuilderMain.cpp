@@ -23,7 +23,7 @@ int main(int argc, char** argv)
 	BuildErrorCounter errors;
 	DataBuilder::InitializeEngine();
 	DataBuilder builder;
-	BuildAllContent(builder);
+	BuildAllGameContent(builder);
 	if (errors.GetCount() != 0 || !builder.WriteAll(argv[1]) || (argc == 3 && !GameSounds::WriteListeningCopies(argv[2])) || errors.GetCount() != 0)
 	{
 		std::fprintf(stderr, "vorlan-build: the data was not written\n");

@@ -8,13 +8,13 @@
 //   roof      32 x 32, red-brown tiles in staggered rows
 //   door      32 x 64, brown planks with a brass knob
 //   figure    16 x 16, four columns: skin, shirt, trousers, shoes
-#include "Game/Content/FirstSceneTextures.h"
+#include "Tests/Content/FirstSceneTextures.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Game/Content/ContentNames.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Tests/Content/ContentNames.h"
 #include "Tools/DataBuilder/BuiltinTextures.h"
 
 namespace

@@ -1,11 +1,11 @@
 // The project's loadable resources: text assets stored in their own file,
 // each listed in the resource manager of "mainData" under the lower-case path
 // that the script API's resource loading is given.
-#include "Game/Content/Content.h"
-#include "Game/Content/ContentNames.h"
 #include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/Content/Content.h"
+#include "Tests/Content/ContentNames.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 

@@ -1,11 +1,11 @@
-#include "Game/Content/FirstSceneMeshes.h"
+#include "Tests/Content/FirstSceneMeshes.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "Game/Content/ContentNames.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/Content/ContentNames.h"
 #include "Tools/DataBuilder/BuiltinMeshes.h"
 
 void BuildRoof(Mesh& mesh)
