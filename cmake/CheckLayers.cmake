@@ -154,11 +154,11 @@ foreach(file IN LISTS files)
   endforeach()
 endforeach()
 
-# Declared rooms that no file of the room includes. The tools room may
+# Declared rooms that no file of the room includes. The tools and game rooms may
 # include anything and declares every room for that.
 set(unused 0)
 foreach(room IN LISTS VORLAN_ROOMS)
-  if(room STREQUAL "tools")
+  if(room STREQUAL "tools" OR room STREQUAL "game")
     continue()
   endif()
   foreach(declared IN LISTS VORLAN_ROOM_INCLUDES_${room})

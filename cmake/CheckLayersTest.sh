@@ -10,6 +10,8 @@
 # - an undeclared include in a grammar (.y), a scanner (.l), an inline part
 #   (.inl) and a table included as code (.def);
 # - a source file under Runtime/ or External/ that lies in no room;
+# - an include of the game's (Game/) from the engine's tests or their
+#   content, which build without it;
 # and, on the tree with a changed room table, a room that declares a room
 # listed below it or one that does not exist, and a library that holds more
 # than a quarter of the engine (the scripts' room in the rendering library).
@@ -73,6 +75,9 @@ plant Runtime/GfxDevice/VBO.inl '#include "Runtime/Misc/Player.h"'
 plant Runtime/BaseClasses/ClassTable.def '#include "Runtime/Misc/Player.h"'
 plant Runtime/Nowhere/Lost.cpp '// in no room'
 plant External/Nowhere/Lost.h '// in no room'
+plant Game/Content/Content.h '// the game'
+plant Tests/Content/FirstScene.cpp '#include "Game/Content/Content.h"'
+plant Runtime/Camera/CameraTests.cpp '#include "Game/Content/Content.h"'
 expect_refused \
   "Runtime/BaseClasses/GameObject.cpp (core) includes Runtime/Misc/Player.h (player)$undeclared" \
   "Runtime/GfxDevice/VBO.cpp (device) includes Runtime/Camera/Camera.h (rendering)$undeclared" \
@@ -82,7 +87,9 @@ expect_refused \
   "Runtime/GfxDevice/VBO.inl (device) includes Runtime/Misc/Player.h (player)$undeclared" \
   "Runtime/BaseClasses/ClassTable.def (core) includes Runtime/Misc/Player.h (player)$undeclared" \
   "Runtime/Nowhere/Lost.cpp lies in no room" \
-  "External/Nowhere/Lost.h lies in no room"
+  "External/Nowhere/Lost.h lies in no room" \
+  "Tests/Content/FirstScene.cpp (tools) includes Game/Content/Content.h (game)$undeclared" \
+  "Runtime/Camera/CameraTests.cpp (tools) includes Game/Content/Content.h (game)$undeclared"
 
 # The room table: a fresh copy of the sources, a changed table.
 rm -rf "$tree"

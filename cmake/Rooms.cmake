@@ -16,7 +16,7 @@
 # below; prefixes without a trailing slash place single files (any extension)
 # in a room other than their folder's. Test sources beside the engine code
 # (*Tests.cpp, *TestSupport.h and .cpp, *TestHelpers.h) belong to the tools
-# room.
+# room, those of the game (under Game/) to the game's.
 #
 # vorlan_room(NAME LIBRARY <target or none> PATHS <prefixes> INCLUDES <rooms>)
 
@@ -216,20 +216,31 @@ vorlan_room(shell LIBRARY VorlanShell
     PlatformDependent/
   INCLUDES foundation core services input device scripts audio player)
 
-# The data builder, the dump tool, the game's content; and every test,
-# benchmark and fuzz target, which may include anything.
+# The data builder, the dump tool, the engine tests' content; and every
+# test, benchmark and fuzz target of the engine, which may include anything
+# of the engine but nothing of the game.
 vorlan_room(tools LIBRARY none
   PATHS
     Tools/
-    Game/
     Tests/
     Benchmarks/
     Fuzz/
   INCLUDES foundation core serialize services input shadervocabulary device rendering scripts animation physicskit physics audio gui particles player shell)
 
+# The game: its content, its tests and its benchmarks, built on the engine,
+# its tests and its tools (the engine builds and tests without it).
+vorlan_room(game LIBRARY none
+  PATHS
+    Game/
+  INCLUDES foundation core serialize services input shadervocabulary device rendering scripts animation physicskit physics audio gui particles player shell tools)
+
 # vorlan_room_of(PATH OUT): the room of a path relative to the source root,
 # or "" when it lies in no room.
 function(vorlan_room_of path out)
+  if(path MATCHES "^Game/")
+    set(${out} game PARENT_SCOPE)
+    return()
+  endif()
   if(path MATCHES "(Tests\\.cpp|TestSupport\\.(h|cpp)|TestHelpers\\.h)$")
     set(${out} tools PARENT_SCOPE)
     return()
