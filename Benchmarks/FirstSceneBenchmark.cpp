@@ -30,6 +30,7 @@ void StartPlayerOnce()
 	static const bool started = [] {
 		Service<StartupClock>::Install(&gClock);
 		RegisterAllClasses();
+		RegisterShellServices();
 		RegisterMonoModules();
 		VorlanInitApplication(VORLAN_BUILT_BUNDLE_FOLDER, VORLAN_BUILT_DATA_FOLDER);
 		return true;

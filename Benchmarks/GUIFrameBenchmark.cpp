@@ -116,6 +116,7 @@ Screen& GetScreen()
 	static const bool started = [] {
 		Service<StartupClock>::Install(&gClock);
 		RegisterAllClasses();
+		RegisterShellServices();
 		RegisterMonoModules();
 		SetShellWindowed(false);
 		const std::string data = VORLAN_SCRIPT_TEST_DATA;

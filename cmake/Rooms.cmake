@@ -196,7 +196,7 @@ vorlan_room(particles LIBRARY VorlanParticles
 # The player: start-up and shutdown, the player loop, level loading, saving
 # and loading the data files, the class registration of every subsystem, the
 # internal calls' registration tables and the bindings of the application's
-# levels; its graphics (the window rectangle passed to the render manager,
+# levels, the list of the seams it needs; its graphics (the window rectangle passed to the render manager,
 # PNG files) and the screenshots.
 vorlan_room(player LIBRARY VorlanPlayer
   PATHS
@@ -204,6 +204,7 @@ vorlan_room(player LIBRARY VorlanPlayer
     Runtime/Misc/Player.
     Runtime/Misc/PlayerGraphics.
     Runtime/Misc/PlayerLoop.
+    Runtime/Misc/RequiredServices.
     Runtime/Misc/LevelLoading.
     Runtime/Misc/SaveAndLoadHelper.
     Runtime/Misc/EngineInternalCalls.

@@ -61,6 +61,7 @@ void StartPlayerOnce()
 		Service<StartupClock>::Install(&gClock);
 		SetScriptingRandomSeed(kRandomSeed);
 		RegisterAllClasses();
+		RegisterShellServices();
 		RegisterMonoModules();
 		VorlanInitApplication(VORLAN_BUSY_STREET_BUNDLE_FOLDER, VORLAN_BUSY_STREET_DATA_FOLDER);
 		return true;

@@ -211,6 +211,7 @@ void StartPlayer()
 	SetAudioOutputKind(kAudioOutputLoopback);
 	SetScriptingRandomSeed(kRandomSeed);
 	RegisterAllClasses();
+	RegisterShellServices();
 	RegisterMonoModules();
 	VorlanInitApplication(VORLAN_SOAK_BUNDLE_FOLDER, VORLAN_SOAK_DATA_FOLDER);
 }

@@ -46,6 +46,7 @@ TEST(BusyStreetAllocationTest, SteadyStateFramesAllocateNothing)
 	SetShellWindowed(false);
 	SetScriptingRandomSeed(78);
 	RegisterAllClasses();
+	RegisterShellServices();
 	RegisterMonoModules();
 	LogCapture log;
 	VorlanInitApplication(VORLAN_BUSY_STREET_BUNDLE_FOLDER, VORLAN_BUSY_STREET_DATA_FOLDER);

@@ -11,6 +11,7 @@
 #include "Runtime/Input/Accelerometer.h"
 #include "Runtime/Input/InputInterface.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/RequiredServices.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -37,14 +38,18 @@ std::string gApplicationPath;
 }
 }
 
+void RegisterShellServices()
+{
+	Service<GfxShellInterface>::Install(&GetShellScreen());
+	Service<PlayerGraphicsInterface>::Install(&GetShellPlayerGraphics());
+	Service<OpenURLInterface>::Install(&GetShellURLOpener());
+}
+
 void VorlanInitApplication(const char* bundlePath, const char* dataPath)
 {
 	gApplicationPath = bundlePath;
 	const std::string data = dataPath != nullptr ? std::string(dataPath) : AppendPathName(bundlePath, "Data");
 
-	Service<GfxShellInterface>::Install(&GetShellScreen());
-	Service<PlayerGraphicsInterface>::Install(&GetShellPlayerGraphics());
-	Service<OpenURLInterface>::Install(&GetShellURLOpener());
 	const char* monoArguments[] = {""};
 	{
 		ScopedStartupPhase phase(kStartupScripts);
@@ -66,6 +71,11 @@ void VorlanInitApplication(const char* bundlePath, const char* dataPath)
 	// Every later physics call needs the kit's SDK and scenes.
 	if (!Service<PhysicsInterface>::Get().IsAvailable())
 		FailInitialization("Couldn't load physics\n", true);
+	// Every seam the player needs is installed by now; a missing one would
+	// only fail silently later.
+	const std::string missing = DescribeMissingRequiredServices();
+	if (!missing.empty())
+		FailInitialization(missing.c_str(), true);
 	TestHook<InputInterface>::Get().InputInit();
 	ScopedStartupPhase phase(kStartupFirstScene);
 	PlayerLoadFirstLevel();

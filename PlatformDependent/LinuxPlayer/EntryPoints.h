@@ -23,7 +23,7 @@ struct VorlanFrameStats
 
 // The shell's screen for the graphics device: opening calls
 // OpenEAGL_VorlanCallback, presenting PresentContext_VorlanCallback with the
-// player's and the device's frame statistics. VorlanInitApplication installs
+// player's and the device's frame statistics. RegisterShellServices installs
 // it.
 class ShellScreen : public GfxShellInterface
 {
@@ -33,11 +33,18 @@ public:
 };
 ShellScreen& GetShellScreen();
 
+// Installs the shell's seams for the rest of the process: its screen
+// (GfxShellInterface), its side of the player's graphics
+// (PlayerGraphicsInterface) and its URL opener (OpenURLInterface). Call it
+// once after RegisterAllClasses, before VorlanInitApplication.
+void RegisterShellServices();
+
 // Initialises the whole player from the bundle at bundlePath, whose "Data"
 // folder holds the data files (dataPath, when given, names the data folder
 // instead): the managed runtime, the engine without graphics, the graphics
-// device, the engine's graphics, input, the first scene. A failing step
-// prints its text and ends the process with exit status 1.
+// device, the engine's graphics, the check that every seam the player needs
+// is installed (Runtime/Misc/RequiredServices.h), input, the first scene. A
+// failing step prints its text and ends the process with exit status 1.
 void VorlanInitApplication(const char* bundlePath, const char* dataPath = nullptr);
 // One player loop, unless the player is paused.
 void VorlanPlayerLoop();

@@ -42,6 +42,7 @@ TEST(FirstSceneAllocationTest, SteadyStateFramesAllocateNothing)
 	SetPreferencesPath(AppendPathName(VORLAN_TEST_OUTPUT_FOLDER, "first-scene-preferences"));
 	SetShellWindowed(false);
 	RegisterAllClasses();
+	RegisterShellServices();
 	RegisterMonoModules();
 	LogCapture log;
 	VorlanInitApplication(VORLAN_BUILT_BUNDLE_FOLDER, VORLAN_BUILT_DATA_FOLDER);

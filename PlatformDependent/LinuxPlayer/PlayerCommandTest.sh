@@ -25,6 +25,10 @@
 #       120 frames with one fixed step each, the termination, exit status 0;
 #       with --startup-times, one frame and the closing line of where the
 #       time to it went; no window library or web library loaded
+#   PlayerCommandTest.sh missing-required-service PLAYER DATADIR WORKDIR  a
+#       player whose registration withholds the contact converter, on the
+#       built data: one line naming it, no scene loaded, no frame run, exit
+#       status 1 (and, in a sanitizer build, nothing left unfreed)
 #   PlayerCommandTest.sh no-engine-assembly PLAYER DATADIR WORKDIR  the built
 #       data without VorlanEngine.dll: the script host reports the missing
 #       assembly and every engine class it looks up, and the game runs on
@@ -244,6 +248,21 @@ PY
 		fail "a headless run loaded the window library or the web library"
 	fi
 	rm -f "$out.libraries"
+	;;
+missing-required-service)
+	"$player" --data "$folder" --frames 5 --fixed-dt 0.02 >"$out" 2>&1
+	status=$?
+	[ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+	expect_in_order "$out" "-> registered vorlan classes" "-> applicationDidFinishLaunching()" \
+		"Required engine service not installed: ContactMessageConverter"
+	lines=$(grep -c "Required engine service" "$out")
+	[ "$lines" -eq 1 ] || fail "$lines lines about missing services, expected 1"
+	# The line names that seam and no other (the start-up's last output may
+	# leave a space before it).
+	grep -q -x "^ *Required engine service not installed: ContactMessageConverter" "$out" || fail "the line names more than the withheld seam"
+	grep -q -F "End Load File completely" "$out" && fail "the first scene was loaded"
+	grep -q -F "frames run" "$out" && fail "frames were run"
+	no_sanitizer_report "missing required service"
 	;;
 no-engine-assembly)
 	work=$4

@@ -11,9 +11,8 @@
 #include <string>
 
 #include "PlatformDependent/LinuxPlayer/AppController.h"
-#include "PlatformDependent/LinuxPlayer/ClassGroups.h"
 #include "PlatformDependent/LinuxPlayer/InputScript.h"
-#include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "PlatformDependent/LinuxPlayer/PlayerRegistration.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/StartupTimes.h"
@@ -259,19 +258,7 @@ int main(int argc, char** argv)
 		return status;
 	}
 
-	// Every engine class is part of the program and registered.
-	RegisterAllClasses();
-	RegisterAnimationClasses();
-	RegisterAudioClasses();
-	RegisterManagerClasses();
-	RegisterDynamicsClasses();
-	RegisterRenderingClasses();
-	RegisterAuxClasses();
-	RegisterParticleClasses();
-	RegisterGUIClasses();
-	printf_console("-> registered vorlan classes\n");
-	RegisterMonoModules();
-	printf_console("-> registered mono modules\n");
+	RegisterPlayer();
 
 	return RunApplication(options, script, outputs);
 }

@@ -21,23 +21,28 @@ namespace
 // Whether the class initialisation found sound output.
 bool s_HaveAudio = false;
 
-// What the player loop and the player's pause reach of the manager.
+// Between the class's initialisation and its clean-up.
+bool s_AudioClassInitialized = false;
+
+// What the player loop and the player's pause reach of the manager. Installed
+// by the subsystem's registration for the rest of the process; outside the
+// class's initialisation it does nothing, as AudioInterface's own bodies.
 class AudioManagerService : public AudioInterface
 {
 public:
 	void FixedUpdate() override
 	{
-		if (AudioManager* manager = GetAudioManager())
+		if (AudioManager* manager = s_AudioClassInitialized ? GetAudioManager() : nullptr)
 			manager->FixedUpdate();
 	}
 	void Update() override
 	{
-		if (AudioManager* manager = GetAudioManager())
+		if (AudioManager* manager = s_AudioClassInitialized ? GetAudioManager() : nullptr)
 			manager->Update();
 	}
 	void SetPause(bool pause) override
 	{
-		if (AudioManager* manager = GetAudioManager())
+		if (AudioManager* manager = s_AudioClassInitialized ? GetAudioManager() : nullptr)
 			manager->SetPause(pause);
 	}
 };
@@ -64,6 +69,11 @@ AudioManager* GetAudioManager()
 	return manager != nullptr && manager->IsDerivedFrom(ClassID::kAudioManager) ? static_cast<AudioManager*>(manager) : nullptr;
 }
 
+AudioInterface& GetAudioService()
+{
+	return gAudioManagerService;
+}
+
 AudioManager::AudioManager(ObjectCreationMode mode)
 	: GlobalGameManager(mode)
 {
@@ -83,15 +93,12 @@ void AudioManager::InitializeClass()
 	// A second initialisation finds the output open and keeps it.
 	s_HaveAudio = OpenAudioOutput() || GetAudioOutputContext() != nullptr;
 	PlayingSource::SetPauseStreaming(false);
-	// Another implementation installed before (a test's) stays.
-	if (!Service<AudioInterface>::IsInstalled())
-		Service<AudioInterface>::Install(&gAudioManagerService);
+	s_AudioClassInitialized = true;
 }
 
 void AudioManager::CleanupClass()
 {
-	if (Service<AudioInterface>::IsInstalled() && &Service<AudioInterface>::Get() == &gAudioManagerService)
-		Service<AudioInterface>::Install(nullptr);
+	s_AudioClassInitialized = false;
 	SoundEngine_Teardown();
 	for (UInt32 source : m_ReusableOpenALSourceIDs)
 		alDeleteSources(1, &source);

@@ -104,6 +104,12 @@ private:
 // The manager in slot 3; null when there is none.
 AudioManager* GetAudioManager();
 
+// What the player loop and the player's pause reach of audio
+// (Service<AudioInterface>), installed by the subsystem's registration. Lives
+// for the whole process; outside the class's initialisation it does nothing.
+class AudioInterface;
+AudioInterface& GetAudioService();
+
 template<class TransferFunction>
 void AudioManager::Transfer(TransferFunction& transfer)
 {

@@ -290,9 +290,10 @@ public:
 // The process-wide manager, made on first use.
 GameObjectManager& GetGameObjectManager();
 
-// Delivery of a notification through the notification manager, which
-// installs itself (Service<NotificationSender>). Without it, the component
-// destructor's notification goes nowhere.
+// Delivery of a notification through the notification manager
+// (Service<NotificationSender>, installed by the registration of the settings
+// managers). Without it, the component destructor's notification goes
+// nowhere.
 class NotificationSender
 {
 public:

@@ -387,23 +387,6 @@ MonoObject* ConvertContactToMono(const Collision& collision)
 	return result;
 }
 
-namespace
-{
-class PhysicsContactMessageConverter : public ContactMessageConverter
-{
-public:
-	PhysicsContactMessageConverter() { Service<ContactMessageConverter>::Install(this); }
-	MonoObject* ConvertContactToMono(MessageData& data) override
-	{
-		Collision* collision = data.GetData<Collision*>();
-		return collision ? ::ConvertContactToMono(*collision) : nullptr;
-	}
-};
-
-// Installed before any script runs, and for good.
-PhysicsContactMessageConverter gContactMessageConverter;
-}
-
 // ---------------------------------------------------------------------------
 // Collider
 

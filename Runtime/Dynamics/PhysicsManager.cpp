@@ -80,69 +80,94 @@ namespace
 		gPhysicsScene->createMaterial(material);
 	}
 
-	// What the player reaches of the physics world.
+	// Between the class's initialisation and its clean-up.
+	bool gPhysicsClassInitialized = false;
+
+	// What the player reaches of the physics world. Installed for good by the
+	// subsystem's registration; outside the class's initialisation (before it,
+	// after the clean-up) every call answers as the interface's own bodies do.
 	class PhysicsService : public PhysicsInterface
 	{
 	public:
 		void ResetInterpolatedTransformPosition() override
 		{
-			if (PhysicsManager* manager = GetPhysicsManagerPtr())
+			if (PhysicsManager* manager = gPhysicsClassInitialized ? GetPhysicsManagerPtr() : nullptr)
 				manager->ResetInterpolatedTransformPosition();
 		}
 		void FixedUpdate() override
 		{
-			if (PhysicsManager* manager = GetPhysicsManagerPtr())
+			if (PhysicsManager* manager = gPhysicsClassInitialized ? GetPhysicsManagerPtr() : nullptr)
 				manager->FixedUpdate();
 		}
 		void DynamicUpdate() override
 		{
-			if (PhysicsManager* manager = GetPhysicsManagerPtr())
+			if (PhysicsManager* manager = gPhysicsClassInitialized ? GetPhysicsManagerPtr() : nullptr)
 				manager->DynamicUpdate();
 		}
 		void RecreateScene() override
 		{
-			if (PhysicsManager* manager = GetPhysicsManagerPtr())
+			if (PhysicsManager* manager = gPhysicsClassInitialized ? GetPhysicsManagerPtr() : nullptr)
 				manager->RecreateScene();
 		}
 		bool RaycastTest(const Ray& ray, float distance, int layerMask) override
 		{
+			if (!gPhysicsClassInitialized)
+				return PhysicsInterface::RaycastTest(ray, distance, layerMask);
 			PhysicsManager* manager = GetPhysicsManagerPtr();
 			return manager != nullptr && manager->RaycastTest(ray, distance, layerMask);
 		}
-		bool IsAvailable() override { return PhysicsManager::IsAvailable(); }
-		void UpdateControllers() override { CharacterController::UpdateControllers(); }
+		bool IsAvailable() override { return gPhysicsClassInitialized ? PhysicsManager::IsAvailable() : PhysicsInterface::IsAvailable(); }
+		void UpdateControllers() override
+		{
+			if (gPhysicsClassInitialized)
+				CharacterController::UpdateControllers();
+		}
 
 		NxTriangleMesh* CreateSharedTriangleMesh(Mesh& mesh) override
 		{
+			if (!gPhysicsClassInitialized)
+				return PhysicsInterface::CreateSharedTriangleMesh(mesh);
 			return CreateTriangleMesh(&mesh, false, Matrix4x4f(), kNoScaleTransform).triangleMesh;
 		}
 		NxConvexMesh* CreateSharedConvexMesh(Mesh& mesh) override
 		{
+			if (!gPhysicsClassInitialized)
+				return PhysicsInterface::CreateSharedConvexMesh(mesh);
 			return CreateTriangleMesh(&mesh, true, Matrix4x4f(), kNoScaleTransform).convexMesh;
 		}
 		MemoryStream* CookMeshStream(Mesh& mesh, bool convex) override
 		{
+			if (!gPhysicsClassInitialized)
+				return PhysicsInterface::CookMeshStream(mesh, convex);
 			MemoryStream* stream = new MemoryStream(nullptr, 0);
 			CreateTriangleMeshStream(&mesh, convex, Matrix4x4f(), kNoScaleTransform, *stream);
 			return stream;
 		}
 		NxTriangleMesh* CreateTriangleMeshFromStream(MemoryStream& stream) override
 		{
-			return gPhysicsSDK ? gPhysicsSDK->createTriangleMesh(stream) : nullptr;
+			return gPhysicsClassInitialized && gPhysicsSDK ? gPhysicsSDK->createTriangleMesh(stream) : nullptr;
 		}
 		NxConvexMesh* CreateConvexMeshFromStream(MemoryStream& stream) override
 		{
-			return gPhysicsSDK ? gPhysicsSDK->createConvexMesh(stream) : nullptr;
+			return gPhysicsClassInitialized && gPhysicsSDK ? gPhysicsSDK->createConvexMesh(stream) : nullptr;
 		}
-		void DeleteCookedStream(MemoryStream* stream) override { delete stream; }
+		void DeleteCookedStream(MemoryStream* stream) override
+		{
+			if (gPhysicsClassInitialized)
+				delete stream;
+		}
 		void ReleaseTriangleMesh(NxTriangleMesh* mesh) override
 		{
+			if (!gPhysicsClassInitialized)
+				return;
 			CookedPhysicsMesh cooked;
 			cooked.triangleMesh = mesh;
 			ReleasePhysicsMesh(cooked);
 		}
 		void ReleaseConvexMesh(NxConvexMesh* mesh) override
 		{
+			if (!gPhysicsClassInitialized)
+				return;
 			CookedPhysicsMesh cooked;
 			cooked.convexMesh = mesh;
 			ReleasePhysicsMesh(cooked);
@@ -172,11 +197,16 @@ PhysicsManager* GetPhysicsManagerPtr()
 	return static_cast<PhysicsManager*>(GetManagerPtrFromContext(ManagerContext::kPhysicsManager));
 }
 
+PhysicsInterface& GetPhysicsService()
+{
+	return gPhysicsService;
+}
+
 void PhysicsManager::InitializeClass()
 {
 	ScopedStartupPhase phase(kStartupPhysics);
 	SafeBinaryRead::RegisterAllowNameConversion("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
-	Service<PhysicsInterface>::Install(&gPhysicsService);
+	gPhysicsClassInitialized = true;
 	if (gPhysicsSDK)
 		return;
 	NxPhysicsSDKDesc desc;
@@ -199,7 +229,7 @@ void PhysicsManager::CleanupClass()
 {
 	if (!gPhysicsSDK)
 	{
-		Service<PhysicsInterface>::Install(nullptr);
+		gPhysicsClassInitialized = false;
 		return;
 	}
 	gPhysicsSDK->releaseScene(*gPhysicsScene);
@@ -209,7 +239,7 @@ void PhysicsManager::CleanupClass()
 	Object::FindObjectsOfType(ClassID::kMesh, &meshes);
 	for (Object* mesh : meshes)
 		static_cast<Mesh*>(mesh)->ReleaseSharedPhysicsMeshes();
-	Service<PhysicsInterface>::Install(nullptr);
+	gPhysicsClassInitialized = false;
 	gPhysicsSDK->release();
 	gPhysicsSDK = nullptr;
 	gPhysicsScene = nullptr;

@@ -127,6 +127,13 @@ private:
 
 PhysicsManager& GetPhysicsManager();
 PhysicsManager* GetPhysicsManagerPtr();
+
+// What the rest of the engine reaches of physics (Service<PhysicsInterface>),
+// installed by the subsystem's registration. Lives for the whole process;
+// outside the class's initialisation it answers as PhysicsInterface's own
+// bodies do.
+class PhysicsInterface;
+PhysicsInterface& GetPhysicsService();
 NxPhysicsSDK* GetDynamicsSDK();
 NxScene* GetDynamicsScene();
 NxScene* GetInactiveDynamicsScene();

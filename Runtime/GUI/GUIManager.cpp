@@ -9,8 +9,6 @@
 
 namespace
 {
-GUIScriptCaller gScriptHost;
-
 MonoBehaviour* Resolve(int instanceID)
 {
 	Object* object = Object::IDToPointer(instanceID);
@@ -48,16 +46,6 @@ GUIManager& GetGUIManager()
 {
 	static GUIManager* manager = new GUIManager();
 	return *manager;
-}
-
-GUIManager::GUIManager()
-	: m_Caller(&gScriptHost)
-{
-}
-
-void GUIManager::SetScriptCaller(GUIScriptCaller* caller)
-{
-	m_Caller = caller != nullptr ? caller : &gScriptHost;
 }
 
 void GUIManager::AddGUIScript(MonoBehaviour* script)
@@ -110,7 +98,7 @@ bool GUIManager::CurrentScriptHasKeyboardFocus() const
 bool GUIManager::CallGUI(MonoBehaviour& script, InputEvent& event, bool endWindows)
 {
 	m_CurrentScript = &script;
-	const bool used = m_Caller->DoGUI(script, event, true, true, endWindows, 0);
+	const bool used = TestHook<GUIScriptCaller>::Get().DoGUI(script, event, true, true, endWindows, 0);
 	m_CurrentScript = nullptr;
 	return used;
 }
@@ -148,14 +136,14 @@ void GUIManager::DoGUIEvent(InputEvent& event, bool frontToBack)
 		MonoBehaviour* script = Resolve(id);
 		if (script == nullptr)
 			continue;
-		if (m_Caller->GetUseGUILayout(*script))
+		if (TestHook<GUIScriptCaller>::Get().GetUseGUILayout(*script))
 		{
 			m_LayoutScripts[kept++] = id;
 			continue;
 		}
 		m_CurrentDepth = 1;
 		m_HasKeyboardControl = false;
-		m_Caller->DoGUI(*script, event, false, false, false, 0);
+		TestHook<GUIScriptCaller>::Get().DoGUI(*script, event, false, false, false, 0);
 	}
 	m_LayoutScripts.resize(kept);
 	if (m_LayoutScripts.empty())
@@ -163,7 +151,7 @@ void GUIManager::DoGUIEvent(InputEvent& event, bool frontToBack)
 
 	// The layout pass: each script's depth and keyboard capability.
 	event.type = InputEvent::layout;
-	m_Caller->BeginWindows(event, 0);
+	TestHook<GUIScriptCaller>::Get().BeginWindows(event, 0);
 	m_SortedScripts.clear();
 	for (size_t i = 0; i < m_LayoutScripts.size(); ++i)
 	{
@@ -172,7 +160,7 @@ void GUIManager::DoGUIEvent(InputEvent& event, bool frontToBack)
 			continue;
 		m_HasKeyboardControl = false;
 		m_CurrentDepth = 1;
-		m_Caller->DoGUI(*script, event, true, true, i + 1 == m_LayoutScripts.size(), 0);
+		TestHook<GUIScriptCaller>::Get().DoGUI(*script, event, true, true, i + 1 == m_LayoutScripts.size(), 0);
 		m_SortedScripts.push_back(SortedScript { m_CurrentDepth, m_LayoutScripts[i], m_HasKeyboardControl });
 	}
 	// A stable insertion sort: std::stable_sort takes a buffer from the heap
@@ -205,7 +193,7 @@ void GUIManager::DoGUIEvent(InputEvent& event, bool frontToBack)
 			{
 				windowsDone = true;
 				m_DidGUIWindowsEatLastEvent = false;
-				if (m_Caller->BeginWindows(event, 0))
+				if (TestHook<GUIScriptCaller>::Get().BeginWindows(event, 0))
 				{
 					used = true;
 					break;
@@ -225,7 +213,7 @@ void GUIManager::DoGUIEvent(InputEvent& event, bool frontToBack)
 
 	m_MouseUsed = false;
 	m_DidGUIWindowsEatLastEvent = false;
-	m_Caller->BeginWindows(event, 0);
+	TestHook<GUIScriptCaller>::Get().BeginWindows(event, 0);
 	bool windowsEnded = false;
 	for (size_t i = count; i-- > 0;)
 	{

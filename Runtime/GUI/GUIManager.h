@@ -11,13 +11,15 @@
 
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Input/InputEvent.h"
+#include "Runtime/Utilities/TestHook.h"
 #include "Runtime/Utilities/delayed_set.h"
 
 class MonoBehaviour;
 
 // How the manager reaches scripts and the windows: the script host's
-// MonoBehaviour::DoGUI and the managed GUI's "BeginWindows". Tests install
-// fakes.
+// MonoBehaviour::DoGUI and the managed GUI's "BeginWindows". These bodies are
+// the real calls; the manager reaches them through
+// TestHook<GUIScriptCaller>, in whose place tests install fakes.
 class GUIScriptCaller
 {
 public:
@@ -42,12 +44,10 @@ public:
 		bool hasKeyboardControl;
 	};
 
-	GUIManager();
-
 	void AddGUIScript(MonoBehaviour* script);
 	void RemoveGUIScript(MonoBehaviour* script);
 	// A GUI script is being destroyed.
-	void ForgetScript(int instanceID) { m_Caller->ForgetScript(instanceID); }
+	void ForgetScript(int instanceID) { TestHook<GUIScriptCaller>::Get().ForgetScript(instanceID); }
 	// Keeps a copy for the next SendQueuedEvents; ignore events are dropped.
 	void QueueEvent(const InputEvent& event);
 	void SendQueuedEvents();
@@ -70,9 +70,6 @@ public:
 	const std::vector<SortedScript>& GetSortedScripts() const { return m_SortedScripts; }
 	size_t GetQueuedCount() const { return m_Queue.size(); }
 
-	// Null restores the script host's caller.
-	void SetScriptCaller(GUIScriptCaller* caller);
-
 private:
 	bool CallGUI(MonoBehaviour& script, InputEvent& event, bool endWindows);
 	void MoveKeyboardFocusBetweenScripts(size_t entry);
@@ -93,7 +90,6 @@ private:
 	float m_CursorFlashTime = 0.0F;
 	int m_KeyboardScript = 0;
 	MonoBehaviour* m_CurrentScript = nullptr;
-	GUIScriptCaller* m_Caller;
 	InputEvent m_LastEvent;
 };
 

@@ -58,8 +58,6 @@ class GUIManagerTest : public LogCaptureTest
 protected:
 	static void SetUpTestSuite() { InitializeObjectModelForTests(); }
 
-	void SetUp() override { GetGUIManager().SetScriptCaller(&m_Caller); }
-
 	void TearDown() override
 	{
 		for (int id : m_Scripts)
@@ -72,7 +70,6 @@ protected:
 		GetGUIManager().DoGUIEvent(none, false);
 		GetGUIManager().SendQueuedEvents();
 		GetGUIManager().SetKeyboardDirection(0);
-		GetGUIManager().SetScriptCaller(nullptr);
 	}
 
 	int AddScript(const std::string& name, int depth, bool useLayout = true)
@@ -110,6 +107,8 @@ protected:
 	// The calls after the layout pass (which visits scripts by instance ID).
 	static Calls After(const Calls& calls, size_t layouts) { return Calls(calls.begin() + static_cast<std::ptrdiff_t>(std::min(layouts, calls.size())), calls.end()); }
 	FakeCaller m_Caller;
+	// Taken out after TearDown: its last dispatch still reaches the fake.
+	ScopedTestHook<GUIScriptCaller> m_InstallCaller{&m_Caller};
 	std::vector<int> m_Scripts;
 };
 

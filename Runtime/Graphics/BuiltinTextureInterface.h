@@ -1,6 +1,6 @@
 #pragma once
 // The engine's generated textures as the shader library asks for them. The
-// generated textures install their implementation
+// graphics classes' registration installs the implementation
 // (Service<BuiltinTextureInterface>); until then there are none.
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 

@@ -169,7 +169,7 @@ void BindGlobal(const char* name, Texture* texture, TexGenMode texGen = kTexGenN
 }
 
 // The default textures as the shader library's texture environments ask for
-// them; installed while the textures exist.
+// them (0 while none exists).
 class GeneratedBuiltinTextures : public BuiltinTextureInterface
 {
 public:
@@ -353,7 +353,6 @@ void GenerateBuiltinTextures()
 	if (caps.hasTextureRect)
 		gDefaultTextures[kTexDimRECT] = BuildRectTexture(2, 2, kTexFormatRGBA32, [](UInt8* pixel, int, int, int, int) { SetGrey128(pixel); })->GetInstanceID();
 	gDefaultTextures[kTexDimAny] = gDefaultTextures[kTexDim2D];
-	Service<BuiltinTextureInterface>::Install(&gBuiltinTextureService);
 }
 
 void CleanupBuiltinTextures()
@@ -371,8 +370,11 @@ void CleanupBuiltinTextures()
 	gSpecFalloff = nullptr;
 	gCubeNormalizeTex = nullptr;
 	gGenerated = false;
-	if (&Service<BuiltinTextureInterface>::Get() == &gBuiltinTextureService)
-		Service<BuiltinTextureInterface>::Install(nullptr);
+}
+
+BuiltinTextureInterface& GetBuiltinTextureService()
+{
+	return gBuiltinTextureService;
 }
 
 int GetDefaultTexture(TextureDimension dimension)

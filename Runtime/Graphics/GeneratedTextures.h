@@ -7,7 +7,8 @@
 // maps) and one default texture per texture dimension. Most are bound as
 // global texture properties of the scene's property sheet, and the defaults
 // reach the shader library's texture environments through
-// BuiltinTextureInterface (installed while the textures exist).
+// BuiltinTextureInterface (installed by the graphics classes' registration;
+// it answers 0 while no texture exists).
 //
 // The textures are never saved nor shown (hide flags 13) and live until the
 // engine shuts down. Which ones exist depends on the device's capabilities
@@ -16,6 +17,7 @@
 // those dimensions are not made there. Main thread only.
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
+class BuiltinTextureInterface;
 class Texture;
 class Texture2D;
 
@@ -49,4 +51,9 @@ Texture2D* GetWhiteTexture();
 // The attenuation textures; null when not made.
 Texture* GetFalloffTexture(FalloffTextureType type);
 Texture2D* GetSpotFalloffTexture(SpotFalloffTextureType type);
+
+// The defaults as the shader library asks for them
+// (Service<BuiltinTextureInterface>): GetDefaultTexture's answers. Lives for
+// the whole process.
+BuiltinTextureInterface& GetBuiltinTextureService();
 }

@@ -18,8 +18,8 @@ void SendThroughContextManager(const MessageIdentifier& notification, Object& se
 		manager->SendNotification(notification, sender);
 }
 
-// Sends through the manager of the context slot, whichever is there; the
-// first notification manager installs it for good.
+// Sends through the manager of the context slot, whichever is there (none:
+// nothing is sent).
 class ContextManagerSender : public Vorlan::NotificationSender
 {
 public:
@@ -32,11 +32,14 @@ bool SameReceiver(const NotificationManager::Receiver& a, const NotificationMana
 }
 }
 
+Vorlan::NotificationSender& GetContextNotificationSender()
+{
+	return gContextManagerSender;
+}
+
 NotificationManager::NotificationManager(ObjectCreationMode mode)
 	: GlobalGameManager(mode)
 {
-	if (!Service<Vorlan::NotificationSender>::IsInstalled())
-		Service<Vorlan::NotificationSender>::Install(&gContextManagerSender);
 	const MessageIdentifier::SortedMessages sorted = MessageIdentifier::GetSortedMessages(true);
 	m_Receivers.resize(sorted.size());
 

@@ -70,3 +70,9 @@ void NotificationManager::Transfer(TransferFunction& transfer)
 // The notification manager of the manager context; null before it is
 // created.
 NotificationManager* GetNotificationManager();
+
+// Sends a component's notifications through the notification manager of the
+// manager context (none: nothing is sent); installed by the registration of
+// the settings managers (Service<NotificationSender>) for the whole process.
+namespace Vorlan { class NotificationSender; }
+Vorlan::NotificationSender& GetContextNotificationSender();

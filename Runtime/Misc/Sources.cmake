@@ -59,6 +59,7 @@ list(APPEND VORLAN_ENGINE_SOURCES
   Runtime/Misc/LevelLoading.cpp
   Runtime/Misc/Player.cpp
   Runtime/Misc/PlayerLoop.cpp
+  Runtime/Misc/RequiredServices.cpp
 )
 list(APPEND VORLAN_SERIALIZE_ENGINE_TEST_SOURCES
   Runtime/Misc/SaveAndLoadHelperTests.cpp
@@ -67,4 +68,5 @@ list(APPEND VORLAN_PLAYER_TEST_SOURCES
   Runtime/Misc/LevelLoadingTests.cpp
   Runtime/Misc/PlayerLoopTests.cpp
   Runtime/Misc/PlayerTests.cpp
+  Runtime/Misc/RequiredServicesTests.cpp
 )

@@ -38,7 +38,7 @@ struct InputEvent;
 class Coroutine;
 
 // Turns the native data of a collision message into the managed "Collision"
-// handed to scripts: a seam the physics subsystem installs
+// handed to scripts: a seam the physics subsystem's registration installs
 // (Service<ContactMessageConverter>). Until then collision handlers receive
 // null.
 class ContactMessageConverter

@@ -8,8 +8,11 @@
 //     class PhysicsInterface { public: virtual ~PhysicsInterface() {} virtual void FixedUpdate() {} };
 //
 // and callers reach it through Service<PhysicsInterface>::Get(); the higher
-// room installs the real implementation. The rules, the same for every
-// seam:
+// room installs the real implementation in its registration function
+// (Register...Classes), never from a static constructor: a program that
+// registers the subsystem has its seams. The player checks at start-up that
+// every seam it needs is installed (Runtime/Misc/RequiredServices.h). The
+// rules, the same for every seam:
 // - Get() is never null: until something is installed it answers with a
 //   default instance of the interface class itself (its do-nothing bodies).
 // - Install(implementation) borrows the implementation: the installer keeps

@@ -161,6 +161,7 @@ int main(int argc, char** argv)
 	// The player's start-up, headless, on a clock the tests advance; the
 	// preferences go to a file of the test run.
 	RegisterAllClasses();
+	RegisterShellServices();
 	Service<StartupClock>::Install(&GetScriptTestClock());
 	SetPreferencesPath(!preferencesPath.empty() ? PathToAbsolutePath(preferencesPath) : AppendPathName(bundlePath, "preferences"));
 	SetShellWindowed(false);
