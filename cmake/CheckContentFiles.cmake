@@ -6,7 +6,7 @@
 #
 #   cmake -DROOT=<source root> -P cmake/CheckContentFiles.cmake
 #
-# Tests beside the content (*Tests.cpp), Sources.cmake itself, and the
+# Tests beside the content (*Tests.cpp, *TestSupport.h), Sources.cmake itself, and the
 # game's builder program and the builder's determinism check (compiled into,
 # or run on, vorlan-build, which the data depends on) are not listed.
 cmake_minimum_required(VERSION 3.25)
@@ -35,7 +35,7 @@ foreach(folder IN LISTS folders)
   set(listed ${${folder}_LISTED})
   file(GLOB_RECURSE present RELATIVE "${ROOT}" "${ROOT}/${folder}/*")
   foreach(file IN LISTS present)
-    if(file MATCHES "Tests\\.cpp$" OR file STREQUAL "${folder}/Sources.cmake" OR file IN_LIST unlisted)
+    if(file MATCHES "(Tests\\.cpp|TestSupport\\.h)$" OR file STREQUAL "${folder}/Sources.cmake" OR file IN_LIST unlisted)
       continue()
     endif()
     if(NOT file IN_LIST listed)

@@ -18,25 +18,11 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/LogCapture.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
+#include "Tools/DataBuilder/ContentHelpersTestSupport.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
 namespace
 {
-class ContentHelpersTest : public LogCaptureTest
-{
-protected:
-	void SetUp() override { InitializeObjectModelForTests(); }
-
-	// The class of every component of the game object, in order.
-	static std::vector<int> ComponentClasses(Vorlan::GameObject& go)
-	{
-		std::vector<int> classes;
-		for (int i = 0; i < go.GetComponentCount(); ++i)
-			classes.push_back(go.GetComponentClassIDAtIndex(i));
-		return classes;
-	}
-};
-
 // Every game script gets a script asset named after its file, listed by the
 // script host's manager with the game's assembly; a script component of one
 // has an instance of the script, made by its constructor, whose fields it

@@ -29,19 +29,6 @@ namespace
 {
 const char* const kGameTestAssembly = "VorlanGameTests.dll";
 
-// The manager of that class in the file; null when it has none.
-template<class T>
-T* FindManager(const ContentFile& file)
-{
-	for (const std::pair<const int, int>& entry : file.GetObjects())
-	{
-		Object* object = Object::IDToPointer(entry.second);
-		if (object != nullptr && object->GetClassID() == T::kClassID)
-			return static_cast<T*>(object);
-	}
-	return nullptr;
-}
-
 // Objects of the player's runs or the benchmark, each with its script of
 // the game tests' assembly, listed after the game's (the builder has loaded
 // both).
@@ -103,7 +90,7 @@ int main(int argc, char** argv)
 	if (gallery)
 		return errors.GetCount() == 0 && builder.WriteAll(dataFolder) && errors.GetCount() == 0 ? 0 : 1;
 	ContentFile* mainData = builder.FindFile(kMainData);
-	MonoManager* manager = mainData != nullptr ? FindManager<MonoManager>(*mainData) : nullptr;
+	MonoManager* manager = mainData != nullptr ? mainData->FindObjectOfClass<MonoManager>() : nullptr;
 	if (manager == nullptr)
 	{
 		std::fprintf(stderr, "vorlan-game-test-data: the main data holds no script host manager\n");

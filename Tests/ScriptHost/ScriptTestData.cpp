@@ -47,19 +47,6 @@ const char* const kTestLevelName = "ScriptTestLevel";
 const char* const kTestLevelFile = "level0";
 const char* const kTestLevelMarker = "Script Test Level Marker";
 
-// The manager of that class in the file; null when it has none.
-template<class T>
-T* FindManager(const ContentFile& file)
-{
-	for (const std::pair<const int, int>& entry : file.GetObjects())
-	{
-		Object* object = Object::IDToPointer(entry.second);
-		if (object != nullptr && object->GetClassID() == T::kClassID)
-			return static_cast<T*>(object);
-	}
-	return nullptr;
-}
-
 // The clips of the audio tests, as loadable resources: a 0.2 s tone of
 // 440 Hz (mono), a short stereo clip (a 300 Hz tone left, noise right), and
 // two MP3 music clips of one second, the title's and the game's.
@@ -134,8 +121,8 @@ bool AddTestPrefab(DataBuilder& builder, ContentFile& mainData)
 {
 	ContentFile* resources = builder.FindFile(kResourcesFileName);
 	ContentFile* assets = builder.FindFile(kSharedAssetsFileName);
-	MonoManager* scripts = FindManager<MonoManager>(mainData);
-	ResourceManager* listing = FindManager<ResourceManager>(mainData);
+	MonoManager* scripts = mainData.FindObjectOfClass<MonoManager>();
+	ResourceManager* listing = mainData.FindObjectOfClass<ResourceManager>();
 	Shader* shader = FindSharedShader(builder, "VertexLit");
 	if (resources == nullptr || assets == nullptr || scripts == nullptr || listing == nullptr || shader == nullptr)
 		return false;
@@ -283,7 +270,7 @@ bool AddTestFlare(DataBuilder& builder, ContentFile& mainData)
 
 bool AddTestLevel(DataBuilder& builder, ContentFile& mainData)
 {
-	BuildSettings* settings = FindManager<BuildSettings>(mainData);
+	BuildSettings* settings = mainData.FindObjectOfClass<BuildSettings>();
 	if (settings == nullptr)
 		return false;
 	settings->m_Levels.push_back(kTestLevelName);
@@ -322,7 +309,7 @@ int main(int argc, char** argv)
 	DataBuilder builder;
 	BuildAllContent(builder, GetFirstSceneFileRecipes());
 	ContentFile* mainData = builder.FindFile(kMainData);
-	MonoManager* manager = mainData != nullptr ? FindManager<MonoManager>(*mainData) : nullptr;
+	MonoManager* manager = mainData != nullptr ? mainData->FindObjectOfClass<MonoManager>() : nullptr;
 	if (manager == nullptr)
 	{
 		std::fprintf(stderr, "vorlan-script-test-data: the main data holds no script host manager\n");

@@ -15,25 +15,11 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/LogCapture.h"
 #include "Tools/DataBuilder/ContentHelpers.h"
+#include "Tools/DataBuilder/ContentHelpersTestSupport.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
 namespace
 {
-class ContentHelpersTest : public LogCaptureTest
-{
-protected:
-	void SetUp() override { InitializeObjectModelForTests(); }
-
-	// The class of every component of the game object, in order.
-	static std::vector<int> ComponentClasses(Vorlan::GameObject& go)
-	{
-		std::vector<int> classes;
-		for (int i = 0; i < go.GetComponentCount(); ++i)
-			classes.push_back(go.GetComponentClassIDAtIndex(i));
-		return classes;
-	}
-};
-
 // Tags and layers are given by name; a name the tag manager does not define
 // is a content fault, logged with the object's name, and changes nothing.
 TEST_F(ContentHelpersTest, TagsAndLayersAreGivenByName)

@@ -87,6 +87,19 @@ public:
 	// file ID -> instance ID, ascending.
 	const std::map<int, int>& GetObjects() const { return m_Objects; }
 	int GetHighestFileID() const { return m_Objects.empty() ? 0 : m_Objects.rbegin()->first; }
+	// The first object the file holds whose class is exactly T (a manager of
+	// "mainData", say); null when it holds none.
+	template<class T>
+	T* FindObjectOfClass() const
+	{
+		for (const std::pair<const int, int>& entry : m_Objects)
+		{
+			Object* object = Object::IDToPointer(entry.second);
+			if (object != nullptr && object->GetClassID() == T::kClassID)
+				return static_cast<T*>(object);
+		}
+		return nullptr;
+	}
 
 private:
 	DataBuilder& m_Builder;
