@@ -88,23 +88,17 @@ const FigureBone kSkeleton[kBoneCount] = {
 	{ "RightLeg", kHips, Vector3f(0.09F, 0.92F, 0.0F) },
 };
 
-// The texture's columns (skin, shirt, trousers, shoes), as the player's.
-const float kSkinColumn = 0.125F;
-const float kShirtColumn = 0.375F;
-const float kTrousersColumn = 0.625F;
-const float kShoesColumn = 0.875F;
-
 // The thin body, bone indexes of kSkeleton. The jaw juts out under the
 // front of the head (the figure faces -z at rest).
 const FigurePart kBody[] = {
-	{ -0.09F, 0.0F, 0.0F, 0.92F, 0.055F, 0.07F, kLeftLeg, kLeftLeg, 0.0F, 0.0F, kShoesColumn, kTrousersColumn, 0.08F },
-	{ 0.09F, 0.0F, 0.0F, 0.92F, 0.055F, 0.07F, kRightLeg, kRightLeg, 0.0F, 0.0F, kShoesColumn, kTrousersColumn, 0.08F },
-	{ 0.0F, 0.0F, 0.85F, 1.42F, 0.15F, 0.085F, kHips, kChest, 0.95F, 1.22F, kTrousersColumn, kShirtColumn, 0.97F },
-	{ 0.0F, 0.0F, 1.4F, 1.52F, 0.045F, 0.045F, kNeck, kNeck, 0.0F, 0.0F, kSkinColumn, kSkinColumn, 0.0F },
-	{ 0.0F, 0.0F, 1.52F, 1.76F, 0.095F, 0.105F, kHead, kHead, 0.0F, 0.0F, kSkinColumn, kSkinColumn, 0.0F },
-	{ 0.0F, -0.06F, 1.46F, 1.55F, 0.07F, 0.06F, kJaw, kJaw, 0.0F, 0.0F, kSkinColumn, kSkinColumn, 0.0F },
-	{ -0.23F, 0.0F, 0.8F, 1.42F, 0.04F, 0.045F, kLeftForearm, kLeftArm, 1.1F, 1.2F, kSkinColumn, kShirtColumn, 1.0F },
-	{ 0.23F, 0.0F, 0.8F, 1.42F, 0.04F, 0.045F, kRightForearm, kRightArm, 1.1F, 1.2F, kSkinColumn, kShirtColumn, 1.1F },
+	{ -0.09F, 0.0F, 0.0F, 0.92F, 0.055F, 0.07F, kLeftLeg, kLeftLeg, 0.0F, 0.0F, kFigureShoesColumn, kFigureTrousersColumn, 0.08F },
+	{ 0.09F, 0.0F, 0.0F, 0.92F, 0.055F, 0.07F, kRightLeg, kRightLeg, 0.0F, 0.0F, kFigureShoesColumn, kFigureTrousersColumn, 0.08F },
+	{ 0.0F, 0.0F, 0.85F, 1.42F, 0.15F, 0.085F, kHips, kChest, 0.95F, 1.22F, kFigureTrousersColumn, kFigureShirtColumn, 0.97F },
+	{ 0.0F, 0.0F, 1.4F, 1.52F, 0.045F, 0.045F, kNeck, kNeck, 0.0F, 0.0F, kFigureSkinColumn, kFigureSkinColumn, 0.0F },
+	{ 0.0F, 0.0F, 1.52F, 1.76F, 0.095F, 0.105F, kHead, kHead, 0.0F, 0.0F, kFigureSkinColumn, kFigureSkinColumn, 0.0F },
+	{ 0.0F, -0.06F, 1.46F, 1.55F, 0.07F, 0.06F, kJaw, kJaw, 0.0F, 0.0F, kFigureSkinColumn, kFigureSkinColumn, 0.0F },
+	{ -0.23F, 0.0F, 0.8F, 1.42F, 0.04F, 0.045F, kLeftForearm, kLeftArm, 1.1F, 1.2F, kFigureSkinColumn, kFigureShirtColumn, 1.0F },
+	{ 0.23F, 0.0F, 0.8F, 1.42F, 0.04F, 0.045F, kRightForearm, kRightArm, 1.1F, 1.2F, kFigureSkinColumn, kFigureShirtColumn, 1.1F },
 };
 // The mesh's bones are the skeleton's, in its order (the hands have no
 // vertices but keep the indexes equal).

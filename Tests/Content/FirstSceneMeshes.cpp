@@ -64,23 +64,17 @@ enum FigureBoneIndex
 	kRightLeg,
 };
 
-// The columns of the figure's texture.
-const float kSkin = 0.125F;
-const float kShirt = 0.375F;
-const float kTrousers = 0.625F;
-const float kShoes = 0.875F;
-
 const FigurePart kFigureParts[] = {
 	// legs, shoes at the bottom
-	{ -0.1F, 0.0F, 0.0F, 0.92F, 0.075F, 0.09F, kLeftLeg, kLeftLeg, 0.0F, 0.0F, kShoes, kTrousers, 0.1F },
-	{ 0.1F, 0.0F, 0.0F, 0.92F, 0.075F, 0.09F, kRightLeg, kRightLeg, 0.0F, 0.0F, kShoes, kTrousers, 0.1F },
+	{ -0.1F, 0.0F, 0.0F, 0.92F, 0.075F, 0.09F, kLeftLeg, kLeftLeg, 0.0F, 0.0F, kFigureShoesColumn, kFigureTrousersColumn, 0.1F },
+	{ 0.1F, 0.0F, 0.0F, 0.92F, 0.075F, 0.09F, kRightLeg, kRightLeg, 0.0F, 0.0F, kFigureShoesColumn, kFigureTrousersColumn, 0.1F },
 	// the body, bending between the hips and the spine
-	{ 0.0F, 0.0F, 0.85F, 1.5F, 0.2F, 0.11F, kHips, kSpine, 0.95F, 1.15F, kTrousers, kShirt, 0.97F },
+	{ 0.0F, 0.0F, 0.85F, 1.5F, 0.2F, 0.11F, kHips, kSpine, 0.95F, 1.15F, kFigureTrousersColumn, kFigureShirtColumn, 0.97F },
 	// the head
-	{ 0.0F, 0.0F, 1.52F, 1.8F, 0.11F, 0.12F, kHead, kHead, 0.0F, 0.0F, kSkin, kSkin, 0.0F },
+	{ 0.0F, 0.0F, 1.52F, 1.8F, 0.11F, 0.12F, kHead, kHead, 0.0F, 0.0F, kFigureSkinColumn, kFigureSkinColumn, 0.0F },
 	// the arms, bending at the elbow, with hands
-	{ -0.3F, 0.0F, 0.82F, 1.48F, 0.055F, 0.06F, kLeftForearm, kLeftArm, 1.15F, 1.25F, kSkin, kShirt, 0.93F },
-	{ 0.3F, 0.0F, 0.82F, 1.48F, 0.055F, 0.06F, kRightForearm, kRightArm, 1.15F, 1.25F, kSkin, kShirt, 0.93F },
+	{ -0.3F, 0.0F, 0.82F, 1.48F, 0.055F, 0.06F, kLeftForearm, kLeftArm, 1.15F, 1.25F, kFigureSkinColumn, kFigureShirtColumn, 0.93F },
+	{ 0.3F, 0.0F, 0.82F, 1.48F, 0.055F, 0.06F, kRightForearm, kRightArm, 1.15F, 1.25F, kFigureSkinColumn, kFigureShirtColumn, 0.93F },
 };
 
 // The ring heights of a part: its ends, the ends of its blend and the

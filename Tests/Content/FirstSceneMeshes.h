@@ -53,6 +53,11 @@ struct FigurePart
 	float colorAbove;
 	float colorSplit;
 };
+// The columns of a figure's texture, each a part's colorBelow or colorAbove.
+const float kFigureSkinColumn = 0.125F;
+const float kFigureShirtColumn = 0.375F;
+const float kFigureTrousersColumn = 0.625F;
+const float kFigureShoesColumn = 0.875F;
 // The height that a figure's texture rows span (from its feet up).
 const float kFigureHeight = 1.8F;
 // A figure of the parts over the bones, at rest (unrotated) at their
