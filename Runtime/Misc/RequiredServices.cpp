@@ -71,8 +71,9 @@ const RequiredService kRequiredServices[] = {
 	VORLAN_REQUIRED(GfxShellInterface),
 	VORLAN_REQUIRED(PlayerGraphicsInterface),
 	VORLAN_REQUIRED(OpenURLInterface),
-	// The start-up steps that make their implementations, which live only
-	// while those do: the managed runtime, the persistent manager.
+	// The registrations of the script classes and of the persistent manager:
+	// their implementations answer only while the managed runtime or a
+	// persistent manager lives.
 	VORLAN_REQUIRED(ManagedWrapperInterface),
 	VORLAN_REQUIRED(ScriptHostInterface),
 	VORLAN_REQUIRED(BehaviourPassInterface),

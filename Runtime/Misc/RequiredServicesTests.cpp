@@ -1,19 +1,15 @@
 // The start-up check of the seams the player needs names exactly the seams
-// left out: all of them before any registration, those of the start-up steps
-// (and of the shell, until its registration) after the engine's, and any
-// withheld on purpose. That the player's own start passes the check is shown
-// by every test that starts the player.
+// left out: all of them before any registration, the shell's after the
+// engine's, and any withheld on purpose. That the player's own start passes
+// the check is shown by every test that starts the player.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "External/duvaveviz/Library/ScriptPass.h"
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
 #include "Runtime/Audio/AudioInterface.h"
-#include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/GUI/GUIInterface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -25,12 +21,17 @@
 
 namespace
 {
-// Takes out what is installed for Interface; the result puts it back.
+// Takes out what is installed for Interface (implementation and source);
+// the result puts it back.
 template<class Interface>
 std::function<void()> Withhold()
 {
 	Interface* previous = Service<Interface>::Install(nullptr);
-	return [previous] { Service<Interface>::Install(previous); };
+	typename Service<Interface>::Source previousSource = Service<Interface>::InstallSource(nullptr);
+	return [previous, previousSource] {
+		Service<Interface>::Install(previous);
+		Service<Interface>::InstallSource(previousSource);
+	};
 }
 
 std::vector<std::string> AllRequiredNames()
@@ -49,28 +50,13 @@ TEST(RequiredServicesTest, NamesExactlyTheSeamsLeftOut)
 	ASSERT_FALSE(all.empty());
 	EXPECT_EQ(all, FindMissingRequiredServices()) << "before any registration";
 
-	const std::vector<std::string> shell = {"GfxShellInterface", "PlayerGraphicsInterface", "OpenURLInterface"};
-	const std::vector<std::string> startUp = {"ManagedWrapperInterface", "ScriptHostInterface", "BehaviourPassInterface", "ShaderScriptInterface",
-		"PersistentManagerInterface"};
-	std::vector<std::string> shellAndStartUp = shell;
-	shellAndStartUp.insert(shellAndStartUp.end(), startUp.begin(), startUp.end());
 	RegisterAllClasses();
-	EXPECT_EQ(shellAndStartUp, FindMissingRequiredServices()) << "after the engine's registration";
+	const std::vector<std::string> shell = {"GfxShellInterface", "PlayerGraphicsInterface", "OpenURLInterface"};
+	EXPECT_EQ(shell, FindMissingRequiredServices()) << "after the engine's registration";
 	RegisterShellServices();
-	EXPECT_EQ(startUp, FindMissingRequiredServices()) << "after the shell's registration";
-
-	// Stand-ins for what the start-up steps install: nothing is missing.
-	ManagedWrapperInterface wrappers;
-	ScriptHostInterface scriptHost;
-	BehaviourPassInterface behaviourPass;
-	ShaderScriptInterface shaderScripts;
-	PersistentManagerInterface persistentManager;
-	ScopedService<ManagedWrapperInterface> installWrappers(&wrappers);
-	ScopedService<ScriptHostInterface> installScriptHost(&scriptHost);
-	ScopedService<BehaviourPassInterface> installBehaviourPass(&behaviourPass);
-	ScopedService<ShaderScriptInterface> installShaderScripts(&shaderScripts);
-	ScopedService<PersistentManagerInterface> installPersistentManager(&persistentManager);
-	EXPECT_TRUE(FindMissingRequiredServices().empty());
+	// Also the seams of the managed runtime and the persistent manager, though
+	// neither lives yet.
+	EXPECT_TRUE(FindMissingRequiredServices().empty()) << "after the shell's registration";
 	EXPECT_EQ("", DescribeMissingRequiredServices());
 
 	// Seams withheld on purpose, in any order: named in the list's order.
@@ -87,6 +73,7 @@ TEST(RequiredServicesTest, NamesExactlyTheSeamsLeftOut)
 		{{&Withhold<ScriptHostInterface>, &Withhold<GfxShellInterface>, &Withhold<Vorlan::NotificationSender>},
 			{"Vorlan::NotificationSender", "GfxShellInterface", "ScriptHostInterface"},
 			"Required engine services not installed: Vorlan::NotificationSender, GfxShellInterface, ScriptHostInterface\n"},
+		{{&Withhold<PersistentManagerInterface>}, {"PersistentManagerInterface"}, "Required engine service not installed: PersistentManagerInterface\n"},
 	};
 	for (const Case& test : cases)
 	{

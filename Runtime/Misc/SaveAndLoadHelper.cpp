@@ -177,6 +177,7 @@ void RegisterAllClasses()
 		return;
 	registered = true;
 	RegisterCoreClasses();
+	InstallPersistentManagerService();
 	RegisterMiscClasses();
 	RegisterInputClasses();
 	RegisterMonoClasses();

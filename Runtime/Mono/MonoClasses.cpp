@@ -3,6 +3,7 @@
 #include "Runtime/Misc/BuiltinScriptInterface.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/MonoScript.h"
 
 namespace
@@ -29,4 +30,5 @@ void RegisterMonoClasses()
 #include "Runtime/BaseClasses/ClassTable.def"
 #undef VORLAN_CLASS
 	Service<BuiltinScriptInterface>::Install(&gBuiltinScripts);
+	InstallMonoRuntimeServices();
 }

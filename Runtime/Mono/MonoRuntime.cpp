@@ -36,6 +36,19 @@ enum RuntimeState
 RuntimeState gState = kNotStarted;
 MonoDomain* gRootDomain = nullptr;
 
+// Which of the runtime's seams answer: all while it runs; at shutdown they
+// stop in this order, each before what it holds goes (the managed passes
+// hold GC handles; the script host and the shader scripts use the runtime;
+// finalizers run by the runtime's cleanup still free wrapper handles).
+enum ServingLevel
+{
+	kServingNothing,
+	kServingWrappers,
+	kServingWrappersAndHost,
+	kServingAll,
+};
+ServingLevel gServing = kServingNothing;
+
 // Heap copies: [0] the runtime's folder, [1] the data folder; null-terminated.
 char* gAssemblyPaths[3] = {};
 std::string gVorlanEngineDLL;
@@ -76,6 +89,31 @@ public:
 	}
 };
 MonoWrapperHandles gWrapperHandles;
+
+ManagedWrapperInterface* ServedWrapperHandles()
+{
+	return gServing >= kServingWrappers ? &gWrapperHandles : nullptr;
+}
+ScriptHostInterface* ServedScriptHost()
+{
+	return gServing >= kServingWrappersAndHost ? &GetMonoScriptHost() : nullptr;
+}
+ShaderScriptInterface* ServedShaderScripts()
+{
+	return gServing >= kServingWrappersAndHost ? &GetMonoShaderScripts() : nullptr;
+}
+BehaviourPassInterface* ServedScriptPasses()
+{
+	return gServing >= kServingAll ? &GetScriptPassRunner() : nullptr;
+}
+}
+
+void InstallMonoRuntimeServices()
+{
+	Service<ManagedWrapperInterface>::InstallSource(&ServedWrapperHandles);
+	Service<ScriptHostInterface>::InstallSource(&ServedScriptHost);
+	Service<ShaderScriptInterface>::InstallSource(&ServedShaderScripts);
+	Service<BehaviourPassInterface>::InstallSource(&ServedScriptPasses);
 }
 
 bool InitializeMonoFromMain(const std::string& monoPath, const std::string& dataPath, int argc, const char** argv)
@@ -116,10 +154,7 @@ bool InitializeMonoFromMain(const std::string& monoPath, const std::string& data
 		return false;
 	}
 	gState = kRunning;
-	Service<ManagedWrapperInterface>::Install(&gWrapperHandles);
-	Service<ScriptHostInterface>::Install(&GetMonoScriptHost());
-	Service<BehaviourPassInterface>::Install(&GetScriptPassRunner());
-	Service<ShaderScriptInterface>::Install(&GetMonoShaderScripts());
+	gServing = kServingAll;
 
 	mono_add_internal_call("VorlanEngine.VorlanDomainLoad::RegisterDomainAndLoadAssemblies", reinterpret_cast<const void*>(&RegisterDomainAndLoadAssemblies));
 	Service<InternalCallRegistrationInterface>::Get().RegisterInternalCalls();
@@ -131,17 +166,16 @@ void CleanupMono()
 	if (gState != kRunning)
 		return;
 	// The managed passes hold GC handles: they go before the runtime.
-	Service<BehaviourPassInterface>::Install(nullptr);
+	gServing = kServingWrappersAndHost;
 	GetScriptPassRunner().Clear();
-	Service<ScriptHostInterface>::Install(nullptr);
-	Service<ShaderScriptInterface>::Install(nullptr);
+	gServing = kServingWrappers;
 	// The player only ever has the root domain: there is no other to unload.
 	mono_jit_cleanup(gRootDomain);
 	gRootDomain = nullptr;
 	gCreatedDomain = nullptr;
 	gState = kShutDown;
 	// Wrappers still cached by live objects are gone with the runtime.
-	Service<ManagedWrapperInterface>::Install(nullptr);
+	gServing = kServingNothing;
 	RunQueuedMainThreadCalls();
 	// Records that only a managed handle still held: no finalizer comes now.
 	Coroutine::FreeRecordsKeptForManagedHandles();

@@ -4,9 +4,8 @@
 // start-up step and shut down at quit. Mono cannot start again after it was
 // shut down, so a process runs it at most once.
 //
-// Start-up also installs the runtime's side of the engine objects' cached
-// wrappers (GC handles, ManagedWrapperInterface) and registers every internal
-// call through Service<InternalCallRegistrationInterface>.
+// Start-up registers every internal call through
+// Service<InternalCallRegistrationInterface>.
 //
 // Main thread only (the thread that starts the runtime).
 #include <string>
@@ -43,6 +42,14 @@ bool InitializeMonoFromMain(const std::string& monoPath, const std::string& data
 // queued. Nothing when it does not run.
 void CleanupMono();
 bool IsMonoRunning();
+
+// Installs the runtime's seams (the script registration does, once): the
+// engine objects' cached wrappers (GC handles, ManagedWrapperInterface), the
+// script host, the managed behaviour passes and the shader scripts. They
+// answer while the runtime runs and as their interfaces' defaults before it
+// starts and after it shut down (the passes first, then the host and the
+// shader scripts, the wrappers last).
+void InstallMonoRuntimeServices();
 
 // A full collection of the managed heap; nothing when the runtime does not
 // run. Objects that only a GC handle references may move.

@@ -23,6 +23,7 @@ list(APPEND VORLAN_SCRIPTHOST_TEST_SOURCES
   Runtime/Mono/MonoBehaviourTests.cpp
   Runtime/Mono/MonoExportUtilityTests.cpp
   Runtime/Mono/MonoManagerTests.cpp
+  Runtime/Mono/MonoRuntimeTests.cpp
   Runtime/Mono/MonoScriptTests.cpp
   Runtime/Mono/MonoUtilityTests.cpp
   Runtime/Mono/ScriptArrayTransferTests.cpp

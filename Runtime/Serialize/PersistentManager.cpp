@@ -17,6 +17,16 @@ const char* const kPersistentManagerSource = "Runtime/Serialize/PersistentManage
 const int kCacheBlockSize = 16384;
 
 PersistentManager* gPersistentManager = nullptr;
+
+PersistentManagerInterface* LivePersistentManager()
+{
+	return gPersistentManager;
+}
+}
+
+void InstallPersistentManagerService()
+{
+	Service<PersistentManagerInterface>::InstallSource(&LivePersistentManager);
 }
 
 PersistentManager* GetPersistentManagerPtr()
@@ -125,7 +135,6 @@ PersistentManager::PersistentManager(int loadOptions, int cacheBlockCount, const
 	// One manager at a time: a second one stays out of the way.
 	AssertOrReturn(gPersistentManager == nullptr);
 	gPersistentManager = this;
-	Service<PersistentManagerInterface>::Install(this);
 	InitializeStdConverters();
 }
 
@@ -136,8 +145,6 @@ PersistentManager::~PersistentManager()
 		delete entry.stream;
 		entry.stream = nullptr;
 	}
-	if (&Service<PersistentManagerInterface>::Get() == this)
-		Service<PersistentManagerInterface>::Install(nullptr);
 	if (gPersistentManager == this)
 		gPersistentManager = nullptr;
 }

@@ -14,9 +14,9 @@
 // read, the top of m_ActiveNameSpace: local file index 0 is that file, index
 // i its i-th external reference.
 //
-// One manager exists at a time: it installs itself as the object model's
-// persistent manager and as gPersistentManager while it lives. Main thread
-// only.
+// One manager exists at a time: while it lives it is gPersistentManager and
+// answers as the object model's persistent manager (once the seam is
+// installed, InstallPersistentManagerService). Main thread only.
 #include <deque>
 #include <map>
 #include <set>
@@ -236,3 +236,8 @@ private:
 PersistentManager* GetPersistentManagerPtr();
 // The manager; one must exist.
 PersistentManager& GetPersistentManager();
+
+// Installs the object model's persistent-manager seam (the registration of
+// the classes does, once): it answers with the manager that lives, and as
+// the interface's default (no file holds anything) while none does.
+void InstallPersistentManagerService();

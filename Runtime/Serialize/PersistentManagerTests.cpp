@@ -188,16 +188,23 @@ protected:
 	std::unique_ptr<PathNamePersistentManager> m_Manager;
 };
 
-TEST_F(PersistentManagerTest, InstallsItselfWhileItLives)
+// The seam stays installed from the registration on; it answers with the
+// manager that lives, and with the default (nothing stored) while none does.
+TEST_F(PersistentManagerTest, AnswersForTheObjectModelWhileItLives)
 {
+	EXPECT_TRUE(Service<PersistentManagerInterface>::IsInstalled());
 	EXPECT_EQ(m_Manager.get(), GetPersistentManagerPtr());
 	EXPECT_EQ(m_Manager.get(), &Service<PersistentManagerInterface>::Get());
 	{
 		m_Manager.reset();
 		EXPECT_EQ(nullptr, GetPersistentManagerPtr());
-		EXPECT_FALSE(Service<PersistentManagerInterface>::IsInstalled());
+		EXPECT_TRUE(Service<PersistentManagerInterface>::IsInstalled());
+		PersistentManagerInterface& none = Service<PersistentManagerInterface>::Get();
+		EXPECT_EQ(nullptr, dynamic_cast<PersistentManager*>(&none));
+		EXPECT_EQ(-1, none.GetSerializedClassID(2));
 	}
 	m_Manager.reset(new PathNamePersistentManager(0, 2));
+	EXPECT_EQ(m_Manager.get(), &Service<PersistentManagerInterface>::Get());
 }
 
 // Paths are told apart without regard to letter case and keep the first

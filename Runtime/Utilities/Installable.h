@@ -3,13 +3,23 @@
 // borrowed implementation of an interface at a time, or the interface's own
 // instance while none is installed. Use it through those two templates,
 // which say what the interface's own bodies are.
+//
+// An implementation that lives for only part of the run (the managed
+// runtime's, the persistent manager) is installed as a source instead: a
+// function asked on each Get() for the implementation that answers now,
+// null outside that part. An implementation installed with Install() (a
+// test's stand-in) answers before the source.
 template<class Interface>
 class Installable
 {
 public:
+	typedef Interface* (*Source)();
+
 	static Interface& Get()
 	{
 		Interface* installed = ms_Installed;
+		if (installed == nullptr && ms_Source != nullptr)
+			installed = ms_Source();
 		return installed != nullptr ? *installed : Default();
 	}
 
@@ -22,7 +32,17 @@ public:
 		return previous;
 	}
 
-	static bool IsInstalled() { return ms_Installed != nullptr; }
+	// Installs source (null: none); returns the one installed before.
+	static Source InstallSource(Source source)
+	{
+		Source previous = ms_Source;
+		ms_Source = source;
+		return previous;
+	}
+
+	// True when an implementation or a source is installed (a source answers
+	// as the default while its implementation does not live).
+	static bool IsInstalled() { return ms_Installed != nullptr || ms_Source != nullptr; }
 
 private:
 	static Interface& Default()
@@ -32,6 +52,7 @@ private:
 	}
 
 	static inline Interface* ms_Installed = nullptr;
+	static inline Source ms_Source = nullptr;
 };
 
 // Installs an implementation through Holder (a Service or TestHook of

@@ -25,6 +25,7 @@ list(APPEND VORLAN_FOUNDATION_TEST_SOURCES
   Runtime/Utilities/MemoryPoolTests.cpp
   Runtime/Utilities/OutputFileTests.cpp
   Runtime/Utilities/PathNameUtilityTests.cpp
+  Runtime/Utilities/ServiceTests.cpp
   Runtime/Utilities/StartupTimesTests.cpp
   Runtime/Utilities/ThreadTests.cpp
   Runtime/Utilities/UTF8Tests.cpp
