@@ -12,27 +12,20 @@
 
 #include <chrono>
 
-#include "PlatformDependent/LinuxPlayer/ClassGroups.h"
-#include "PlatformDependent/LinuxPlayer/EntryPoints.h"
+#include "PlatformDependent/LinuxPlayer/InProcessPlayerTestSupport.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Misc/PlayerLoop.h"
-#include "Runtime/Misc/SaveAndLoadHelper.h"
-#include "Runtime/Utilities/TimeSinceStartup.h"
 
 namespace
 {
-const double kFrameBudget = 1.0 / 60.0;
+const double kFrameBudget = InProcessPlayer::kFrameTime;
 
-ManualStartupClock gClock;
+InProcessPlayer gPlayer;
 
 void StartPlayerOnce()
 {
 	static const bool started = [] {
-		Service<StartupClock>::Install(&gClock);
-		RegisterAllClasses();
-		RegisterShellServices();
-		RegisterMonoModules();
-		VorlanInitApplication(VORLAN_BUILT_BUNDLE_FOLDER, VORLAN_BUILT_DATA_FOLDER);
+		gPlayer.Start(VORLAN_BUILT_BUNDLE_FOLDER, VORLAN_BUILT_DATA_FOLDER, std::string());
 		return true;
 	}();
 	(void)started;
@@ -44,7 +37,7 @@ void BM_FirstSceneFrame(benchmark::State& state)
 	// A few frames first: the first skinning, uploads and script starts.
 	for (int i = 0; i < 10; ++i)
 	{
-		gClock.Advance(kFrameBudget);
+		gPlayer.Clock().Advance(kFrameBudget);
 		VorlanPlayerLoop();
 	}
 	glFinish();
@@ -53,7 +46,7 @@ void BM_FirstSceneFrame(benchmark::State& state)
 	const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 	for (auto _ : state)
 	{
-		gClock.Advance(kFrameBudget);
+		gPlayer.Clock().Advance(kFrameBudget);
 		VorlanInputProcess();
 		VorlanPlayerLoop();
 		glFinish();

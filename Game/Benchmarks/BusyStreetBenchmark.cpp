@@ -27,18 +27,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "PlatformDependent/LinuxPlayer/ClassGroups.h"
-#include "PlatformDependent/LinuxPlayer/EntryPoints.h"
-#include "Runtime/Export/Generated/ScriptingRandom.h"
+#include "PlatformDependent/LinuxPlayer/InProcessPlayerTestSupport.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
-#include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerPrefs.h"
-#include "Runtime/Misc/SaveAndLoadHelper.h"
-#include "Runtime/Utilities/TimeSinceStartup.h"
 
 namespace
 {
-const double kFrameBudget = 1.0 / 60.0;
+const double kFrameBudget = InProcessPlayer::kFrameTime;
 // The busy street's script waits for this preference (BusyStreet.kKey).
 const char* const kBusyKey = "busy street";
 // ./play's seed.
@@ -48,22 +43,15 @@ const SInt32 kRandomSeed = 78;
 // thrown.
 const int kSettleFrames = 120;
 
-ManualStartupClock gClock;
+InProcessPlayer gPlayer;
 double gFirstSceneFrameSeconds = 0.0;
 
 void StartPlayerOnce()
 {
+	// Preferences of the benchmark's own, made afresh: the run's key is
+	// never written into a player's preferences.
 	static const bool started = [] {
-		// Preferences of the benchmark's own, made afresh: the run's key is
-		// never written into a player's preferences.
-		std::remove(VORLAN_BUSY_STREET_PREFERENCES);
-		setenv("VORLAN_PREFERENCES_FILE", VORLAN_BUSY_STREET_PREFERENCES, 1);
-		Service<StartupClock>::Install(&gClock);
-		SetScriptingRandomSeed(kRandomSeed);
-		RegisterAllClasses();
-		RegisterShellServices();
-		RegisterMonoModules();
-		VorlanInitApplication(VORLAN_BUSY_STREET_BUNDLE_FOLDER, VORLAN_BUSY_STREET_DATA_FOLDER);
+		gPlayer.Start(VORLAN_BUSY_STREET_BUNDLE_FOLDER, VORLAN_BUSY_STREET_DATA_FOLDER, VORLAN_BUSY_STREET_PREFERENCES, kRandomSeed);
 		return true;
 	}();
 	(void)started;
@@ -80,9 +68,7 @@ double ThreadSeconds()
 // One frame; adds the seconds spent waiting for GL to glWait.
 void Frame(double& glWait)
 {
-	gClock.Advance(kFrameBudget);
-	VorlanInputProcess();
-	VorlanPlayerLoop();
+	gPlayer.Tick();
 	const std::chrono::steady_clock::time_point drawn = std::chrono::steady_clock::now();
 	glFinish();
 	glWait += std::chrono::duration<double>(std::chrono::steady_clock::now() - drawn).count();

@@ -60,23 +60,18 @@
 #include <vector>
 
 #include "External/AudioQueue/AudioQueue.h"
-#include "PlatformDependent/LinuxPlayer/ClassGroups.h"
 #include "PlatformDependent/LinuxPlayer/EntryPoints.h"
-#include "PlatformDependent/LinuxPlayer/GLContext.h"
+#include "PlatformDependent/LinuxPlayer/InProcessPlayerTestSupport.h"
 #include "PlatformDependent/LinuxPlayer/InputScript.h"
 #include "PlatformDependent/LinuxPlayer/OpenURL.h"
-#include "PlatformDependent/LinuxPlayer/PreferencesFile.h"
 #include "Runtime/Audio/AudioOutput.h"
-#include "Runtime/Export/Generated/ScriptingRandom.h"
-#include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Runtime/Utilities/TimeSinceStartup.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
 {
-const double kFrameTime = 1.0 / 60.0;
+const double kFrameTime = InProcessPlayer::kFrameTime;
 const SInt32 kRandomSeed = 78;
 // ./play's run: the demonstration is back at its title by tick 3,694.
 const int kCycleTicks = 4200;
@@ -192,7 +187,7 @@ bool RepeatedDemoTouches(int cycles, std::string* script)
 	return !events.empty();
 }
 
-ManualStartupClock gClock;
+InProcessPlayer gPlayer;
 
 // The run's preferences, made afresh: a file of this process's own, so that
 // two soaks (the tests') can run side by side.
@@ -203,17 +198,9 @@ std::string PreferencesPath()
 
 void StartPlayer()
 {
-	std::remove(PreferencesPath().c_str());
-	SetPreferencesPath(PreferencesPath());
-	Service<StartupClock>::Install(&gClock);
-	SetShellWindowed(false);
 	SetOpenURLHeadless(true);
 	SetAudioOutputKind(kAudioOutputLoopback);
-	SetScriptingRandomSeed(kRandomSeed);
-	RegisterAllClasses();
-	RegisterShellServices();
-	RegisterMonoModules();
-	VorlanInitApplication(VORLAN_SOAK_BUNDLE_FOLDER, VORLAN_SOAK_DATA_FOLDER);
+	gPlayer.Start(VORLAN_SOAK_BUNDLE_FOLDER, VORLAN_SOAK_DATA_FOLDER, PreferencesPath(), kRandomSeed);
 }
 
 // One tick as the player runs it headless on the fixed clock: the touches
@@ -222,7 +209,7 @@ void StartPlayer()
 // flushed behind the frame.
 void Tick(InputScript& script, AudioMixRecorder& mix, int tick)
 {
-	gClock.Advance(kFrameTime);
+	gPlayer.Clock().Advance(kFrameTime);
 	script.DeliverBeforeTick(tick);
 	VorlanInputProcess();
 	VorlanPlayerLoop();
