@@ -219,8 +219,8 @@ inline void LockObjectCreation() {}
 inline void UnlockObjectCreation() {}
 
 // The managed runtime's side of the cached wrapper, installed by the script
-// host (Service<ManagedWrapperInterface>). Until then there is no managed
-// runtime: no handle is made, so wrappers are neither cached nor released.
+// host (Service<ManagedWrapperInterface>). While the managed runtime does not
+// run no handle is made, so wrappers are neither cached nor released.
 class ManagedWrapperInterface
 {
 public:

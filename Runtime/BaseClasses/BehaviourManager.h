@@ -59,8 +59,8 @@ private:
 // rules (set order, requests applied at the start of a pass, a behaviour
 // that stops running skipped at once). The script host installs one
 // (Service<BehaviourPassInterface>) that calls its script behaviours'
-// methods from managed code with one transition per pass. The default takes
-// no pass: each manager walks its set itself.
+// methods from managed code with one transition per pass while the managed
+// runtime runs. The default takes no pass: each manager walks its set itself.
 class BehaviourPassInterface
 {
 public:

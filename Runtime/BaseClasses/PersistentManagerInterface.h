@@ -1,10 +1,10 @@
 #pragma once
 // The few calls through which the object model reaches the persistent manager
 // (the owner of the mapping between live objects and stored ones). The object
-// model knows only this interface; the persistent manager installs itself as
-// Service<PersistentManagerInterface> while it lives. Until then no file holds
-// anything: reads give null, nothing is available, unpersisting does nothing,
-// and the ID conversions map nothing but the null reference.
+// model knows only this interface, Service<PersistentManagerInterface>, which
+// answers with the persistent manager while one lives. While none does, no
+// file holds anything: reads give null, nothing is available, unpersisting
+// does nothing, and the ID conversions map nothing but the null reference.
 #include "Runtime/Utilities/Service.h"
 
 class Object;

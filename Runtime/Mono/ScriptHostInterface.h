@@ -2,10 +2,11 @@
 // What the game-object utilities ask of the script host: scripts by class
 // name or class, the managed class of an engine class, the facts about a
 // script and its class, and the script component's script, class and
-// managed instance. The script host installs its implementation at start-up
-// (Service<ScriptHostInterface>); until then no script is known, no script
-// has a compiled class (its type reads as not yet compiled) and no engine
-// class has a managed class.
+// managed instance. The script registration installs the script host's
+// implementation (Service<ScriptHostInterface>), which answers while the
+// managed runtime runs; before it starts and after it shut down no script is
+// known, no script has a compiled class (its type reads as not yet compiled)
+// and no engine class has a managed class.
 #include <string>
 #include <vector>
 

@@ -22,8 +22,8 @@
 class Object;
 
 // What script passes reach of the script host: script objects made from a
-// class name and their methods. The script host installs it; until then no
-// script object can be made.
+// class name and their methods. The script host installs it; while the
+// managed runtime does not run no script object can be made.
 class ShaderScriptInterface
 {
 public:
