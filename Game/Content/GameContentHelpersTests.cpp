@@ -23,6 +23,19 @@
 
 namespace
 {
+// "mainData" with the script host's manager (given back in manager, when
+// asked) at its slot, listing the game's scripts.
+ContentFile& MainDataWithTheGamesScripts(DataBuilder& builder, MonoManager** manager = nullptr)
+{
+	ContentFile& file = builder.AddFile("mainData", "mainData");
+	MonoManager* made = builder.Create<MonoManager>();
+	file.Add(*made, ManagerContext::kMonoManager + 1);
+	Content::AddGameScripts(file);
+	if (manager != nullptr)
+		*manager = made;
+	return file;
+}
+
 // Every game script gets a script asset named after its file, listed by the
 // script host's manager with the game's assembly; a script component of one
 // has an instance of the script, made by its constructor, whose fields it
@@ -30,10 +43,8 @@ namespace
 TEST_F(ContentHelpersTest, TheGamesScriptsAreListedAndPutOnGameObjects)
 {
 	DataBuilder builder;
-	ContentFile& file = builder.AddFile("mainData", "mainData");
-	MonoManager* manager = builder.Create<MonoManager>();
-	file.Add(*manager, ManagerContext::kMonoManager + 1);
-	Content::AddGameScripts(file);
+	MonoManager* manager = nullptr;
+	ContentFile& file = MainDataWithTheGamesScripts(builder, &manager);
 
 	ASSERT_EQ(std::size(kGameScriptFiles), manager->m_Scripts.size());
 	EXPECT_EQ(ContentNames::kGameAssembly, manager->GetAssemblyPath(ContentNames::kGameAssemblyIndex));
@@ -75,10 +86,7 @@ TEST_F(ContentHelpersTest, TheGamesScriptsAreListedAndPutOnGameObjects)
 TEST_F(ContentHelpersTest, TheTableOfNamesIsReadFromTheGamesScripts)
 {
 	DataBuilder builder;
-	ContentFile& file = builder.AddFile("mainData", "mainData");
-	MonoManager* manager = builder.Create<MonoManager>();
-	file.Add(*manager, ManagerContext::kMonoManager + 1);
-	Content::AddGameScripts(file);
+	MainDataWithTheGamesScripts(builder);
 	ASSERT_EQ(0u, m_Log.Count());
 
 	const std::string hud = GameNames::Get("LayerHUD");
